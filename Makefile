@@ -1,0 +1,23 @@
+# make test  - install what is missing, build, and run every test
+# make bench - build and run the benchmarks
+.PHONY: setup configure build test bench clean
+
+JOBS ?= $(shell nproc)
+
+setup:
+	@tools/setup.sh
+
+configure: setup
+	@cmake --preset default >/dev/null
+
+build: configure
+	@cmake --build --preset default -j $(JOBS)
+
+test: build
+	@ctest --preset default -j $(JOBS)
+
+bench: build
+	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/json_util.h"
+
+namespace velmor {
+namespace {
+
+TEST(JsonReaders, WrongTypesGiveTheDefault) {
+  Json record = Json::parse(R"({"n": 3.0, "f": 2.5, "s": "x", "b": true, "a": [1], "o": {"k": 1},
+                                "big": 1e300, "neg": -4})");
+  EXPECT_EQ(json::get_int(record, "n", -1), 3);
+  EXPECT_EQ(json::get_int(record, "f", -1), -1);
+  EXPECT_EQ(json::get_int(record, "s", -1), -1);
+  EXPECT_EQ(json::get_int(record, "big", -1), -1);
+  EXPECT_EQ(json::get_int(record, "neg", 0), -4);
+  EXPECT_EQ(json::get_int(record, "missing", 9), 9);
+  EXPECT_DOUBLE_EQ(json::get_real(record, "neg", 0), -4.0);
+  EXPECT_DOUBLE_EQ(json::get_real(record, "s", 1.5), 1.5);
+  EXPECT_EQ(json::get_text(record, "s"), "x");
+  EXPECT_EQ(json::get_text(record, "n", "d"), "d");
+  EXPECT_TRUE(json::get_bool(record, "b"));
+  EXPECT_FALSE(json::get_bool(record, "n"));
+  EXPECT_EQ(json::get_array(record, "a").size(), 1u);
+  EXPECT_TRUE(json::get_array(record, "o").empty());
+  EXPECT_TRUE(json::get_object(record, "o").contains("k"));
+  EXPECT_TRUE(json::get_object(record, "a").empty());
+  // Not an object at all.
+  EXPECT_EQ(json::get_int(Json::array(), "n", 5), 5);
+}
+
+TEST(JsonParse, LimitsAndErrors) {
+  std::string error;
+  EXPECT_TRUE(json::parse(R"({"a":[1,2]})").has_value());
+  EXPECT_FALSE(json::parse("{\"a\":", {}, &error).has_value());
+  EXPECT_FALSE(error.empty());
+  json::ParseLimits small{.max_bytes = 8, .max_depth = 64};
+  EXPECT_FALSE(json::parse(R"({"abc": 12345})", small, &error).has_value());
+  std::string deep(100, '[');
+  deep += std::string(100, ']');
+  EXPECT_FALSE(json::parse(deep, {}, &error).has_value());
+  EXPECT_TRUE(json::parse(deep, {.max_bytes = 1000, .max_depth = 100}).has_value());
+}
+
+TEST(JsonWrite, SortedCompactAndTabbed) {
+  Json v = {{"b", 1}, {"a", {{"d", true}, {"c", "é"}}}};
+  EXPECT_EQ(json::write_compact(v), R"({"a":{"c":"é","d":true},"b":1})");
+  EXPECT_EQ(json::write_pretty(Json{{"b", 1}, {"a", 2}}), "{\n\t\"a\": 2,\n\t\"b\": 1\n}");
+}
+
+}  // namespace
+}  // namespace velmor
