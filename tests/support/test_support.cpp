@@ -1,12 +1,12 @@
 #include "support/test_support.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace velmor::testing {
 
@@ -15,8 +15,8 @@ TempDir::TempDir() {
   std::random_device rd;
   auto base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto name = "velmor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                std::to_string(rd() % 100000);
+    auto name = "velmor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                "-" + std::to_string(rd() % 100000);
     auto candidate = base / name;
     if (std::filesystem::create_directory(candidate)) {
       _path = candidate;

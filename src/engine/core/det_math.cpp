@@ -84,12 +84,11 @@ constexpr double ATAN_HI[] = {4.63647609000806093515e-01, 7.85398163397448278999
                               9.82793723247329054082e-01, 1.57079632679489655800e+00};
 constexpr double ATAN_LO[] = {2.26987774529616870924e-17, 3.06161699786838301793e-17,
                               1.39033110312309984516e-17, 6.12323399573676603587e-17};
-constexpr double AT[] = {3.33333333333329318027e-01,  -1.99999999998764832476e-01,
-                         1.42857142725034663711e-01,  -1.11111104054623557880e-01,
-                         9.09088713343650656196e-02,  -7.69187620504482999495e-02,
-                         6.66107313738753120669e-02,  -5.83357013379057348645e-02,
-                         4.97687799461593236017e-02,  -3.65315727442169155270e-02,
-                         1.62858201153657823623e-02};
+constexpr double AT[] = {
+    3.33333333333329318027e-01,  -1.99999999998764832476e-01, 1.42857142725034663711e-01,
+    -1.11111104054623557880e-01, 9.09088713343650656196e-02,  -7.69187620504482999495e-02,
+    6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
+    -3.65315727442169155270e-02, 1.62858201153657823623e-02};
 constexpr double PI_LO = 1.2246467991473531772e-16;
 
 }  // namespace
@@ -102,10 +101,14 @@ double sin(double x) {
   }
   double y0, y1;
   switch (reduce(x, y0, y1)) {
-    case 0: return kernel_sin(y0, y1);
-    case 1: return kernel_cos(y0, y1);
-    case 2: return -kernel_sin(y0, y1);
-    default: return -kernel_cos(y0, y1);
+    case 0:
+      return kernel_sin(y0, y1);
+    case 1:
+      return kernel_cos(y0, y1);
+    case 2:
+      return -kernel_sin(y0, y1);
+    default:
+      return -kernel_cos(y0, y1);
   }
 }
 
@@ -114,10 +117,14 @@ double cos(double x) {
   if (x > -0.7853981633974483 && x < 0.7853981633974483) return kernel_cos(x, 0.0);
   double y0, y1;
   switch (reduce(x, y0, y1)) {
-    case 0: return kernel_cos(y0, y1);
-    case 1: return -kernel_sin(y0, y1);
-    case 2: return -kernel_cos(y0, y1);
-    default: return kernel_sin(y0, y1);
+    case 0:
+      return kernel_cos(y0, y1);
+    case 1:
+      return -kernel_sin(y0, y1);
+    case 2:
+      return -kernel_cos(y0, y1);
+    default:
+      return kernel_sin(y0, y1);
   }
 }
 
@@ -125,7 +132,8 @@ double atan(double x) {
   if (x != x) return x;
   bool negative = x < 0;
   double a = negative ? -x : x;
-  if (a >= 7.378697629483821e19) return negative ? -(ATAN_HI[3] + ATAN_LO[3]) : ATAN_HI[3] + ATAN_LO[3];
+  if (a >= 7.378697629483821e19)
+    return negative ? -(ATAN_HI[3] + ATAN_LO[3]) : ATAN_HI[3] + ATAN_LO[3];
   int id;
   if (a < 0.4375) {
     if (a < 3.725290298461914e-09) return x;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/json_util.h"
+
+#include <gtest/gtest.h>
 
 namespace velmor {
 namespace {
