@@ -54,10 +54,8 @@ foreach(key ${VELMOR_TEST_GROUPS})
   endif()
   add_executable(${exe} ${VELMOR_FILES_${key}})
   target_link_libraries(${exe} PRIVATE ${lib} velmor_test_support GTest::gtest_main)
+  # Render tests choose the offscreen video driver themselves before SDL starts.
   set(env "VELMOR_TEST=1")
-  if(kind STREQUAL "render")
-    list(APPEND env "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy")
-  endif()
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES LABELS "${kind}" ENVIRONMENT "${env}"
