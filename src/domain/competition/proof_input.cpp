@@ -1,0 +1,45 @@
+#include "domain/competition/proof_input.h"
+
+#include <cmath>
+
+#include "engine/core/files.h"
+
+namespace velmor {
+
+Json ProofInput::read_file(const std::vector<std::string>& arguments, size_t max_bytes) {
+  if (arguments.size() != 1) return nullptr;
+  std::optional<std::string> text = files::read_text(arguments.front(), max_bytes);
+  if (!text) return nullptr;
+  std::optional<Json> value = json::parse(*text, json::ParseLimits{max_bytes, MAX_DEPTH});
+  if (!value) return nullptr;
+  return *value;
+}
+
+bool ProofInput::integer_between(const Json& value, int64_t minimum, int64_t maximum) {
+  if (value.is_number_unsigned()) {
+    const uint64_t v = value.get<uint64_t>();
+    if (maximum < 0) return false;
+    return v <= static_cast<uint64_t>(maximum) &&
+           (minimum <= 0 || v >= static_cast<uint64_t>(minimum));
+  }
+  if (value.is_number_integer()) {
+    const int64_t v = value.get<int64_t>();
+    return v >= minimum && v <= maximum;
+  }
+  if (value.is_number_float()) {
+    const double v = value.get<double>();
+    if (!std::isfinite(v)) return false;
+    if (v < static_cast<double>(minimum) || v > static_cast<double>(maximum)) return false;
+    return v == std::floor(v);
+  }
+  return false;
+}
+
+int64_t ProofInput::whole(const Json& value) {
+  if (value.is_number_unsigned()) return static_cast<int64_t>(value.get<uint64_t>());
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (value.is_number_float()) return static_cast<int64_t>(value.get<double>());
+  return 0;
+}
+
+}  // namespace velmor
