@@ -1,0 +1,325 @@
+#include "domain/competition/map_proof.h"
+
+#include <array>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "domain/level_catalog.h"
+#include "engine/core/files.h"
+#include "engine/core/text_util.h"
+
+namespace velmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The packaged catalogue is ours, but it is still read with limits.
+constexpr size_t MAX_CATALOG_BYTES = 32u << 20;
+constexpr int MAX_CATALOG_DEPTH = 64;
+// No campaign or editor map comes near this; a larger board in a proof is not a real map.
+constexpr int64_t MAX_BOARD_SIDE = 64;
+
+constexpr std::array<std::string_view, 3> MAP_MODES = {"classic", "oneshot", "delivery_window"};
+constexpr std::array<std::string_view, 3> ONESHOT_MAP_IDS = {
+    "cidade_rua_das_janelas", "cidade_mercado_dos_arcos", "biomas_estacao_da_lua"};
+
+// An integer, or a finite real with no fraction, within [lo, hi]; nothing else.
+bool whole_between(const Json& value, int64_t lo, int64_t hi, int64_t* out = nullptr) {
+  std::optional<int64_t> number = json::as_int(value);
+  if (!number || *number < lo || *number > hi) return false;
+  if (out) *out = *number;
+  return true;
+}
+
+bool text_list_contains(const Json& list, std::string_view text) {
+  for (const Json& entry : list) {
+    if (entry.is_string() && entry.get_ref<const std::string&>() == text) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> split_colons(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t colon = text.find(':', start);
+    parts.push_back(text.substr(start, colon == std::string::npos ? colon : colon - start));
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return parts;
+}
+
+// --- packaged catalogue, decoded once per version of the file
+
+struct CatalogCache {
+  std::mutex lock;
+  fs::path path;
+  uintmax_t size = 0;
+  fs::file_time_type modified{};
+  std::shared_ptr<const Json> value;
+};
+
+CatalogCache& catalog_cache() {
+  static CatalogCache cache;
+  return cache;
+}
+
+fs::path& levels_path_override() {
+  static fs::path path;
+  return path;
+}
+
+// The decoded catalogue, or null when the file is missing, too large or not JSON.
+std::shared_ptr<const Json> packaged_catalog() {
+  fs::path path = MapProof::levels_path();
+  std::error_code ec;
+  uintmax_t size = fs::file_size(path, ec);
+  if (ec) return nullptr;
+  fs::file_time_type modified = fs::last_write_time(path, ec);
+  if (ec) return nullptr;
+
+  CatalogCache& cache = catalog_cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (cache.value && cache.path == path && cache.size == size && cache.modified == modified) {
+    return cache.value;
+  }
+  cache.value.reset();
+  std::optional<std::string> text = files::read_text(path, MAX_CATALOG_BYTES);
+  if (!text || text->size() != size) return nullptr;  // changed while we read: try again next time
+  std::optional<Json> decoded = json::parse(*text, {MAX_CATALOG_BYTES, MAX_CATALOG_DEPTH});
+  if (!decoded) return nullptr;
+  cache.path = path;
+  cache.size = size;
+  cache.modified = modified;
+  cache.value = std::make_shared<const Json>(std::move(*decoded));
+  return cache.value;
+}
+
+// The session takes a well-formed record for granted; anything the catalogue itself would
+// reject is refused before a session sees it.
+bool well_formed(const Json& level) {
+  if (!level.is_object()) return false;
+  if (!VelmorLevelCatalog::validate(Json::array({level})).empty()) return false;
+  return json::get_int(level, "rows", 0) <= MAX_BOARD_SIDE &&
+         json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE;
+}
+
+Json prepare(const Json& source, std::string_view mode) {
+  Json level = source;
+  VelmorLevelCatalog::normalize_cells(level);
+  if (!well_formed(level)) return Json::object();
+  Json prepared = MapReplay::setup_campaign_mode(level, std::string(mode));
+  return prepared.is_object() ? prepared : Json::object();
+}
+
+bool is_campaign_entry(const Json& level, std::string_view map_id) {
+  if (!level.is_object()) return false;
+  auto status = level.find("development_status");
+  auto id = level.find("id");
+  return status != level.end() && status->is_string() && *status == "campaign" &&
+         id != level.end() && id->is_string() && id->get_ref<const std::string&>() == map_id;
+}
+
+// --- replay
+
+Json success(const MapReplay& session, bool pace_model) {
+  Json verdict = Json::object();
+  verdict["ok"] = true;
+  verdict["score"] = session.official_score();
+  verdict["deliveries"] = 1;
+  verdict["ticks"] = session.sim_tick();
+  verdict["stars"] = session.stars();
+  if (pace_model) {
+    verdict["score_model"] = "pace_v1";
+    verdict["pace"] = json::get_int(session.score_summary(), "pace", 0);
+  }
+  return verdict;
+}
+
+Json replay(const Json& events, MapReplay& session, bool pace_model) {
+  session.set_campaign_pace_enabled(pace_model);
+  session.begin_planning();
+  const size_t count = events.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Json& event = events[i];
+    int64_t tick = 0;
+    int64_t op = 0;
+    if (!event.is_array() || event.size() < 2 ||
+        !whole_between(event[0], session.sim_tick(), MapProof::MAX_TICKS, &tick) ||
+        !whole_between(event[1], 0, 5, &op)) {
+      return MapProof::invalid("invalid_event");
+    }
+    session.advance_sim(tick - session.sim_tick());
+    if (session.sim_tick() != tick) return MapProof::invalid("invalid_tick");
+
+    std::string phase = session.phase();
+    if (op == MapProof::OP_FINISH) {
+      if (event.size() != 2) return MapProof::invalid("invalid_event");
+      if (i + 1 != count) return MapProof::invalid("trailing_events");
+      if (phase != "won") return MapProof::invalid("incomplete");
+      return success(session, pace_model);
+    }
+    if (op == MapProof::OP_IR_CONTINUE) {
+      if (event.size() != 2) return MapProof::invalid("invalid_event");
+      if (phase != "ir_continue") return MapProof::invalid("illegal_input");
+      session.resolve_ir_continue(true);
+      if (!session.used_ir_continue() || session.phase() != "planning") {
+        return MapProof::invalid("illegal_input");
+      }
+      continue;
+    }
+    if (phase == "won" || phase == "lost") return MapProof::invalid("trailing_events");
+    if (phase != "planning") return MapProof::invalid("illegal_input");
+
+    const size_t queued = session.queue_size();
+    if (op == MapProof::OP_QUEUE) {
+      int64_t row = 0;
+      int64_t col = 0;
+      if (event.size() != 4 || !whole_between(event[2], -1, 1, &row) ||
+          !whole_between(event[3], -1, 1, &col) ||
+          (row < 0 ? -row : row) + (col < 0 ? -col : col) != 1) {
+        return MapProof::invalid("invalid_event");
+      }
+      if (queued >= static_cast<size_t>(MapProof::MAX_QUEUE)) {
+        return MapProof::invalid("queue_limit");
+      }
+      session.enqueue(static_cast<int>(row), static_cast<int>(col));
+      if (session.queue_size() != queued + 1) return MapProof::invalid("illegal_input");
+      continue;
+    }
+    if (event.size() != 2) return MapProof::invalid("invalid_event");
+    if (queued == 0) return MapProof::invalid("illegal_input");
+    if (op == MapProof::OP_UNDO) {
+      session.undo();
+      if (session.queue_size() != queued - 1) return MapProof::invalid("illegal_input");
+    } else if (op == MapProof::OP_CLEAR) {
+      session.clear_queue();
+      if (session.queue_size() != 0) return MapProof::invalid("illegal_input");
+    } else if (!session.execute_order()) {
+      return MapProof::invalid("illegal_input");
+    }
+  }
+  return MapProof::invalid("incomplete");
+}
+
+}  // namespace
+
+Json MapProof::invalid(std::string_view reason) {
+  return Json{{"ok", false}, {"error", std::string(reason)}};
+}
+
+bool MapProof::is_map_mode(std::string_view mode) {
+  for (std::string_view m : MAP_MODES) {
+    if (m == mode) return true;
+  }
+  return false;
+}
+
+bool MapProof::is_builtin_oneshot_map(std::string_view map_id) {
+  for (std::string_view id : ONESHOT_MAP_IDS) {
+    if (id == map_id) return true;
+  }
+  return false;
+}
+
+void MapProof::set_levels_path(const std::filesystem::path& path) { levels_path_override() = path; }
+
+std::filesystem::path MapProof::levels_path() {
+  const fs::path& custom = levels_path_override();
+  return custom.empty() ? fs::path(LEVELS_PATH) : custom;
+}
+
+Json MapProof::official_level(std::string_view map_id, std::string_view mode,
+                              const Json& snapshot) {
+  if (map_id.empty() || !is_map_mode(mode)) return Json::object();
+  if (!snapshot.is_null()) {
+    if (!is_campaign_entry(snapshot, map_id)) return Json::object();
+    return prepare(snapshot, mode);
+  }
+
+  std::shared_ptr<const Json> catalog = packaged_catalog();
+  if (!catalog || !catalog->is_object()) return Json::object();
+  auto levels_it = catalog->find("levels");
+  if (levels_it != catalog->end() && !levels_it->is_array()) return Json::object();
+
+  bool exclusive = false;
+  auto exclusive_it = catalog->find("exclusive_mode_maps");
+  if (exclusive_it != catalog->end() && exclusive_it->is_object()) {
+    for (std::string_view list_mode :
+         {std::string_view("oneshot"), std::string_view("delivery_window")}) {
+      auto list = exclusive_it->find(list_mode);
+      if (list == exclusive_it->end() || !list->is_array() || !text_list_contains(*list, map_id)) {
+        continue;
+      }
+      if (list_mode != mode) return Json::object();
+      exclusive = true;
+      break;
+    }
+  }
+  if (!exclusive) {
+    if (mode == "oneshot" && !is_builtin_oneshot_map(map_id)) return Json::object();
+    if (mode == "delivery_window" && map_id != DELIVERY_WINDOW_MAP_ID) return Json::object();
+  }
+  if (levels_it == catalog->end()) return Json::object();
+  for (const Json& level : *levels_it) {
+    if (is_campaign_entry(level, map_id)) return prepare(level, mode);
+  }
+  return Json::object();
+}
+
+Json MapProof::verify(const Json& payload) { return verify_with(payload, MapReplay::for_session); }
+
+Json MapProof::verify_with(const Json& payload, const SessionFactory& make_session) {
+  if (!payload.is_object()) return invalid("invalid_payload");
+
+  auto board_it = payload.find("board");
+  if (board_it == payload.end() || !board_it->is_string()) return invalid("invalid_board");
+  const std::string& board = board_it->get_ref<const std::string&>();
+  if (board.rfind("map:", 0) != 0 || text::utf8_length(board) > MAX_BOARD_LENGTH) {
+    return invalid("invalid_board");
+  }
+
+  auto events_it = payload.find("events");
+  if (events_it == payload.end() || !events_it->is_array() || events_it->empty() ||
+      events_it->size() > static_cast<size_t>(MAX_EVENTS)) {
+    return invalid("invalid_events");
+  }
+
+  std::vector<std::string> parts = split_colons(board);
+  if (parts.size() != 2 && parts.size() != 3) return invalid("invalid_board");
+  const std::string& map_id = parts.back();
+  std::string mode = parts.size() == 3 ? parts[1] : "classic";
+
+  auto snapshot_it = payload.find("official_map");
+  static const Json NO_SNAPSHOT;
+  const Json& snapshot = snapshot_it == payload.end() ? NO_SNAPSHOT : *snapshot_it;
+  Json level;
+  try {
+    level = official_level(map_id, mode, snapshot);
+  } catch (const std::exception&) {
+    level = Json::object();
+  }
+  if (level.empty()) return invalid("invalid_board");
+
+  std::string score_model;
+  auto model_it = payload.find("score_model");
+  if (model_it != payload.end()) {
+    if (!model_it->is_string()) return invalid("invalid_score_model");
+    score_model = model_it->get<std::string>();
+  }
+  if (!score_model.empty() && score_model != "pace_v1") return invalid("invalid_score_model");
+
+  // A record that passed the checks can still upset the session in ways no check foresaw; that
+  // is the map's fault, reported as such, never a crash of the verifier.
+  try {
+    std::unique_ptr<MapReplay> session = make_session(level);
+    if (!session) return invalid("invalid_board");
+    return replay(*events_it, *session, score_model == "pace_v1");
+  } catch (const std::exception&) {
+    return invalid("invalid_board");
+  }
+}
+
+}  // namespace velmor

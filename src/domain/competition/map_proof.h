@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "domain/competition/map_replay.h"
+#include "engine/core/json_util.h"
+
+namespace velmor {
+
+// A map proof: the inputs of a scored attempt on a campaign map, stamped with their simulation
+// ticks, which the verifier replays on a fresh session to confirm the score the game reported.
+// Proof record: {"board", "events", "official_map" (optional level snapshot), "score_model"}.
+// Events: [tick, op, ...] with op 0 queue (row delta, column delta), 1 undo, 2 clear, 3 go,
+// 4 finish, 5 accept the extra order. Holds no state: every call builds its own level and session.
+class MapProof {
+ public:
+  static constexpr std::string_view LEVELS_PATH = "data/levels.json";
+  static constexpr int64_t MAX_EVENTS = 30000;
+  static constexpr int64_t MAX_TICKS = 30000;
+  static constexpr int64_t MAX_QUEUE = 512;
+  static constexpr size_t MAX_BOARD_LENGTH = 120;
+  static constexpr int OP_QUEUE = 0;
+  static constexpr int OP_UNDO = 1;
+  static constexpr int OP_CLEAR = 2;
+  static constexpr int OP_GO = 3;
+  static constexpr int OP_FINISH = 4;
+  static constexpr int OP_IR_CONTINUE = 5;
+
+  using SessionFactory = std::function<std::unique_ptr<MapReplay>(const Json& level)>;
+
+  // The verdict: {"ok": true, "score", "deliveries": 1, "ticks", "stars"} (plus "score_model" and
+  // "pace" under the pace model) or {"ok": false, "error": code}.
+  static Json verify(const Json& payload);
+  // The same with another session behind the replay.
+  static Json verify_with(const Json& payload, const SessionFactory& make_session);
+
+  // The level to score map_id on in mode: the snapshot when given (not null), else the packaged
+  // campaign entry; prepared for the mode. Empty when the map cannot be scored in that mode.
+  static Json official_level(std::string_view map_id, std::string_view mode = "classic",
+                             const Json& snapshot = nullptr);
+
+  static Json invalid(std::string_view reason);
+
+  // Where the packaged catalogue is read from ("data/levels.json" under the working folder
+  // unless set). The decoded file is reused while its size and modification time stay the same.
+  static void set_levels_path(const std::filesystem::path& path);  // empty: the default
+  static std::filesystem::path levels_path();
+
+  // The map modes a board may name, and the session's built-in placements.
+  static bool is_map_mode(std::string_view mode);
+  static bool is_builtin_oneshot_map(std::string_view map_id);
+  static constexpr std::string_view DELIVERY_WINDOW_MAP_ID = "cidade_correios_da_praca";
+};
+
+}  // namespace velmor
