@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform.h"
+
+struct SDL_Window;
+
+namespace velmor {
+
+class GlDevice;
+
+// The desktop host: an SDL window with a GL 3.3 core context. Works under
+// SDL_VIDEODRIVER=offscreen (no display) for tests and captures.
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+
+  bool init(const PlatformConfig& config, std::string* error) override;
+  void shutdown() override;
+  void poll_events(std::vector<InputEvent>& out) override;
+  void present() override;
+  GlDevice* gl_device() override { return _device.get(); }
+  glm::ivec2 window_size_pixels() const override;
+  glm::ivec2 window_size() const override;
+  float display_scale() const override;
+  SafeArea safe_area() const override;
+  void set_window_title(const std::string& title) override;
+  void set_fullscreen(bool fullscreen) override;
+  bool is_fullscreen() const override;
+  void set_text_input(bool enabled) override;
+  double now_seconds() const override;
+  bool open_url(const std::string& url) override;
+  std::string name() const override { return "desktop"; }
+
+  SDL_Window* window() const { return _window; }
+
+ private:
+  SDL_Window* _window = nullptr;
+  void* _context = nullptr;
+  std::unique_ptr<GlDevice> _device;
+  bool _sdl_started = false;
+};
+
+// Sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy unless already set, so tests and
+// captures run without a display.
+void prefer_offscreen_drivers();
+
+}  // namespace velmor

@@ -1,0 +1,229 @@
+#pragma once
+#include <cstdint>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/image.h"
+
+namespace velmor {
+
+// Shader sources are written without a version line in the GL 3.3 / GLSL ES 3.00 common dialect
+// (in/out, texture(), explicit `out vec4` in the fragment stage). This prelude goes first.
+std::string shader_prelude(bool fragment_stage);
+
+// A linked vertex + fragment program with cached uniform locations.
+class GlShader {
+ public:
+  // Null with a readable compiler or linker log in `error`.
+  static std::unique_ptr<GlShader> create(std::string_view vertex_source,
+                                          std::string_view fragment_source, std::string* error);
+  ~GlShader();
+  GlShader(const GlShader&) = delete;
+  GlShader& operator=(const GlShader&) = delete;
+
+  GLuint id() const { return _program; }
+  void use() const;
+  // -1 when the program has no such active uniform.
+  GLint location(std::string_view name);
+  bool has_uniform(std::string_view name) { return location(name) >= 0; }
+  void set(std::string_view name, int value);
+  void set(std::string_view name, float value);
+  void set(std::string_view name, const glm::vec2& value);
+  void set(std::string_view name, const glm::vec3& value);
+  void set(std::string_view name, const glm::vec4& value);
+  void set(std::string_view name, const glm::mat3& value);
+  void set(std::string_view name, const glm::mat4& value);
+  void set(std::string_view name, const std::vector<glm::mat4>& values);
+  void set(std::string_view name, const std::vector<glm::vec4>& values);
+  void set(std::string_view name, const std::vector<glm::vec3>& values);
+  void set(std::string_view name, const std::vector<float>& values);
+  void set(std::string_view name, const Color& value) { set(name, value.to_vec4()); }
+
+ private:
+  explicit GlShader(GLuint program) : _program(program) {}
+  GLuint _program = 0;
+  std::unordered_map<std::string, GLint> _locations;
+};
+
+enum class TextureFormat { RGBA8, R8, DEPTH24 };
+enum class TextureFilter { NEAREST, LINEAR };
+
+struct TextureOptions {
+  TextureFormat format = TextureFormat::RGBA8;
+  TextureFilter filter = TextureFilter::LINEAR;
+  bool mipmaps = false;
+  bool repeat = false;  // else clamp to edge
+};
+
+// A 2D texture owned by GL. Needs a current context to create and use.
+class GlTexture {
+ public:
+  // `pixels` may be null (uninitialised contents). RGBA8 takes 4 bytes per pixel, R8 one.
+  GlTexture(int width, int height, const void* pixels, TextureOptions options = {});
+  static std::unique_ptr<GlTexture> from_image(const Image& image, TextureOptions options = {});
+  ~GlTexture();
+  GlTexture(const GlTexture&) = delete;
+  GlTexture& operator=(const GlTexture&) = delete;
+
+  // Replaces a region (tightly packed rows).
+  void update(int x, int y, int width, int height, const void* pixels);
+  void bind(int unit) const;
+  GLuint id() const { return _id; }
+  int width() const { return _width; }
+  int height() const { return _height; }
+  TextureFormat format() const { return _options.format; }
+
+ private:
+  GLuint _id = 0;
+  int _width = 0;
+  int _height = 0;
+  TextureOptions _options;
+};
+
+// Vertex attribute layout of an interleaved buffer.
+struct VertexAttribute {
+  GLuint location = 0;
+  GLint components = 0;
+  GLenum type = GL_FLOAT;
+  bool normalized = false;
+  size_t offset = 0;
+  bool per_instance = false;  // advances once per instance (instance buffer)
+};
+
+// A vertex array with one interleaved vertex buffer, an optional 32-bit index buffer and an
+// optional interleaved per-instance buffer.
+class GlMeshBuffer {
+ public:
+  GlMeshBuffer(std::vector<VertexAttribute> vertex_layout, size_t vertex_stride,
+               bool dynamic = false);
+  ~GlMeshBuffer();
+  GlMeshBuffer(const GlMeshBuffer&) = delete;
+  GlMeshBuffer& operator=(const GlMeshBuffer&) = delete;
+
+  void upload_vertices(const void* data, size_t bytes);
+  void upload_indices(const uint32_t* indices, size_t count);
+  void set_instance_layout(std::vector<VertexAttribute> layout, size_t stride);
+  void upload_instances(const void* data, size_t bytes, size_t count);
+
+  // Draws `count` vertices or indices starting at `first` (whole buffer when count is 0).
+  void draw(GLenum mode = GL_TRIANGLES, size_t first = 0, size_t count = 0) const;
+  // Draws with the uploaded instances.
+  void draw_instanced(GLenum mode = GL_TRIANGLES) const;
+
+  size_t vertex_count() const { return _vertex_count; }
+  size_t index_count() const { return _index_count; }
+  size_t instance_count() const { return _instance_count; }
+
+ private:
+  GLuint _vao = 0;
+  GLuint _vbo = 0;
+  GLuint _ibo = 0;
+  GLuint _instance_vbo = 0;
+  size_t _stride = 0;
+  size_t _vertex_count = 0;
+  size_t _index_count = 0;
+  size_t _instance_count = 0;
+  size_t _instance_capacity_bytes = 0;
+  size_t _vertex_capacity_bytes = 0;
+  bool _dynamic = false;
+};
+
+// An offscreen colour target (RGBA8 texture) with an optional depth buffer, or a depth-only target
+// (shadow maps).
+class GlRenderTarget {
+ public:
+  enum class Kind { COLOR_DEPTH, COLOR, DEPTH_ONLY };
+  GlRenderTarget(int width, int height, Kind kind = Kind::COLOR_DEPTH);
+  ~GlRenderTarget();
+  GlRenderTarget(const GlRenderTarget&) = delete;
+  GlRenderTarget& operator=(const GlRenderTarget&) = delete;
+
+  GLuint framebuffer() const { return _fbo; }
+  int width() const { return _width; }
+  int height() const { return _height; }
+  // The colour texture (null for DEPTH_ONLY) and the depth texture (null unless DEPTH_ONLY).
+  GlTexture* color() const { return _color.get(); }
+  GlTexture* depth() const { return _depth_texture.get(); }
+  bool complete() const { return _complete; }
+
+ private:
+  GLuint _fbo = 0;
+  GLuint _depth_rbo = 0;
+  int _width = 0;
+  int _height = 0;
+  std::unique_ptr<GlTexture> _color;
+  std::unique_ptr<GlTexture> _depth_texture;
+  bool _complete = false;
+};
+
+enum class BlendMode { OPAQUE, ALPHA, PREMULTIPLIED, ADDITIVE };
+enum class CullMode { BACK, FRONT, DISABLED };
+
+struct ScissorRect {
+  int x = 0, y = 0, width = 0, height = 0;  // in target pixels, origin top-left
+};
+
+// Thin state tracker over the current GL context: render target binding, viewport, scissor,
+// blending, depth and culling, draw-call counting and pixel read-back. One per context; the
+// window owns it.
+class GlDevice {
+ public:
+  GlDevice();
+  GlDevice(const GlDevice&) = delete;
+  GlDevice& operator=(const GlDevice&) = delete;
+
+  // The device of the current context, or null when no GL context exists (tests without a window).
+  static GlDevice* current();
+  static void set_current(GlDevice* device);
+
+  std::string renderer_name() const;
+
+  // The window's default framebuffer size, set by the platform each frame.
+  void set_window_size(glm::ivec2 size) { _window_size = size; }
+  glm::ivec2 window_size() const { return _window_size; }
+
+  // Binds a target (null = the window) and sets the viewport to its whole area.
+  void bind_target(GlRenderTarget* target);
+  GlRenderTarget* bound_target() const { return _target; }
+  glm::ivec2 target_size() const;
+
+  void set_viewport(int x, int y, int width, int height);
+  // Scissor in top-left-origin target pixels; disabled with nullptr.
+  void set_scissor(const ScissorRect* rect);
+  void set_blend(BlendMode mode);
+  void set_depth(bool test, bool write);
+  void set_cull(CullMode mode);
+  void clear(const Color& color, bool depth = true);
+  void clear_depth();
+
+  // Counted by every draw in GlMeshBuffer; the frame loop resets it per frame.
+  void count_draw_call() { ++_draw_calls; }
+  int draw_calls() const { return _draw_calls; }
+  void reset_draw_calls() { _draw_calls = 0; }
+
+  // Reads the bound target (origin top-left in the returned image).
+  Image read_pixels(int x, int y, int width, int height) const;
+  Image read_target() const;
+
+  // A 1 x 1 white texture for untextured draws.
+  GlTexture* white_texture();
+
+ private:
+  glm::ivec2 _window_size{0};
+  GlRenderTarget* _target = nullptr;
+  BlendMode _blend = BlendMode::OPAQUE;
+  int _draw_calls = 0;
+  std::unique_ptr<GlTexture> _white;
+};
+
+}  // namespace velmor
