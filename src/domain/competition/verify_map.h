@@ -1,0 +1,15 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmor {
+
+// Entry program "verify_map": one map proof file, one verdict line; exit 0 when it verified,
+// else 1. Every defect of the arguments or the file is a verdict, never a crash.
+class VerifyMap {
+ public:
+  static int run(const std::vector<std::string>& user_args, std::ostream& out);
+};
+
+}  // namespace velmor
