@@ -1,15 +1,49 @@
 #include "domain/competition/map_replay.h"
+#include "domain/game_session.h"
 
 namespace velmor {
+namespace {
 
-// Until the delivery session is in the build, no map proof can be replayed.
-std::unique_ptr<MapReplay> MapReplay::for_session(const Json&) { return nullptr; }
+// The delivery session behind the map proof's replay.
+class SessionReplay : public MapReplay {
+ public:
+  explicit SessionReplay(const Json& level) : _session(level, /*allow_ir_continue=*/true) {}
+
+  void set_campaign_pace_enabled(bool enabled) override {
+    _session.campaign_pace_enabled = enabled;
+  }
+  void begin_planning() override { _session.begin_planning(); }
+  void advance_sim(int64_t ticks) override { _session.advance_sim(ticks); }
+  void enqueue(int row_delta, int col_delta) override {
+    _session.enqueue(GridCell{row_delta, col_delta});
+  }
+  void undo() override { _session.undo(); }
+  void clear_queue() override { _session.clear_queue(); }
+  bool execute_order() override { return _session.execute_order(); }
+  void resolve_ir_continue(bool accept) override { _session.resolve_ir_continue(accept); }
+
+  std::string phase() const override { return _session.phase; }
+  int64_t sim_tick() const override { return _session.sim_tick; }
+  size_t queue_size() const override { return _session.queue.size(); }
+  bool used_ir_continue() const override { return _session.used_ir_continue; }
+  int64_t official_score() const override { return _session.official_score(); }
+  Json score_summary() const override { return _session.score_summary(); }
+  int64_t stars() const override {
+    return json::get_int(VelmorSession::evaluate_stars(&_session), "stars", 0);
+  }
+
+ private:
+  VelmorSession _session;
+};
+
+}  // namespace
+
+std::unique_ptr<MapReplay> MapReplay::for_session(const Json& level) {
+  return std::make_unique<SessionReplay>(level);
+}
 
 Json MapReplay::setup_campaign_mode(const Json& level, const std::string& mode) {
-  Json prepared = level;
-  prepared.erase("__campaign_slots");
-  prepared["game_mode"] = mode;
-  return prepared;
+  return VelmorSession::setup_campaign_mode(level, mode);
 }
 
 }  // namespace velmor
