@@ -1,0 +1,91 @@
+#include "engine/ui/font.h"
+
+#include <cmath>
+
+#include "engine/core/text_util.h"
+
+namespace velmor::ui {
+using velmor::text::for_each_code_point;
+
+std::shared_ptr<Font> Font::load(const std::string& path, std::string* error) {
+  auto face = FontFace::load_file(path, error);
+  if (!face) return nullptr;
+  return std::make_shared<Font>(std::move(face));
+}
+
+std::shared_ptr<Font> Font::with_fallback(FontFaceRef fallback) const {
+  auto copy = std::make_shared<Font>(*this);
+  if (fallback) copy->add_fallback(std::move(fallback));
+  return copy;
+}
+
+Font::Resolved Font::resolve(char32_t cp) const {
+  for (const auto& face : _chain) {
+    int g = face->glyph_index(cp);
+    if (g != 0) return {face.get(), g};
+  }
+  return {_chain.empty() ? nullptr : _chain.front().get(), 0};
+}
+
+bool Font::has_char(char32_t cp) const {
+  for (const auto& face : _chain)
+    if (face->glyph_index(cp) != 0) return true;
+  return false;
+}
+
+float Font::ascent(float size) const { return _chain.empty() ? 0 : _chain.front()->ascent(size); }
+float Font::descent(float size) const {
+  return _chain.empty() ? 0 : _chain.front()->descent(size);
+}
+
+float Font::string_width(std::string_view text, float size) const {
+  if (_chain.empty()) return 0;
+  float x = 0;
+  Resolved prev;
+  for_each_code_point(text, [&](char32_t cp, size_t, size_t) {
+    Resolved r = resolve(cp);
+    if (prev.face && prev.face == r.face) x += r.face->kerning(prev.glyph, r.glyph, size);
+    x += r.face->advance(r.glyph, size);
+    prev = r;
+  });
+  return x;
+}
+
+void draw_glyph(Canvas& canvas, FontFace* face, int glyph, int size, Vec2 pen, const Color& color,
+                float outline, const Color& outline_color) {
+  if (!face) return;
+  const GlyphSlot& slot = face->glyph(glyph, size);
+  if (!slot.page) return;
+  // Glyphs sit on whole pixels so small text stays crisp.
+  Vec2 origin(std::round(pen.x + slot.offset.x), std::round(pen.y + slot.offset.y));
+  Rect2 dest(origin, slot.source.size);
+  float pw = static_cast<float>(slot.page->width), ph = static_cast<float>(slot.page->height);
+  float u0 = slot.source.left() / pw, v0 = slot.source.top() / ph;
+  float u1 = slot.source.right() / pw, v1 = slot.source.bottom() / ph;
+  if (outline > 0 && outline_color.a > 0) {
+    int steps = std::max(8, static_cast<int>(outline * 4));
+    for (int i = 0; i < steps; ++i) {
+      float a = 6.2831853f * i / steps;
+      Rect2 d(dest.position + Vec2(std::cos(a), std::sin(a)) * outline, dest.size);
+      canvas.draw_quad(slot.page, d, u0, v0, u1, v1, outline_color);
+    }
+  }
+  canvas.draw_quad(slot.page, dest, u0, v0, u1, v1, color);
+}
+
+void Font::draw_string(Canvas& canvas, Vec2 baseline, std::string_view text, float size,
+                       const Color& color, float outline, const Color& outline_color) const {
+  if (_chain.empty()) return;
+  int isize = static_cast<int>(std::lround(size));
+  Vec2 pen = baseline;
+  Resolved prev;
+  for_each_code_point(text, [&](char32_t cp, size_t, size_t) {
+    Resolved r = resolve(cp);
+    if (prev.face && prev.face == r.face) pen.x += r.face->kerning(prev.glyph, r.glyph, size);
+    if (cp != U' ') draw_glyph(canvas, r.face, r.glyph, isize, pen, color, outline, outline_color);
+    pen.x += r.face->advance(r.glyph, size);
+    prev = r;
+  });
+}
+
+}  // namespace velmor::ui

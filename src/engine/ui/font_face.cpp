@@ -1,0 +1,137 @@
+#include "engine/ui/font_face.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace velmor::ui {
+
+namespace {
+constexpr int PAGE_SIZE = 512;
+constexpr int GLYPH_PADDING = 1;
+}  // namespace
+
+struct FontFace::Impl {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  int ascent = 0, descent = 0, line_gap = 0;
+};
+
+FontFace::FontFace() : _impl(std::make_unique<Impl>()) {}
+FontFace::~FontFace() = default;
+
+std::shared_ptr<FontFace> FontFace::load_file(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open font " + path;
+    return nullptr;
+  }
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+  return load_memory(std::move(data), path, error);
+}
+
+std::shared_ptr<FontFace> FontFace::load_memory(std::vector<unsigned char> data,
+                                                const std::string& name, std::string* error) {
+  std::shared_ptr<FontFace> face(new FontFace());
+  face->_name = name;
+  face->_impl->data = std::move(data);
+  auto& impl = *face->_impl;
+  int offset = impl.data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl.data.data(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
+    if (error) *error = "not a TrueType font: " + name;
+    return nullptr;
+  }
+  stbtt_GetFontVMetrics(&impl.info, &impl.ascent, &impl.descent, &impl.line_gap);
+  return face;
+}
+
+int FontFace::glyph_index(char32_t cp) const {
+  auto it = _glyph_index_cache.find(cp);
+  if (it != _glyph_index_cache.end()) return it->second;
+  int g = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(cp));
+  _glyph_index_cache.emplace(cp, g);
+  return g;
+}
+
+// Sizes are em sizes in pixels, as type scales are usually written.
+float FontFace::scale(float size) const {
+  return stbtt_ScaleForMappingEmToPixels(&_impl->info, size);
+}
+float FontFace::ascent(float size) const { return _impl->ascent * scale(size); }
+float FontFace::descent(float size) const { return -_impl->descent * scale(size); }
+float FontFace::line_gap(float size) const { return _impl->line_gap * scale(size); }
+
+float FontFace::advance(int glyph, float size) const {
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&_impl->info, glyph, &adv, &lsb);
+  return adv * scale(size);
+}
+
+float FontFace::kerning(int left_glyph, int right_glyph, float size) const {
+  uint64_t key = (static_cast<uint64_t>(left_glyph) << 32) | static_cast<uint32_t>(right_glyph);
+  auto it = _kern_cache.find(key);
+  int units;
+  if (it != _kern_cache.end()) {
+    units = static_cast<int>(it->second);
+  } else {
+    units = stbtt_GetGlyphKernAdvance(&_impl->info, left_glyph, right_glyph);
+    _kern_cache.emplace(key, static_cast<float>(units));
+  }
+  return units * scale(size);
+}
+
+int FontFace::atlas_page_count(int size) const {
+  auto it = _atlases.find(size);
+  return it == _atlases.end() ? 0 : static_cast<int>(it->second.pages.size());
+}
+
+const GlyphSlot& FontFace::glyph(int glyph, int size) {
+  SizeAtlas& atlas = _atlases[size];
+  auto it = atlas.glyphs.find(glyph);
+  if (it != atlas.glyphs.end()) return it->second;
+
+  GlyphSlot slot;
+  float s = scale(static_cast<float>(size));
+  int x0, y0, x1, y1;
+  stbtt_GetGlyphBitmapBox(&_impl->info, glyph, s, s, &x0, &y0, &x1, &y1);
+  int w = x1 - x0, h = y1 - y0;
+  if (w > 0 && h > 0 && w + 2 * GLYPH_PADDING <= PAGE_SIZE && h + 2 * GLYPH_PADDING <= PAGE_SIZE) {
+    int pw = w + 2 * GLYPH_PADDING, ph = h + 2 * GLYPH_PADDING;
+    if (atlas.pages.empty() || atlas.shelf_x + pw > PAGE_SIZE) {
+      atlas.shelf_x = 0;
+      atlas.shelf_y += atlas.shelf_h;
+      atlas.shelf_h = 0;
+    }
+    if (atlas.pages.empty() || atlas.shelf_y + ph > PAGE_SIZE) {
+      auto page = std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE);
+      page->source = _name + " atlas";
+      // White ink everywhere; coverage goes to alpha so text tints by vertex colour.
+      for (size_t i = 0; i < page->pixels.size(); i += 4) {
+        page->pixels[i] = page->pixels[i + 1] = page->pixels[i + 2] = 255;
+      }
+      atlas.pages.push_back(page);
+      atlas.shelf_x = atlas.shelf_y = atlas.shelf_h = 0;
+    }
+    Texture& page = *atlas.pages.back();
+    std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
+    stbtt_MakeGlyphBitmap(&_impl->info, bitmap.data(), w, h, w, s, s, glyph);
+    int px = atlas.shelf_x + GLYPH_PADDING, py = atlas.shelf_y + GLYPH_PADDING;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) page.pixel(px + x, py + y)[3] = bitmap[y * w + x];
+    ++page.version;
+    slot.page = &page;
+    slot.source = Rect2(static_cast<float>(px), static_cast<float>(py), static_cast<float>(w),
+                        static_cast<float>(h));
+    slot.offset = Vec2(static_cast<float>(x0), static_cast<float>(y0));
+    atlas.shelf_x += pw;
+    atlas.shelf_h = std::max(atlas.shelf_h, ph);
+  }
+  return atlas.glyphs.emplace(glyph, slot).first->second;
+}
+
+}  // namespace velmor::ui

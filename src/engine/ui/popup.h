@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/ui/control.h"
+
+namespace velmor::ui {
+
+// A control drawn above the tree at a canvas position, hidden until popped up. An exclusive
+// (modal) popup takes all input while open; a plain one closes on a press outside it. Either
+// closes on the cancel action, and focus goes back to whatever had it before.
+class Popup : public Control {
+ public:
+  explicit Popup(std::string name = "Popup");
+
+  void set_exclusive(bool on) { _exclusive = on; }
+  bool exclusive() const { return _exclusive; }
+
+  // Shows at a canvas rectangle (grown to the minimum size).
+  void popup(const Rect2& canvas_rect);
+  // Shows centred on the canvas; a zero size means the minimum size.
+  void popup_centered(Vec2 size = Vec2(0.0f));
+  // Hides and gives focus back.
+  void close();
+  // The cancel action: closes (dialogs also report it).
+  virtual void cancel();
+  bool is_open() const { return is_visible(); }
+
+  std::string theme_type() const override { return "Popup"; }
+  Vec2 minimum_size() const override;
+  void layout_children() override;
+  void draw(Canvas& canvas) override;
+
+  Signal<> about_to_popup;
+  Signal<> popup_hide;
+
+ protected:
+  void exit_tree() override;
+
+ private:
+  bool _exclusive = false;
+  NodeRef<Control> _focus_before;
+};
+
+}  // namespace velmor::ui

@@ -1,0 +1,186 @@
+#include "engine/ui/scroll_container.h"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <cmath>
+
+#include "engine/core/scene_tree.h"
+#include "engine/ui/ui_root.h"
+
+namespace velmor::ui {
+
+namespace {
+constexpr float WHEEL_STEP = 48.0f;
+constexpr float BAR_WIDTH = 6.0f;
+}  // namespace
+
+ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) {
+  set_clip_contents(true);
+  set_mouse_filter(MouseFilter::STOP);
+}
+
+Control* ScrollContainer::content() const {
+  auto kids = layout_children_list();
+  return kids.empty() ? nullptr : kids.front();
+}
+
+Vec2 ScrollContainer::content_size() const {
+  Control* c = content();
+  return c ? c->size() : Vec2(0.0f);
+}
+
+void ScrollContainer::set_horizontal_scroll_mode(ScrollMode m) {
+  _h_mode = m;
+  update_minimum_size();
+}
+void ScrollContainer::set_vertical_scroll_mode(ScrollMode m) {
+  _v_mode = m;
+  update_minimum_size();
+}
+
+Vec2 ScrollContainer::max_scroll() const {
+  Vec2 c = content_size();
+  return Vec2(std::max(0.0f, c.x - size().x), std::max(0.0f, c.y - size().y));
+}
+bool ScrollContainer::can_scroll_horizontally() const {
+  return _h_mode != ScrollMode::DISABLED && max_scroll().x > 0;
+}
+bool ScrollContainer::can_scroll_vertically() const {
+  return _v_mode != ScrollMode::DISABLED && max_scroll().y > 0;
+}
+
+void ScrollContainer::set_scroll(Vec2 s) {
+  Vec2 m = max_scroll();
+  s = Vec2(_h_mode == ScrollMode::DISABLED ? 0 : std::clamp(s.x, 0.0f, m.x),
+           _v_mode == ScrollMode::DISABLED ? 0 : std::clamp(s.y, 0.0f, m.y));
+  if (s == _scroll) return;
+  _scroll = s;
+  if (Control* c = content()) c->fit_in_rect(Rect2(-_scroll, c->size()));
+  queue_layout();
+}
+
+Vec2 ScrollContainer::minimum_size() const {
+  Vec2 m(0.0f);
+  if (Control* c = content()) {
+    Vec2 cm = c->combined_minimum_size();
+    if (_h_mode == ScrollMode::DISABLED) m.x = cm.x;
+    if (_v_mode == ScrollMode::DISABLED) m.y = cm.y;
+  }
+  StyleBoxRef box = theme_stylebox("panel");
+  return m + (box ? box->minimum_size() : Vec2(0.0f));
+}
+
+void ScrollContainer::sort_children() {
+  Control* c = content();
+  if (!c) return;
+  Vec2 cm = c->combined_minimum_size();
+  Vec2 s = size();
+  // The content is at least as large as the view; on a scrolling axis it may be larger.
+  Vec2 cs(_h_mode == ScrollMode::DISABLED ? s.x : std::max(s.x, cm.x),
+          _v_mode == ScrollMode::DISABLED ? s.y : std::max(s.y, cm.y));
+  Vec2 m(std::max(0.0f, cs.x - s.x), std::max(0.0f, cs.y - s.y));
+  _scroll = glm::clamp(_scroll, Vec2(0.0f), m);
+  c->fit_in_rect(Rect2(-_scroll, cs));
+}
+
+void ScrollContainer::draw(Canvas& canvas) {
+  if (StyleBoxRef box = theme_stylebox("panel")) box->draw(canvas, global_rect());
+}
+
+void ScrollContainer::draw_over(Canvas& canvas) {
+  Rect2 r = global_rect();
+  Vec2 cs = content_size();
+  Color bar = theme_color("grabber_color");
+  if (_v_mode == ScrollMode::AUTO && cs.y > r.size.y && r.size.y > 0) {
+    float h = std::max(24.0f, r.size.y * r.size.y / cs.y);
+    float y = r.top() + (r.size.y - h) * (_scroll.y / std::max(1.0f, cs.y - r.size.y));
+    canvas.draw_rect(Rect2(r.right() - BAR_WIDTH - 2, y, BAR_WIDTH, h), bar);
+  }
+  if (_h_mode == ScrollMode::AUTO && cs.x > r.size.x && r.size.x > 0) {
+    float w = std::max(24.0f, r.size.x * r.size.x / cs.x);
+    float x = r.left() + (r.size.x - w) * (_scroll.x / std::max(1.0f, cs.x - r.size.x));
+    canvas.draw_rect(Rect2(x, r.bottom() - BAR_WIDTH - 2, w, BAR_WIDTH), bar);
+  }
+}
+
+void ScrollContainer::gui_input(const InputEvent& e) {
+  if (e.type != InputEventType::MOUSE_WHEEL) return;
+  Vec2 before = _scroll;
+  if (can_scroll_vertically() && e.wheel.y != 0) {
+    set_scroll(_scroll - Vec2(0, e.wheel.y * WHEEL_STEP));
+  } else if (can_scroll_horizontally()) {
+    set_scroll(_scroll + Vec2((e.wheel.x - e.wheel.y) * WHEEL_STEP, 0));
+  }
+  if (_scroll != before) accept_event();
+}
+
+void ScrollContainer::input(const InputEvent& e) {
+  UiRoot* root = ui_root();
+  if (!root || !is_visible_in_tree()) {
+    _tracking = _dragging = false;
+    _touch = -1;
+    return;
+  }
+  bool is_touch = e.type == InputEventType::TOUCH || e.type == InputEventType::TOUCH_DRAG;
+  // Platform mouse events copied from a touch would count the finger twice.
+  if (!is_touch && e.made_from_touch) return;
+  Vec2 p = root->to_canvas(e.position);
+  bool down_event = (e.type == InputEventType::MOUSE_BUTTON && e.button == MouseButton::LEFT) ||
+                    e.type == InputEventType::TOUCH;
+  if (down_event && e.pressed && !e.canceled) {
+    if (_tracking) return;  // one finger at a time
+    if (!global_rect().contains(p) || !root->inside_active_layer(this)) return;
+    if (root->control_at(p) && !is_ancestor_of(root->control_at(p)) && root->control_at(p) != this)
+      return;  // something drawn above us took the press
+    _tracking = true;
+    _dragging = false;
+    _touch = is_touch ? e.touch_index : -1;
+    _press_at = p;
+    _scroll_at_press = _scroll;
+    return;
+  }
+  if (!_tracking) return;
+  if (is_touch && e.touch_index != _touch) return;
+  if (!is_touch && _touch >= 0) return;
+  if (down_event && (!e.pressed || e.canceled)) {
+    bool was_dragging = _dragging;
+    _tracking = _dragging = false;
+    _touch = -1;
+    if (was_dragging) {
+      scroll_ended.emit();
+      if (SceneTree* t = tree()) t->set_input_as_handled();
+    }
+    return;
+  }
+  bool moved = e.type == InputEventType::TOUCH_DRAG || e.type == InputEventType::MOUSE_MOTION;
+  if (!moved) return;
+  Vec2 offset = _press_at - p;
+  bool h = can_scroll_horizontally(), v = can_scroll_vertically();
+  if (!_dragging) {
+    if (!((h && std::fabs(offset.x) > _deadzone) || (v && std::fabs(offset.y) > _deadzone))) return;
+    _dragging = true;
+    root->scroll_started(this);
+    scroll_started.emit();
+  }
+  Vec2 target = _scroll;
+  if (h) target.x = std::round(_scroll_at_press.x + offset.x);
+  if (v) target.y = std::round(_scroll_at_press.y + offset.y);
+  set_scroll(target);
+  if (SceneTree* t = tree()) t->set_input_as_handled();
+}
+
+void ScrollContainer::ensure_control_visible(Control* c) {
+  if (!c || !is_ancestor_of(c)) return;
+  if (UiRoot* root = ui_root()) root->update_layout();
+  Rect2 view = global_rect();
+  Rect2 r = c->global_rect();
+  Vec2 s = _scroll;
+  if (r.bottom() > view.bottom()) s.y += r.bottom() - view.bottom();
+  if (r.top() < view.top()) s.y -= view.top() - r.top();
+  if (r.right() > view.right()) s.x += r.right() - view.right();
+  if (r.left() < view.left()) s.x -= view.left() - r.left();
+  set_scroll(s);
+}
+
+}  // namespace velmor::ui

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmor::ui {
+
+// A CPU-side RGBA8 image. Controls and the canvas hold these; the GL renderer uploads them
+// lazily (and again when `version` moves on) and keeps the GPU side itself, so layout and draw-list code runs without a GPU.
+struct Texture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4, rows top to bottom, straight alpha
+  std::string source;           // packaged path it came from, for messages
+  uint64_t version = 1;         // bump after changing pixels
+  bool filter = true;           // linear sampling
+
+  Texture() = default;
+  Texture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+  bool valid() const { return width > 0 && height > 0; }
+  uint8_t* pixel(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+  const uint8_t* pixel(int x, int y) const {
+    return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  }
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+}  // namespace velmor::ui

@@ -1,0 +1,84 @@
+#include "engine/ui/translation_server.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace velmor::ui {
+
+TranslationServer& translation_server() {
+  static TranslationServer server;
+  return server;
+}
+
+bool TranslationServer::load_file(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + path;
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string why;
+  auto table = parse_po(buffer.str(), &why);
+  if (!table) {
+    if (error) *error = path + ": " + why;
+    return false;
+  }
+  std::string locale = table->locale;
+  if (locale.empty()) locale = std::filesystem::path(path).stem().string();
+  add_table(locale, std::move(*table));
+  return true;
+}
+
+int TranslationServer::load_directory(const std::string& folder, std::string* errors) {
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".po") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  int loaded = 0;
+  for (const auto& f : files) {
+    std::string error;
+    if (load_file(f, &error)) {
+      ++loaded;
+    } else if (errors) {
+      if (!errors->empty()) *errors += "\n";
+      *errors += error;
+    }
+  }
+  return loaded;
+}
+
+void TranslationServer::add_table(const std::string& locale, PoTable table) {
+  table.locale = locale;
+  auto& slot = _tables[locale];
+  for (auto& [k, v] : table.entries) slot.entries[k] = std::move(v);
+  slot.locale = locale;
+}
+
+void TranslationServer::clear() { _tables.clear(); }
+
+void TranslationServer::set_locale(const std::string& locale) {
+  if (locale == _locale) return;
+  _locale = locale;
+  locale_changed.emit();
+}
+
+const std::string& TranslationServer::translate(const std::string& key) const {
+  auto look = [&](const std::string& loc) -> const std::string* {
+    auto t = _tables.find(loc);
+    if (t == _tables.end()) return nullptr;
+    auto e = t->second.entries.find(key);
+    return e == t->second.entries.end() ? nullptr : &e->second;
+  };
+  if (const std::string* s = look(_locale)) return *s;
+  size_t cut = _locale.find_first_of("_-");
+  if (cut != std::string::npos)
+    if (const std::string* s = look(_locale.substr(0, cut))) return *s;
+  return key;
+}
+
+}  // namespace velmor::ui

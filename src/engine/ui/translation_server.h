@@ -1,0 +1,42 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/signal.h"
+#include "engine/ui/po_file.h"
+
+namespace velmor::ui {
+
+// Holds the translation tables and the current locale. A key with no entry in the current
+// locale's table translates to itself. Controls listen to `locale_changed` to re-translate.
+class TranslationServer {
+ public:
+  // Loads every *.po file of a folder; the locale comes from the file's Language header,
+  // else from the file name ("es_ES.po"). Returns the number of tables loaded; files that fail
+  // to parse are skipped and named in `errors`.
+  int load_directory(const std::string& folder, std::string* errors = nullptr);
+  bool load_file(const std::string& path, std::string* error = nullptr);
+  void add_table(const std::string& locale, PoTable table);
+  void clear();
+
+  void set_locale(const std::string& locale);
+  const std::string& locale() const { return _locale; }
+  bool has_locale(const std::string& locale) const { return _tables.count(locale) > 0; }
+
+  // The text in the current locale; an exact locale table first, then the table of the
+  // language alone ("fr" for "fr_CA"), else the key itself.
+  const std::string& translate(const std::string& key) const;
+
+  Signal<> locale_changed;
+
+ private:
+  std::map<std::string, PoTable> _tables;
+  std::string _locale = "pt_BR";
+};
+
+// The process-wide service the controls translate through.
+TranslationServer& translation_server();
+inline const std::string& tr(const std::string& key) { return translation_server().translate(key); }
+
+}  // namespace velmor::ui
