@@ -1,0 +1,8 @@
+#include "map_spec.h"
+#include "palettes.h"
+
+namespace velmor::content {
+
+std::vector<MapSpec> chapter_two_maps() { return {}; }
+
+}  // namespace velmor::content

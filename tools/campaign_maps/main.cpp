@@ -1,0 +1,118 @@
+// Writes the packaged level catalogue and the checked-in winning inputs of every campaign map
+// from the designer's specs, after checking every map with the game's own level checks.
+//
+//   campaign_maps            check every map and print its board and planned solutions
+//   campaign_maps --write    also write data/levels.json and tests/fixtures/solutions/
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "domain/level_catalog.h"
+#include "domain/phase_tips.h"
+#include "level_builder.h"
+#include "solution_planner.h"
+
+using velmor::Json;
+using namespace velmor::content;
+
+namespace {
+
+std::string board_key(const std::string& mode, const std::string& id) {
+  return mode == "classic" ? "map:" + id : "map:" + mode + ":" + id;
+}
+
+std::string solution_file(const std::string& mode, const std::string& id) {
+  return mode == "classic" ? id + ".json" : id + "." + mode + ".json";
+}
+
+// One input per line keeps the proofs readable in review.
+std::string proof_text(const std::string& board, const Json& events) {
+  std::ostringstream out;
+  out << "{\n\t\"board\": " << Json(board).dump() << ",\n\t\"events\": [\n";
+  for (size_t i = 0; i < events.size(); ++i) {
+    out << "\t\t" << events[i].dump() << (i + 1 < events.size() ? ",\n" : "\n");
+  }
+  out << "\t]\n}\n";
+  return out.str();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool write = argc > 1 && std::string(argv[1]) == "--write";
+  const std::filesystem::path root = VELMOR_SOURCE_DIR;
+
+  std::vector<MapSpec> campaign;
+  for (auto chapter : {chapter_one_maps, chapter_two_maps, chapter_three_maps}) {
+    auto maps = chapter();
+    campaign.insert(campaign.end(), maps.begin(), maps.end());
+  }
+  std::vector<std::string> errors;
+  Json levels = Json::array();
+  for (const MapSpec& spec : campaign) levels.push_back(LevelBuilder::build(spec, errors));
+  Json templates = Json::array();
+  for (const MapSpec& spec : developer_templates()) {
+    templates.push_back(LevelBuilder::build(spec, errors));
+  }
+  for (const std::string& e : velmor::VelmorLevelCatalog::validate(levels)) errors.push_back(e);
+  for (const std::string& e : velmor::VelmorLevelCatalog::validate(templates)) errors.push_back(e);
+  for (const Json& level : levels) {
+    if (!velmor::PhaseTips::valid(level["phase_tips"])) {
+      errors.push_back(level["id"].get<std::string>() + ": malformed phase tips");
+    }
+  }
+
+  int failures = 0;
+  std::vector<std::pair<std::string, std::string>> proofs;
+  for (size_t i = 0; i < campaign.size(); ++i) {
+    const MapSpec& spec = campaign[i];
+    std::cout << "== " << spec.id << "  " << spec.grid.size() << "x" << spec.grid[0].size() << "\n";
+    for (const std::string& row : spec.grid) std::cout << "   " << row << "\n";
+    if (spec.solutions.empty()) {
+      std::cout << "   no solution plan\n";
+      ++failures;
+    }
+    for (const SolutionPlan& plan : spec.solutions) {
+      Json prepared = SolutionPlanner::prepare_for_mode(levels[i], plan.mode);
+      PlannedSolution solved = SolutionPlanner::plan(prepared, plan);
+      std::cout << "   " << plan.mode << ": ";
+      if (!solved.ok) {
+        std::cout << "FAILED " << solved.problem << "\n";
+        ++failures;
+        continue;
+      }
+      std::cout << solved.stars << " stars, finish at tick " << solved.finish_tick << ", launches";
+      for (const Json& e : solved.events) {
+        if (e[1] == 3) std::cout << " " << e[0];
+      }
+      std::cout << "\n";
+      proofs.push_back({solution_file(plan.mode, spec.id),
+                        proof_text(board_key(plan.mode, spec.id), solved.events)});
+    }
+  }
+  for (const std::string& e : errors) std::cout << "ERROR " << e << "\n";
+  if (!errors.empty() || failures > 0) {
+    std::cout << errors.size() << " map errors, " << failures << " unsolved plans\n";
+    return 1;
+  }
+  if (write) {
+    Json catalog = {{"levels", levels},
+                    {"exclusive_mode_maps", {{"oneshot", Json::array()},
+                                             {"delivery_window", Json::array()}}},
+                    {"dev_levels", templates}};
+    write_file(root / "data/levels.json", velmor::json::write_pretty(catalog) + "\n");
+    for (const auto& [name, text] : proofs) {
+      write_file(root / "tests/fixtures/solutions" / name, text);
+    }
+    std::cout << "wrote data/levels.json and " << proofs.size() << " solutions\n";
+  }
+  return 0;
+}
