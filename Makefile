@@ -1,6 +1,7 @@
 # make test  - install what is missing, build, and run every test
 # make bench - build and run the benchmarks
-.PHONY: setup configure build test bench clean
+# make play  - build and open the game window
+.PHONY: setup configure build test bench clean play
 
 JOBS ?= $(shell nproc)
 
@@ -15,6 +16,9 @@ build: configure
 
 test: build
 	@ctest --preset default -j $(JOBS)
+
+play: build
+	@build/bin/velmor
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done

@@ -1,8 +1,38 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "engine/core/build_info.h"
+#include "domain/competition/headless_entries.h"
+#include "engine/core/files.h"
+#include "main_command_line.h"
+#include "main_desktop.h"
+
+// Exit code for a command line that cannot be run (bad option, unknown entry program).
+constexpr int EXIT_USAGE = 2;
 
 int main(int argc, char** argv) {
-  std::printf("Velmor Drift %s\n", velmor::build_version().c_str());
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  velmor::CommandLineResult parsed = velmor::parse_command_line(args);
+  if (!parsed.ok) {
+    std::cerr << "velmor: " << parsed.error << "\n" << velmor::command_line_usage();
+    return EXIT_USAGE;
+  }
+  const velmor::CommandLine& cl = parsed.command_line;
+  if (cl.help) {
+    std::cout << velmor::command_line_usage();
+    return 0;
+  }
+  if (!cl.user_data_dir.empty()) velmor::files::set_user_data_dir_override(cl.user_data_dir);
+
+  // The verifier runs here, before anything touches video, audio or the network.
+  if (cl.headless) {
+    int code = velmor::run_headless_entry(cl.main_entry, cl.user_args, std::cout);
+    std::cout.flush();
+    if (code < 0) {
+      std::cerr << "velmor: unknown entry program: " << cl.main_entry << "\n";
+      return EXIT_USAGE;
+    }
+    return code;
+  }
+  return velmor::run_desktop_game(cl.user_args);
 }

@@ -1,0 +1,76 @@
+#include "main_command_line.h"
+
+namespace velmor {
+
+namespace {
+
+// Splits "--name=value" into name and value; returns false when there is no '='.
+bool split_inline_value(const std::string& arg, std::string& name, std::string& value) {
+  size_t eq = arg.find('=');
+  if (eq == std::string::npos) return false;
+  name = arg.substr(0, eq);
+  value = arg.substr(eq + 1);
+  return true;
+}
+
+}  // namespace
+
+CommandLineResult parse_command_line(const std::vector<std::string>& args) {
+  CommandLineResult result;
+  CommandLine& cl = result.command_line;
+  auto fail = [&](std::string message) {
+    result.ok = false;
+    result.error = std::move(message);
+    return result;
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      cl.user_args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
+    std::string name = arg, value;
+    bool has_inline = split_inline_value(arg, name, value);
+    auto take_value = [&](std::string& into) -> bool {
+      if (has_inline) {
+        into = value;
+      } else {
+        if (i + 1 >= args.size()) return false;
+        into = args[++i];
+      }
+      return !into.empty();
+    };
+
+    if (name == "--headless" && !has_inline) {
+      cl.headless = true;
+    } else if (name == "--help" && !has_inline) {
+      cl.help = true;
+    } else if (name == "--main") {
+      if (!take_value(cl.main_entry)) return fail("--main needs an entry program name");
+    } else if (name == "--user-data-dir") {
+      if (!take_value(cl.user_data_dir)) return fail("--user-data-dir needs a directory");
+    } else if (arg.rfind("-", 0) == 0) {
+      return fail("unknown option: " + arg);
+    } else {
+      return fail("unexpected argument: " + arg + " (user arguments go after --)");
+    }
+  }
+
+  if (!cl.main_entry.empty() && !cl.headless) return fail("--main is only valid with --headless");
+  if (cl.headless && cl.main_entry.empty() && !cl.help)
+    return fail("--headless needs --main ENTRY");
+  result.ok = true;
+  return result;
+}
+
+std::string command_line_usage() {
+  return "usage: velmor [--user-data-dir DIR] [-- ARGS...]\n"
+         "       velmor --headless --main ENTRY [--user-data-dir DIR] -- ARGS...\n"
+         "  --headless          run an entry program without video or audio\n"
+         "  --main ENTRY        the entry program (verify_map, verify_endless, verify_worker)\n"
+         "  --user-data-dir DIR keep settings, progress and logs in DIR\n"
+         "  --                  what follows goes to the game or the entry program\n";
+}
+
+}  // namespace velmor
