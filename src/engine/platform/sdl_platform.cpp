@@ -121,10 +121,14 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
     glm::ivec2 px = window_size_pixels(), pt = window_size();
     if (pt.x > 0 && pt.y > 0) pixel_ratio = glm::vec2(px) / glm::vec2(pt);
   }
+  // Closing the last window sends both a window-close and a quit event; report one.
+  bool quit_reported = false;
   while (SDL_PollEvent(&e)) {
     InputEvent ev;
     switch (e.type) {
       case SDL_QUIT:
+        if (quit_reported) break;
+        quit_reported = true;
         ev.type = InputEventType::QUIT;
         out.push_back(ev);
         break;
@@ -138,9 +142,20 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
           ev.type = InputEventType::FOCUS_IN;
           out.push_back(ev);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          // Fingers still down will never report their release: end them as cancelled.
+          for (size_t i = 0; i < _fingers.size(); ++i) {
+            if (!_fingers[i]) continue;
+            InputEvent up;
+            up.type = InputEventType::TOUCH;
+            up.touch_index = static_cast<int>(i);
+            up.canceled = true;
+            out.push_back(up);
+          }
+          _fingers.clear();
           ev.type = InputEventType::FOCUS_OUT;
           out.push_back(ev);
-        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && !quit_reported) {
+          quit_reported = true;
           ev.type = InputEventType::QUIT;
           out.push_back(ev);
         }
@@ -182,13 +197,14 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
       case SDL_FINGERMOTION: {
         glm::vec2 size = glm::vec2(window_size_pixels());
         ev.position = glm::vec2(e.tfinger.x, e.tfinger.y) * size;
-        ev.touch_index = static_cast<int>(e.tfinger.fingerId);
+        ev.touch_index = touch_index_for(e.tfinger.fingerId);
         if (e.type == SDL_FINGERMOTION) {
           ev.type = InputEventType::TOUCH_DRAG;
           ev.relative = glm::vec2(e.tfinger.dx, e.tfinger.dy) * size;
         } else {
           ev.type = InputEventType::TOUCH;
           ev.pressed = e.type == SDL_FINGERDOWN;
+          if (!ev.pressed) release_touch_index(e.tfinger.fingerId);
         }
         out.push_back(ev);
         break;
@@ -211,6 +227,28 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
         break;
     }
   }
+}
+
+int SdlPlatform::touch_index_for(int64_t finger) {
+  for (size_t i = 0; i < _fingers.size(); ++i) {
+    if (_fingers[i] == finger) return static_cast<int>(i);
+  }
+  // A new finger (or one whose press we missed) takes the lowest free index.
+  for (size_t i = 0; i < _fingers.size(); ++i) {
+    if (!_fingers[i]) {
+      _fingers[i] = finger;
+      return static_cast<int>(i);
+    }
+  }
+  _fingers.push_back(finger);
+  return static_cast<int>(_fingers.size() - 1);
+}
+
+void SdlPlatform::release_touch_index(int64_t finger) {
+  for (auto& f : _fingers) {
+    if (f == finger) f.reset();
+  }
+  while (!_fingers.empty() && !_fingers.back()) _fingers.pop_back();
 }
 
 void SdlPlatform::present() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,11 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return _window; }
 
  private:
+  // Small, stable touch indices (0 for the first finger down) in place of SDL's finger ids.
+  int touch_index_for(int64_t finger);
+  void release_touch_index(int64_t finger);
+
+  std::vector<std::optional<int64_t>> _fingers;  // finger id per touch index, empty when free
   SDL_Window* _window = nullptr;
   void* _context = nullptr;
   std::unique_ptr<GlDevice> _device;
