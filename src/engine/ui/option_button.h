@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/ui/button.h"
+#include "engine/ui/popup_menu.h"
+
+namespace velmor::ui {
+
+// A drop-down list: shows the selected item and opens the list of items below itself when
+// pressed; picking one selects it and emits `item_selected`.
+class OptionButton : public Button {
+ public:
+  explicit OptionButton(std::string name = "OptionButton");
+
+  void add_item(std::string text);
+  void clear();
+  int item_count() const { return _menu->item_count(); }
+  const std::string& item_text(int index) const { return _menu->item_text(index); }
+  // -1 for none; emits nothing.
+  void select(int index);
+  int selected() const { return _selected; }
+  PopupMenu* menu() const { return _menu; }
+  void show_menu();
+
+  std::string theme_type() const override { return "OptionButton"; }
+  Vec2 minimum_size() const override;
+  void draw(Canvas& canvas) override;
+
+  Signal<int> item_selected;
+
+ private:
+  PopupMenu* _menu = nullptr;
+  int _selected = -1;
+};
+
+}  // namespace velmor::ui

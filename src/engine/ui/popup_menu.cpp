@@ -1,0 +1,105 @@
+#include "engine/ui/popup_menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/ui_actions.h"
+
+namespace velmor::ui {
+
+PopupMenu::PopupMenu(std::string name) : Popup(std::move(name)) { set_focus_mode(FocusMode::ALL); }
+
+void PopupMenu::add_item(std::string text) {
+  _items.push_back(std::move(text));
+  update_minimum_size();
+}
+
+void PopupMenu::clear_items() {
+  _items.clear();
+  _highlight = -1;
+  update_minimum_size();
+}
+
+void PopupMenu::set_highlighted(int index) {
+  _highlight = index >= 0 && index < item_count() ? index : -1;
+  queue_redraw();
+}
+
+float PopupMenu::row_height() const {
+  FontRef font = theme_font();
+  float fs = theme_font_size();
+  StyleBoxRef hover = theme_stylebox("hover");
+  float pad = hover ? hover->minimum_size().y : 6;
+  return std::ceil((font ? font->height(fs) : fs) + pad);
+}
+
+Vec2 PopupMenu::minimum_size() const {
+  FontRef font = theme_font();
+  float fs = theme_font_size();
+  StyleBoxRef hover = theme_stylebox("hover");
+  float pad = hover ? hover->minimum_size().x : 12;
+  float w = 0;
+  for (const auto& item : _items)
+    if (font) w = std::max(w, font->string_width(atr(item), fs));
+  StyleBoxRef panel = theme_stylebox("panel");
+  Vec2 m = panel ? panel->minimum_size() : Vec2(0.0f);
+  return Vec2(std::ceil(w + pad), row_height() * static_cast<float>(_items.size())) + m;
+}
+
+int PopupMenu::item_at(Vec2 local) const {
+  StyleBoxRef panel = theme_stylebox("panel");
+  Rect2 inner = panel ? panel->content_rect(Rect2(Vec2(0.0f), size())) : Rect2(Vec2(0.0f), size());
+  if (!inner.contains(local)) return -1;
+  int i = static_cast<int>((local.y - inner.top()) / row_height());
+  return i >= 0 && i < item_count() ? i : -1;
+}
+
+void PopupMenu::pick(int index) {
+  if (index < 0 || index >= item_count()) return;
+  close();
+  id_pressed.emit(index);
+}
+
+void PopupMenu::gui_input(const InputEvent& e) {
+  if (e.type == InputEventType::MOUSE_MOTION) {
+    int i = item_at(e.position);
+    if (i != _highlight) set_highlighted(i);
+    accept_event();
+  } else if (e.type == InputEventType::MOUSE_BUTTON && e.button == MouseButton::LEFT) {
+    if (!e.pressed) pick(item_at(e.position));
+    accept_event();
+  } else if (e.type == InputEventType::KEY && e.pressed) {
+    if (is_action_pressed(e, UiAction::DOWN)) {
+      set_highlighted(std::min(item_count() - 1, _highlight + 1));
+      accept_event();
+    } else if (is_action_pressed(e, UiAction::UP)) {
+      set_highlighted(std::max(0, _highlight - 1));
+      accept_event();
+    } else if (is_action_pressed(e, UiAction::ACCEPT)) {
+      pick(_highlight);
+      accept_event();
+    }
+  }
+}
+
+void PopupMenu::draw(Canvas& canvas) {
+  Popup::draw(canvas);
+  Rect2 r = global_rect();
+  StyleBoxRef panel = theme_stylebox("panel");
+  Rect2 inner = panel ? panel->content_rect(r) : r;
+  StyleBoxRef hover = theme_stylebox("hover");
+  FontRef font = theme_font();
+  float fs = theme_font_size();
+  float rh = row_height();
+  Color color = theme_color("font_color");
+  for (int i = 0; i < item_count(); ++i) {
+    Rect2 row(inner.left(), inner.top() + rh * i, inner.size.x, rh);
+    if (i == _highlight && hover) hover->draw(canvas, row);
+    if (!font) continue;
+    float x = row.left() + (hover ? hover->margin(SIDE_LEFT) : 6);
+    float base = std::round(row.top() + (rh - font->height(fs)) * 0.5f + font->ascent(fs));
+    font->draw_string(canvas, Vec2(x, base), atr(_items[i]), fs, color);
+  }
+}
+
+}  // namespace velmor::ui

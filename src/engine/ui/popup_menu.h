@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/ui/popup.h"
+
+namespace velmor::ui {
+
+// A list of items in a popup: a click (or Enter on the highlighted one) picks an item and
+// closes the list; Up and Down move the highlight. Item texts are translated at display time.
+class PopupMenu : public Popup {
+ public:
+  explicit PopupMenu(std::string name = "PopupMenu");
+
+  void add_item(std::string text);
+  void clear_items();
+  int item_count() const { return static_cast<int>(_items.size()); }
+  const std::string& item_text(int index) const { return _items.at(index); }
+  void set_highlighted(int index);
+  int highlighted() const { return _highlight; }
+  // The item under a point in control-local coordinates, or -1.
+  int item_at(Vec2 local) const;
+  float row_height() const;
+
+  std::string theme_type() const override { return "PopupMenu"; }
+  Vec2 minimum_size() const override;
+  void draw(Canvas& canvas) override;
+  void gui_input(const InputEvent& event) override;
+  void translation_changed_hook() override { update_minimum_size(); }
+
+  Signal<int> id_pressed;
+
+ private:
+  void pick(int index);
+
+  std::vector<std::string> _items;
+  int _highlight = -1;
+};
+
+}  // namespace velmor::ui
