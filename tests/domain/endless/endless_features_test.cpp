@@ -91,7 +91,9 @@ TEST(EndlessFeaturesTest, CleanRouteNeverCarriesAFeatureAndEarlyHazardsAreFixed)
         EXPECT_TRUE(block.roads.count(c));
         if (kind == "parcel") ++parcels;
       }
-      if (index > 0) EXPECT_EQ(parcels, 1) << seed << " " << index;
+      if (index > 0) {
+        EXPECT_EQ(parcels, 1) << seed << " " << index;
+      }
       if (index == 1 || index == 2) {
         const std::string hazard = index == 1 ? "pothole" : "barricade";
         bool seen = false;

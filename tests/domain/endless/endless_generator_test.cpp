@@ -274,7 +274,9 @@ TEST(EndlessGeneratorTest, EveryBlockOfEveryBuilderIsDrivable) {
                                   std::to_string(builder) + " block " + std::to_string(index);
         expect_drivable(block, where);
         ASSERT_EQ(block.entry.lane, lane) << where;
-        if (builder == 0 && index > 0) EXPECT_NE(block.id, "via-direta") << where;
+        if (builder == 0 && index > 0) {
+          EXPECT_NE(block.id, "via-direta") << where;
+        }
         lane = block.exit.lane;
         previous = block.id;
       }

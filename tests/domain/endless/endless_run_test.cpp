@@ -18,7 +18,9 @@ const EndlessCell LEFT{-1, 0};
 // Queues the moves, launches and ticks whole steps until the van stands.
 void drive(EndlessRun& run, const std::vector<EndlessCell>& moves) {
   for (const auto& move : moves) ASSERT_TRUE(run.queue(move));
-  if (!run.continuous) ASSERT_TRUE(run.launch());
+  if (!run.continuous) {
+    ASSERT_TRUE(run.launch());
+  }
   for (int guard = 0; run.driving && guard < 100; ++guard) run.tick(run.step_duration());
 }
 
@@ -441,7 +443,9 @@ TEST(EndlessRunTest, PatrolsOnlyInPracticeRunsFromBlockFive) {
     testing::ScriptedPilot pilot(script);
     testing::PilotOutcome out = pilot.fly();
     for (const auto& [index, block] : out.run.blocks) {
-      if (!modifiers || index < 5) EXPECT_FALSE(block.patrol.present) << index;
+      if (!modifiers || index < 5) {
+        EXPECT_FALSE(block.patrol.present) << index;
+      }
     }
   }
 }

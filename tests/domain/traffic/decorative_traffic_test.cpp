@@ -12,12 +12,6 @@ using Cells = std::vector<GridCell>;
 
 Json open_board(int rows, int cols) { return {{"rows", rows}, {"cols", cols}}; }
 
-Cells route_cells(const Json& route) {
-  Cells cells;
-  for (const Json& c : route) cells.push_back({c[0].get<int>(), c[1].get<int>()});
-  return cells;
-}
-
 TEST(DecorativeTraffic, AutomaticLoops) {
   struct Case {
     const char* label;
@@ -31,9 +25,11 @@ TEST(DecorativeTraffic, AutomaticLoops) {
   Json boxed = open_board(3, 4);
   boxed["walls"] = Json::parse("[[0,1],[2,2]]");
   for (const Case& c : std::vector<Case>{
-           {"3 x 3: the border", open_board(3, 3),
+           {"3 x 3: the border",
+            open_board(3, 3),
             {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}}},
-           {"a wall in the middle does not touch the border", walled,
+           {"a wall in the middle does not touch the border",
+            walled,
             {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}}},
            {"4 x 4: ten cells",
             open_board(4, 4),
@@ -106,8 +102,7 @@ TEST(DecorativeTraffic, VehicleRecordRules) {
            {"one-cell route", "route", Json::parse("[[0,0]]"), false},
            {"fractional cell", "route", Json::parse("[[1.5,2],[1,2]]"), false},
            {"three-element cell", "route", Json::parse("[[0,0,0],[0,1]]"), false},
-           {"last cell not next to the first", "route", Json::parse("[[0,0],[0,1],[0,2]]"),
-            false},
+           {"last cell not next to the first", "route", Json::parse("[[0,0],[0,1],[0,2]]"), false},
            {"a jump inside the route", "route", Json::parse("[[0,0],[1,1],[0,1]]"), false},
            {"cell on a wall", "route", Json::parse("[[2,1],[2,2]]"), false},
            {"cell off the board", "route", Json::parse("[[0,2],[0,3]]"), false},

@@ -337,7 +337,9 @@ TEST(VelmorTrafficSim, GateSchedulesObeyEveryGate) {
     const size_t len = v.cycle.size();
     for (size_t i = 0; i < v.gate_schedule.size(); ++i) {
       const auto& seg = v.gate_schedule[i];
-      if (i > 0) EXPECT_EQ(seg.start, v.gate_schedule[i - 1].end);
+      if (i > 0) {
+        EXPECT_EQ(seg.start, v.gate_schedule[i - 1].end);
+      }
       EXPECT_LT(seg.start, seg.end);
       GridCell from = v.cycle[static_cast<size_t>(seg.index)];
       GridCell to = v.cycle[(static_cast<size_t>(seg.index) + 1) % len];
