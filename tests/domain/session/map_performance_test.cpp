@@ -13,9 +13,9 @@ TEST(MapPerformance, ItemBonusByKindAndBoost) {
     int64_t bonus;
   };
   const Case cases[] = {
-      {"collectible", 334, false, 0},  {"coins", 334, false, 67},
-      {"extra_run", 250, false, 25},   {"collectible", 250, true, 63},  // 62.5 away from zero
-      {"coins", 100, true, 45},        {"confete", 500, false, 0},
+      {"collectible", 334, false, 0}, {"coins", 334, false, 67},
+      {"extra_run", 250, false, 25},  {"collectible", 250, true, 63},  // 62.5 away from zero
+      {"coins", 100, true, 45},       {"confete", 500, false, 0},
       {"confete", 2, true, 1},  // 0.5 rounds up
   };
   for (const Case& c : cases) {
@@ -30,10 +30,10 @@ TEST(MapPerformance, PaceBonus) {
   };
   const Case cases[] = {
       {292, 100, 19}, {900, 100, 40},  // unit 20
-      {292, 0, 0},    {0, 10, 0},      {292, 400, 0},
-      {292, 1, 29},   // a 35-second map tops out at 29
-      {3000, 1, 44},  // unit 67 (budget / 45 rounded up): 2999 saved ticks
-      {451, 1, 40},   // unit 11 once the budget passes 450 ticks
+      {292, 0, 0},    {0, 10, 0},
+      {292, 400, 0},  {292, 1, 29},  // a 35-second map tops out at 29
+      {3000, 1, 44},                 // unit 67 (budget / 45 rounded up): 2999 saved ticks
+      {451, 1, 40},                  // unit 11 once the budget passes 450 ticks
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MapPerformance::pace_bonus(c.budget, c.elapsed), c.bonus)
@@ -71,8 +71,8 @@ TEST(MapPerformance, ComponentsByMode) {
       {"other mode scored as classic", 0, 1, 12, 10, 0, "economy", 0, "route", 84},
   };
   for (const Case& c : cases) {
-    Json b = MapPerformance::evaluate(0, 0, c.collisions, c.orders, c.steps, c.authored,
-                                      c.planning, c.mode, c.window_points);
+    Json b = MapPerformance::evaluate(0, 0, c.collisions, c.orders, c.steps, c.authored, c.planning,
+                                      c.mode, c.window_points);
     EXPECT_EQ(b[c.key].get<int64_t>(), c.expected) << c.name;
   }
 }

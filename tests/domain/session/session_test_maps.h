@@ -31,8 +31,12 @@ inline std::vector<GridCell> row_cells(int row, int from, int to) {
 // An open board whose route runs along row 0 from (0, 0) to (0, cols - 1), counted in gallons,
 // with plenty of fuel and time. `extra` keys replace the defaults.
 inline Json strip_level(int cols, const Json& extra = Json::object(), int rows = 1) {
-  Json level = {{"id", "test_strip"},   {"rows", rows},        {"cols", cols},
-                {"fuel_unit", "gallons"}, {"initial_fuel", 10}, {"seconds", 60},
+  Json level = {{"id", "test_strip"},
+                {"rows", rows},
+                {"cols", cols},
+                {"fuel_unit", "gallons"},
+                {"initial_fuel", 10},
+                {"seconds", 60},
                 {"route", cells_json(row_cells(0, 0, cols - 1))}};
   for (auto it = extra.begin(); it != extra.end(); ++it) level[it.key()] = it.value();
   return level;
