@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the packaged fonts under assets/fonts/ (never committed): Poppins Bold and Medium from
-# the npm font package, DejaVu Sans from the Debian package. Does nothing when they are present.
+# the npm font package, DejaVu Sans from the Debian package, and the Symbola symbol face (Debian
+# package fonts-symbola) for the few pictographs neither text face carries. Does nothing when
+# they are present.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -8,14 +10,28 @@ FONTS=assets/fonts
 POPPINS_PACKAGE="@expo-google-fonts/poppins@0.4.1"
 mkdir -p "$FONTS"
 
-if [ ! -s "$FONTS/DejaVuSans.ttf" ]; then
-  src=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+# Copies one font file of an installed Debian package, installing the package when missing.
+copy_debian_font() {
+  local package=$1 src=$2 dest=$3
+  [ -s "$dest" ] && return 0
   if [ ! -s "$src" ]; then
-    echo "fonts: $src is missing; install fonts-dejavu-core" >&2
+    echo "fonts: installing $package"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$package" ||
+      { $sudo apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$package"; }
+  fi
+  if [ ! -s "$src" ]; then
+    echo "fonts: $src is missing; install $package" >&2
     exit 1
   fi
-  cp "$src" "$FONTS/DejaVuSans.ttf"
-fi
+  cp "$src" "$dest"
+}
+
+copy_debian_font fonts-dejavu-core /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$FONTS/DejaVuSans.ttf"
+copy_debian_font fonts-symbola /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf \
+  "$FONTS/Symbola.ttf"
 
 if [ ! -s "$FONTS/Poppins-Bold.ttf" ] || [ ! -s "$FONTS/Poppins-Medium.ttf" ]; then
   work=tools/.npm

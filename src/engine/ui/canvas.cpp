@@ -9,7 +9,8 @@ namespace {
 constexpr float PI_F = 3.14159265358979f;
 
 int segments_for(float radius, float sweep) {
-  int n = static_cast<int>(std::ceil(std::sqrt(std::max(radius, 1.0f)) * 4.0f * sweep / (2 * PI_F)));
+  int n =
+      static_cast<int>(std::ceil(std::sqrt(std::max(radius, 1.0f)) * 4.0f * sweep / (2 * PI_F)));
   return std::clamp(n, 3, 128);
 }
 }  // namespace

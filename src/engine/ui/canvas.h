@@ -48,7 +48,8 @@ class Canvas {
   Vec2 translation() const { return _translation.back(); }
 
   void draw_rect(const Rect2& r, const Color& c);
-  void draw_texture_rect(const TextureRef& tex, const Rect2& r, const Color& modulate = colors::WHITE);
+  void draw_texture_rect(const TextureRef& tex, const Rect2& r,
+                         const Color& modulate = colors::WHITE);
   // Part of a texture (source in texels) into a rectangle.
   void draw_texture_region(const Texture* tex, const Rect2& r, const Rect2& source,
                            const Color& modulate = colors::WHITE);

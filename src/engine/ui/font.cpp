@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/text_util.h"
 
 namespace velmor::ui {
@@ -19,24 +20,49 @@ std::shared_ptr<Font> Font::with_fallback(FontFaceRef fallback) const {
   return copy;
 }
 
+namespace {
+struct LastResort {
+  FontFaceRef face;
+  bool chosen = false;
+};
+LastResort& last_resort_slot() {
+  static LastResort slot;
+  return slot;
+}
+}  // namespace
+
+void Font::set_last_resort(FontFaceRef face) {
+  last_resort_slot().face = std::move(face);
+  last_resort_slot().chosen = true;
+}
+
+FontFace* Font::last_resort() {
+  LastResort& slot = last_resort_slot();
+  if (!slot.chosen) {
+    slot.chosen = true;
+    std::string error;
+    slot.face = FontFace::load_file("assets/fonts/Symbola.ttf", &error);
+    if (!slot.face) log::warning("fonts: no last-resort symbol face: " + error);
+  }
+  return slot.face.get();
+}
+
 Font::Resolved Font::resolve(char32_t cp) const {
   for (const auto& face : _chain) {
     int g = face->glyph_index(cp);
     if (g != 0) return {face.get(), g};
   }
+  // Plain text never reaches the last resort, so it is only loaded when a symbol needs it.
+  if (!_chain.empty() && cp > 0x7f)
+    if (FontFace* extra = last_resort())
+      if (int g = extra->glyph_index(cp)) return {extra, g};
   return {_chain.empty() ? nullptr : _chain.front().get(), 0};
 }
 
-bool Font::has_char(char32_t cp) const {
-  for (const auto& face : _chain)
-    if (face->glyph_index(cp) != 0) return true;
-  return false;
-}
+bool Font::has_char(char32_t cp) const { return resolve(cp).glyph != 0; }
 
 float Font::ascent(float size) const { return _chain.empty() ? 0 : _chain.front()->ascent(size); }
-float Font::descent(float size) const {
-  return _chain.empty() ? 0 : _chain.front()->descent(size);
-}
+float Font::descent(float size) const { return _chain.empty() ? 0 : _chain.front()->descent(size); }
 
 float Font::string_width(std::string_view text, float size) const {
   if (_chain.empty()) return 0;

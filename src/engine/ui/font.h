@@ -28,8 +28,14 @@ class Font {
   const std::vector<FontFaceRef>& chain() const { return _chain; }
   bool valid() const { return !_chain.empty(); }
 
-  // The first face holding the character; the first face's missing glyph when none has it.
+  // The first face holding the character, then the last-resort symbol face; the first face's
+  // missing glyph when none has it.
   Resolved resolve(char32_t cp) const;
+
+  // A symbol face every font tries after its own chain, for the odd pictograph no text face
+  // carries. Loaded on first need from assets/fonts/Symbola.ttf unless set here (null: none).
+  static void set_last_resort(FontFaceRef face);
+  static FontFace* last_resort();
   bool has_char(char32_t cp) const;
   float ascent(float size) const;
   float descent(float size) const;

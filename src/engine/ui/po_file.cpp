@@ -19,12 +19,25 @@ bool read_quoted(std::string_view text, std::string& out) {
     if (c == '\\' && i + 1 < text.size()) {
       char e = text[++i];
       switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; out += e; break;
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        default:
+          out += '\\';
+          out += e;
+          break;
       }
     } else {
       out += c;
@@ -60,7 +73,8 @@ std::optional<PoTable> parse_po(std::string_view text, std::string* error) {
         size_t pos = cur.str.find("Language:");
         if (pos != std::string::npos) {
           size_t end = cur.str.find('\n', pos);
-          table.locale = trim(cur.str.substr(pos + 9, end == std::string::npos ? end : end - pos - 9));
+          table.locale =
+              trim(cur.str.substr(pos + 9, end == std::string::npos ? end : end - pos - 9));
         }
       } else if (!cur.str.empty() && !cur.fuzzy) {
         table.entries[cur.id] = cur.str;
@@ -74,7 +88,8 @@ std::optional<PoTable> parse_po(std::string_view text, std::string* error) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
-    std::string_view raw = text.substr(pos, nl == std::string_view::npos ? text.size() - pos : nl - pos);
+    std::string_view raw =
+        text.substr(pos, nl == std::string_view::npos ? text.size() - pos : nl - pos);
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     ++line_no;
     std::string line = trim(raw);
@@ -87,7 +102,9 @@ std::optional<PoTable> parse_po(std::string_view text, std::string* error) {
       return line.size() > kw.size() && line.compare(0, kw.size(), kw) == 0 &&
              (line[kw.size()] == ' ' || line[kw.size()] == '\t');
     };
-    auto value_of = [&](std::string_view kw) { return trim(std::string_view(line).substr(kw.size())); };
+    auto value_of = [&](std::string_view kw) {
+      return trim(std::string_view(line).substr(kw.size()));
+    };
     if (line[0] == '"') {
       if (!target) return fail("text outside an entry");
       if (!read_quoted(line, *target)) return fail("bad quoted text");
@@ -125,7 +142,8 @@ std::optional<PoTable> parse_po(std::string_view text, std::string* error) {
       if (close == std::string::npos) return fail("bad plural msgstr");
       bool first = line.compare(7, close - 7, "0") == 0;
       std::string value;
-      if (!read_quoted(trim(std::string_view(line).substr(close + 1)), value)) return fail("bad msgstr");
+      if (!read_quoted(trim(std::string_view(line).substr(close + 1)), value))
+        return fail("bad msgstr");
       if (first) {
         cur.has_str = true;
         cur.str = value;

@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-
 #include <glm/vec2.hpp>
 
 namespace velmor::ui {

@@ -6,7 +6,12 @@
 namespace velmor::ui {
 
 enum Side { SIDE_LEFT = 0, SIDE_TOP = 1, SIDE_RIGHT = 2, SIDE_BOTTOM = 3 };
-enum Corner { CORNER_TOP_LEFT = 0, CORNER_TOP_RIGHT = 1, CORNER_BOTTOM_RIGHT = 2, CORNER_BOTTOM_LEFT = 3 };
+enum Corner {
+  CORNER_TOP_LEFT = 0,
+  CORNER_TOP_RIGHT = 1,
+  CORNER_BOTTOM_RIGHT = 2,
+  CORNER_BOTTOM_LEFT = 3
+};
 
 // The box a control draws behind its content. This base draws nothing; it only keeps content
 // margins, so it doubles as the empty style.

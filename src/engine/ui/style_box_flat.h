@@ -12,9 +12,9 @@ class StyleBoxFlat : public StyleBox {
   Color bg_color{0.6f, 0.6f, 0.6f, 1.0f};
   bool draw_center = true;
   Color border_color{0.8f, 0.8f, 0.8f, 1.0f};
-  float border_width[4] = {0, 0, 0, 0};        // by Side
-  float corner_radius[4] = {0, 0, 0, 0};       // by Corner
-  float expand_margin[4] = {0, 0, 0, 0};       // by Side
+  float border_width[4] = {0, 0, 0, 0};   // by Side
+  float corner_radius[4] = {0, 0, 0, 0};  // by Corner
+  float expand_margin[4] = {0, 0, 0, 0};  // by Side
   Color shadow_color{0, 0, 0, 0.6f};
   float shadow_size = 0;
   Vec2 shadow_offset{0, 0};

@@ -29,7 +29,8 @@ void TextLayout::shape(std::u32string_view text, std::vector<LayoutGlyph>& out) 
     LayoutGlyph g{r.face, r.glyph, text[i], x, r.face ? r.face->advance(r.glyph, _params.size) : 0};
     if (i + 1 < text.size()) {
       Font::Resolved next = font.resolve(text[i + 1]);
-      if (next.face == r.face && r.face) g.advance += r.face->kerning(r.glyph, next.glyph, _params.size);
+      if (next.face == r.face && r.face)
+        g.advance += r.face->kerning(r.glyph, next.glyph, _params.size);
     }
     x += g.advance;
     out.push_back(g);
@@ -66,8 +67,9 @@ void TextLayout::build(const TextLayoutParams& params, std::string_view text) {
   size_t para_start = 0;
   while (true) {
     size_t para_end = all.find(U'\n', para_start);
-    std::u32string_view para(all.data() + para_start,
-                             (para_end == std::u32string::npos ? all.size() : para_end) - para_start);
+    std::u32string_view para(
+        all.data() + para_start,
+        (para_end == std::u32string::npos ? all.size() : para_end) - para_start);
     if (!para.empty() && para.back() == U'\r') para.remove_suffix(1);
     shape(para, shaped);
     if (!wrap) {

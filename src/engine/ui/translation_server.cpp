@@ -37,7 +37,8 @@ int TranslationServer::load_directory(const std::string& folder, std::string* er
   std::error_code ec;
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".po") files.push_back(entry.path().string());
+    if (entry.is_regular_file() && entry.path().extension() == ".po")
+      files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
   int loaded = 0;
   for (const auto& f : files) {
@@ -67,17 +68,30 @@ void TranslationServer::set_locale(const std::string& locale) {
   locale_changed.emit();
 }
 
-const std::string& TranslationServer::translate(const std::string& key) const {
-  auto look = [&](const std::string& loc) -> const std::string* {
-    auto t = _tables.find(loc);
-    if (t == _tables.end()) return nullptr;
-    auto e = t->second.entries.find(key);
-    return e == t->second.entries.end() ? nullptr : &e->second;
-  };
-  if (const std::string* s = look(_locale)) return *s;
+const std::string* TranslationServer::find(const std::string& locale,
+                                           const std::string& key) const {
+  auto t = _tables.find(locale);
+  if (t == _tables.end()) return nullptr;
+  auto e = t->second.entries.find(key);
+  return e == t->second.entries.end() ? nullptr : &e->second;
+}
+
+const PoTable* TranslationServer::table(const std::string& locale) const {
+  auto t = _tables.find(locale);
+  return t == _tables.end() ? nullptr : &t->second;
+}
+
+std::vector<std::string> TranslationServer::locales() const {
+  std::vector<std::string> out;
+  for (const auto& [locale, table] : _tables) out.push_back(locale);
+  return out;
+}
+
+std::string TranslationServer::translate(const std::string& key) const {
+  if (const std::string* s = find(_locale, key)) return *s;
   size_t cut = _locale.find_first_of("_-");
   if (cut != std::string::npos)
-    if (const std::string* s = look(_locale.substr(0, cut))) return *s;
+    if (const std::string* s = find(_locale.substr(0, cut), key)) return *s;
   return key;
 }
 

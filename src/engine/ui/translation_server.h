@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/signal.h"
 #include "engine/ui/po_file.h"
@@ -25,8 +26,13 @@ class TranslationServer {
   bool has_locale(const std::string& locale) const { return _tables.count(locale) > 0; }
 
   // The text in the current locale; an exact locale table first, then the table of the
-  // language alone ("fr" for "fr_CA"), else the key itself.
-  const std::string& translate(const std::string& key) const;
+  // language alone ("fr" for "fr_CA"), else the key itself. Returned by value: the key may be
+  // a temporary made from a literal.
+  std::string translate(const std::string& key) const;
+  // The entry of one table, or null when that table lacks the key.
+  const std::string* find(const std::string& locale, const std::string& key) const;
+  std::vector<std::string> locales() const;
+  const PoTable* table(const std::string& locale) const;
 
   Signal<> locale_changed;
 
@@ -37,6 +43,6 @@ class TranslationServer {
 
 // The process-wide service the controls translate through.
 TranslationServer& translation_server();
-inline const std::string& tr(const std::string& key) { return translation_server().translate(key); }
+inline std::string tr(const std::string& key) { return translation_server().translate(key); }
 
 }  // namespace velmor::ui

@@ -1,0 +1,131 @@
+#include "engine/ui/font.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/text_util.h"
+#include "fonts.h"
+
+namespace velmor::ui {
+namespace {
+
+using testing::body_font;
+
+TEST(Font, SymbolsThePrimaryFaceLacksComeFromTheFallback) {
+  FontRef font = body_font();
+  const FontFace* primary = font->chain()[0].get();
+  const FontFace* fallback = font->chain()[1].get();
+  const FontFace* last = Font::last_resort();
+  ASSERT_NE(last, nullptr) << "assets/fonts/Symbola.ttf (run tools/setup.sh)";
+  int from_fallback = 0;
+  velmor::text::for_each_code_point("★☆⚠▼→‹›⏱∞·−", [&](char32_t cp, size_t, size_t) {
+    Font::Resolved r = font->resolve(cp);
+    EXPECT_NE(r.glyph, 0) << "no glyph for U+" << std::hex << static_cast<int>(cp);
+    EXPECT_TRUE(r.face == primary || r.face == fallback || r.face == last);
+    if (r.face == primary) {
+      EXPECT_NE(primary->glyph_index(cp), 0);
+    }
+    if (r.face == fallback) {
+      EXPECT_EQ(primary->glyph_index(cp), 0) << "the primary face had it";
+      ++from_fallback;
+    }
+    if (r.face == last) {
+      EXPECT_EQ(fallback->glyph_index(cp), 0) << "the fallback face had it";
+    }
+    EXPECT_TRUE(font->has_char(cp));
+  });
+  // The stars at least are not in the Latin face, so the chain is really used.
+  EXPECT_EQ(font->resolve(U'★').face, fallback);
+  // The stopwatch is in neither text face; the symbol face supplies it.
+  EXPECT_EQ(font->resolve(U'⏱').face, last);
+  EXPECT_GT(from_fallback, 0);
+  // Plain letters stay in the primary face.
+  EXPECT_EQ(font->resolve(U'a').face, primary);
+  EXPECT_EQ(font->resolve(U'ç').face, primary);
+}
+
+TEST(Font, MissingEverywhereGivesThePrimaryMissingGlyph) {
+  FontRef font = body_font();
+  Font::Resolved r = font->resolve(U'\U000F0000');  // private use plane
+  EXPECT_EQ(r.glyph, 0);
+  EXPECT_EQ(r.face, font->chain()[0].get());
+  EXPECT_FALSE(font->has_char(U'\U000F0000'));
+}
+
+TEST(Font, MeasureAddsAdvancesAndKerning) {
+  // The Latin face ships without pair kerning; the fallback face has classic kerning pairs.
+  FontRef font = body_font();
+  FontFace* f = font->chain()[1].get();
+  Font dejavu(font->chain()[1]);
+  const float size = 32;
+  EXPECT_EQ(dejavu.string_width("", size), 0.0f);
+  int a = f->glyph_index(U'A'), v = f->glyph_index(U'V');
+  float expected = f->advance(a, size) + f->kerning(a, v, size) + f->advance(v, size);
+  EXPECT_FLOAT_EQ(dejavu.string_width("AV", size), expected);
+  // The pair is kerned tighter than the glyphs side by side.
+  EXPECT_LT(f->kerning(a, v, size), -1.0f);
+  EXPECT_LT(f->kerning(f->glyph_index(U'T'), f->glyph_index(U'o'), size), -1.0f);
+  EXPECT_EQ(f->kerning(f->glyph_index(U'o'), f->glyph_index(U'o'), size), 0.0f);
+  // Widths scale with the size.
+  EXPECT_NEAR(font->string_width("Entrega", 40), 2 * font->string_width("Entrega", 20), 0.01);
+  // A mixed string adds the fallback's advance, with no kerning across faces.
+  FontFace* p = font->chain()[0].get();
+  int pa = p->glyph_index(U'A');
+  float star = f->advance(font->resolve(U'★').glyph, size);
+  EXPECT_NEAR(font->string_width("A★", size), p->advance(pa, size) + star, 0.001);
+  EXPECT_GT(font->ascent(size), 0.0f);
+  EXPECT_GT(font->descent(size), 0.0f);
+  EXPECT_FLOAT_EQ(font->height(size), font->ascent(size) + font->descent(size));
+}
+
+TEST(Font, GlyphAtlasHoldsEachGlyphOncePerSize) {
+  FontRef font = body_font();
+  FontFace* f = font->chain()[0].get();
+  int g = f->glyph_index(U'W');
+  const GlyphSlot& s1 = f->glyph(g, 21);
+  const GlyphSlot& s2 = f->glyph(g, 21);
+  EXPECT_EQ(&s1, &s2);
+  ASSERT_NE(s1.page, nullptr);
+  EXPECT_GE(f->atlas_page_count(21), 1);
+  // Ink landed in the page inside the slot, white with coverage in alpha.
+  int inked = 0;
+  for (int y = 0; y < static_cast<int>(s1.source.size.y); ++y)
+    for (int x = 0; x < static_cast<int>(s1.source.size.x); ++x) {
+      const uint8_t* p = s1.page->pixel(static_cast<int>(s1.source.left()) + x,
+                                        static_cast<int>(s1.source.top()) + y);
+      EXPECT_EQ(p[0], 255);
+      inked += p[3] > 128;
+    }
+  EXPECT_GT(inked, 10);
+  // Another size has its own slot, larger.
+  const GlyphSlot& big = f->glyph(g, 42);
+  EXPECT_NE(&big, &s1);
+  EXPECT_GT(big.source.size.x, s1.source.size.x * 1.6f);
+  // A space has no ink and no page.
+  EXPECT_EQ(f->glyph(f->glyph_index(U' '), 21).page, nullptr);
+}
+
+TEST(Font, ManyGlyphsSpillOntoNewPages) {
+  FontRef font = body_font();
+  FontFace* f = font->chain()[1].get();
+  for (char32_t cp = 0x21; cp < 0x21 + 600; ++cp) {
+    int g = f->glyph_index(cp);
+    if (g) f->glyph(g, 60);
+  }
+  EXPECT_GE(f->atlas_page_count(60), 2);
+}
+
+TEST(Font, BadFontFilesAreRefusedWithAReason) {
+  std::string error;
+  EXPECT_EQ(FontFace::load_file("/nonexistent/font.ttf", &error), nullptr);
+  EXPECT_NE(error.find("cannot open"), std::string::npos);
+  error.clear();
+  std::vector<unsigned char> junk(64, 0x41);
+  EXPECT_EQ(FontFace::load_memory(junk, "junk.ttf", &error), nullptr);
+  EXPECT_NE(error.find("junk.ttf"), std::string::npos);
+  EXPECT_EQ(FontFace::load_memory({}, "empty.ttf", &error), nullptr);
+}
+
+}  // namespace
+}  // namespace velmor::ui
