@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/numbers.h"
+#include "engine/core/text_util.h"
 
 namespace velmor {
 namespace {
@@ -59,7 +60,7 @@ Json PlayerAccess::normalize(const Json& raw) {
   for (const Json& entry : json::get_array(raw, "maps")) {
     if (!entry.is_string()) continue;
     const std::string& id = entry.get_ref<const std::string&>();
-    if (id.empty() || id.size() > MAX_MAP_ID_LENGTH) continue;
+    if (id.empty() || text::utf8_length(id) > MAX_MAP_ID_LENGTH) continue;
     if (list_contains_text(maps, id)) continue;
     maps.push_back(id);
   }

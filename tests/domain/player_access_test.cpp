@@ -33,6 +33,11 @@ TEST(PlayerAccessNormalize, MapsKeepFirstOccurrenceOfAcceptableIds) {
   Json raw = {{"maps", {"a", "b", "a", "", 7, std::string(97, 'x'), std::string(96, 'y'), "b"}}};
   Json cleaned = PlayerAccess::normalize(raw);
   EXPECT_EQ(cleaned["maps"], Json({"a", "b", std::string(96, 'y')}));
+  // The bound counts characters, not bytes.
+  std::string accented;
+  for (int i = 0; i < 96; ++i) accented += "é";
+  EXPECT_EQ(PlayerAccess::normalize(Json{{"maps", {accented, accented + "é"}}})["maps"],
+            Json({accented}));
   // Chapters are stored as integers even when sent as reals.
   Json chapters = PlayerAccess::normalize(Json::parse(R"({"chapters": [2.0, 2]})"))["chapters"];
   ASSERT_EQ(chapters.size(), 1u);

@@ -9,12 +9,18 @@
 namespace velmor {
 
 std::string VerifyWorker::read_request(std::istream& in) {
+  // A line break ends a request only once it holds some text: blank lines left over from the
+  // peer's padding belong to the next request instead of ending the worker.
   std::string request;
+  bool has_text = false;
   while (request.size() < MAX_REQUEST_BYTES) {
     int c = in.get();
     if (c == std::char_traits<char>::eof()) break;
     request.push_back(static_cast<char>(c));
-    if (c == '\n') break;
+    if (c == '\n' && has_text) break;
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') {
+      has_text = true;
+    }
   }
   return text::trim(request);
 }

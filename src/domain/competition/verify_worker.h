@@ -17,8 +17,8 @@ class VerifyWorker {
   static constexpr size_t MAX_REQUEST_BYTES = 16;
 
   static int run(const std::vector<std::string>& user_args, std::istream& in, std::ostream& out);
-  // One request: up to a line break, at most 16 bytes, surrounding white space removed; empty
-  // at the end of input.
+  // One request: at most 16 bytes, ending at the first line break after its text, surrounding
+  // white space removed; empty at the end of input.
   static std::string read_request(std::istream& in);
   // The verdict for a decoded proof file: endless boards as endless proofs, other objects as map
   // proofs, anything else {"ok": false}.

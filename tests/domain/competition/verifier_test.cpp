@@ -135,11 +135,19 @@ TEST_F(VerifierTest, WorkerProtocol) {
       {endless, "  go \r\n\tgo\t\ngo", "VELMOR_READY\n" + won + won + won},
       {endless, "go\nGO\ngo\n", "VELMOR_READY\n" + won},
       {endless, "go\nstop\ngo\n", "VELMOR_READY\n" + won},
-      {endless, "go\n\ngo\n", "VELMOR_READY\n" + won},
-      // Sixteen bytes ending in a line break are one request; more blanks split it in two.
+      // Blank lines around a request belong to it: "go" between line breaks is a "go".
+      {endless, "go\n\ngo\n", "VELMOR_READY\n" + won + won},
+      {endless, "\r\n\ngo\n\n\n", "VELMOR_READY\n" + won},
+      {endless, "\n\n\n", "VELMOR_READY\n"},
+      // Sixteen bytes ending in a line break are one request, however the blanks fall.
       {endless, "go            \n go\n", "VELMOR_READY\n" + won + won},
-      {endless, "go              \ngo\n", "VELMOR_READY\n" + won},
+      {endless, "go\n\n\n\n\n\n\n\n\n\n\n\n\n\ngo\n", "VELMOR_READY\n" + won + won},
+      {endless, "\n\n\n\n\n\n\ngo\n\n\n\n\n\n\n\ngo\n", "VELMOR_READY\n" + won + won},
+      // Sixteen bytes without a line break are a request too; the word must stand alone.
+      {endless, "go              go\n", "VELMOR_READY\n" + won + won},
+      {endless, std::string(16, ' ') + "go\n", "VELMOR_READY\n"},
       {endless, "gogo\n", "VELMOR_READY\n"},
+      {endless, "go go\n", "VELMOR_READY\n"},
       {array, "go\n", "VELMOR_READY\n" + line(R"({"ok": false})")},
       {(_dir / "missing.json").string(), "go\n", "VELMOR_READY\n" + line(R"({"ok": false})")},
       {no_board, "go\n", "VELMOR_READY\n" + line(R"({"ok": false, "error": "invalid_board"})")},
@@ -178,11 +186,12 @@ TEST_F(VerifierTest, WorkerChoosesTheProofByBoard) {
 }
 
 TEST(WorkerRequests, ReadAtMostSixteenBytesPerRequest) {
-  std::istringstream in("go\n  go  \n" + std::string(20, 'x') + "\n");
+  std::istringstream in("go\n  go  \n" + std::string(20, 'x') + "\n\n\n stop\n");
   EXPECT_EQ(VerifyWorker::read_request(in), "go");
   EXPECT_EQ(VerifyWorker::read_request(in), "go");
   EXPECT_EQ(VerifyWorker::read_request(in), std::string(16, 'x'));
   EXPECT_EQ(VerifyWorker::read_request(in), "xxxx");
+  EXPECT_EQ(VerifyWorker::read_request(in), "stop");
   EXPECT_EQ(VerifyWorker::read_request(in), "");
 }
 
