@@ -23,7 +23,7 @@ AcceptDialog::AcceptDialog(std::string name) : Popup(std::move(name)) {
   _buttons->set_alignment(BoxAlignment::CENTER);
   _buttons->add_theme_constant_override("separation", 16);
   _ok = _buttons->make_child<Button>("OK", "Ok");
-  _ok->pressed.connect([this] { confirm(); });
+  _ok->pressed.connect_forever([this] { confirm(); });
 }
 
 void AcceptDialog::set_title(std::string text) {
@@ -48,7 +48,7 @@ void AcceptDialog::cancel() {
 
 ConfirmationDialog::ConfirmationDialog(std::string name) : AcceptDialog(std::move(name)) {
   _cancel = button_row()->make_child<Button>("Cancel", "Cancel");
-  _cancel->pressed.connect([this] { cancel(); });
+  _cancel->pressed.connect_forever([this] { cancel(); });
 }
 
 }  // namespace velmor::ui

@@ -12,8 +12,8 @@ OptionButton::OptionButton(std::string name) : Button("", std::move(name)) {
   set_text_alignment(HAlign::LEFT);
   set_action_mode(ActionMode::PRESS);
   _menu = make_child<PopupMenu>("Items");
-  pressed.connect([this] { show_menu(); });
-  _menu->id_pressed.connect([this](int i) {
+  pressed.connect_forever([this] { show_menu(); });
+  _menu->id_pressed.connect_forever([this](int i) {
     select(i);
     item_selected.emit(i);
   });

@@ -114,7 +114,8 @@ void UiRoot::render(Canvas& canvas) {
       if (_popups[i].get() == c) return static_cast<int>(i) + 1;
     return 0;
   };
-  std::stable_sort(tops.begin(), tops.end(), [&](Control* a, Control* b) { return rank(a) < rank(b); });
+  std::stable_sort(tops.begin(), tops.end(),
+                   [&](Control* a, Control* b) { return rank(a) < rank(b); });
   for (Control* c : tops) {
     if (!c->parent_control() || c->parent_control()->is_visible_in_tree()) c->draw_tree(canvas);
   }
@@ -125,7 +126,8 @@ void UiRoot::render(Canvas& canvas) {
 
 void UiRoot::enter_tree() {
   Control::enter_tree();
-  if (SceneTree* t = tree()) t->set_gui_input_handler([this](const InputEvent& e) { return route_input(e); });
+  if (SceneTree* t = tree())
+    t->set_gui_input_handler([this](const InputEvent& e) { return route_input(e); });
 }
 
 void UiRoot::exit_tree() {
@@ -358,7 +360,9 @@ Control* UiRoot::deliver_pointer(Control* target, const InputEvent& e, Vec2 canv
     _accepted = false;
     c->gui_input(local);
     c->gui_input_signal.emit(local);
-    if (_accepted || c->mouse_filter() == MouseFilter::STOP) return c;
+    if (_accepted) return c;
+    // The wheel goes on up to whoever scrolls, whatever the filters below it say.
+    if (c->mouse_filter() == MouseFilter::STOP && e.type != InputEventType::MOUSE_WHEEL) return c;
     if (c->is_top_level()) break;
   }
   return nullptr;
@@ -426,7 +430,10 @@ bool UiRoot::route_input(const InputEvent& in) {
   _pointer = p;
   if (e.type == InputEventType::MOUSE_BUTTON) {
     uint32_t bit = mouse_button_bit(e.button);
-    if (e.pressed) _buttons_down |= bit; else _buttons_down &= ~bit;
+    if (e.pressed)
+      _buttons_down |= bit;
+    else
+      _buttons_down &= ~bit;
   }
   update_layout();
   if (e.type == InputEventType::MOUSE_MOTION) update_hover(p);
@@ -445,7 +452,8 @@ bool UiRoot::route_input(const InputEvent& in) {
   if (e.type == InputEventType::MOUSE_BUTTON && e.pressed) {
     hide_tooltip();
     // A press outside the top popup closes it when it is not modal; a modal swallows it.
-    if (Popup* top = top_popup(); top && !(target && (target == top || top->is_ancestor_of(target)))) {
+    if (Popup* top = top_popup();
+        top && !(target && (target == top || top->is_ancestor_of(target)))) {
       if (top->exclusive()) {
         if (!target || !inside_active_layer(target)) return true;
       } else {

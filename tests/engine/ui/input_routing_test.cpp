@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/accept_dialog.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/popup.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/tooltip.h"
+#include "ui_fixture.h"
+
+namespace velmor::ui {
+namespace {
+
+using testing::UiTest;
+
+// A scroll view of 300 x 200 at (100, 100) holding a column of ten 60-px buttons.
+class ScrollInputTest : public UiTest {
+ protected:
+  ScrollInputTest() {
+    scroll = root->make_child<ScrollContainer>();
+    scroll->set_anchors_preset(LayoutPreset::TOP_LEFT);
+    scroll->set_offset(SIDE_LEFT, 100);
+    scroll->set_offset(SIDE_TOP, 100);
+    scroll->set_offset(SIDE_RIGHT, 400);
+    scroll->set_offset(SIDE_BOTTOM, 300);
+    scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
+    auto* column = scroll->make_child<VBoxContainer>();
+    column->add_theme_constant_override("separation", 0);
+    for (int i = 0; i < 10; ++i) {
+      auto* b = column->make_child<Button>("Item");
+      b->set_custom_minimum_size(Vec2(0, 60));
+      b->pressed.connect_forever([this, i] { presses.push_back(i); });
+      buttons.push_back(b);
+    }
+    scroll->scroll_started.connect_forever([this] { ++scroll_starts; });
+    scroll->scroll_ended.connect_forever([this] { ++scroll_ends; });
+    layout();
+  }
+
+  ScrollContainer* scroll = nullptr;
+  std::vector<Button*> buttons;
+  std::vector<int> presses;
+  int scroll_starts = 0;
+  int scroll_ends = 0;
+};
+
+TEST_F(ScrollInputTest, ShortDragStillPressesTheButton) {
+  const Vec2 at(200, 130);  // on the first button
+  press(at);
+  EXPECT_TRUE(buttons[0]->is_pressing());
+  drag(at, at + Vec2(0, -10));  // exactly the dead zone: no scroll
+  release(at + Vec2(0, -10));
+  EXPECT_EQ(presses, std::vector<int>{0});
+  EXPECT_EQ(scroll->scroll(), Vec2(0, 0));
+  EXPECT_EQ(scroll_starts, 0);
+}
+
+TEST_F(ScrollInputTest, LongDragScrollsAndCancelsThePress) {
+  const Vec2 at(200, 250);
+  press(at);
+  drag(at, at + Vec2(25, -80), 8);
+  EXPECT_FALSE(buttons[2]->is_pressing());
+  EXPECT_TRUE(scroll->dragging());
+  // The content follows the finger on the vertical axis only.
+  EXPECT_EQ(scroll->scroll(), Vec2(0, 80));
+  release(at + Vec2(25, -80));
+  EXPECT_TRUE(presses.empty());
+  EXPECT_EQ(scroll_starts, 1);
+  EXPECT_EQ(scroll_ends, 1);
+  EXPECT_FALSE(scroll->dragging());
+
+  // After the scroll a plain tap presses the button now under the pointer.
+  layout();
+  press(Vec2(200, 130));
+  release(Vec2(200, 130));
+  EXPECT_EQ(presses, std::vector<int>{1});  // rows moved up by 80
+}
+
+TEST_F(ScrollInputTest, TouchDragScrollsWithMouseEmulationAndTapsPress) {
+  std::vector<bool> from_touch;
+  buttons[0]->gui_input_signal.connect_forever(
+      [&](const InputEvent& e) { from_touch.push_back(e.made_from_touch); });
+  tree.push_input(InputEvent::touch(0, Vec2(200, 130), true));
+  tree.push_input(InputEvent::touch(0, Vec2(200, 130), false));
+  EXPECT_EQ(presses, std::vector<int>{0});
+  ASSERT_FALSE(from_touch.empty());
+  for (bool f : from_touch) EXPECT_TRUE(f);
+
+  auto touch_drag = [&](int index, Vec2 p) {
+    InputEvent e;
+    e.type = InputEventType::TOUCH_DRAG;
+    e.touch_index = index;
+    e.position = p;
+    tree.push_input(e);
+  };
+  tree.push_input(InputEvent::touch(0, Vec2(200, 250), true));
+  // A second finger is ignored while one is tracked.
+  tree.push_input(InputEvent::touch(1, Vec2(300, 250), true));
+  touch_drag(1, Vec2(300, 150));
+  EXPECT_EQ(scroll->scroll(), Vec2(0, 0));
+  touch_drag(0, Vec2(200, 240));
+  touch_drag(0, Vec2(200, 190));
+  EXPECT_EQ(scroll->scroll(), Vec2(0, 60));
+  tree.push_input(InputEvent::touch(0, Vec2(200, 190), false));
+  EXPECT_EQ(presses, std::vector<int>{0});
+  EXPECT_EQ(scroll_ends, 1);
+}
+
+TEST_F(ScrollInputTest, HiddenScrollForgetsTheFinger) {
+  press(Vec2(200, 250));
+  scroll->hide();
+  drag(Vec2(200, 250), Vec2(200, 150));
+  scroll->show();
+  layout();
+  EXPECT_EQ(scroll->scroll(), Vec2(0, 0));
+  EXPECT_FALSE(scroll->dragging());
+}
+
+using RoutingTest = UiTest;
+
+struct Recorder : Control {
+  explicit Recorder(std::string name, std::vector<std::string>* log) : Control(name), log(log) {}
+  void gui_input(const InputEvent& e) override {
+    if (e.type == InputEventType::MOUSE_BUTTON && e.pressed) log->push_back(name());
+  }
+  std::vector<std::string>* log;
+};
+
+TEST_F(RoutingTest, MouseFiltersDecideWhoSeesThePress) {
+  std::vector<std::string> log;
+  auto* back = root->make_child<Recorder>("Back", &log);
+  back->set_anchors_preset(LayoutPreset::FULL_RECT);
+  auto* parent = root->make_child<Recorder>("Parent", &log);
+  parent->set_anchors_preset(LayoutPreset::FULL_RECT);
+  auto* child = parent->make_child<Recorder>("Child", &log);
+  child->set_anchors_preset(LayoutPreset::FULL_RECT);
+  layout();
+  struct Case {
+    MouseFilter parent, child;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {MouseFilter::STOP, MouseFilter::STOP, {"Child"}},
+      {MouseFilter::STOP, MouseFilter::PASS, {"Child", "Parent"}},
+      {MouseFilter::PASS,
+       MouseFilter::IGNORE,
+       {"Parent"}},  // passes to its parent, not to siblings
+      {MouseFilter::IGNORE, MouseFilter::IGNORE, {"Back"}},
+  };
+  for (const Case& k : cases) {
+    parent->set_mouse_filter(k.parent);
+    child->set_mouse_filter(k.child);
+    log.clear();
+    press(Vec2(50, 50));
+    release(Vec2(50, 50));
+    EXPECT_EQ(log, k.seen);
+  }
+}
+
+struct GlobalReader : Node {
+  void input(const InputEvent& e) override {
+    if (e.is_key_press(Key::F1)) {
+      ++global;
+      tree()->set_input_as_handled();
+    }
+  }
+  void unhandled_input(const InputEvent& e) override {
+    if (e.type == InputEventType::KEY && e.pressed) ++unhandled;
+  }
+  int global = 0;
+  int unhandled = 0;
+};
+
+TEST_F(RoutingTest, GlobalInputFirstThenControlsThenUnhandled) {
+  auto* reader = tree.root()->make_child<GlobalReader>();
+  auto* button = root->make_child<Button>("Go");
+  int pressed = 0;
+  button->pressed.connect_forever([&] { ++pressed; });
+  layout();
+  button->grab_focus();
+  key(Key::F1);  // taken by the global reader
+  EXPECT_EQ(reader->global, 1);
+  EXPECT_EQ(reader->unhandled, 0);
+  key(Key::ENTER);  // the focused button takes the accept action
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(reader->unhandled, 0);
+  key(Key::F5);  // nobody wants it
+  EXPECT_EQ(reader->unhandled, 1);
+}
+
+TEST_F(RoutingTest, KeyboardFocusNavigation) {
+  auto* row = root->make_child<HBoxContainer>();
+  row->set_anchors_preset(LayoutPreset::TOP_WIDE);
+  Button* a = row->make_child<Button>("A");
+  Button* b = row->make_child<Button>("B");
+  Button* c = row->make_child<Button>("C");
+  b->set_focus_mode(FocusMode::NONE);
+  for (Button* x : {a, b, c}) x->set_custom_minimum_size(Vec2(100, 40));
+  layout();
+  key(Key::TAB);
+  EXPECT_TRUE(a->has_focus());
+  key(Key::TAB);
+  EXPECT_TRUE(c->has_focus());  // B takes no focus
+  key(Key::TAB, KeyModifiers{.shift = true});
+  EXPECT_TRUE(a->has_focus());
+  key(Key::RIGHT);
+  EXPECT_TRUE(c->has_focus());
+  key(Key::LEFT);
+  EXPECT_TRUE(a->has_focus());
+  // A click focuses a button that takes focus from the pointer.
+  press(Vec2(250, 20));
+  release(Vec2(250, 20));
+  EXPECT_TRUE(c->has_focus());
+}
+
+TEST_F(RoutingTest, ModalTakesInputAndEscapeClosesItReturningFocus) {
+  auto* behind = root->make_child<Button>("Behind");
+  behind->set_anchors_and_offsets_preset(LayoutPreset::TOP_LEFT);
+  behind->set_custom_minimum_size(Vec2(200, 60));
+  int behind_presses = 0;
+  behind->pressed.connect_forever([&] { ++behind_presses; });
+  auto* dialog = root->make_child<ConfirmationDialog>("Confirm");
+  dialog->set_text("Sair?");
+  int confirmed = 0, canceled = 0;
+  dialog->confirmed.connect_forever([&] { ++confirmed; });
+  dialog->canceled.connect_forever([&] { ++canceled; });
+  layout();
+  behind->grab_focus();
+
+  dialog->popup_centered();
+  layout();
+  EXPECT_TRUE(dialog->is_open());
+  EXPECT_TRUE(dialog->is_ancestor_of(root->focus_owner()));
+  // Clicks outside the modal do nothing; keys stay inside it.
+  press(Vec2(20, 20));
+  release(Vec2(20, 20));
+  EXPECT_EQ(behind_presses, 0);
+  EXPECT_TRUE(dialog->is_open());
+  key(Key::TAB);
+  EXPECT_TRUE(dialog->is_ancestor_of(root->focus_owner()));
+
+  key(Key::ESCAPE);
+  EXPECT_FALSE(dialog->is_open());
+  EXPECT_EQ(canceled, 1);
+  EXPECT_EQ(confirmed, 0);
+  EXPECT_TRUE(behind->has_focus());
+  press(Vec2(20, 20));
+  release(Vec2(20, 20));
+  EXPECT_EQ(behind_presses, 1);
+
+  // Accepting by click: OK confirms once, after the window has gone.
+  dialog->popup_centered();
+  layout();
+  bool open_when_confirmed = true;
+  dialog->confirmed.connect_forever([&] { open_when_confirmed = dialog->is_open(); });
+  Vec2 ok = dialog->ok_button()->global_rect().center();
+  press(ok);
+  release(ok);
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_FALSE(open_when_confirmed);
+  EXPECT_TRUE(behind->has_focus());
+}
+
+TEST_F(RoutingTest, PlainPopupClosesOnAPressOutside) {
+  auto* popup = root->make_child<Popup>();
+  popup->set_custom_minimum_size(Vec2(100, 100));
+  popup->popup(Rect2(500, 300, 100, 100));
+  layout();
+  EXPECT_EQ(root->control_at(Vec2(550, 350)), popup);
+  press(Vec2(10, 10));
+  release(Vec2(10, 10));
+  EXPECT_FALSE(popup->is_open());
+  EXPECT_EQ(root->open_popup_count(), 0);
+}
+
+TEST_F(RoutingTest, TooltipShowsAfterTheDelayAndHidesOnPress) {
+  auto* button = root->make_child<Button>("Info");
+  button->set_custom_minimum_size(Vec2(100, 40));
+  button->set_tooltip_text("Enquadrar todo o mapa de novo");
+  layout();
+  move(Vec2(20, 20));
+  tree.process_frame(0.2);
+  const Tooltip* tip = nullptr;
+  for (Node* n : root->children())
+    if (auto* t = dynamic_cast<Tooltip*>(n)) tip = t;
+  EXPECT_TRUE(tip == nullptr || !tip->is_visible());
+  tree.process_frame(0.4);
+  for (Node* n : root->children())
+    if (auto* t = dynamic_cast<Tooltip*>(n)) tip = t;
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->is_visible());
+  EXPECT_EQ(tip->text(), "Enquadrar todo o mapa de novo");
+  press(Vec2(20, 20));
+  EXPECT_FALSE(tip->is_visible());
+}
+
+TEST_F(RoutingTest, LineEditTypingCaretSelectionAndLimits) {
+  auto* field = root->make_child<LineEdit>();
+  field->set_custom_minimum_size(Vec2(300, 0));
+  layout();
+  field->grab_focus();
+  std::vector<std::string> changes;
+  field->text_changed.connect_forever([&](const std::string& t) { changes.push_back(t); });
+  auto type = [&](const std::string& s) {
+    InputEvent e;
+    e.type = InputEventType::TEXT;
+    e.text = s;
+    tree.push_input(e);
+  };
+  field->set_max_length(5);
+  type("Açaí★x");  // six characters, eight-plus bytes: cut to five characters
+  EXPECT_EQ(field->text(), "Açaí★");
+  EXPECT_EQ(field->caret(), 5);
+  type("z");  // full: refused
+  EXPECT_EQ(field->text(), "Açaí★");
+  key(Key::LEFT, KeyModifiers{.shift = true});
+  key(Key::LEFT, KeyModifiers{.shift = true});
+  EXPECT_EQ(field->selected_text(), "í★");
+  type("o");  // replaces the selection
+  EXPECT_EQ(field->text(), "Açao");
+  key(Key::BACKSPACE);
+  key(Key::HOME);
+  key(Key::DELETE);
+  EXPECT_EQ(field->text(), "ça");
+  EXPECT_EQ(changes.back(), "ça");
+  key(Key::A, KeyModifiers{.ctrl = true});
+  EXPECT_EQ(field->selected_text(), "ça");
+
+  field->set_secret(true);
+  EXPECT_EQ(field->display_text(), "\u2022\u2022");
+  std::string submitted;
+  field->text_submitted.connect_forever([&](const std::string& t) { submitted = t; });
+  key(Key::ENTER);
+  EXPECT_EQ(submitted, "ça");
+  // Typed text never goes through the translation tables; line breaks are dropped.
+  field->set_text("a\nb");
+  EXPECT_EQ(field->text(), "ab");
+}
+
+}  // namespace
+}  // namespace velmor::ui
