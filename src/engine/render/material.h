@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "engine/core/color.h"
+#include "engine/render/gl_device.h"
+#include "engine/render/texture.h"
+
+namespace velmor {
+
+enum class Transparency { OPAQUE, ALPHA, ALPHA_SCISSOR };
+
+// What every material tells the renderer: how it blends, culls, tests depth and sorts. Plain
+// data; the renderer turns it into GL state and programs when it draws.
+class Material {
+ public:
+  Material();
+  virtual ~Material() = default;
+
+  uint64_t id() const { return _id; }
+
+  Transparency transparency = Transparency::OPAQUE;
+  float alpha_scissor_threshold = 0.5f;
+  CullMode cull_mode = CullMode::BACK;
+  bool unshaded = false;
+  bool no_depth_test = false;
+  bool additive = false;
+  // Transparent surfaces draw in priority order (lower first), then back to front.
+  int render_priority = 0;
+  // Opaque surfaces cast shadows unless told otherwise per instance.
+  bool casts_shadow = true;
+
+  bool is_transparent() const { return transparency == Transparency::ALPHA || additive; }
+
+ private:
+  uint64_t _id;
+};
+
+// The built-in lit surface: albedo colour times albedo texture times vertex colour (when
+// enabled), emission, roughness.
+class StandardMaterial : public Material {
+ public:
+  Color albedo{1, 1, 1, 1};
+  std::shared_ptr<Texture2D> albedo_texture;
+  bool vertex_color = false;
+  Color emission{0, 0, 0, 1};
+  float emission_energy = 1.0f;
+  float roughness = 1.0f;
+  float metallic = 0.0f;
+  glm::vec2 uv_scale{1.0f, 1.0f};
+
+  static std::shared_ptr<StandardMaterial> make(const Color& albedo) {
+    auto m = std::make_shared<StandardMaterial>();
+    m->albedo = albedo;
+    return m;
+  }
+};
+
+using ShaderParam =
+    std::variant<float, int, glm::vec2, glm::vec3, glm::vec4, Color, std::shared_ptr<Texture2D>>;
+
+// A surface whose look comes from a GLSL file under materials/ (the packaged shader folder).
+// The file defines `void surface(inout SurfaceData s)` and may declare its own uniforms, which
+// are set by name with set_param. The renderer compiles it into the lit program on first use.
+class ShaderMaterial : public Material {
+ public:
+  // Reads materials/<name>.glsl under `root`; null with a reason when missing or unreadable.
+  static std::shared_ptr<ShaderMaterial> load(const std::filesystem::path& root,
+                                              const std::string& name, std::string* error);
+  static std::shared_ptr<ShaderMaterial> from_source(std::string name, std::string source);
+
+  const std::string& name() const { return _name; }
+  const std::string& source() const { return _source; }
+
+  void set_param(const std::string& uniform, ShaderParam value) {
+    _params[uniform] = std::move(value);
+  }
+  const ShaderParam* param(const std::string& uniform) const;
+  const std::map<std::string, ShaderParam>& params() const { return _params; }
+
+ private:
+  std::string _name;
+  std::string _source;
+  std::map<std::string, ShaderParam> _params;
+};
+
+}  // namespace velmor
