@@ -36,7 +36,7 @@ MapSpec rua_das_janelas() {
       {"gemas", "pickup:collectible", "Gemas",
        "Cada gema vale pontos. Pegue todas para ganhar a estrela dos itens."},
   };
-  m.solutions = {{"classic", {"E3S2E2S2W4E5S2"}}, {"oneshot", {"E3S2E2S2W4E5S2"}}};
+  m.solutions = {plan("classic", {"E3S2E2S2W4E5S2"}), plan("oneshot", {"E3S2E2S2W4E5S2"})};
   return m;
 }
 
@@ -57,7 +57,7 @@ MapSpec mercado_dos_arcos() {
       "TGYTGYTGY",  //
   };
   m.palette = city_palette();
-  m.branches = {{{{3, 2}, {1, 2}, {1, 6}, {3, 6}}, 3}};
+  m.branches = {detour({{3, 2}, {1, 2}, {1, 6}, {3, 6}}, 3)};
   m.landmarks = {{{5, 3}, "market_stall"}, {{5, 5}, "bakery"}};
   m.fuel = 3;
   m.seconds = 30;
@@ -68,7 +68,7 @@ MapSpec mercado_dos_arcos() {
        "O desvio tracejado sai da rota e volta a ela. Percorrido até o fim, devolve segundos "
        "ao relógio."},
   };
-  m.solutions = {{"classic", {"E2N2E4S2E2N3"}}, {"oneshot", {"E2N2E4S2E2N3"}}};
+  m.solutions = {plan("classic", {"E2N2E4S2E2N3"}), plan("oneshot", {"E2N2E4S2E2N3"})};
   return m;
 }
 
@@ -78,8 +78,9 @@ MapSpec correios_da_praca() {
   m.name = "Correios da Praça";
   m.district = "Centro Velho · Praça dos Correios";
   m.difficulty = "Normal";
-  m.intro = "Entregue primeiro em B, nos correios, e depois siga até o destino. O relógio dá "
-            "segundos extras.";
+  m.intro =
+      "Entregue primeiro em B, nos correios, e depois siga até o destino. O relógio dá "
+      "segundos extras.";
   m.grid = {
       "HJKHLZH",  //
       "J.gkHJL",  //
@@ -90,7 +91,7 @@ MapSpec correios_da_praca() {
   };
   m.palette = city_palette();
   m.route_via = {{3, 3}};
-  m.branches = {{{{3, 1}, {1, 1}, {1, 3}, {3, 3}}, 2}};
+  m.branches = {detour({{3, 1}, {1, 1}, {1, 3}, {3, 3}}, 2)};
   m.landmarks = {{{4, 3}, "fountain"}};
   m.fuel = 4;
   m.seconds = 16;
@@ -102,7 +103,7 @@ MapSpec correios_da_praca() {
        "No modo Janela de Entrega, B só recebe em horários fixos: chegue cedo e espere, ou "
        "chegue na hora."},
   };
-  m.solutions = {{"classic", {"E1N2E2S2", "E3"}}, {"delivery_window", {"E1N2E2S2", "E3"}}};
+  m.solutions = {plan("classic", {"E1N2E2S2", "E3"}), plan("delivery_window", {"E1N2E2S2", "E3"})};
   return m;
 }
 
@@ -112,8 +113,9 @@ MapSpec avenida_do_semaforo() {
   m.name = "Avenida do Semáforo";
   m.district = "Centro Velho · Avenida Central";
   m.difficulty = "Normal";
-  m.intro = "A avenida tem trânsito nos dois sentidos. Espere o sinal fechar para os carros e "
-            "atravesse.";
+  m.intro =
+      "A avenida tem trânsito nos dois sentidos. Espere o sinal fechar para os carros e "
+      "atravesse.";
   m.grid = {
       "HJKH.HJKH",  //
       "Hg.H.HJLH",  //
@@ -126,7 +128,7 @@ MapSpec avenida_do_semaforo() {
       "HJKH.HJKH",  //
   };
   m.palette = city_palette();
-  m.traffic = {{{{0, 4}, {8, 4}}, "sedan"}, {{{8, 4}, {0, 4}}, "taxi", 0, 6.0}};
+  m.traffic = {vehicle({{0, 4}, {8, 4}}, "sedan"), vehicle({{8, 4}, {0, 4}}, "taxi", 0, 6.0)};
   m.fuel = 6;
   m.seconds = 40;
   m.tips = {
@@ -136,7 +138,7 @@ MapSpec avenida_do_semaforo() {
        "O semáforo segura só os carros. A van passa direto: cruze quando o sinal deles "
        "estiver vermelho."},
   };
-  m.solutions = {{"classic", {"E2N3W1E1S3E1", "E3S2N2E2"}}};
+  m.solutions = {plan("classic", {"E2N3W1E1S3E1", "E3S2N2E2"})};
   return m;
 }
 
@@ -146,8 +148,9 @@ MapSpec obra_do_canal() {
   m.name = "Obra do Canal";
   m.district = "Centro Velho · Canal";
   m.difficulty = "Normal";
-  m.intro = "A rua do canal está em obras: há um buraco na pista e uma barricada na ponte. "
-            "Pegue o escudo antes de atravessar.";
+  m.intro =
+      "A rua do canal está em obras: há um buraco na pista e uma barricada na ponte. "
+      "Pegue o escudo antes de atravessar.";
   m.theme = "coast";
   m.grid = {
       "HJKHLZHJK",  //
@@ -172,7 +175,7 @@ MapSpec obra_do_canal() {
       {"escudo", "pickup:shield", "Escudo",
        "O escudo absorve uma batida ou uma barricada. Guarde-o para a ponte."},
   };
-  m.solutions = {{"classic", {"E9W6S6E1W3"}}};
+  m.solutions = {plan("classic", {"E9W6S6E1W3"})};
   return m;
 }
 
@@ -182,8 +185,9 @@ MapSpec ultima_entrega() {
   m.name = "Última Entrega";
   m.district = "Centro Velho · Anel da Estação";
   m.difficulty = "Difícil";
-  m.intro = "Última entrega da noite: o ônibus roda o anel e para nas faixas. Passe por B e "
-            "chegue ao destino com gasolina de sobra.";
+  m.intro =
+      "Última entrega da noite: o ônibus roda o anel e para nas faixas. Passe por B e "
+      "chegue ao destino com gasolina de sobra.";
   m.lighting = "night";
   m.grid = {
       "HJKHLZHJKH",  //
@@ -200,8 +204,8 @@ MapSpec ultima_entrega() {
   m.palette = city_palette();
   m.route_via = {{4, 6}};
   m.traffic = {
-      {{{1, 1}, {1, 8}, {8, 8}, {8, 1}}, "bus", 2},
-      {{{4, 1}, {4, 4}, {8, 4}, {8, 1}}, "sedan", 2, 10.0},
+      vehicle({{1, 1}, {1, 8}, {8, 8}, {8, 1}}, "bus", 2),
+      vehicle({{4, 1}, {4, 4}, {8, 4}, {8, 1}}, "sedan", 2, 10.0),
   };
   m.landmarks = {{{5, 4}, "bus_stop"}, {{2, 8}, "station"}};
   m.fuel = 7;
@@ -213,7 +217,7 @@ MapSpec ultima_entrega() {
       {"onibus", "traffic:bus", "Ônibus",
        "O ônibus é comprido: deixe espaço antes de cruzar o caminho dele."},
   };
-  m.solutions = {{"classic", {"E7S3W2", "W3N1S1E1S4W2E5"}}};
+  m.solutions = {plan("classic", {"E7S3W2", "W3N1S1E1S4W2E5"})};
   return m;
 }
 

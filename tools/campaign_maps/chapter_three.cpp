@@ -1,8 +1,228 @@
+// Chapter 3, new surroundings: a snowy station at night, the village square, the long farm
+// road, a misty wood, the snow refuge on ice, and a midnight ring that asks for everything.
+
 #include "map_spec.h"
 #include "palettes.h"
 
 namespace velmor::content {
 
-std::vector<MapSpec> chapter_three_maps() { return {}; }
+namespace {
+
+MapSpec estacao_da_lua() {
+  MapSpec m;
+  m.id = "biomas_estacao_da_lua";
+  m.name = "Estação da Lua";
+  m.district = "Serra Branca · Estação";
+  m.difficulty = "Normal";
+  m.intro =
+      "Noite de neve na estação. A van de carga cruza a rua dos trilhos: passe por B e "
+      "siga até C.";
+  m.theme = "village";
+  m.biome = "neve";
+  m.lighting = "night";
+  m.grid = {
+      "TMTHTHTMTHT",  //
+      "H.g.HTH...H",  //
+      "T.H.THT.H.T",  //
+      "@...1...H.T",  //
+      "TH.HTHT.H.T",  //
+      "HT.....k..$",  //
+      "TMTHTHTHTMT",  //
+  };
+  m.palette = biome_palette("neve");
+  m.route_via = {{3, 4}, {3, 7}};
+  m.traffic = {vehicle({{1, 7}, {5, 7}}, "van", 2)};
+  m.landmarks = {{{0, 5}, "station"}};
+  m.fuel = 5;
+  m.seconds = 30;
+  m.tips = {
+      {"neve", "biome:neve/casa.glb", "Serra Branca",
+       "Novos ambientes, as mesmas regras: casas, bosques e marcos são paredes."},
+  };
+  m.solutions = {plan("classic", {"E1N2E2S2E1", "E3S2E3"}), plan("oneshot", {"E1N2E2S2E1E3S2E3"})};
+  return m;
+}
+
+MapSpec largo_da_capela() {
+  MapSpec m;
+  m.id = "biomas_largo_da_capela";
+  m.name = "Largo da Capela";
+  m.district = "Vila do Sino · Largo";
+  m.difficulty = "Normal";
+  m.intro = "Dia de festa no largo. Fuja dos atrasos: cada um tira segundos do relógio.";
+  m.theme = "village";
+  m.biome = "vila";
+  m.grid = {
+      "HTHMHTHTH",  //
+      "@..l...cH",  //
+      "T.HHMHH.T",  //
+      "H.c.m.l.H",  //
+      "T.HHTHH.T",  //
+      "H...k..$H",  //
+      "HTHMHTHTH",  //
+  };
+  m.palette = biome_palette("vila");
+  m.landmarks = {{{2, 4}, "chapel"}};
+  m.fuel = 5;
+  m.seconds = 16;
+  m.tips = {
+      {"atraso", "pickup:time_penalty", "Atraso",
+       "O atraso tira segundos do relógio. Em mapas curtos de tempo, vale a volta."},
+  };
+  m.solutions = {plan("classic", {"E1S2E3E3N2S4"})};
+  return m;
+}
+
+MapSpec caminho_do_celeiro() {
+  MapSpec m;
+  m.id = "biomas_caminho_do_celeiro";
+  m.name = "Caminho do Celeiro";
+  m.district = "Campo Alto · Celeiro";
+  m.difficulty = "Difícil";
+  m.intro =
+      "Estrada longa no campo. Um tanque furado vaza gasolina: pegue as bombonas e evite "
+      "o vazamento.";
+  m.theme = "village";
+  m.biome = "campo";
+  m.grid = {
+      "TTFFTTFFTTF",  //
+      "@...d.....T",  //
+      "F.FFTFFTF.F",  //
+      "T.F.....F.T",  //
+      "F.F.FFT.F.F",  //
+      "T.f.F$T...T",  //
+      "F.FFF.FfF.F",  //
+      "T.g.......T",  //
+      "TTFFTTFFTTF",  //
+  };
+  m.palette = biome_palette("campo");
+  m.route_via = {{7, 1}, {7, 5}};
+  m.landmarks = {{{0, 5}, "barn"}};
+  m.fuel = 3;
+  m.seconds = 35;
+  m.tips = {
+      {"vazamento", "pickup:fuel_drain", "Vazamento",
+       "O vazamento tira galões do tanque. Conte os movimentos antes de passar por ele."},
+  };
+  m.solutions = {plan("classic", {"E1S4E1W1S2E4N2"})};
+  return m;
+}
+
+MapSpec bosque_da_neblina() {
+  MapSpec m;
+  m.id = "biomas_bosque_da_neblina";
+  m.name = "Bosque da Neblina";
+  m.district = "Campo Alto · Bosque";
+  m.difficulty = "Difícil";
+  m.intro =
+      "Neblina no bosque e um trator na trilha. O limite encurta a próxima ordem: "
+      "planeje em etapas.";
+  m.theme = "park";
+  m.biome = "campo";
+  m.lighting = "mist";
+  m.grid = {
+      "TTTTGTTTTTT",  //
+      "@..v....k.T",  //
+      "T.TTGTT.T.T",  //
+      "T.T...T.T.T",  //
+      "T.T.T.T.T.T",  //
+      "T...T...T$T",  //
+      "TTTTTTTTTTT",  //
+  };
+  m.palette = biome_palette("campo");
+  m.traffic = {vehicle({{1, 7}, {5, 7}}, "van", 3)};
+  m.landmarks = {{{0, 4}, "signpost"}};
+  m.fuel = 6;
+  m.seconds = 35;
+  m.tips = {
+      {"limite", "pickup:move_limit", "Limite de setas",
+       "Depois do limite, a próxima ordem aceita só poucas setas. Guarde uma ordem IR para isso."},
+  };
+  m.solutions = {plan("classic", {"E3", "E3", "E3S4"})};
+  return m;
+}
+
+MapSpec refugio_da_neve() {
+  MapSpec m;
+  m.id = "biomas_refugio_da_neve";
+  m.name = "Refúgio da Neve";
+  m.district = "Serra Branca · Refúgio";
+  m.difficulty = "Difícil";
+  m.intro =
+      "Gelo na serra: o óleo da estrada congelou e há buracos na neve. O escudo protege "
+      "do trenó.";
+  m.theme = "island";
+  m.biome = "neve";
+  m.grid = {
+      "TMTHTTHTMTHT",  //
+      "@.o..h...s.T",  //
+      "T.THTTHTT.TH",  //
+      "H.H..g..H.HT",  //
+      "T.H.THT.H.TM",  //
+      "H.g.T.T.k..$",  //
+      "TMTHTTHTMTHT",  //
+  };
+  m.palette = biome_palette("neve");
+  m.traffic = {vehicle({{3, 3}, {3, 7}}, "bike", 2)};
+  m.landmarks = {{{0, 6}, "cabin"}};
+  m.fuel = 6;
+  m.seconds = 35;
+  m.tips = {
+      {"gelo", "pickup:oil", "Gelo",
+       "Na neve o óleo vira gelo: a van derrapa uma casa para trás. Sobra uma seta? Use-a "
+       "aqui."},
+  };
+  m.solutions = {plan("classic", {"E1S4E2N2E4S2E4"})};
+  return m;
+}
+
+MapSpec anel_da_meia_noite() {
+  MapSpec m;
+  m.id = "biomas_anel_da_meia_noite";
+  m.name = "Anel da Meia-Noite";
+  m.district = "Vila do Sino · Anel";
+  m.difficulty = "Muito difícil";
+  m.intro =
+      "A última volta da noite: três paradas, trânsito no anel, faixas e armadilhas. Use "
+      "cada ordem IR com cuidado.";
+  m.theme = "village";
+  m.biome = "vila";
+  m.lighting = "night";
+  m.grid = {
+      "HTHMHT.HTHMHT",  //
+      "THMHTH.THMHTH",  //
+      "HT.g...t.=.HT",  //
+      "MH.HTM.HTM.TH",  //
+      "HT.TMH.HMT.HM",  //
+      "TH.MHT.MTH.TH",  //
+      "@.....+...f.$",  //
+      "HT.HTM.THM.MT",  //
+      "TM=MHT.HTH.HT",  //
+      "HT.THM.MTH.TH",  //
+      "TH.......c.MH",  //
+      "HTHMHT.HTHMHT",  //
+      "THMHTH.THMHTH",  //
+  };
+  m.grid[2][10] = '1';
+  m.grid[10][2] = '2';
+  m.palette = biome_palette("vila");
+  m.route_via = {{6, 2}, {2, 2}, {2, 10}, {10, 10}, {10, 2}, {6, 2}};
+  m.traffic = {vehicle({{2, 2}, {2, 10}, {10, 10}, {10, 2}}, "sedan", 2),
+               vehicle({{0, 6}, {12, 6}}, "bus", 3, 3.0)};
+  m.landmarks = {{{5, 5}, "chapel"}};
+  m.overrides = {pickup_value({2, 7}, 0, "score")};
+  m.fuel = 11;
+  m.seconds = 45;
+  m.tips = {};
+  m.solutions = {plan("classic", {"E2N4E8", "S8W8", "N4E10"})};
+  return m;
+}
+
+}  // namespace
+
+std::vector<MapSpec> chapter_three_maps() {
+  return {estacao_da_lua(),    largo_da_capela(), caminho_do_celeiro(),
+          bosque_da_neblina(), refugio_da_neve(), anel_da_meia_noite()};
+}
 
 }  // namespace velmor::content

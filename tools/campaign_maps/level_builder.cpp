@@ -9,9 +9,9 @@ namespace {
 
 const std::map<char, std::string>& pickup_kinds() {
   static const std::map<char, std::string> kinds = {
-      {'g', "collectible"},   {'c', "coins"},     {'x', "extra_run"}, {'f', "fuel"},
-      {'k', "clock"},         {'s', "shield"},    {'m', "multiplier"}, {'p', "obstacle_pass"},
-      {'n', "score_penalty"}, {'h', "hole"},      {'b', "barricade"}, {'o', "oil"},
+      {'g', "collectible"},   {'c', "coins"},        {'x', "extra_run"},  {'f', "fuel"},
+      {'k', "clock"},         {'s', "shield"},       {'m', "multiplier"}, {'p', "obstacle_pass"},
+      {'n', "score_penalty"}, {'h', "hole"},         {'b', "barricade"},  {'o', "oil"},
       {'d', "fuel_drain"},    {'l', "time_penalty"}, {'v', "move_limit"}, {'t', "trap"},
   };
   return kinds;
@@ -193,7 +193,8 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
         break;
       }
     }
-    if (found == route.size()) fail(std::string("stop ") + letter + " is not on the route in order");
+    if (found == route.size())
+      fail(std::string("stop ") + letter + " is not on the route in order");
     search_from = found;
     checkpoints.push_back(cell_json(cell));
   }
@@ -215,7 +216,8 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
       if (start_index < 0 && same(route[i], path.front())) start_index = static_cast<int>(i);
       if (start_index >= 0 && same(route[i], path.back())) end_index = static_cast<int>(i);
     }
-    if (start_index < 0 || end_index <= start_index) fail("detour does not leave and rejoin the route");
+    if (start_index < 0 || end_index <= start_index)
+      fail("detour does not leave and rejoin the route");
     Json path_json = Json::array();
     for (SpecCell c : path) path_json.push_back(cell_json(c));
     branches.push_back({{"start_index", start_index},
@@ -252,7 +254,8 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
   }
   Json tips = Json::array();
   for (const TipSpec& tip : spec.tips) {
-    tips.push_back({{"id", tip.id}, {"asset", tip.asset}, {"title", tip.title}, {"text", tip.text}});
+    tips.push_back(
+        {{"id", tip.id}, {"asset", tip.asset}, {"title", tip.title}, {"text", tip.text}});
   }
 
   level["id"] = spec.id;

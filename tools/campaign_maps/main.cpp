@@ -2,7 +2,8 @@
 // from the designer's specs, after checking every map with the game's own level checks.
 //
 //   campaign_maps            check every map and print its board and planned solutions
-//   campaign_maps --write    also write data/levels.json and tests/fixtures/solutions/
+//   campaign_maps --write    also write data/levels.json, tests/fixtures/solutions/ and the
+//                            star count of each solution (tests/fixtures/content/)
 
 #include <filesystem>
 #include <fstream>
@@ -65,13 +66,15 @@ int main(int argc, char** argv) {
   for (const std::string& e : velmor::VelmorLevelCatalog::validate(levels)) errors.push_back(e);
   for (const std::string& e : velmor::VelmorLevelCatalog::validate(templates)) errors.push_back(e);
   for (const Json& level : levels) {
-    if (!velmor::PhaseTips::valid(level["phase_tips"])) {
-      errors.push_back(level["id"].get<std::string>() + ": malformed phase tips");
+    // A map without cards is fine; a present but broken list is not.
+    if (level.contains("phase_tips") && !velmor::PhaseTips::valid(level.at("phase_tips"))) {
+      errors.push_back(velmor::json::get_text(level, "id") + ": malformed phase tips");
     }
   }
 
   int failures = 0;
   std::vector<std::pair<std::string, std::string>> proofs;
+  Json expected_stars = Json::object();
   for (size_t i = 0; i < campaign.size(); ++i) {
     const MapSpec& spec = campaign[i];
     std::cout << "== " << spec.id << "  " << spec.grid.size() << "x" << spec.grid[0].size() << "\n";
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
         if (e[1] == 3) std::cout << " " << e[0];
       }
       std::cout << "\n";
+      expected_stars[solution_file(plan.mode, spec.id)
+                         .substr(0, solution_file(plan.mode, spec.id).size() - 5)] = solved.stars;
       proofs.push_back({solution_file(plan.mode, spec.id),
                         proof_text(board_key(plan.mode, spec.id), solved.events)});
     }
@@ -104,14 +109,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (write) {
-    Json catalog = {{"levels", levels},
-                    {"exclusive_mode_maps", {{"oneshot", Json::array()},
-                                             {"delivery_window", Json::array()}}},
-                    {"dev_levels", templates}};
+    Json catalog = {
+        {"levels", levels},
+        {"exclusive_mode_maps", {{"oneshot", Json::array()}, {"delivery_window", Json::array()}}},
+        {"dev_levels", templates}};
     write_file(root / "data/levels.json", velmor::json::write_pretty(catalog) + "\n");
     for (const auto& [name, text] : proofs) {
       write_file(root / "tests/fixtures/solutions" / name, text);
     }
+    // The star count each checked-in attempt reaches: the content test holds the rules to it.
+    write_file(root / "tests/fixtures/content/expected_stars.json",
+               velmor::json::write_pretty(expected_stars) + "\n");
     std::cout << "wrote data/levels.json and " << proofs.size() << " solutions\n";
   }
   return 0;

@@ -23,9 +23,9 @@ struct SpecCell {
 struct TrafficSpec {
   std::vector<SpecCell> waypoints;
   std::string kind = "sedan";
-  int beats = 0;          // 0: the map's default pace
-  double offset = 0.0;    // beats
-  int stop_beats = 0;     // 0: no timed stop
+  int beats = 0;        // 0: the map's default pace
+  double offset = 0.0;  // beats
+  int stop_beats = 0;   // 0: no timed stop
   SpecCell stop_at{-1, -1};
 };
 
@@ -88,6 +88,41 @@ struct MapSpec {
   bool campaign = true;
   std::vector<SolutionPlan> solutions;
 };
+
+// Shorthands that keep the chapter files free of half-filled aggregates.
+inline SolutionPlan plan(std::string mode, std::vector<std::string> orders,
+                         bool buy_extra_order = false) {
+  SolutionPlan p;
+  p.mode = std::move(mode);
+  p.orders = std::move(orders);
+  p.buy_extra_order = buy_extra_order;
+  return p;
+}
+
+inline TrafficSpec vehicle(std::vector<SpecCell> waypoints, std::string kind, int beats = 0,
+                           double offset = 0.0) {
+  TrafficSpec t;
+  t.waypoints = std::move(waypoints);
+  t.kind = std::move(kind);
+  t.beats = beats;
+  t.offset = offset;
+  return t;
+}
+
+inline BranchSpec detour(std::vector<SpecCell> waypoints, int time_bonus) {
+  BranchSpec b;
+  b.waypoints = std::move(waypoints);
+  b.time_bonus = time_bonus;
+  return b;
+}
+
+inline PickupOverride pickup_value(SpecCell at, int value, std::string effect = {}) {
+  PickupOverride o;
+  o.at = at;
+  o.value = value;
+  o.effect = std::move(effect);
+  return o;
+}
 
 std::vector<MapSpec> chapter_one_maps();
 std::vector<MapSpec> chapter_two_maps();

@@ -20,9 +20,15 @@ inline Palette city_palette() {
 // One biome's own pieces, plus water and rock from the city kit.
 inline Palette biome_palette(const std::string& biome) {
   const std::string root = "biome:" + biome + "/";
-  return {{'H', root + "casa.glb"},      {'M', root + "marco.glb"}, {'T', root + "bosque.glb"},
-          {'O', root + "obstaculo.glb"}, {'E', root + "terreno.glb"}, {'W', "water"},
-          {'R', "rock"},                 {'F', "farm"},             {'G', "hedge"}};
+  return {{'H', root + "casa.glb"},
+          {'M', root + "marco.glb"},
+          {'T', root + "bosque.glb"},
+          {'O', root + "obstaculo.glb"},
+          {'E', root + "terreno.glb"},
+          {'W', "water"},
+          {'R', "rock"},
+          {'F', "farm"},
+          {'G', "hedge"}};
 }
 
 }  // namespace velmor::content
