@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/option_button.h"
+#include "engine/ui/translation_server.h"
+#include "ui_fixture.h"
+
+namespace velmor::ui {
+namespace {
+
+class LocaleSwitchTest : public testing::UiTest {
+ protected:
+  LocaleSwitchTest() {
+    TranslationServer& ts = translation_server();
+    ts.set_locale("pt_BR");
+    PoTable en;
+    en.entries = {{"Jogar", "Play"}, {"Opções", "Options"}, {"PAUSE_HOME", "Leave the run"}};
+    ts.add_table("en", en);
+    PoTable fr;
+    fr.entries = {{"Jogar", "Jouer"}};
+    ts.add_table("fr_FR", fr);
+  }
+  ~LocaleSwitchTest() override {
+    translation_server().set_locale("pt_BR");
+    translation_server().clear();
+  }
+};
+
+TEST_F(LocaleSwitchTest, AutoTranslatedTextsFollowTheLocaleOthersStay) {
+  auto* title = root->make_child<Label>("Jogar");
+  auto* player = root->make_child<Label>("Jogar");  // a player's name that happens to match a key
+  player->set_auto_translate(false);
+  auto* button = root->make_child<Button>("Opções");
+  auto* key_only = root->make_child<Label>("PAUSE_HOME");
+  auto* missing = root->make_child<Label>("Sem tradução");
+  auto* choice = root->make_child<OptionButton>();
+  choice->add_item("Jogar");
+  layout();
+  EXPECT_EQ(title->displayed_text(), "Jogar");
+  EXPECT_EQ(key_only->displayed_text(), "PAUSE_HOME");  // no pt_BR table loaded here
+  float width_before = button->combined_minimum_size().x;
+
+  translation_server().set_locale("en");
+  EXPECT_EQ(title->displayed_text(), "Play");
+  EXPECT_EQ(player->displayed_text(), "Jogar");
+  EXPECT_EQ(button->displayed_text(), "Options");
+  EXPECT_EQ(key_only->displayed_text(), "Leave the run");
+  EXPECT_EQ(missing->displayed_text(), "Sem tradução");
+  EXPECT_EQ(choice->displayed_text(), "Play");
+  // A new text asks for a new layout, and the button's size follows it.
+  EXPECT_TRUE(root->layout_pending());
+  layout();
+  EXPECT_NE(button->combined_minimum_size().x, width_before);
+
+  translation_server().set_locale("fr_FR");
+  EXPECT_EQ(title->displayed_text(), "Jouer");
+  EXPECT_EQ(button->displayed_text(), "Opções");  // no French entry: the key itself
+
+  // Turning translation off (or on) takes effect at once.
+  title->set_auto_translate(false);
+  EXPECT_EQ(title->displayed_text(), "Jogar");
+  player->set_auto_translate(true);
+  EXPECT_EQ(player->displayed_text(), "Jouer");
+}
+
+TEST_F(LocaleSwitchTest, ChildrenOfAnUntranslatedParentKeepTheirOwnSetting) {
+  auto* panel = root->make_child<Control>();
+  panel->set_auto_translate(false);
+  auto* inner = panel->make_child<Label>("Jogar");
+  translation_server().set_locale("en");
+  EXPECT_EQ(inner->displayed_text(), "Play");
+}
+
+}  // namespace
+}  // namespace velmor::ui
