@@ -1,0 +1,290 @@
+// The verifier as the game server runs it: the game executable in its headless mode, one proof
+// file, verdict lines on standard output and the exit code.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "domain/competition/verdict_line.h"
+#include "support/test_support.h"
+
+namespace velmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path game_binary() { return fs::path(VELMOR_BINARY_DIR) / "bin" / "velmor"; }
+
+// The sanitiser build makes only the rules library and its tests; it has no game executable.
+bool core_only_build() {
+  fs::path cache = fs::path(VELMOR_BINARY_DIR) / "CMakeCache.txt";
+  if (!fs::exists(cache)) return false;
+  return testing::read_text(cache).find("VELMOR_CORE_ONLY:BOOL=ON") != std::string::npos;
+}
+
+// A running game process with pipes to its standard input and output.
+class Program {
+ public:
+  Program(const std::vector<std::string>& args, const fs::path& working_dir) {
+    int in_pipe[2];
+    int out_pipe[2];
+    if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) return;
+    std::vector<std::string> argv_text = {game_binary().string()};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    _pid = fork();
+    if (_pid == 0) {
+      dup2(in_pipe[0], STDIN_FILENO);
+      dup2(out_pipe[1], STDOUT_FILENO);
+      int null_fd = open("/dev/null", O_WRONLY);
+      if (null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+      close(in_pipe[0]);
+      close(in_pipe[1]);
+      close(out_pipe[0]);
+      close(out_pipe[1]);
+      if (chdir(working_dir.c_str()) != 0) _exit(126);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+    _in = in_pipe[1];
+    _out = out_pipe[0];
+  }
+  ~Program() {
+    close_input();
+    if (_out >= 0) close(_out);
+    if (_pid > 0 && !_reaped) {
+      kill(_pid, SIGKILL);
+      waitpid(_pid, nullptr, 0);
+    }
+  }
+
+  bool started() const { return _pid > 0; }
+
+  void write(const std::string& text) {
+    size_t done = 0;
+    while (_in >= 0 && done < text.size()) {
+      ssize_t n = ::write(_in, text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+  }
+  void close_input() {
+    if (_in >= 0) close(_in);
+    _in = -1;
+  }
+
+  // The next line of output, line break included; "" at the end of output or after 20 s.
+  std::string read_line() {
+    std::string line;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (line.empty() || line.back() != '\n') {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return "";
+      pollfd p{_out, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
+      char c;
+      if (read(_out, &c, 1) != 1) return line;
+      line.push_back(c);
+    }
+    return line;
+  }
+  std::string read_all() {
+    std::string all;
+    for (std::string line = read_line(); !line.empty(); line = read_line()) all += line;
+    return all;
+  }
+  // The exit code once the program ended (-1 when it was killed by a signal).
+  int wait() {
+    int status = 0;
+    if (waitpid(_pid, &status, 0) != _pid) return -1;
+    _reaped = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t _pid = -1;
+  int _in = -1;
+  int _out = -1;
+  bool _reaped = false;
+};
+
+struct Outcome {
+  int code;
+  std::string out;
+};
+
+std::string line(const char* verdict) { return VerdictLine::encode(Json::parse(verdict)); }
+
+const std::string INVALID_PAYLOAD = line(R"({"ok": false, "error": "invalid_payload"})");
+// A standing endless run on this seed runs out of time in its 96th step of 0.25 s.
+const std::string ENDLESS_WON =
+    R"({"seed": 123456, "board": "endless", "events": [[0, 250000, 96]]})";
+const std::string ENDLESS_VERDICT = line(R"({"ok": true, "score": 0, "deliveries": 0})");
+
+class VerifierProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (core_only_build()) GTEST_SKIP() << "this build has no game executable";
+    ASSERT_TRUE(fs::exists(game_binary())) << game_binary();
+    // A program that quits early must not take the test down with it when we write to it.
+    signal(SIGPIPE, SIG_IGN);
+    // The program looks for the packaged catalogue under its working folder.
+    fs::create_directories(_dir / "data");
+    fs::copy_file(testing::fixture_path("verifier/levels.json"), _dir / "data" / "levels.json");
+  }
+
+  std::string file(const std::string& name, const std::string& text) {
+    testing::write_text(_dir / name, text);
+    return (_dir / name).string();
+  }
+
+  Outcome run(const std::string& entry, const std::vector<std::string>& user_args,
+              const std::string& input = "") {
+    std::vector<std::string> args = {"--headless", "--main", entry, "--"};
+    args.insert(args.end(), user_args.begin(), user_args.end());
+    Program program(args, _dir.path());
+    EXPECT_TRUE(program.started());
+    program.write(input);
+    program.close_input();
+    std::string out = program.read_all();
+    return {program.wait(), out};
+  }
+
+  testing::TempDir _dir;
+};
+
+TEST_F(VerifierProgramTest, StandalonePrograms) {
+  std::string endless = file("endless.json", ENDLESS_WON);
+  std::string array = file("array.json", "[]");
+  // One byte over the endless cap; the worker's cap is larger.
+  std::string head = R"({"board": "endless", "seed": 5, "events": [[0, 1]]})";
+  std::string big = file("big.json", head + std::string(1048577 - head.size(), ' '));
+  ASSERT_EQ(fs::file_size(big), 1048577u);
+  std::string unknown_map = file("map.json", R"({"board": "map:nada", "events": [[0, 4]]})");
+
+  struct Case {
+    const char* entry;
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"verify_endless", {endless}, 0, ENDLESS_VERDICT},
+      {"verify_endless", {}, 1, INVALID_PAYLOAD},
+      {"verify_endless", {endless, endless}, 1, INVALID_PAYLOAD},
+      {"verify_endless", {array}, 1, INVALID_PAYLOAD},
+      {"verify_endless", {big}, 1, INVALID_PAYLOAD},
+      {"verify_endless", {(_dir / "missing.json").string()}, 1, INVALID_PAYLOAD},
+      {"verify_map", {}, 1, INVALID_PAYLOAD},
+      {"verify_map", {array}, 1, INVALID_PAYLOAD},
+      {"verify_map", {unknown_map, unknown_map}, 1, INVALID_PAYLOAD},
+      {"verify_map", {unknown_map}, 1, line(R"({"ok": false, "error": "invalid_board"})")},
+      {"verify_map", {big}, 1, line(R"({"ok": false, "error": "invalid_board"})")},
+  };
+  for (const Case& c : cases) {
+    Outcome result = run(c.entry, c.args);
+    EXPECT_EQ(result.code, c.code) << c.entry << " with " << c.args.size() << " arguments";
+    EXPECT_EQ(result.out, c.out) << c.entry << " with " << c.args.size() << " arguments";
+  }
+}
+
+TEST_F(VerifierProgramTest, MapProofAgainstThePackagedCatalogue) {
+  // Four moves east in one order: the van reaches the end of the five-cell strip at tick 16.
+  std::string won = file("won.json", R"({"board": "map:teste_faixa", "events": [
+      [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 3], [16, 4]]})");
+  Outcome result = run("verify_map", {won});
+  EXPECT_EQ(result.code, 0) << result.out;
+  ASSERT_EQ(result.out.rfind(std::string(VerdictLine::MARKER), 0), 0u) << result.out;
+  Json verdict = Json::parse(result.out.substr(VerdictLine::MARKER.size()));
+  EXPECT_EQ(verdict["ok"], true);
+  EXPECT_EQ(verdict["ticks"], 16);
+  EXPECT_EQ(verdict["deliveries"], 1);
+
+  std::string late = file("late.json", R"({"board": "map:teste_faixa", "events": [
+      [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 3], [17, 4]]})");
+  result = run("verify_map", {late});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out, line(R"({"ok": false, "error": "invalid_tick"})"));
+
+  // The worker answers the same proof with the same verdict.
+  Outcome worker = run("verify_worker", {won}, "go\n");
+  EXPECT_EQ(worker.code, 0);
+  EXPECT_EQ(worker.out, "VELMOR_READY\n" + VerdictLine::encode(verdict));
+}
+
+TEST_F(VerifierProgramTest, WorkerRequests) {
+  std::string endless = file("endless.json", ENDLESS_WON);
+  std::string array = file("array.json", "[]");
+  std::string head = R"({"board": "endless", "seed": 5, "events": [[0, 1]]})";
+  std::string big = file("big.json", head + std::string(1048577 - head.size(), ' '));
+  std::string no_board = file("no_board.json", R"({"events": [[0, 4]]})");
+  const std::string ready = "VELMOR_READY\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int code;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{endless}, "", 0, ready},
+      {{endless}, "go\n", 0, ready + ENDLESS_VERDICT},
+      {{endless}, "go\ngo\n", 0, ready + ENDLESS_VERDICT + ENDLESS_VERDICT},
+      {{endless}, "  go \t\r\n\n go\n", 0, ready + ENDLESS_VERDICT + ENDLESS_VERDICT},
+      {{endless}, "go", 0, ready + ENDLESS_VERDICT},
+      {{endless}, "GO\n", 0, ready},
+      {{endless}, "go\nGO\ngo\n", 0, ready + ENDLESS_VERDICT},
+      {{endless}, "go\nstop\ngo\n", 0, ready + ENDLESS_VERDICT},
+      {{array}, "go\n", 0, ready + line(R"({"ok": false})")},
+      {{big}, "go\n", 0, ready + line(R"({"ok": false, "error": "invalid_seed"})")},
+      {{no_board}, "go\n", 0, ready + line(R"({"ok": false, "error": "invalid_board"})")},
+      {{}, "go\n", 2, ""},
+      {{endless, endless}, "go\n", 2, ""},
+  };
+  for (const Case& c : cases) {
+    Outcome result = run("verify_worker", c.args, c.input);
+    EXPECT_EQ(result.code, c.code) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(result.out, c.out) << ::testing::PrintToString(c.input);
+  }
+}
+
+TEST_F(VerifierProgramTest, WorkerAnswersEachRequestBeforeTheNext) {
+  // The peer waits for every verdict and rewrites the proof file in between.
+  std::string path = file("proof.json", ENDLESS_WON);
+  Program worker({"--headless", "--main", "verify_worker", "--", path}, _dir.path());
+  ASSERT_TRUE(worker.started());
+  EXPECT_EQ(worker.read_line(), "VELMOR_READY\n");
+  worker.write("go\n");
+  EXPECT_EQ(worker.read_line(), ENDLESS_VERDICT);
+  file("proof.json", R"({"board": "endless_continuous", "seed": 99999, "events": []})");
+  worker.write("go\n");
+  EXPECT_EQ(worker.read_line(), line(R"({"ok": false, "error": "invalid_seed"})"));
+  file("proof.json", "[]");
+  worker.write("go\n");
+  EXPECT_EQ(worker.read_line(), line(R"({"ok": false})"));
+  worker.write("GO\n");
+  EXPECT_EQ(worker.read_line(), "");
+  EXPECT_EQ(worker.wait(), 0);
+}
+
+TEST_F(VerifierProgramTest, UnknownEntryProgramIsAUsageError) {
+  Outcome result = run("verify_everything", {"x"});
+  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(result.out.find(std::string(VerdictLine::MARKER)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmor
