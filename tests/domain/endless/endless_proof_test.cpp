@@ -250,5 +250,30 @@ TEST(EndlessProofTest, StepLimitIsCheckedBeforeTheStepsAreTaken) {
   EXPECT_EQ(EndlessProof::verify(zero), fail("tick_limit"));
 }
 
+// Half an hour of play: a pilot that always takes the clean route (no hazards on it) on a seed that
+// picks route 0 of every block keeps delivering until the journal is nearly full.
+TEST(EndlessProofTest, HalfAnHourOfStepsPassesTheDurationLimit) {
+  testing::PilotScript marathon{"marathon", 100800, false, 3, 1000000, 0, 40, false};
+  marathon.max_steps = RankedJournal::MAX_TICKS - 100;
+  testing::ScriptedPilot pilot(marathon);
+  testing::PilotOutcome played = pilot.fly();
+  ASSERT_TRUE(played.run.loss_reason.empty()) << "the pilot should still be going";
+  ASSERT_TRUE(played.journal.valid);
+  ASSERT_GE(played.journal.ticks, marathon.max_steps);
+  ASSERT_GT(played.run.checkpoints, 100);
+
+  // 107,998 steps of 16,667 µs last 1,800,002,666 µs; the event that passes the limit is refused
+  // before any of its steps is taken.
+  const int64_t missing = 107998 - played.journal.ticks;
+  ASSERT_GT(missing, 0);
+  ASSERT_LE(missing, 120);
+  Json proof = testing::proof_of(marathon, played.journal);
+  proof["events"].push_back(Json::array({0, RankedJournal::STEP_US, missing}));
+  EXPECT_EQ(EndlessProof::verify(proof), fail("time_limit"));
+  // One step fewer is within the limit, and the journal still replays to the same run.
+  proof["events"].back()[2] = missing - 1;
+  EXPECT_NE(EndlessProof::verify(proof), fail("time_limit"));
+}
+
 }  // namespace
 }  // namespace velmor

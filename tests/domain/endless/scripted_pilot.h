@@ -23,6 +23,7 @@ struct PilotScript {
   int route_pick = 1;  // which route of a block: (block * route_pick + seed) mod routes
   int think_frames = 40;
   bool practice = false;  // local play: practice layouts, reinforcements, patrols
+  int64_t max_steps = 0;  // stop flying after this many journal steps; 0 for no limit
 };
 
 struct PilotOutcome {
@@ -46,7 +47,8 @@ class ScriptedPilot {
     std::vector<EndlessCell> plan;  // world cells still to drive, the van's cell first
     int thinking = 0;
     int leg = 0;
-    while (run.loss_reason.empty() && out.frames < 200000) {
+    while (run.loss_reason.empty() && out.frames < 200000 &&
+           (_script.max_steps == 0 || out.journal.ticks < _script.max_steps)) {
       if (!run.offered_modifiers.empty()) {
         run.choose_modifier(run.offered_modifiers[leg % 3]);
       }
