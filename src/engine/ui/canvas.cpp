@@ -46,8 +46,12 @@ uint32_t Canvas::begin(const Texture* tex, int vertex_count) {
   (void)vertex_count;
   bool clipped = !_clips.empty();
   Rect2 clip = clipped ? _clips.back() : Rect2();
-  if (_commands.empty() || _commands.back().texture != tex || _commands.back().clipped != clipped ||
-      (clipped && !(_commands.back().clip == clip))) {
+  bool same_clip = !_commands.empty() && _commands.back().clipped == clipped &&
+                   (!clipped || _commands.back().clip == clip);
+  // Untextured shapes carry UNTEXTURED coordinates and join any run; a textured shape can take
+  // over a run that so far holds only untextured ones. Panels and their text thus batch.
+  if (same_clip && tex && !_commands.back().texture) _commands.back().texture = tex;
+  if (!same_clip || (tex && _commands.back().texture != tex)) {
     CanvasCommand cmd;
     cmd.texture = tex;
     cmd.clip = clip;
@@ -66,6 +70,7 @@ void Canvas::vertex(Vec2 p, float u, float v, const Color& c) {
 void Canvas::draw_quad(const Texture* tex, const Rect2& r, float u0, float v0, float u1, float v1,
                        const Color& c) {
   if (c.a * _modulate.back().a <= 0.0f) return;
+  if (!tex) u0 = v0 = u1 = v1 = UNTEXTURED;
   uint32_t base = begin(tex, 4);
   vertex(r.position, u0, v0, c);
   vertex(Vec2(r.right(), r.top()), u1, v0, c);
@@ -117,10 +122,10 @@ void Canvas::draw_line(Vec2 a, Vec2 b, const Color& c, float width) {
   if (len <= 0.0f) return;
   Vec2 n = Vec2(-d.y, d.x) * (0.5f * width / len);
   uint32_t base = begin(nullptr, 4);
-  vertex(a + n, 0, 0, c);
-  vertex(b + n, 0, 0, c);
-  vertex(b - n, 0, 0, c);
-  vertex(a - n, 0, 0, c);
+  vertex(a + n, UNTEXTURED, UNTEXTURED, c);
+  vertex(b + n, UNTEXTURED, UNTEXTURED, c);
+  vertex(b - n, UNTEXTURED, UNTEXTURED, c);
+  vertex(a - n, UNTEXTURED, UNTEXTURED, c);
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) _indices.push_back(base + i);
   _commands.back().index_count += 6;
 }
@@ -140,10 +145,10 @@ void Canvas::draw_circle(Vec2 center, float radius, const Color& c, int segments
   if (radius <= 0.0f) return;
   int n = segments > 0 ? segments : segments_for(radius, 2 * PI_F);
   uint32_t base = begin(nullptr, n + 1);
-  vertex(center, 0, 0, c);
+  vertex(center, UNTEXTURED, UNTEXTURED, c);
   for (int i = 0; i < n; ++i) {
     float a = 2 * PI_F * i / n;
-    vertex(center + Vec2(std::cos(a), std::sin(a)) * radius, 0, 0, c);
+    vertex(center + Vec2(std::cos(a), std::sin(a)) * radius, UNTEXTURED, UNTEXTURED, c);
   }
   for (int i = 0; i < n; ++i) {
     _indices.push_back(base);
@@ -161,8 +166,8 @@ void Canvas::draw_arc(Vec2 center, float radius, float a0, float a1, const Color
   for (int i = 0; i <= n; ++i) {
     float a = a0 + (a1 - a0) * i / n;
     Vec2 dir(std::cos(a), std::sin(a));
-    vertex(center + dir * ro, 0, 0, c);
-    vertex(center + dir * ri, 0, 0, c);
+    vertex(center + dir * ro, UNTEXTURED, UNTEXTURED, c);
+    vertex(center + dir * ri, UNTEXTURED, UNTEXTURED, c);
   }
   for (int i = 0; i < n; ++i) {
     uint32_t o0 = base + 2 * i, i0 = o0 + 1, o1 = o0 + 2, i1 = o0 + 3;
@@ -175,7 +180,7 @@ void Canvas::draw_polygon(std::span<const Vec2> points, std::span<const Color> p
   if (points.size() < 3 || point_colors.empty()) return;
   uint32_t base = begin(nullptr, static_cast<int>(points.size()));
   for (size_t i = 0; i < points.size(); ++i)
-    vertex(points[i], 0, 0, point_colors[std::min(i, point_colors.size() - 1)]);
+    vertex(points[i], UNTEXTURED, UNTEXTURED, point_colors[std::min(i, point_colors.size() - 1)]);
   for (uint32_t i = 1; i + 1 < points.size(); ++i) {
     _indices.push_back(base);
     _indices.push_back(base + i);
@@ -190,8 +195,8 @@ void Canvas::draw_ring(std::span<const Vec2> outer, const Color& outer_color,
   if (n < 3) return;
   uint32_t base = begin(nullptr, static_cast<int>(2 * n));
   for (size_t i = 0; i < n; ++i) {
-    vertex(outer[i], 0, 0, outer_color);
-    vertex(inner[i], 0, 0, inner_color);
+    vertex(outer[i], UNTEXTURED, UNTEXTURED, outer_color);
+    vertex(inner[i], UNTEXTURED, UNTEXTURED, inner_color);
   }
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t j = (i + 1) % n;

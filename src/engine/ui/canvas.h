@@ -11,13 +11,17 @@ namespace velmor::ui {
 
 struct CanvasVertex {
   float x, y;
-  float u, v;
+  float u, v;      // UNTEXTURED for solid colour
   uint32_t color;  // RGBA8, straight alpha
 };
 
-// One run of triangles sharing a texture and a clip rectangle.
+// Texture coordinate of untextured vertices: the renderer draws them in their colour alone.
+inline constexpr float UNTEXTURED = -1.0f;
+
+// One run of triangles sharing a texture and a clip rectangle. Untextured vertices may sit in
+// any run.
 struct CanvasCommand {
-  const Texture* texture = nullptr;  // null: untextured (solid colour)
+  const Texture* texture = nullptr;  // null: only untextured shapes
   Rect2 clip;                        // in canvas units
   bool clipped = false;
   uint32_t first_index = 0;
@@ -25,8 +29,8 @@ struct CanvasCommand {
 };
 
 // The 2D draw list of one frame: controls append shapes in tree order and consecutive shapes
-// with the same texture and clip merge into one command, so a screen draws in a handful of
-// calls. Pure CPU data; the GL side lives in CanvasRenderer.
+// with the same texture (or none) and clip merge into one command, so a screen draws in a
+// handful of calls. Pure CPU data; the GL side lives in CanvasRenderer.
 class Canvas {
  public:
   void clear();

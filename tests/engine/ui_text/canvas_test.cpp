@@ -9,20 +9,24 @@ namespace {
 
 uint8_t alpha(uint32_t rgba) { return static_cast<uint8_t>(rgba >> 24); }
 
-TEST(Canvas, ShapesWithTheSameTextureAndClipShareOneCommand) {
+TEST(Canvas, ShapesBatchByTextureWithSolidShapesJoiningAnyRun) {
   Canvas c;
   auto tex = std::make_shared<Texture>(8, 8);
+  auto other = std::make_shared<Texture>(8, 8);
   c.draw_rect(Rect2(0, 0, 10, 10), colors::WHITE);
-  c.draw_rect(Rect2(10, 0, 10, 10), colors::WHITE);
   c.draw_circle(Vec2(50, 50), 10, colors::WHITE);
-  c.draw_texture_rect(tex, Rect2(0, 0, 8, 8));
-  c.draw_texture_rect(tex, Rect2(8, 0, 8, 8));
+  c.draw_texture_rect(tex, Rect2(0, 0, 8, 8));  // takes over the solid-only run
   c.draw_rect(Rect2(0, 0, 1, 1), colors::WHITE);
-  ASSERT_EQ(c.commands().size(), 3u);
-  EXPECT_EQ(c.commands()[0].texture, nullptr);
-  EXPECT_EQ(c.commands()[1].texture, tex.get());
+  c.draw_texture_rect(tex, Rect2(8, 0, 8, 8));
+  c.draw_texture_rect(other, Rect2(8, 0, 8, 8));  // another texture: a new run
+  c.draw_rect(Rect2(0, 0, 1, 1), colors::WHITE);
+  ASSERT_EQ(c.commands().size(), 2u);
+  EXPECT_EQ(c.commands()[0].texture, tex.get());
+  EXPECT_EQ(c.commands()[1].texture, other.get());
   EXPECT_EQ(c.commands()[1].index_count, 12u);
-  EXPECT_EQ(c.commands()[2].texture, nullptr);
+  // Solid vertices are marked so the renderer ignores the run's texture for them.
+  EXPECT_EQ(c.vertices()[0].u, UNTEXTURED);
+  EXPECT_EQ(c.vertices().back().v, UNTEXTURED);
   // Commands cover the index list in order without gaps.
   uint32_t next = 0;
   for (const auto& cmd : c.commands()) {

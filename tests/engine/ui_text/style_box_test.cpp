@@ -43,6 +43,7 @@ TEST(StyleBoxFlat, SquareBoxFillsExactlyItsRectangle) {
   for (const auto& v : c.vertices()) EXPECT_EQ(v.color, to_rgba8(Color(1, 0, 0)));
   ASSERT_EQ(c.commands().size(), 1u);
   EXPECT_EQ(c.commands()[0].texture, nullptr);
+  EXPECT_EQ(c.vertices()[0].u, UNTEXTURED);
 }
 
 TEST(StyleBoxFlat, ExpandMarginsDrawOutsideTheRectangle) {

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/scene_tree.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/gl_device.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/style_box_flat.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/texture_cache.h"
+#include "fonts.h"
+
+namespace velmor::ui {
+namespace {
+
+class CanvasRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    PlatformConfig config;
+    config.window_size = {320, 200};
+    config.vsync = false;
+    config.hidden = true;
+    std::string error;
+    ASSERT_TRUE(platform.init(config, &error)) << error;
+    std::vector<InputEvent> drained;
+    platform.poll_events(drained);
+  }
+
+  // Draws the canvas over a grey background at the given scale and reads the frame back.
+  Image render(const Canvas& canvas, float scale = 1.0f) {
+    SceneTree tree;
+    FrameLoop loop(platform, tree);
+    Image out;
+    auto c = loop.draw.connect([&](GlDevice& device, glm::ivec2 size) {
+      device.clear(Color(0.5f, 0.5f, 0.5f, 1.0f));
+      std::string error;
+      EXPECT_TRUE(renderer.draw(device, canvas, scale, Vec2(0.0f), &error)) << error;
+      out = device.read_pixels(0, 0, size.x, size.y);
+    });
+    EXPECT_TRUE(loop.run_frame());
+    return out;
+  }
+
+  SdlPlatform platform;
+  CanvasRenderer renderer;
+};
+
+bool near(Color a, Color b, float tolerance = 0.03f) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST_F(CanvasRendererTest, RoundedBoxWithShadowBorderTextAndIcon) {
+  const Color cream(1.0f, 0.957f, 0.867f);
+  const Color edge(0.886f, 0.773f, 0.561f);
+  StyleBoxFlat card;
+  card.bg_color = cream;
+  card.border_color = edge;
+  card.set_border_width_all(3);
+  card.set_corner_radius_all(24);
+  card.shadow_color = Color(0, 0, 0, 0.6f);
+  card.shadow_size = 12;
+  card.shadow_offset = Vec2(0, 10);
+  Canvas canvas;
+  card.draw(canvas, Rect2(40, 30, 200, 120));
+  TextLayout text;
+  TextLayoutParams p;
+  p.font = testing::body_font().get();
+  p.size = 24;
+  text.build(p, "Entrega ★");
+  text.draw(canvas, Rect2(60, 50, 160, 40), HAlign::LEFT, VAlign::TOP, Color(0.29f, 0.18f, 0.13f));
+  TextureRef icon = load_texture("assets/ui/check_on.svg");
+  ASSERT_TRUE(icon);
+  canvas.draw_texture_rect(icon, Rect2(60, 100, 28, 28));
+
+  Image frame = render(canvas);
+  ASSERT_EQ(frame.width(), 320);
+  const Color grey(0.5f, 0.5f, 0.5f);
+  EXPECT_TRUE(near(frame.pixel(5, 5), grey));            // untouched background
+  EXPECT_TRUE(near(frame.pixel(200, 130), cream));       // inside the card
+  EXPECT_TRUE(near(frame.pixel(140, 31), edge, 0.06f));  // top border
+  EXPECT_TRUE(near(frame.pixel(41, 31), grey, 0.08f));   // cut off by the rounded corner
+  // Under the card the shadow darkens the background; it fades out further away.
+  Color below = frame.pixel(140, 155);
+  EXPECT_LT(below.r, 0.4f);
+  EXPECT_GT(frame.pixel(140, 166).r, below.r);
+  // Dark text pixels inside the text box.
+  int ink = 0;
+  for (int y = 50; y < 90; ++y)
+    for (int x = 60; x < 220; ++x) ink += frame.pixel(x, y).r < 0.45f;
+  EXPECT_GT(ink, 40);
+  // The icon's green fill, with no dark fringe at its rounded corner.
+  EXPECT_TRUE(near(frame.pixel(66, 120), Color(0.184f, 0.612f, 0.584f), 0.05f));
+  Color corner = frame.pixel(61, 101);
+  EXPECT_GT(corner.r + corner.g + corner.b, 1.5f);
+  EXPECT_GE(renderer.cached_textures(), 2u);  // a glyph page and the icon
+  EXPECT_LE(renderer.last_draw_calls(), 3);
+}
+
+TEST_F(CanvasRendererTest, ClipAndScaleApplyInPixels) {
+  Canvas canvas;
+  canvas.push_clip(Rect2(10, 10, 50, 50));
+  canvas.draw_rect(Rect2(0, 0, 100, 100), Color(1, 0, 0));
+  canvas.pop_clip();
+  canvas.draw_rect(Rect2(100, 10, 20, 20), Color(0, 0, 1));
+  Image frame = render(canvas, 2.0f);
+  const Color grey(0.5f, 0.5f, 0.5f);
+  EXPECT_TRUE(near(frame.pixel(15, 15), grey));  // clipped away
+  EXPECT_TRUE(near(frame.pixel(25, 25), Color(1, 0, 0)));
+  EXPECT_TRUE(near(frame.pixel(115, 115), Color(1, 0, 0)));
+  EXPECT_TRUE(near(frame.pixel(125, 125), grey));  // clip ends at 60 canvas units = 120 px
+  EXPECT_TRUE(near(frame.pixel(230, 30), Color(0, 0, 1)));
+  EXPECT_TRUE(near(frame.pixel(190, 30), grey));
+}
+
+}  // namespace
+}  // namespace velmor::ui
