@@ -6,8 +6,11 @@
 namespace velmor::ui {
 
 namespace {
+// Called for every vertex drawn, so no library rounding call; NaN counts as 0.
 uint32_t to8(float v) {
-  return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  if (!(v > 0.0f)) return 0;
+  if (v >= 1.0f) return 255;
+  return static_cast<uint32_t>(v * 255.0f + 0.5f);
 }
 }  // namespace
 

@@ -10,18 +10,28 @@ namespace velmor::ui {
 Control::Control(std::string name) : Node(std::move(name)) {}
 
 Control::~Control() {
+  // Walk again: the remembered root may be the one being destroyed.
+  _root_cache = nullptr;
   if (UiRoot* root = ui_root()) root->forget_control(this);
 }
 
 // ---------------------------------------------------------------- tree helpers
 
-Control* Control::parent_control() const { return dynamic_cast<Control*>(parent()); }
+Control* Control::parent_control() const { return _parent_control; }
 
 UiRoot* Control::ui_root() const {
+  // Asked on every state query and redraw request, so the walk is remembered while the control
+  // is inside a tree (leaving the tree forgets it).
+  if (_root_cache) return _root_cache;
+  UiRoot* found = nullptr;
   for (const Node* n = this; n; n = n->parent()) {
-    if (auto* r = dynamic_cast<const UiRoot*>(n)) return const_cast<UiRoot*>(r);
+    if (auto* r = dynamic_cast<const UiRoot*>(n)) {
+      found = const_cast<UiRoot*>(r);
+      break;
+    }
   }
-  return nullptr;
+  if (is_inside_tree()) _root_cache = found;
+  return found;
 }
 
 void Control::queue_layout() {
@@ -36,9 +46,12 @@ void Control::enter_tree() { queue_layout(); }
 
 void Control::exit_tree() {
   if (UiRoot* root = ui_root()) root->forget_control(this);
+  _root_cache = nullptr;
 }
 
 void Control::parent_changed() {
+  _parent_control = dynamic_cast<Control*>(parent());
+  _root_cache = nullptr;
   _min_cache_valid = false;
   if (Control* p = parent_control()) p->update_minimum_size();
   queue_layout();
@@ -59,20 +72,51 @@ void Control::set_offset(Side side, float value) {
 void Control::set_anchors_preset(LayoutPreset preset) {
   float l = 0, t = 0, r = 0, b = 0;
   switch (preset) {
-    case LayoutPreset::TOP_LEFT: break;
-    case LayoutPreset::TOP_RIGHT: l = r = 1; break;
-    case LayoutPreset::BOTTOM_LEFT: t = b = 1; break;
-    case LayoutPreset::BOTTOM_RIGHT: l = r = t = b = 1; break;
-    case LayoutPreset::CENTER_LEFT: t = b = 0.5f; break;
-    case LayoutPreset::CENTER_TOP: l = r = 0.5f; break;
-    case LayoutPreset::CENTER_RIGHT: l = r = 1; t = b = 0.5f; break;
-    case LayoutPreset::CENTER_BOTTOM: l = r = 0.5f; t = b = 1; break;
-    case LayoutPreset::CENTER: l = r = t = b = 0.5f; break;
-    case LayoutPreset::LEFT_WIDE: b = 1; break;
-    case LayoutPreset::TOP_WIDE: r = 1; break;
-    case LayoutPreset::RIGHT_WIDE: l = r = 1; b = 1; break;
-    case LayoutPreset::BOTTOM_WIDE: t = b = 1; r = 1; break;
-    case LayoutPreset::FULL_RECT: r = b = 1; break;
+    case LayoutPreset::TOP_LEFT:
+      break;
+    case LayoutPreset::TOP_RIGHT:
+      l = r = 1;
+      break;
+    case LayoutPreset::BOTTOM_LEFT:
+      t = b = 1;
+      break;
+    case LayoutPreset::BOTTOM_RIGHT:
+      l = r = t = b = 1;
+      break;
+    case LayoutPreset::CENTER_LEFT:
+      t = b = 0.5f;
+      break;
+    case LayoutPreset::CENTER_TOP:
+      l = r = 0.5f;
+      break;
+    case LayoutPreset::CENTER_RIGHT:
+      l = r = 1;
+      t = b = 0.5f;
+      break;
+    case LayoutPreset::CENTER_BOTTOM:
+      l = r = 0.5f;
+      t = b = 1;
+      break;
+    case LayoutPreset::CENTER:
+      l = r = t = b = 0.5f;
+      break;
+    case LayoutPreset::LEFT_WIDE:
+      b = 1;
+      break;
+    case LayoutPreset::TOP_WIDE:
+      r = 1;
+      break;
+    case LayoutPreset::RIGHT_WIDE:
+      l = r = 1;
+      b = 1;
+      break;
+    case LayoutPreset::BOTTOM_WIDE:
+      t = b = 1;
+      r = 1;
+      break;
+    case LayoutPreset::FULL_RECT:
+      r = b = 1;
+      break;
   }
   _anchor[SIDE_LEFT] = l;
   _anchor[SIDE_TOP] = t;
@@ -182,7 +226,8 @@ void Control::set_custom_minimum_size(Vec2 s) {
 Vec2 Control::combined_minimum_size() const {
   if (!_min_cache_valid) {
     Vec2 own = minimum_size();
-    _min_cache = Vec2(std::max(own.x, _custom_minimum_size.x), std::max(own.y, _custom_minimum_size.y));
+    _min_cache =
+        Vec2(std::max(own.x, _custom_minimum_size.x), std::max(own.y, _custom_minimum_size.y));
     _min_cache_valid = true;
   }
   return _min_cache;
@@ -404,10 +449,9 @@ StyleBoxRef Control::theme_stylebox(const std::string& name, const std::string& 
                       });
 }
 Color Control::theme_color(const std::string& name, const std::string& type) const {
-  return lookup_theme(_color_overrides, name, type,
-                      [](const Theme& th, const std::string& t, const std::string& n) {
-                        return th.color(t, n);
-                      });
+  return lookup_theme(
+      _color_overrides, name, type,
+      [](const Theme& th, const std::string& t, const std::string& n) { return th.color(t, n); });
 }
 float Control::theme_constant(const std::string& name, const std::string& type) const {
   return lookup_theme(_constant_overrides, name, type,
@@ -416,17 +460,15 @@ float Control::theme_constant(const std::string& name, const std::string& type) 
                       });
 }
 TextureRef Control::theme_icon(const std::string& name, const std::string& type) const {
-  return lookup_theme(_icon_overrides, name, type,
-                      [](const Theme& th, const std::string& t, const std::string& n) {
-                        return th.icon(t, n);
-                      });
+  return lookup_theme(
+      _icon_overrides, name, type,
+      [](const Theme& th, const std::string& t, const std::string& n) { return th.icon(t, n); });
 }
 
 FontRef Control::theme_font(const std::string& name, const std::string& type) const {
-  FontRef f = lookup_theme(_font_overrides, name, type,
-                           [](const Theme& th, const std::string& t, const std::string& n) {
-                             return th.font(t, n);
-                           });
+  FontRef f = lookup_theme(
+      _font_overrides, name, type,
+      [](const Theme& th, const std::string& t, const std::string& n) { return th.font(t, n); });
   if (f) return f;
   for (const Control* c = this; c; c = c->parent_control())
     if (c->_theme && c->_theme->default_font) return c->_theme->default_font;

@@ -27,8 +27,20 @@ enum SizeFlags : int {
 enum class MouseFilter { STOP, PASS, IGNORE };
 enum class FocusMode { NONE, CLICK, ALL };
 enum class LayoutPreset {
-  TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER_LEFT, CENTER_TOP, CENTER_RIGHT,
-  CENTER_BOTTOM, CENTER, LEFT_WIDE, TOP_WIDE, RIGHT_WIDE, BOTTOM_WIDE, FULL_RECT,
+  TOP_LEFT,
+  TOP_RIGHT,
+  BOTTOM_LEFT,
+  BOTTOM_RIGHT,
+  CENTER_LEFT,
+  CENTER_TOP,
+  CENTER_RIGHT,
+  CENTER_BOTTOM,
+  CENTER,
+  LEFT_WIDE,
+  TOP_WIDE,
+  RIGHT_WIDE,
+  BOTTOM_WIDE,
+  FULL_RECT,
 };
 
 // The base of every 2D element: a rectangle placed by anchors (fractions of the parent's
@@ -222,6 +234,7 @@ class Control : public Node {
   std::map<std::string, float> _font_size_overrides;
   std::map<std::string, TextureRef> _icon_overrides;
   mutable UiRoot* _root_cache = nullptr;
+  Control* _parent_control = nullptr;
 };
 
 }  // namespace velmor::ui
