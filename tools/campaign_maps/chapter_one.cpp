@@ -31,8 +31,8 @@ MapSpec rua_das_janelas() {
   m.tips = {
       {"setas_e_ir", "start", "Setas e IR",
        "Monte a rota com as setas, uma casa por seta, e aperte IR para a van sair."},
-      {"paredes", "building", "Paredes",
-       "Prédios não são rua: uma seta que leva a van contra uma parede custa uma vida."},
+      {"paredes", "city:02_Edificios/Casas/Tiles_1x1/tile_obst_city_casa_baixa_a_1x1.glb",
+       "Paredes", "Prédios não são rua: uma seta que leva a van contra uma parede custa uma vida."},
       {"gemas", "pickup:collectible", "Gemas",
        "Cada gema vale pontos. Pegue todas para ganhar a estrela dos itens."},
   };

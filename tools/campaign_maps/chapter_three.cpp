@@ -31,7 +31,7 @@ MapSpec estacao_da_lua() {
   };
   m.palette = biome_palette("neve");
   m.route_via = {{3, 4}, {3, 7}};
-  m.traffic = {vehicle({{1, 7}, {5, 7}}, "van", 2)};
+  m.traffic = {vehicle({{1, 7}, {5, 7}}, "cargo_van", 2)};
   m.landmarks = {{{0, 5}, "station"}};
   m.fuel = 5;
   m.seconds = 30;
@@ -62,10 +62,12 @@ MapSpec largo_da_capela() {
       "HTHMHTHTH",  //
   };
   m.palette = biome_palette("vila");
-  m.landmarks = {{{2, 4}, "chapel"}};
+  m.landmarks = {{{2, 4}, "well"}};
   m.fuel = 5;
   m.seconds = 16;
   m.tips = {
+      {"vila", "biome:vila/casa.glb", "Vila do Sino",
+       "Na vila, casas, marcos e bosques fecham as ruas. O largo é pequeno: conte as casas."},
       {"atraso", "pickup:time_penalty", "Atraso",
        "O atraso tira segundos do relógio. Em mapas curtos de tempo, vale a volta."},
   };
@@ -97,10 +99,12 @@ MapSpec caminho_do_celeiro() {
   };
   m.palette = biome_palette("campo");
   m.route_via = {{7, 1}, {7, 5}};
-  m.landmarks = {{{0, 5}, "barn"}};
+  m.landmarks = {{{0, 5}, "crop"}};
   m.fuel = 3;
   m.seconds = 35;
   m.tips = {
+      {"campo", "biome:campo/casa.glb", "Campo Alto",
+       "No campo as estradas são longas e as bombonas, raras. Confira a gasolina antes do IR."},
       {"vazamento", "pickup:fuel_drain", "Vazamento",
        "O vazamento tira galões do tanque. Conte os movimentos antes de passar por ele."},
   };
@@ -115,14 +119,14 @@ MapSpec bosque_da_neblina() {
   m.district = "Campo Alto · Bosque";
   m.difficulty = "Difícil";
   m.intro =
-      "Neblina no bosque e um trator na trilha. O limite encurta a próxima ordem: "
-      "planeje em etapas.";
+      "Neblina no bosque e uma van de carga na trilha. O limite antes de B encurta a ordem "
+      "seguinte: planeje em etapas.";
   m.theme = "park";
   m.biome = "campo";
   m.lighting = "mist";
   m.grid = {
       "TTTTGTTTTTT",  //
-      "@..v....k.T",  //
+      "@..vg.1.k.T",  //
       "T.TTGTT.T.T",  //
       "T.T...T.T.T",  //
       "T.T.T.T.T.T",  //
@@ -130,15 +134,17 @@ MapSpec bosque_da_neblina() {
       "TTTTTTTTTTT",  //
   };
   m.palette = biome_palette("campo");
-  m.traffic = {vehicle({{1, 7}, {5, 7}}, "van", 3)};
-  m.landmarks = {{{0, 4}, "signpost"}};
+  m.route_via = {{1, 6}};
+  m.traffic = {vehicle({{1, 7}, {5, 7}}, "cargo_van", 3)};
+  m.landmarks = {{{1, 6}, "tree"}};
   m.fuel = 6;
   m.seconds = 35;
   m.tips = {
       {"limite", "pickup:move_limit", "Limite de setas",
-       "Depois do limite, a próxima ordem aceita só poucas setas. Guarde uma ordem IR para isso."},
+       "Depois do limite, a próxima ordem aceita só três setas. Divida o caminho e guarde uma "
+       "ordem IR para o resto."},
   };
-  m.solutions = {plan("classic", {"E3", "E3", "E3S4"})};
+  m.solutions = {plan("classic", {"E6", "E3", "S4"})};
   return m;
 }
 
@@ -149,30 +155,30 @@ MapSpec refugio_da_neve() {
   m.district = "Serra Branca · Refúgio";
   m.difficulty = "Difícil";
   m.intro =
-      "Gelo na serra: o óleo da estrada congelou e há buracos na neve. O escudo protege "
-      "do trenó.";
+      "Gelo na serra: a van derrapa no óleo congelado e os buracos engolem setas. As gemas "
+      "ficam na estrada alta.";
   m.theme = "island";
   m.biome = "neve";
   m.grid = {
       "TMTHTTHTMTHT",  //
-      "@.o..h...s.T",  //
+      "@.og.h.g...T",  //
       "T.THTTHTT.TH",  //
-      "H.H..g..H.HT",  //
+      "H.H.....H.HT",  //
       "T.H.THT.H.TM",  //
-      "H.g.T.T.k..$",  //
+      "H...T.T.k..$",  //
       "TMTHTTHTMTHT",  //
   };
   m.palette = biome_palette("neve");
   m.traffic = {vehicle({{3, 3}, {3, 7}}, "bike", 2)};
-  m.landmarks = {{{0, 6}, "cabin"}};
-  m.fuel = 6;
+  m.landmarks = {{{0, 6}, "well"}};
+  m.fuel = 5;
   m.seconds = 35;
   m.tips = {
       {"gelo", "pickup:oil", "Gelo",
        "Na neve o óleo vira gelo: a van derrapa uma casa para trás. Sobra uma seta? Use-a "
        "aqui."},
   };
-  m.solutions = {plan("classic", {"E1S4E2N2E4S2E4"})};
+  m.solutions = {plan("classic", {"E11S4E2"})};
   return m;
 }
 
@@ -209,7 +215,7 @@ MapSpec anel_da_meia_noite() {
   m.route_via = {{6, 2}, {2, 2}, {2, 10}, {10, 10}, {10, 2}, {6, 2}};
   m.traffic = {vehicle({{2, 2}, {2, 10}, {10, 10}, {10, 2}}, "sedan", 2),
                vehicle({{0, 6}, {12, 6}}, "bus", 3, 3.0)};
-  m.landmarks = {{{5, 5}, "chapel"}};
+  m.landmarks = {{{5, 5}, "gazebo"}};
   m.overrides = {pickup_value({2, 7}, 0, "score")};
   m.fuel = 11;
   m.seconds = 45;

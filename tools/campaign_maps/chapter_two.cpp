@@ -31,7 +31,7 @@ MapSpec terminal_das_oficinas() {
   m.palette = city_palette();
   m.route_via = {{6, 1}, {6, 8}};
   m.overrides = {pickup_value({1, 3}, 0, "fuel"), pickup_value({4, 4}, 0, "order_limit")};
-  m.landmarks = {{{6, 5}, "workshop"}};
+  m.landmarks = {{{6, 5}, "station"}};
   m.fuel = 5;
   m.seconds = 30;
   m.tips = {
@@ -66,7 +66,7 @@ MapSpec feira_da_madrugada() {
       "TGYTGYTGY",  //
   };
   m.palette = city_palette();
-  m.landmarks = {{{4, 5}, "market_stall"}, {{2, 5}, "lamp"}};
+  m.landmarks = {{{4, 5}, "market_stall"}, {{2, 5}, "gazebo"}};
   m.fuel = 6;
   m.seconds = 35;
   m.tips = {
@@ -99,7 +99,7 @@ MapSpec beco_dos_galpoes() {
       "TGYTGYTGY",  //
   };
   m.palette = city_palette();
-  m.landmarks = {{{3, 5}, "warehouse"}};
+  m.landmarks = {{{3, 5}, "chest"}};
   m.fuel = 3;
   m.seconds = 30;
   m.tips = {
@@ -134,7 +134,7 @@ MapSpec ponte_do_observatorio() {
   bus.stop_at = {4, 5};
   bus.stop_beats = 4;
   m.traffic = {bus, vehicle({{4, 9}, {4, 1}}, "sedan", 2, 5.0)};
-  m.landmarks = {{{5, 5}, "bus_stop"}, {{0, 9}, "observatory"}};
+  m.landmarks = {{{5, 5}, "bus_stop"}, {{0, 9}, "lighthouse"}};
   m.fuel = 6;
   m.seconds = 24;
   m.tips = {

@@ -2,6 +2,7 @@
 // from the designer's specs, after checking every map with the game's own level checks.
 //
 //   campaign_maps            check every map and print its board and planned solutions
+//   campaign_maps --trace ID show what the first plan of one map does when launched at tick 0
 //   campaign_maps --write    also write data/levels.json, tests/fixtures/solutions/ and the
 //                            star count of each solution (tests/fixtures/content/)
 
@@ -49,6 +50,7 @@ void write_file(const std::filesystem::path& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   const bool write = argc > 1 && std::string(argv[1]) == "--write";
+  const std::string trace_id = argc > 2 && std::string(argv[1]) == "--trace" ? argv[2] : "";
   const std::filesystem::path root = VELMOR_SOURCE_DIR;
 
   std::vector<MapSpec> campaign;
@@ -79,6 +81,19 @@ int main(int argc, char** argv) {
     const MapSpec& spec = campaign[i];
     std::cout << "== " << spec.id << "  " << spec.grid.size() << "x" << spec.grid[0].size() << "\n";
     for (const std::string& row : spec.grid) std::cout << "   " << row << "\n";
+    if (spec.id == trace_id && !spec.solutions.empty()) {
+      const SolutionPlan& plan = spec.solutions.front();
+      Json events = Json::array();
+      for (const std::string& order : plan.orders) {
+        for (auto [dr, dc] : SolutionPlanner::moves(order, nullptr)) {
+          events.push_back(Json::array({0, 0, dr, dc}));
+        }
+        events.push_back(Json::array({0, 3}));
+        break;
+      }
+      SolutionPlanner::replay(SolutionPlanner::prepare_for_mode(levels[i], plan.mode), events,
+                              &std::cout);
+    }
     if (spec.solutions.empty()) {
       std::cout << "   no solution plan\n";
       ++failures;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 
 #include "domain/game_session.h"
 
@@ -13,10 +14,22 @@ constexpr int64_t SEARCH_TICKS = 900;
 
 }  // namespace
 
-ReplayOutcome SolutionPlanner::replay(const Json& level, const Json& events) {
+ReplayOutcome SolutionPlanner::replay(const Json& level, const Json& events, std::ostream* trace) {
   VelmorSession session(level, true);
   session.begin_planning();
   ReplayOutcome out;
+  std::string last_feedback;
+  if (trace) {
+    session.changed
+        .connect([&] {
+          if (session.feedback == last_feedback) return;
+          last_feedback = session.feedback;
+          *trace << "   tick " << session.sim_tick << " at (" << session.position.row << ", "
+                 << session.position.col << ") " << session.phase << " fuel " << session.fuel
+                 << ": " << session.feedback << "\n";
+        })
+        .release();
+  }
   for (const Json& e : events) {
     const int64_t tick = e[0].get<int64_t>();
     const int op = e[1].get<int>();

@@ -4,6 +4,7 @@
 // trial runs on the game's own delivery session, so the plans obey exactly the rules players
 // meet.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ class SolutionPlanner {
   static PlannedSolution plan(const Json& prepared_level, const SolutionPlan& plan);
   // Replays proof events on a fresh session (planning from tick 0) and, unless the events end
   // with a finish, lets the last order drive to its end.
-  static ReplayOutcome replay(const Json& prepared_level, const Json& events);
+  static ReplayOutcome replay(const Json& prepared_level, const Json& events,
+                              std::ostream* trace = nullptr);
   // The directions of a move string such as "E3S2".
   static std::vector<std::pair<int, int>> moves(const std::string& text, std::string* problem);
 };
