@@ -1,0 +1,266 @@
+// The renderer on an offscreen GL context: instancing, materials, shader files, views.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/light3d.h"
+#include "engine/render/mesh_instance3d.h"
+#include "engine/render/multimesh.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/renderer3d.h"
+#include "support/test_support.h"
+
+namespace velmor {
+namespace {
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    _platform = new SdlPlatform();
+    PlatformConfig config;
+    config.hidden = true;
+    config.vsync = false;
+    config.window_size = {64, 64};
+    std::string error;
+    if (!_platform->init(config, &error)) {
+      delete _platform;
+      _platform = nullptr;
+      FAIL() << error;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete _platform;
+    _platform = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(_platform, nullptr);
+    device = _platform->gl_device();
+    renderer = std::make_unique<Renderer3D>(*device);
+    target = std::make_unique<GlRenderTarget>(128, 128);
+    device->bind_target(target.get());
+    world = std::make_unique<Node>("World");
+    auto env = std::make_shared<Environment>();
+    env->background = BackgroundMode::COLOR;
+    env->background_color = Color(0, 0, 1);
+    env->ambient_color = Color(1, 1, 1);
+    env->ambient_energy = 1.0f;
+    world->make_child<WorldEnvironment>("Env")->environment = env;
+    camera = world->make_child<Camera3D>("Camera");
+    camera->set_orthogonal(4.0f, 0.1f, 50.0f);
+    camera->look_at_from_position({0, 0, 10}, {0, 0, 0});
+  }
+  void TearDown() override {
+    world.reset();
+    renderer.reset();
+    if (device) device->bind_target(nullptr);
+    target.reset();
+  }
+  Color centre() {
+    Image img = renderer->capture();
+    return img.pixel(img.width() / 2, img.height() / 2);
+  }
+
+  static SdlPlatform* _platform;
+  GlDevice* device = nullptr;
+  std::unique_ptr<Renderer3D> renderer;
+  std::unique_ptr<GlRenderTarget> target;
+  std::unique_ptr<Node> world;
+  Camera3D* camera = nullptr;
+};
+SdlPlatform* RendererTest::_platform = nullptr;
+
+TEST_F(RendererTest, IdenticalMeshAndMaterialDrawAsOneInstancedCall) {
+  auto red = StandardMaterial::make(Color(1, 0, 0));
+  auto green = StandardMaterial::make(Color(0, 1, 0));
+  auto cube = primitives::make_mesh(primitives::box({0.1f, 0.1f, 0.1f}), red);
+  auto ball = primitives::make_mesh(primitives::sphere(0.05f, 0.1f), green);
+  for (int i = 0; i < 200; ++i) {
+    world->make_child<MeshInstance3D>("Cube", cube)
+        ->set_position({(i % 20) * 0.15f - 1.5f, (i / 20) * 0.15f - 0.7f, 0});
+  }
+  for (int i = 0; i < 30; ++i) {
+    auto* b = world->make_child<MeshInstance3D>("Ball", ball);
+    b->set_position({i * 0.1f - 1.5f, 1.2f, 0});
+  }
+  // Same mesh, other material: a group of its own.
+  world->make_child<MeshInstance3D>("GreenCube", cube)->material_override = green;
+  auto trees = std::make_shared<MultiMesh>();
+  trees->mesh = ball;
+  for (int i = 0; i < 40; ++i)
+    trees->transforms.push_back(Transform3D::from_translation({i * 0.05f, -1.5f, 0}));
+  world->make_child<MultiMeshInstance3D>("Trees")->multimesh = trees;
+
+  ASSERT_TRUE(renderer->render(world.get()));
+  EXPECT_EQ(renderer->stats().batches,
+            3);  // red cubes, green cube, balls (instances and multimesh)
+  EXPECT_EQ(renderer->stats().draw_calls, 3);
+  EXPECT_EQ(renderer->stats().instances, 271);
+
+  auto* sun = world->make_child<DirectionalLight3D>("Sun");
+  sun->set_rotation_degrees({-50, -30, 0});
+  sun->shadow_enabled = true;
+  sun->shadow_splits = 2;
+  ASSERT_TRUE(renderer->render(world.get()));
+  // Shadow casters group by mesh alone: two meshes per split.
+  EXPECT_LE(renderer->stats().shadow_draw_calls, 4);
+  EXPECT_LE(renderer->stats().draw_calls, 3 + 4);
+}
+
+TEST_F(RendererTest, MaterialFlagsChangeWhatReachesTheScreen) {
+  struct Case {
+    const char* name;
+    std::function<void(StandardMaterial&)> setup;
+    std::function<bool(const Color&)> expect;
+  };
+  const Case cases[] = {
+      {"unshaded albedo shows as painted", [](StandardMaterial& m) { m.unshaded = true; },
+       [](const Color& c) { return c.r > 0.95f && c.g < 0.05f && c.b < 0.05f; }},
+      {"emission adds light",
+       [](StandardMaterial& m) {
+         m.albedo = Color(0, 0, 0);
+         m.emission = Color(0, 1, 0);
+       },
+       [](const Color& c) { return c.g > 0.9f && c.r < 0.1f; }},
+      {"half-transparent blends with the background",
+       [](StandardMaterial& m) {
+         m.unshaded = true;
+         m.albedo = Color(1, 0, 0, 0.5f);
+         m.transparency = Transparency::ALPHA;
+       },
+       [](const Color& c) { return c.r > 0.4f && c.b > 0.4f; }},
+      {"alpha scissor cuts out",
+       [](StandardMaterial& m) {
+         m.albedo = Color(1, 0, 0, 0.2f);
+         m.transparency = Transparency::ALPHA_SCISSOR;
+       },
+       [](const Color& c) { return c.b > 0.95f && c.r < 0.05f; }},
+      {"front culling hides the facing side",
+       [](StandardMaterial& m) {
+         m.unshaded = true;
+         m.cull_mode = CullMode::FRONT;
+       },
+       // The far inside face shows instead: still red.
+       [](const Color& c) { return c.r > 0.95f; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();  // a fresh world and renderer per case
+    auto m = StandardMaterial::make(Color(1, 0, 0));
+    c.setup(*m);
+    world->make_child<MeshInstance3D>("Box", primitives::make_mesh(primitives::box({2, 2, 2}), m));
+    ASSERT_TRUE(renderer->render(world.get()));
+    Color px = centre();
+    EXPECT_TRUE(c.expect(px)) << px.r << " " << px.g << " " << px.b;
+  }
+}
+
+TEST_F(RendererTest, NoDepthTestDrawsThroughAndPriorityOrdersTransparents) {
+  auto wall = StandardMaterial::make(Color(1, 1, 1));
+  wall->unshaded = true;
+  world
+      ->make_child<MeshInstance3D>("Wall",
+                                   primitives::make_mesh(primitives::box({3, 3, 0.1f}), wall))
+      ->set_position({0, 0, 1});
+  auto marker = StandardMaterial::make(Color(0, 1, 0));
+  marker->unshaded = true;
+  marker->no_depth_test = true;
+  marker->transparency = Transparency::ALPHA;
+  marker->render_priority = 1;
+  world
+      ->make_child<MeshInstance3D>("Marker",
+                                   primitives::make_mesh(primitives::box({1, 1, 0.1f}), marker))
+      ->set_position({0, 0, -2});
+  ASSERT_TRUE(renderer->render(world.get()));
+  Color px = centre();
+  EXPECT_GT(px.g, 0.9f);
+  EXPECT_LT(px.r, 0.1f);
+}
+
+TEST_F(RendererTest, ShaderFilesFromTheMaterialsFolderTakeNamedUniforms) {
+  std::string error;
+  auto pool = ShaderMaterial::load(testing::source_dir(), "materials/city_night_lamp_pool", &error);
+  ASSERT_TRUE(pool) << error;
+  pool->transparency = Transparency::ALPHA;
+  pool->set_param("u_pool_color", glm::vec3(0, 1, 0));
+  pool->set_param("u_pool_strength", 1.0f);
+  auto* quad = world->make_child<MeshInstance3D>(
+      "Pool", primitives::make_mesh(primitives::plane({3, 3}), pool));
+  quad->set_rotation_degrees({90, 0, 0});  // face the camera
+  ASSERT_TRUE(renderer->render(world.get()));
+  Color px = centre();
+  EXPECT_GT(px.g, 0.6f);
+  EXPECT_LT(px.b, 0.5f);
+  pool->set_param("u_pool_color", glm::vec3(1, 0, 0));
+  ASSERT_TRUE(renderer->render(world.get()));
+  EXPECT_GT(centre().r, 0.6f);
+  EXPECT_TRUE(renderer->shader_errors().empty());
+
+  EXPECT_TRUE(ShaderMaterial::load(testing::source_dir(), "city_night_lantern", &error)) << error;
+  EXPECT_FALSE(ShaderMaterial::load(testing::source_dir(), "../CMakeLists", &error));
+  EXPECT_FALSE(ShaderMaterial::load(testing::source_dir(), "no_such_shader", &error));
+  EXPECT_NE(error.find("not found"), std::string::npos);
+
+  // A shader that does not compile is reported once and drawn as the plain surface.
+  auto broken =
+      ShaderMaterial::from_source("broken", "void surface(inout SurfaceData s) { nope; }");
+  quad->material_override = broken;
+  ASSERT_TRUE(renderer->render(world.get()));
+  ASSERT_TRUE(renderer->render(world.get()));
+  EXPECT_EQ(renderer->shader_errors().size(), 1u);
+}
+
+TEST_F(RendererTest, ViewsDrawTheirOwnWorldAndKeepTheImage) {
+  RenderView view({48, 32});
+  view.keep_image = true;
+  auto env = std::make_shared<Environment>();
+  env->background = BackgroundMode::COLOR;
+  env->background_color = Color(1, 1, 0);
+  view.environment = env;
+  auto* cam = view.world()->make_child<Camera3D>("Cam");
+  cam->set_orthogonal(2.0f, 0.1f, 10.0f);
+  cam->set_position({0, 0, 5});
+  auto m = StandardMaterial::make(Color(1, 0, 1));
+  m->unshaded = true;
+  view.world()->make_child<MeshInstance3D>(
+      "Box", primitives::make_mesh(primitives::box({0.5f, 0.5f, 0.5f}), m));
+
+  EXPECT_TRUE(renderer->render_view(view));
+  EXPECT_FALSE(renderer->render_view(view));  // drawn once unless asked again
+  ASSERT_EQ(view.image().width(), 48);
+  ASSERT_EQ(view.image().height(), 32);
+  Color corner = view.image().pixel(1, 1), mid = view.image().pixel(24, 16);
+  EXPECT_GT(corner.g, 0.95f);
+  EXPECT_GT(mid.b, 0.95f);
+  EXPECT_LT(mid.g, 0.05f);
+  ASSERT_NE(renderer->view_texture(view), nullptr);
+  // The main target was left bound.
+  EXPECT_EQ(device->bound_target(), target.get());
+  view.request_render();
+  EXPECT_TRUE(renderer->render_view(view));
+}
+
+TEST_F(RendererTest, OmniLightsLightOnlyWithinTheirRange) {
+  auto env = std::make_shared<Environment>();
+  env->background = BackgroundMode::COLOR;
+  env->ambient_energy = 0.0f;
+  world->get_node_as<WorldEnvironment>("Env")->environment = env;
+  auto grey = StandardMaterial::make(Color(0.8f, 0.8f, 0.8f));
+  world->make_child<MeshInstance3D>("Wall",
+                                    primitives::make_mesh(primitives::box({4, 4, 0.1f}), grey));
+  auto* lamp = world->make_child<OmniLight3D>("Lamp");
+  lamp->color = Color(1, 0, 0);
+  lamp->energy = 2.0f;
+  lamp->range = 1.0f;
+  lamp->set_position({0, 0, 0.5f});
+  ASSERT_TRUE(renderer->render(world.get()));
+  Image img = renderer->capture();
+  Color lit = img.pixel(64, 64), far = img.pixel(10, 10);
+  EXPECT_GT(lit.r, 0.3f);
+  EXPECT_LT(lit.g, 0.05f);
+  EXPECT_LT(far.r, 0.02f);
+}
+
+}  // namespace
+}  // namespace velmor
