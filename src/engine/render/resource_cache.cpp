@@ -43,7 +43,7 @@ std::filesystem::path ResourceCache::default_root() {
 
 void ResourceCache::set_root(std::filesystem::path root) {
   _root = std::move(root);
-  _models.clear();
+  clear();
 }
 
 std::optional<std::string> ResourceCache::normalize(std::string_view packaged_path) {
@@ -99,7 +99,23 @@ std::shared_ptr<ModelData> ResourceCache::cached_model(std::string_view packaged
 
 void ResourceCache::store_model(std::string_view packaged_path, std::shared_ptr<ModelData> model) {
   auto key = normalize(packaged_path);
-  if (key && model) _models[*key] = std::move(model);
+  if (!key || !model) return;
+  auto it = _models.find(*key);
+  if (it != _models.end() && it->second != model) _scenes.erase(*key);
+  _models[*key] = std::move(model);
+}
+
+std::shared_ptr<ModelScene> ResourceCache::load_scene(std::string_view packaged_path,
+                                                      std::string* error) {
+  auto key = normalize(packaged_path);
+  if (key) {
+    if (auto it = _scenes.find(*key); it != _scenes.end()) return it->second;
+  }
+  auto model = load_model(packaged_path, error);
+  if (!model) return nullptr;
+  auto scene = ModelScene::from_model(model, error);
+  if (scene) _scenes[*key] = scene;
+  return scene;
 }
 
 }  // namespace velmor

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/render/model_data.h"
+#include "engine/render/model_scene.h"
 
 namespace velmor {
 
@@ -42,11 +43,19 @@ class ResourceCache {
   // Stores a model loaded elsewhere (the background loader).
   void store_model(std::string_view packaged_path, std::shared_ptr<ModelData> model);
   size_t model_count() const { return _models.size(); }
-  void clear() { _models.clear(); }
+
+  // The model as shared scene resources, ready to instantiate; built once per loaded model.
+  std::shared_ptr<ModelScene> load_scene(std::string_view packaged_path,
+                                         std::string* error = nullptr);
+  void clear() {
+    _models.clear();
+    _scenes.clear();
+  }
 
  private:
   std::filesystem::path _root;
   std::map<std::string, std::shared_ptr<ModelData>, std::less<>> _models;
+  std::map<std::string, std::shared_ptr<ModelScene>, std::less<>> _scenes;
 };
 
 }  // namespace velmor
