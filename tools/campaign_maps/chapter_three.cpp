@@ -31,7 +31,7 @@ MapSpec estacao_da_lua() {
   };
   m.palette = biome_palette("neve");
   m.route_via = {{3, 4}, {3, 7}};
-  m.traffic = {vehicle({{1, 7}, {5, 7}}, "cargo_van", 2)};
+  m.traffic = {vehicle({{1, 7}, {5, 7}}, "cargo_van", 2, 10.0)};
   m.landmarks = {{{0, 5}, "station"}};
   m.fuel = 5;
   m.seconds = 30;

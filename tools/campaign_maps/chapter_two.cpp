@@ -130,13 +130,13 @@ MapSpec ponte_do_observatorio() {
       "HJKHL$HJKHL",  //
   };
   m.palette = city_palette();
-  TrafficSpec bus = vehicle({{4, 1}, {4, 9}}, "bus", 2);
+  TrafficSpec bus = vehicle({{4, 1}, {4, 9}}, "bus", 2, 9.0);
   bus.stop_at = {4, 5};
   bus.stop_beats = 4;
   m.traffic = {bus, vehicle({{4, 9}, {4, 1}}, "sedan", 2, 5.0)};
   m.landmarks = {{{5, 5}, "bus_stop"}, {{0, 9}, "lighthouse"}};
   m.fuel = 6;
-  m.seconds = 24;
+  m.seconds = 16;
   m.tips = {
       {"parada", "traffic:bus", "Parada do ônibus",
        "O ônibus para alguns tempos no ponto. Use essa pausa para cruzar a avenida."},

@@ -157,6 +157,23 @@ TEST(CampaignCatalog, LoadsWithoutLevelErrorsAndKeepsTheFixedCampaignOrder) {
   }
 }
 
+TEST(CampaignCatalog, ShowcaseCityBehindTheMenuIsTheMetropolitanRing) {
+  // The menu shows the daytime city map with the most styled walls, the first on a tie.
+  const Json levels = normalized(json::get_array(catalog(), "levels"));
+  std::string showcase;
+  size_t most = 0;
+  for (const Json& level : levels) {
+    if (json::get_text(level, "theme", "village") != "city") continue;
+    if (json::get_text(level, "lighting", "day") != "day") continue;
+    const size_t styled = json::get_array(level, "wall_styles").size();
+    if (showcase.empty() || styled > most) {
+      showcase = json::get_text(level, "id");
+      most = styled;
+    }
+  }
+  EXPECT_EQ(showcase, "cidade_anel_metropolitano");
+}
+
 TEST(CampaignCatalog, PilotMapCarriesWhatItsDeliveryWindowSetUpAdds) {
   const Json levels = normalized(json::get_array(catalog(), "levels"));
   const Json* pilot = nullptr;
