@@ -47,7 +47,7 @@ void AcceptDialog::cancel() {
 }
 
 ConfirmationDialog::ConfirmationDialog(std::string name) : AcceptDialog(std::move(name)) {
-  _cancel = button_row()->make_child<Button>("Cancel", "Cancel");
+  _cancel = button_row()->make_child<Button>("Cancelar", "Cancel");
   _cancel->pressed.connect_forever([this] { cancel(); });
 }
 

@@ -1,0 +1,108 @@
+// Shows every control of the UI toolkit in each of its states. With --screenshot PATH it draws
+// one frame offscreen, writes it as PNG and exits (0 on success).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/scene_tree.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/gl_device.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
+#include "gallery_screen.h"
+
+using namespace velmor;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: ui_gallery [--screenshot out.png] [--size WIDTHxHEIGHT]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string screenshot;
+  glm::ivec2 size(1280, 800);
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--screenshot" && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else if (arg == "--size" && i + 1 < argc) {
+      int w = 0, h = 0;
+      if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+        return usage();
+      size = {w, h};
+    } else {
+      return usage();
+    }
+  }
+  // Packaged fonts and icons are read relative to the source tree.
+  std::error_code ec;
+  if (!std::filesystem::exists("assets/fonts", ec))
+    std::filesystem::current_path(VELMOR_SOURCE_DIR, ec);
+
+  if (!screenshot.empty()) prefer_offscreen_drivers();
+  SdlPlatform platform;
+  PlatformConfig config;
+  config.title = "UI gallery";
+  config.window_size = size;
+  config.hidden = !screenshot.empty();
+  config.vsync = screenshot.empty();
+  std::string error;
+  if (!platform.init(config, &error)) {
+    std::fprintf(stderr, "ui_gallery: %s\n", error.c_str());
+    return 1;
+  }
+
+  int status = 0;
+  {
+    SceneTree tree;
+    auto* root = tree.root()->make_child<ui::UiRoot>();
+    glm::ivec2 pixels = platform.window_size_pixels();
+    root->set_window_size(ui::Vec2(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
+    ui_gallery::build_gallery(*root);
+    ui_gallery::pose_gallery(*root, tree);
+
+    FrameLoop loop(platform, tree);
+    ui::Canvas canvas;
+    ui::CanvasRenderer renderer;
+    bool written = false;
+    auto drawing = loop.draw.connect([&](GlDevice& device, glm::ivec2 target) {
+      root->set_window_size(ui::Vec2(static_cast<float>(target.x), static_cast<float>(target.y)));
+      device.clear(Color(0, 0, 0, 1));
+      root->render(canvas);
+      std::string why;
+      if (!renderer.draw(device, canvas, root->content_scale(), ui::Vec2(0.0f), &why)) {
+        std::fprintf(stderr, "ui_gallery: %s\n", why.c_str());
+        status = 1;
+        tree.quit(1);
+        return;
+      }
+      if (!screenshot.empty() && !written) {
+        Image frame = device.read_pixels(0, 0, target.x, target.y);
+        if (!frame.save_png(screenshot, &why)) {
+          std::fprintf(stderr, "ui_gallery: %s\n", why.c_str());
+          status = 1;
+        }
+        written = true;
+        tree.quit(status);
+      }
+    });
+    if (screenshot.empty()) {
+      loop.run();
+    } else {
+      loop.run_frame();
+      if (!written) {
+        std::fprintf(stderr, "ui_gallery: no frame was drawn\n");
+        status = 1;
+      }
+    }
+    renderer.release();
+  }
+  platform.shutdown();
+  return status;
+}
