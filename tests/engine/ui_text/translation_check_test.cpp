@@ -1,0 +1,125 @@
+#include "engine/ui/translation_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/ui/translation_server.h"
+#include "support/test_support.h"
+
+namespace velmor::ui {
+namespace {
+
+std::vector<std::string> keys_of(const std::vector<TranslationKeyUse>& uses) {
+  std::vector<std::string> out;
+  for (const auto& u : uses) out.push_back(u.key);
+  return out;
+}
+
+TEST(TranslationCheck, FindsLiteralKeysOfTheNamedCalls) {
+  const char* source = R"src(
+    // tr("in a comment") is not a use
+    /* nor tr("in a block") */
+    auto a = tr("Pausa");
+    auto b = Toy::label("JOGAR", 24, INK);
+    auto c = ui.tr("Linha \"um\"\n");
+    auto d = tr("Explore o mapa: "
+                "colete %d itens.");
+    auto e = tr(name);             // not a literal
+    auto f = tr("a" + name);       // built at run time
+    auto g = attr("Nope");         // another function
+    auto h = tr(u8"Câmera");
+    char q = '"'; auto i = tr("Depois");
+    auto j = R"(tr("raw"))";
+  )src";
+  auto uses = find_translation_keys(source, "x.cpp", {"tr", "label"});
+  EXPECT_EQ(keys_of(uses),
+            (std::vector<std::string>{"Pausa", "JOGAR", "Linha \"um\"\n",
+                                      "Explore o mapa: colete %d itens.", "Câmera", "Depois"}));
+  EXPECT_EQ(uses[0].line, 4);
+  EXPECT_EQ(uses[3].line, 7);
+  EXPECT_EQ(uses[0].file, "x.cpp");
+}
+
+TEST(TranslationCheck, UpperCaseKeysNeedUnderscores) {
+  for (const char* k : {"COMP_ATELIER_BLOCKED", "FUEL_QUEUE", "ACCESS_ROUTE_UP", "IR_CONTINUE_2"})
+    EXPECT_TRUE(is_upper_case_key(k)) << k;
+  for (const char* k : {"JOGAR", "CANCELAR", "Pausa", "", "_X", "X_", "A__B", "COMP_ação", "A B_C"})
+    EXPECT_FALSE(is_upper_case_key(k)) << k;
+}
+
+PoTable table(std::map<std::string, std::string> entries) {
+  PoTable t;
+  t.entries = std::move(entries);
+  return t;
+}
+
+TEST(TranslationCheck, ReportsMissingKeysAndPlaceholderMismatches) {
+  std::map<std::string, PoTable> tables = {
+      {"pt_BR", table({{"FUEL_QUEUE", "%d mov · sobram %d L"}})},
+      {"en", table({{"FUEL_QUEUE", "%d moves · %d L left"},
+                    {"Item %d/%d · +%d pontos.", "Item %d/%d · +%s points."},
+                    {"Pausa", "Pause"}})},
+      {"fr_FR", table({{"FUEL_QUEUE", "%d dépl."}, {"Pausa", "Pause"}, {"COMP_X_Y", "Oui"}})},
+  };
+  std::vector<TranslationKeyUse> uses = {{"Pausa", "a.cpp", 3},
+                                         {"FUEL_QUEUE", "b.cpp", 9},
+                                         {"Nova frase", "c.cpp", 1},
+                                         {"COMP_PLAY_OFFLINE", "d.cpp", 2}};
+  auto problems = check_translations(tables, uses);
+  const std::vector<std::string> expected = {
+      "missing in en: \"COMP_PLAY_OFFLINE\" (d.cpp:2)",
+      "missing in en: \"Nova frase\" (c.cpp:1)",
+      "missing in fr_FR: \"COMP_PLAY_OFFLINE\" (d.cpp:2)",
+      "missing in fr_FR: \"Nova frase\" (c.cpp:1)",
+      "missing in pt_BR: \"COMP_PLAY_OFFLINE\" (d.cpp:2)",
+      "missing in pt_BR: \"COMP_X_Y\" (translated in fr_FR)",
+      "placeholders in en: \"Item %d/%d · +%d pontos.\" expects [%d %d %d], has [%d %d %s]",
+      "placeholders in fr_FR: \"FUEL_QUEUE\" expects [%d %d], has [%d]",
+  };
+  EXPECT_EQ(problems, expected);
+  // Without a source table everything upper-case is unchecked against it, and that is said.
+  tables.erase("pt_BR");
+  problems = check_translations(tables, {});
+  EXPECT_NE(std::find(problems.begin(), problems.end(), "no table for the source language pt_BR"),
+            problems.end());
+}
+
+TEST(TranslationCheck, ShippedTablesAreCompleteAndConsistent) {
+  TranslationServer server;
+  std::string errors;
+  ASSERT_EQ(
+      server.load_directory((velmor::testing::source_dir() / "translations").string(), &errors), 4)
+      << errors;
+  EXPECT_EQ(server.locales(), (std::vector<std::string>{"en", "es_ES", "fr_FR", "pt_BR"}));
+  std::map<std::string, PoTable> tables;
+  for (const auto& locale : server.locales()) tables[locale] = *server.table(locale);
+  EXPECT_EQ(check_translations(tables, {}), std::vector<std::string>{});
+  // The three translated tables cover the same keys; Portuguese lists the upper-case ones.
+  auto keys = [&](const std::string& locale) {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : tables[locale].entries) out.push_back(k);
+    return out;
+  };
+  EXPECT_EQ(keys("en"), keys("es_ES"));
+  EXPECT_EQ(keys("en"), keys("fr_FR"));
+  for (const auto& k : keys("en"))
+    if (is_upper_case_key(k)) EXPECT_TRUE(tables["pt_BR"].entries.count(k)) << k;
+  for (const auto& k : keys("pt_BR")) EXPECT_TRUE(is_upper_case_key(k)) << k;
+
+  // Switching the locale switches the texts; a key no table has comes back as itself.
+  server.set_locale("fr_FR");
+  EXPECT_EQ(server.translate("Pausa"), "Pause");
+  EXPECT_EQ(server.translate("CHALLENGE_CLOSE"), "FERMER");
+  server.set_locale("es_ES");
+  EXPECT_EQ(server.translate("CHALLENGE_CLOSE"), "CERRAR");
+  server.set_locale("pt_BR");
+  EXPECT_EQ(server.translate("CHALLENGE_CLOSE"), "FECHAR");
+  EXPECT_EQ(server.translate("Pausa"), "Pausa");
+  server.set_locale("en");
+  EXPECT_EQ(server.translate("IR  ▶"), "GO  ▶");
+  EXPECT_EQ(server.translate("NO_SUCH_KEY"), "NO_SUCH_KEY");
+}
+
+}  // namespace
+}  // namespace velmor::ui
