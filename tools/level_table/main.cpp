@@ -2,7 +2,9 @@
 // mechanics, par figures and what its checked-in winning attempts reach on the game's own
 // delivery session.
 //
-//   level_table              the table, one line per map and mode
+//   level_table              the table, one line per map and mode: size, look, par steps (the
+//                            fewest road steps through the stops), the steps the fuel allows
+//                            (start + cans), the clock, then what the checked-in attempt reaches
 //   level_table --markdown   the same as a Markdown table
 
 #include <algorithm>
@@ -61,6 +63,54 @@ std::string mechanics_of(const Json& level) {
   std::string text;
   for (const std::string& m : out) text += (text.empty() ? "" : " ") + m;
   return text;
+}
+
+// Fewest steps from the start through every stop, in order, to the destination over the road
+// cells, ignoring items, traffic and the clock: the floor any winning attempt pays in fuel.
+int64_t par_steps(const Json& level) {
+  const int64_t rows = json::get_int(level, "rows");
+  const int64_t cols = json::get_int(level, "cols");
+  const Json& route = json::get_array(level, "route");
+  if (rows < 1 || cols < 1 || route.empty()) return -1;
+  std::vector<char> wall(static_cast<size_t>(rows * cols), 0);
+  for (const Json& w : json::get_array(level, "walls")) {
+    const int64_t r = w.at(0).get<int64_t>();
+    const int64_t c = w.at(1).get<int64_t>();
+    if (r >= 0 && c >= 0 && r < rows && c < cols) wall[static_cast<size_t>(r * cols + c)] = 1;
+  }
+  std::vector<std::pair<int64_t, int64_t>> legs;
+  legs.push_back({route.front().at(0).get<int64_t>(), route.front().at(1).get<int64_t>()});
+  for (const Json& stop : json::get_array(level, "checkpoints")) {
+    const Json& cell = stop.is_object() ? stop.at("at") : stop;
+    legs.push_back({cell.at(0).get<int64_t>(), cell.at(1).get<int64_t>()});
+  }
+  legs.push_back({route.back().at(0).get<int64_t>(), route.back().at(1).get<int64_t>()});
+  int64_t total = 0;
+  for (size_t i = 0; i + 1 < legs.size(); ++i) {
+    std::vector<int64_t> dist(static_cast<size_t>(rows * cols), -1);
+    std::vector<int64_t> frontier = {legs[i].first * cols + legs[i].second};
+    dist[static_cast<size_t>(frontier.front())] = 0;
+    for (size_t head = 0; head < frontier.size(); ++head) {
+      const int64_t at = frontier[head];
+      const int64_t r = at / cols;
+      const int64_t c = at % cols;
+      const int64_t steps[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+      for (const auto& d : steps) {
+        const int64_t nr = r + d[0];
+        const int64_t nc = c + d[1];
+        if (nr < 0 || nc < 0 || nr >= rows || nc >= cols) continue;
+        const size_t k = static_cast<size_t>(nr * cols + nc);
+        if (wall[k] || dist[k] >= 0) continue;
+        dist[k] = dist[static_cast<size_t>(at)] + 1;
+        frontier.push_back(static_cast<int64_t>(k));
+      }
+    }
+    const int64_t reached =
+        dist[static_cast<size_t>(legs[i + 1].first * cols + legs[i + 1].second)];
+    if (reached < 0) return -1;
+    total += reached;
+  }
+  return total;
 }
 
 struct Run {
@@ -145,48 +195,58 @@ int main(int argc, char** argv) {
     proofs[id].push_back({mode, json::get_array(*proof, "events")});
   }
 
-  const char* header = markdown
-                           ? "| # | map | size | look | mechanics | route | fuel | s | mode | "
-                             "stars | score | ticks | orders |\n|---|---|---|---|---|---|---|---|"
-                             "---|---|---|---|---|\n"
-                           : nullptr;
+  const char* header =
+      markdown ? "| # | map | size | look | mechanics | par steps | fuel steps | s | mode | "
+                 "stars | score | ticks | steps | orders |\n|---|---|---|---|---|---|---"
+                 "|---|---|---|---|---|---|---|\n"
+               : nullptr;
   if (header) std::cout << header;
   int unsolved = 0;
   for (size_t i = 0; i < levels.size(); ++i) {
     const Json& level = levels[i];
     const std::string id = json::get_text(level, "id");
-    const int64_t route = static_cast<int64_t>(json::get_array(level, "route").size()) - 1;
+    const int64_t par = par_steps(level);
     const std::string size = std::to_string(json::get_int(level, "rows")) + "×" +
                              std::to_string(json::get_int(level, "cols"));
     std::string look = json::get_text(level, "theme", "village");
     const std::string biome = json::get_text(level, "biome");
     if (!biome.empty()) look += "/" + biome;
     look += "/" + json::get_text(level, "lighting", "day");
-    const std::string fuel = std::to_string(json::get_int(level, "initial_fuel")) + " gal";
-    const std::string seconds = std::to_string(json::get_int(level, "seconds", 35));
     auto runs = proofs[id];
     if (runs.empty()) {
       runs.push_back({"classic", Json::array()});
       ++unsolved;
     }
     for (const auto& [mode, events] : runs) {
-      Run run = replay(VelmorSession::setup_campaign_mode(level, mode), mode, events);
+      const Json prepared = VelmorSession::setup_campaign_mode(level, mode);
+      // Steps the tank allows: the start fuel, then what the cans on the board add.
+      int64_t can_gallons = 0;
+      for (const Json& p : json::get_array(prepared, "pickups")) {
+        if (json::get_text(p, "kind") != "fuel") continue;
+        const int64_t value = json::get_int(p, "value");
+        can_gallons += value > 0 ? value : json::get_int(prepared, "fuel_value", 1);
+      }
+      std::string fuel = std::to_string(json::get_int(prepared, "initial_fuel") * 4);
+      if (can_gallons > 0) fuel += "+" + std::to_string(can_gallons * 4);
+      const std::string seconds = std::to_string(json::get_int(prepared, "seconds", 35));
+      Run run = replay(prepared, mode, events);
       if (!run.won) ++unsolved;
       const std::string stars = run.won ? std::string(static_cast<size_t>(run.stars), '*') +
                                               std::string(static_cast<size_t>(5 - run.stars), '.')
                                         : "LOST " + run.problem;
       if (markdown) {
         std::cout << "| " << i + 1 << " | " << id << " | " << size << " | " << look << " | "
-                  << mechanics_of(level) << " | " << route << " | " << fuel << " | " << seconds
+                  << mechanics_of(level) << " | " << par << " | " << fuel << " | " << seconds
                   << " | " << mode << " | " << stars << " | " << run.score << " | " << run.ticks
-                  << " | " << run.orders << " |\n";
+                  << " | " << run.steps << " | " << run.orders << " |\n";
       } else {
         std::cout << pad(std::to_string(i + 1), 3) << pad(id, 31) << pad(size, 6) << pad(look, 20)
-                  << pad(mode, 16) << pad(stars, 6) << " score "
+                  << "par " << pad(std::to_string(par), 3) << "fuel " << pad(fuel, 6)
+                  << pad(seconds, 3) << "s  " << pad(mode, 16) << pad(stars, 6) << " score "
                   << pad(std::to_string(run.score), 5) << " ticks "
-                  << pad(std::to_string(run.ticks), 4) << " orders " << run.orders << "  route "
-                  << pad(std::to_string(route), 3) << " fuel " << pad(fuel, 7) << " " << seconds
-                  << " s  " << mechanics_of(level) << "\n";
+                  << pad(std::to_string(run.ticks), 4) << " steps "
+                  << pad(std::to_string(run.steps), 3) << " orders " << run.orders << "  "
+                  << mechanics_of(level) << "\n";
       }
     }
   }
