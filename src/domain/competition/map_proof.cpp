@@ -1,6 +1,7 @@
 #include "domain/competition/map_proof.h"
 
 #include <array>
+#include <cmath>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -97,10 +98,36 @@ std::shared_ptr<const Json> packaged_catalog() {
   return cache.value;
 }
 
+// No real map holds a number anywhere near this (clocks, fuel, scores and ticks are small); a
+// record that does is not a map, and the session's arithmetic is not asked to cope with it.
+constexpr double MAX_LEVEL_NUMBER = 1.0e9;
+
+bool numbers_in_range(const Json& value) {
+  if (value.is_number_float()) {
+    double d = value.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= MAX_LEVEL_NUMBER;
+  }
+  if (value.is_number_unsigned()) {
+    return value.get<uint64_t>() <= static_cast<uint64_t>(MAX_LEVEL_NUMBER);
+  }
+  if (value.is_number_integer()) {
+    int64_t i = value.get<int64_t>();
+    return i >= -static_cast<int64_t>(MAX_LEVEL_NUMBER) &&
+           i <= static_cast<int64_t>(MAX_LEVEL_NUMBER);
+  }
+  if (value.is_array() || value.is_object()) {
+    for (const Json& item : value) {
+      if (!numbers_in_range(item)) return false;
+    }
+  }
+  return true;
+}
+
 // The session takes a well-formed record for granted; anything the catalogue itself would
 // reject is refused before a session sees it.
 bool well_formed(const Json& level) {
   if (!level.is_object()) return false;
+  if (!numbers_in_range(level)) return false;
   if (!VelmorLevelCatalog::validate(Json::array({level})).empty()) return false;
   return json::get_int(level, "rows", 0) <= MAX_BOARD_SIDE &&
          json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE;

@@ -235,6 +235,17 @@ TEST_F(MapProofTest, SnapshotsInProofs) {
   with_snapshot["official_map"] = level("fora_do_catalogo", "DEV");
   EXPECT_EQ(verify(with_snapshot), MapProof::invalid("invalid_board"));
 
+  // Numbers no map could hold make the record ill-formed, wherever they sit.
+  for (const char* huge : {R"({"seconds": 1e300})", R"({"initial_score": -2e9})",
+                           R"({"pickups": [{"at": [0, 1], "kind": "coins", "value": 1e10}]})"}) {
+    with_snapshot["official_map"] = level("fora_do_catalogo");
+    with_snapshot["official_map"].update(Json::parse(huge));
+    EXPECT_EQ(verify(with_snapshot), MapProof::invalid("invalid_board")) << huge;
+  }
+  with_snapshot["official_map"] = level("fora_do_catalogo");
+  with_snapshot["official_map"]["seconds"] = 1e9;
+  EXPECT_EQ(verify(with_snapshot)["ok"], true);
+
   // null means the packaged catalogue.
   Json null_snapshot = proof("map:cidade_rua_das_janelas");
   null_snapshot["official_map"] = nullptr;
