@@ -2,13 +2,13 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "demo_model.h"
 #include "engine/render/cpu_particles3d.h"
 #include "engine/render/environment.h"
 #include "engine/render/light3d.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/multimesh.h"
 #include "engine/render/primitive_meshes.h"
-#include "model_scene.h"
 
 namespace velmor::render_demo {
 
@@ -63,7 +63,7 @@ std::unique_ptr<RenderView> build_thumbnail() {
 
 }  // namespace
 
-DemoScene build_demo_scene(const std::string& model_path) {
+DemoScene build_demo_scene(const std::filesystem::path& model_path) {
   DemoScene s;
   s.world = std::make_unique<Node>("DemoWorld");
   Node* w = s.world.get();
@@ -202,14 +202,18 @@ DemoScene build_demo_scene(const std::string& model_path) {
   for (int i = 0; i < 60; ++i) smoke->advance(1.0f / 30.0f);
 
   // A model file, placed on the grass beside the crossing.
-  if (!model_path.empty()) {
+  {
     std::string error;
-    std::unique_ptr<Node3D> model = instantiate_model_file(model_path, &error);
+    std::unique_ptr<Node3D> model =
+        model_path.empty() ? nullptr : instantiate_model_file(model_path, &error);
+    if (model_path.empty()) error = "no model file";
     if (model) {
       model->set_name("Model");
-      model->set_position({1.5f, 0, 3.0f});
+      model->set_position({-0.7f, 0, -4.6f});
+      model->set_scale({1.6f, 1.6f, 1.6f});
+      model->set_rotation_degrees({0, 20, 0});
       w->add_child(std::move(model));
-      s.model_note = "model placed: " + model_path;
+      s.model_note = "model placed: " + model_path.filename().string();
     } else {
       s.model_note = "model skipped: " + error;
     }

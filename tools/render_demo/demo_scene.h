@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -25,6 +26,7 @@ struct DemoScene {
   std::string model_note;  // what happened to the model file
 };
 
-DemoScene build_demo_scene(const std::string& model_path);
+// `model_path` empty: no model.
+DemoScene build_demo_scene(const std::filesystem::path& model_path);
 
 }  // namespace velmor::render_demo

@@ -3,11 +3,14 @@
 // writes one frame and exits, printing where the probe points landed on the picture;
 // without --screenshot it opens a window until closed.
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "demo_model.h"
 #include "demo_scene.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/gl_device.h"
@@ -73,7 +76,23 @@ int main(int argc, char** argv) {
   }
   GlDevice& device = *platform.gl_device();
   Renderer3D renderer(device);
+  // Without --model the demo makes the fixture model and loads it back.
+  std::filesystem::path temp_folder;
+  if (model.empty()) {
+    char pattern[] = "/tmp/render_demo_XXXXXX";
+    if (char* made = mkdtemp(pattern)) {
+      temp_folder = made;
+      std::string why;
+      std::filesystem::path made_model = render_demo::make_fixture_model(temp_folder, &why);
+      if (made_model.empty()) std::printf("model skipped: %s\n", why.c_str());
+      model = made_model.string();
+    }
+  }
   render_demo::DemoScene scene = render_demo::build_demo_scene(model);
+  if (!temp_folder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temp_folder, ec);
+  }
   if (!scene.model_note.empty()) std::printf("%s\n", scene.model_note.c_str());
 
   if (!screenshot.empty()) {

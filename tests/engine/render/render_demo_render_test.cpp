@@ -65,6 +65,11 @@ TEST(RenderDemo, ScreenshotShowsShadowsAndTheInsetThumbnail) {
   auto png = dir / "demo.png";
   DemoRun run = run_demo(png);
   ASSERT_EQ(run.exit_code, 0) << run.output;
+  // The demo makes the fixture model with glb_fixture and loads it back.
+  if (std::filesystem::exists(std::filesystem::path(VELMOR_BINARY_DIR) / "bin/glb_fixture")) {
+    EXPECT_NE(run.output.find("model placed: render_demo_fixture.glb"), std::string::npos)
+        << run.output;
+  }
   Image img;
   std::string error;
   ASSERT_TRUE(Image::load_file(png, img, &error)) << error;
