@@ -1,0 +1,105 @@
+#pragma once
+// Scripted attempts: a level record and the player's inputs at their ticks ([tick, op, ...] with
+// op 0 queue an arrow, 1 undo, 2 clear, 3 go, 5 accept the extra order), replayed one tick at a
+// time. Shared by the golden traces and the session benchmark.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "domain/game_session.h"
+#include "engine/core/hash32.h"
+#include "engine/core/json_util.h"
+
+namespace velmor::testing {
+
+struct ScriptedAttempt {
+  Json level;
+  Json inputs = Json::array();
+  bool allow_ir_continue = true;
+  bool pace = false;
+
+  static ScriptedAttempt from_json(const Json& record) {
+    ScriptedAttempt out;
+    out.level = json::get_object(record, "level");
+    out.inputs = json::get_array(record, "inputs");
+    out.allow_ir_continue = json::get_bool(record, "allow_ir_continue", true);
+    out.pace = json::get_bool(record, "pace", false);
+    return out;
+  }
+};
+
+inline void apply_input(VelmorSession& s, const Json& input) {
+  const int64_t op = input.size() > 1 ? input[1].get<int64_t>() : -1;
+  switch (op) {
+    case 0:
+      s.enqueue(GridCell{input[2].get<int>(), input[3].get<int>()});
+      break;
+    case 1:
+      s.undo();
+      break;
+    case 2:
+      s.clear_queue();
+      break;
+    case 3:
+      s.execute_order();
+      break;
+    case 5:
+      s.resolve_ir_continue(true);
+      break;
+    default:
+      break;
+  }
+}
+
+// Plays the attempt on `s` (already constructed, not yet planning), calling on_tick(s) after
+// every tick run. Stops when the attempt ends, when time stands still with no input left, or
+// after max_ticks. Returns the ticks run.
+template <typename OnTick>
+int64_t play(VelmorSession& s, const ScriptedAttempt& attempt, OnTick&& on_tick,
+             int64_t max_ticks = 30000) {
+  s.campaign_pace_enabled = attempt.pace;
+  s.begin_planning();
+  int64_t ran = 0;
+  auto running = [&] { return s.phase == "planning" || s.phase == "driving"; };
+  auto step = [&] {
+    s.advance_sim(1);
+    ++ran;
+    on_tick(s);
+  };
+  for (const Json& input : attempt.inputs) {
+    const int64_t at = input[0].get<int64_t>();
+    while (s.sim_tick < at && running() && !s.paused && ran < max_ticks) step();
+    apply_input(s, input);
+  }
+  while (running() && ran < max_ticks) step();
+  return ran;
+}
+
+// One line holding everything the rules decide about the session at this moment.
+inline std::string state_line(const VelmorSession& s) {
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, "%.17g %.17g %.6f", s.seconds_left, s.multiplier_seconds,
+                s.movement_progress());
+  std::string out =
+      std::to_string(s.sim_tick) + " " + s.phase + " " + std::to_string(s.position.row) + "," +
+      std::to_string(s.position.col) + " h" + std::to_string(s.heading.row) + "," +
+      std::to_string(s.heading.col) + " t" + std::to_string(s.visual_target().row) + "," +
+      std::to_string(s.visual_target().col) + " f" + std::to_string(s.fuel) + "." +
+      std::to_string(s.fuel_steps_used) + " l" + std::to_string(s.lives) + " s" +
+      std::to_string(s.score) + " q" + std::to_string(s.queue.size()) + " o" +
+      std::to_string(s.orders_left) + " c" + std::to_string(s.collision_count) + " sh" +
+      std::to_string(s.shield_charges) + "/" + std::to_string(s.shield_block_count) + " p" +
+      std::to_string(s.obstacle_pass_charges) + " lim" + std::to_string(s.next_order_limit) +
+      " rc" + std::to_string(s.route_cursor) + " b" + std::to_string(s.branch_index) + "/" +
+      std::to_string(s.branch_step) + " k" + std::to_string(s.collected.size()) + " cp" +
+      std::to_string(s.reached_checkpoints.size()) + " w" + std::to_string(s.awaiting_delivery) +
+      " e" + std::to_string(s.event_sequence) + ":" + s.last_event_type + ":" + s.last_event_kind +
+      " " + numbers + " | " + s.feedback;
+  if (s.last_traffic_contact.contains("time")) {
+    out += " | contact " + json::write_compact(s.last_traffic_contact);
+  }
+  return out;
+}
+
+}  // namespace velmor::testing
