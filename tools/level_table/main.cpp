@@ -5,6 +5,8 @@
 //   level_table              the table, one line per map and mode: size, look, par steps (the
 //                            fewest road steps through the stops), the steps the fuel allows
 //                            (start + cans), the clock, then what the checked-in attempt reaches
+//                            and what the plain par road reaches when driven as it stands (the
+//                            solver's answer to "is the short road enough?")
 //   level_table --markdown   the same as a Markdown table
 
 #include <algorithm>
@@ -65,51 +67,67 @@ std::string mechanics_of(const Json& level) {
   return text;
 }
 
-// Fewest steps from the start through every stop, in order, to the destination over the road
-// cells, ignoring items, traffic and the clock: the floor any winning attempt pays in fuel.
-int64_t par_steps(const Json& level) {
+using Move = std::pair<int, int>;
+
+// Fewest road steps from the start through every stop, in order, to the destination, ignoring
+// items, traffic and the clock: one list of moves per leg (a leg ends at a stop). Empty when a
+// stop cannot be reached.
+std::vector<std::vector<Move>> par_legs(const Json& level) {
   const int64_t rows = json::get_int(level, "rows");
   const int64_t cols = json::get_int(level, "cols");
   const Json& route = json::get_array(level, "route");
-  if (rows < 1 || cols < 1 || route.empty()) return -1;
+  if (rows < 1 || cols < 1 || route.empty()) return {};
   std::vector<char> wall(static_cast<size_t>(rows * cols), 0);
   for (const Json& w : json::get_array(level, "walls")) {
     const int64_t r = w.at(0).get<int64_t>();
     const int64_t c = w.at(1).get<int64_t>();
     if (r >= 0 && c >= 0 && r < rows && c < cols) wall[static_cast<size_t>(r * cols + c)] = 1;
   }
-  std::vector<std::pair<int64_t, int64_t>> legs;
-  legs.push_back({route.front().at(0).get<int64_t>(), route.front().at(1).get<int64_t>()});
+  std::vector<int64_t> points;
+  auto key = [cols](const Json& cell) {
+    return cell.at(0).get<int64_t>() * cols + cell.at(1).get<int64_t>();
+  };
+  points.push_back(key(route.front()));
   for (const Json& stop : json::get_array(level, "checkpoints")) {
-    const Json& cell = stop.is_object() ? stop.at("at") : stop;
-    legs.push_back({cell.at(0).get<int64_t>(), cell.at(1).get<int64_t>()});
+    points.push_back(key(stop.is_object() ? stop.at("at") : stop));
   }
-  legs.push_back({route.back().at(0).get<int64_t>(), route.back().at(1).get<int64_t>()});
-  int64_t total = 0;
-  for (size_t i = 0; i + 1 < legs.size(); ++i) {
-    std::vector<int64_t> dist(static_cast<size_t>(rows * cols), -1);
-    std::vector<int64_t> frontier = {legs[i].first * cols + legs[i].second};
-    dist[static_cast<size_t>(frontier.front())] = 0;
+  points.push_back(key(route.back()));
+  const int steps[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+  std::vector<std::vector<Move>> legs;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    std::vector<int64_t> previous(static_cast<size_t>(rows * cols), -2);
+    std::vector<int64_t> frontier = {points[i]};
+    previous[static_cast<size_t>(points[i])] = -1;
     for (size_t head = 0; head < frontier.size(); ++head) {
       const int64_t at = frontier[head];
-      const int64_t r = at / cols;
-      const int64_t c = at % cols;
-      const int64_t steps[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
       for (const auto& d : steps) {
-        const int64_t nr = r + d[0];
-        const int64_t nc = c + d[1];
+        const int64_t nr = at / cols + d[0];
+        const int64_t nc = at % cols + d[1];
         if (nr < 0 || nc < 0 || nr >= rows || nc >= cols) continue;
         const size_t k = static_cast<size_t>(nr * cols + nc);
-        if (wall[k] || dist[k] >= 0) continue;
-        dist[k] = dist[static_cast<size_t>(at)] + 1;
+        if (wall[k] || previous[k] != -2) continue;
+        previous[k] = at;
         frontier.push_back(static_cast<int64_t>(k));
       }
     }
-    const int64_t reached =
-        dist[static_cast<size_t>(legs[i + 1].first * cols + legs[i + 1].second)];
-    if (reached < 0) return -1;
-    total += reached;
+    if (previous[static_cast<size_t>(points[i + 1])] == -2) return {};
+    std::vector<Move> leg;
+    for (int64_t at = points[i + 1]; previous[static_cast<size_t>(at)] >= 0;
+         at = previous[static_cast<size_t>(at)]) {
+      const int64_t from = previous[static_cast<size_t>(at)];
+      leg.insert(leg.begin(), {static_cast<int>(at / cols - from / cols),
+                               static_cast<int>(at % cols - from % cols)});
+    }
+    legs.push_back(leg);
   }
+  return legs;
+}
+
+int64_t par_steps(const Json& level) {
+  const auto legs = par_legs(level);
+  if (legs.empty()) return -1;
+  int64_t total = 0;
+  for (const auto& leg : legs) total += static_cast<int64_t>(leg.size());
   return total;
 }
 
@@ -121,6 +139,8 @@ struct Run {
   int64_t ticks = 0;
   int64_t orders = 0;
   int64_t steps = 0;
+  int64_t collisions = 0;
+  std::string phase;
   std::string problem;
 };
 
@@ -146,12 +166,50 @@ Run replay(const Json& level, const std::string& mode, const Json& events) {
     }
     if (op == 5) session.resolve_ir_continue(true);
   }
+  // Inputs that end without a finish: let the last order drive to its end.
+  for (int guard = 0; guard < 30000 && session.phase == "driving"; ++guard) session.advance_sim(1);
+  run.phase = session.phase;
+  run.collisions = session.collision_count;
   run.won = session.phase == "won";
   run.stars = json::get_int(VelmorSession::evaluate_stars(&session), "stars", 0);
   run.score = session.official_score();
   run.ticks = session.sim_tick;
   run.steps = static_cast<int64_t>(session.history.size()) - 1;
   return run;
+}
+
+// The plainest attempt a player could try: the par road, one order per leg (one order for the
+// whole road in OneShot), each launched at the first tick from which it ends without a crash.
+// The stars it reaches, or -1 when the par road cannot win (a hazard, the fuel or the clock).
+int64_t par_attempt_stars(const Json& level, const std::string& mode) {
+  auto legs = par_legs(level);
+  if (legs.empty()) return -1;
+  if (mode == "oneshot") {
+    std::vector<Move> all;
+    for (const auto& leg : legs) all.insert(all.end(), leg.begin(), leg.end());
+    legs = {all};
+  }
+  Json events = Json::array();
+  int64_t earliest = 0;
+  for (size_t i = 0; i < legs.size(); ++i) {
+    const bool last = i + 1 == legs.size();
+    bool found = false;
+    for (int64_t t = earliest; t < earliest + 600 && !found; ++t) {
+      Json trial = events;
+      for (const Move& m : legs[i]) trial.push_back(Json::array({t, 0, m.first, m.second}));
+      trial.push_back(Json::array({t, 3}));
+      Run run = replay(level, mode, trial);
+      if (!run.problem.empty() || run.collisions > 0) continue;
+      if (last ? run.won : run.phase == "planning") {
+        events = trial;
+        earliest = run.ticks;
+        found = true;
+        if (last) return run.stars;
+      }
+    }
+    if (!found) return -1;
+  }
+  return -1;
 }
 
 std::string pad(std::string text, size_t width) {
@@ -197,8 +255,8 @@ int main(int argc, char** argv) {
 
   const char* header =
       markdown ? "| # | map | size | look | mechanics | par steps | fuel steps | s | mode | "
-                 "stars | score | ticks | steps | orders |\n|---|---|---|---|---|---|---"
-                 "|---|---|---|---|---|---|---|\n"
+                 "stars | score | ticks | steps | orders | par road |\n|---|---|---|---|---"
+                 "|---|---|---|---|---|---|---|---|---|---|\n"
                : nullptr;
   if (header) std::cout << header;
   int unsolved = 0;
@@ -231,6 +289,8 @@ int main(int argc, char** argv) {
       const std::string seconds = std::to_string(json::get_int(prepared, "seconds", 35));
       Run run = replay(prepared, mode, events);
       if (!run.won) ++unsolved;
+      const int64_t plain = par_attempt_stars(prepared, mode);
+      const std::string par_stars = plain < 0 ? "lost" : std::to_string(plain) + "★";
       const std::string stars = run.won ? std::string(static_cast<size_t>(run.stars), '*') +
                                               std::string(static_cast<size_t>(5 - run.stars), '.')
                                         : "LOST " + run.problem;
@@ -238,15 +298,15 @@ int main(int argc, char** argv) {
         std::cout << "| " << i + 1 << " | " << id << " | " << size << " | " << look << " | "
                   << mechanics_of(level) << " | " << par << " | " << fuel << " | " << seconds
                   << " | " << mode << " | " << stars << " | " << run.score << " | " << run.ticks
-                  << " | " << run.steps << " | " << run.orders << " |\n";
+                  << " | " << run.steps << " | " << run.orders << " | " << par_stars << " |\n";
       } else {
         std::cout << pad(std::to_string(i + 1), 3) << pad(id, 31) << pad(size, 6) << pad(look, 20)
                   << "par " << pad(std::to_string(par), 3) << "fuel " << pad(fuel, 6)
                   << pad(seconds, 3) << "s  " << pad(mode, 16) << pad(stars, 6) << " score "
                   << pad(std::to_string(run.score), 5) << " ticks "
                   << pad(std::to_string(run.ticks), 4) << " steps "
-                  << pad(std::to_string(run.steps), 3) << " orders " << run.orders << "  "
-                  << mechanics_of(level) << "\n";
+                  << pad(std::to_string(run.steps), 3) << " orders " << run.orders << "  par road "
+                  << pad(par_stars, 5) << mechanics_of(level) << "\n";
       }
     }
   }
