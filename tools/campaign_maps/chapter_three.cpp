@@ -177,6 +177,9 @@ MapSpec refugio_da_neve() {
       {"gelo", "pickup:oil", "Gelo",
        "Na neve o óleo vira gelo: a van derrapa uma casa para trás. Sobra uma seta? Use-a "
        "aqui."},
+      {"bicicleta", "traffic:bike", "Bicicleta",
+       "A bicicleta roda a rua de baixo, ida e volta. É estreita, mas uma batida custa uma "
+       "vida do mesmo jeito."},
   };
   m.solutions = {plan("classic", {"E11S4E2"})};
   return m;

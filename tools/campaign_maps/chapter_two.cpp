@@ -75,6 +75,8 @@ MapSpec feira_da_madrugada() {
        "mais para passar."},
       {"bonus", "pickup:multiplier", "Bônus",
        "O bônus dobra os pontos do próximo item, mas só por alguns segundos."},
+      {"moedas", "pickup:coins", "Moedas",
+       "Moedas valem pontos como as gemas e contam para a estrela dos itens."},
   };
   m.solutions = {plan("classic", {"E4E4S2W1E1S2W5"})};
   return m;
