@@ -370,6 +370,7 @@ void Control::set_theme(ThemeRef theme) {
 
 void Control::set_theme_type_variation(std::string v) {
   _theme_type_variation = std::move(v);
+  _type_chain.clear();
   update_minimum_size();
 }
 
@@ -424,6 +425,11 @@ std::vector<std::string> Control::theme_type_chain(const std::string& type) cons
   return chain;
 }
 
+const std::vector<std::string>& Control::own_type_chain() const {
+  if (_type_chain.empty()) _type_chain = theme_type_chain("");
+  return _type_chain;
+}
+
 template <typename T, typename F>
 T Control::lookup_theme(const std::map<std::string, T>& overrides, const std::string& name,
                         const std::string& type, F&& get) const {
@@ -431,7 +437,9 @@ T Control::lookup_theme(const std::map<std::string, T>& overrides, const std::st
     auto it = overrides.find(name);
     if (it != overrides.end()) return it->second;
   }
-  auto chain = theme_type_chain(type);
+  std::vector<std::string> explicit_chain;
+  if (!type.empty()) explicit_chain = theme_type_chain(type);
+  const std::vector<std::string>& chain = type.empty() ? own_type_chain() : explicit_chain;
   for (const Control* c = this; c; c = c->parent_control()) {
     if (!c->_theme) continue;
     for (const auto& t : chain)

@@ -117,6 +117,10 @@ class Control : public Node {
   bool has_focus() const;
   void set_tooltip_text(std::string t) { _tooltip = std::move(t); }
   const std::string& tooltip_text() const { return _tooltip; }
+  // The name screen readers announce (a source text, translated like the others).
+  void set_accessibility_name(std::string n) { _accessibility_name = std::move(n); }
+  const std::string& accessibility_name() const { return _accessibility_name; }
+  std::string displayed_accessibility_name() const { return atr(_accessibility_name); }
   // Whether the pointer is over this control (as the router last saw it).
   bool is_hovered() const;
   // Marks the event being routed as consumed.
@@ -178,6 +182,8 @@ class Control : public Node {
   virtual void translation_changed_hook() {}
   // A drag that started on this control turned into a scroll: drop any press.
   virtual void scroll_started_hook() {}
+  // That scroll ended (the finger or button lifted).
+  virtual void scroll_ended_hook() {}
   // Text and key focus: controls that read typed text say so.
   virtual bool wants_text_input() const { return false; }
 
@@ -194,8 +200,10 @@ class Control : public Node {
   void enter_tree() override;
   void exit_tree() override;
   void parent_changed() override;
-  // Shared by the theme look-ups: the type names to try, most specific first.
+  // Shared by the theme look-ups: the type names to try, most specific first. The control's own
+  // chain (empty `type`) is built once and kept.
   std::vector<std::string> theme_type_chain(const std::string& type) const;
+  const std::vector<std::string>& own_type_chain() const;
   template <typename T, typename F>
   T lookup_theme(const std::map<std::string, T>& overrides, const std::string& name,
                  const std::string& type, F&& get) const;
@@ -225,6 +233,7 @@ class Control : public Node {
   MouseFilter _mouse_filter = MouseFilter::STOP;
   FocusMode _focus_mode = FocusMode::NONE;
   std::string _tooltip;
+  std::string _accessibility_name;
   ThemeRef _theme;
   std::string _theme_type_variation;
   std::map<std::string, StyleBoxRef> _stylebox_overrides;
@@ -235,6 +244,7 @@ class Control : public Node {
   std::map<std::string, TextureRef> _icon_overrides;
   mutable UiRoot* _root_cache = nullptr;
   Control* _parent_control = nullptr;
+  mutable std::vector<std::string> _type_chain;
 };
 
 }  // namespace velmor::ui

@@ -1,9 +1,8 @@
 #include "engine/ui/scroll_container.h"
 
 #include <algorithm>
-
-#include <glm/common.hpp>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "engine/core/scene_tree.h"
 #include "engine/ui/ui_root.h"
@@ -148,6 +147,7 @@ void ScrollContainer::input(const InputEvent& e) {
     _tracking = _dragging = false;
     _touch = -1;
     if (was_dragging) {
+      root->scroll_ended(this);
       scroll_ended.emit();
       if (SceneTree* t = tree()) t->set_input_as_handled();
     }

@@ -8,20 +8,24 @@ namespace velmor::ui {
 namespace {
 template <typename M, typename V>
 void put(M& map, const std::string& type, const std::string& name, V&& v) {
-  map[{type, name}] = std::forward<V>(v);
+  map[type][name] = std::forward<V>(v);
 }
 template <typename M>
-auto find(const M& map, const std::string& type, const std::string& name)
-    -> const typename M::mapped_type* {
-  auto it = map.find({type, name});
-  return it == map.end() ? nullptr : &it->second;
+auto find(const M& map, const std::string& type, const std::string& name) -> const
+    typename M::mapped_type::mapped_type* {
+  auto t = map.find(type);
+  if (t == map.end()) return nullptr;
+  auto it = t->second.find(name);
+  return it == t->second.end() ? nullptr : &it->second;
 }
 }  // namespace
 
 void Theme::set_stylebox(const std::string& t, const std::string& n, StyleBoxRef b) {
   put(_styleboxes, t, n, std::move(b));
 }
-void Theme::set_color(const std::string& t, const std::string& n, Color c) { put(_colors, t, n, c); }
+void Theme::set_color(const std::string& t, const std::string& n, Color c) {
+  put(_colors, t, n, c);
+}
 void Theme::set_constant(const std::string& t, const std::string& n, float v) {
   put(_constants, t, n, v);
 }

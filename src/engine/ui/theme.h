@@ -41,14 +41,16 @@ class Theme {
   static Theme& fallback();
 
  private:
-  using Key = std::pair<std::string, std::string>;
-  std::map<Key, StyleBoxRef> _styleboxes;
-  std::map<Key, Color> _colors;
-  std::map<Key, float> _constants;
-  std::map<Key, FontRef> _fonts;
-  std::map<Key, float> _font_sizes;
-  std::map<Key, TextureRef> _icons;
-  std::map<std::string, std::string> _bases;
+  // Type, then item name; transparent look-ups so a query allocates nothing.
+  template <typename V>
+  using Table = std::map<std::string, std::map<std::string, V, std::less<>>, std::less<>>;
+  Table<StyleBoxRef> _styleboxes;
+  Table<Color> _colors;
+  Table<float> _constants;
+  Table<FontRef> _fonts;
+  Table<float> _font_sizes;
+  Table<TextureRef> _icons;
+  std::map<std::string, std::string, std::less<>> _bases;
 };
 
 using ThemeRef = std::shared_ptr<Theme>;

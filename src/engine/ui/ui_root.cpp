@@ -261,16 +261,27 @@ int UiRoot::open_popup_count() const {
   return n;
 }
 
-void UiRoot::scroll_started(Control* scroller) {
-  std::vector<Control*> stack{scroller};
+namespace {
+template <typename F>
+void for_branch(Control* top, F&& f) {
+  std::vector<Control*> stack{top};
   while (!stack.empty()) {
     Control* c = stack.back();
     stack.pop_back();
-    c->scroll_started_hook();
+    f(*c);
     for (size_t i = 0; i < c->child_count(); ++i)
       if (auto* k = dynamic_cast<Control*>(c->child(i))) stack.push_back(k);
   }
+}
+}  // namespace
+
+void UiRoot::scroll_started(Control* scroller) {
+  for_branch(scroller, [](Control& c) { c.scroll_started_hook(); });
   _grab.reset();
+}
+
+void UiRoot::scroll_ended(Control* scroller) {
+  for_branch(scroller, [](Control& c) { c.scroll_ended_hook(); });
 }
 
 // ---------------------------------------------------------------- tooltip

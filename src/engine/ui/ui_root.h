@@ -77,6 +77,7 @@ class UiRoot : public Control {
 
   // A drag on a scroll container became a scroll: everything inside it drops its press.
   void scroll_started(Control* scroller);
+  void scroll_ended(Control* scroller);
 
   std::string theme_type() const override { return "UiRoot"; }
   void layout_children() override;

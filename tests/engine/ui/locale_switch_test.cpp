@@ -32,6 +32,8 @@ TEST_F(LocaleSwitchTest, AutoTranslatedTextsFollowTheLocaleOthersStay) {
   auto* player = root->make_child<Label>("Jogar");  // a player's name that happens to match a key
   player->set_auto_translate(false);
   auto* button = root->make_child<Button>("Opções");
+  button->set_tooltip_text("Jogar");
+  button->set_accessibility_name("PAUSE_HOME");
   auto* key_only = root->make_child<Label>("PAUSE_HOME");
   auto* missing = root->make_child<Label>("Sem tradução");
   auto* choice = root->make_child<OptionButton>();
@@ -48,6 +50,8 @@ TEST_F(LocaleSwitchTest, AutoTranslatedTextsFollowTheLocaleOthersStay) {
   EXPECT_EQ(key_only->displayed_text(), "Leave the run");
   EXPECT_EQ(missing->displayed_text(), "Sem tradução");
   EXPECT_EQ(choice->displayed_text(), "Play");
+  EXPECT_EQ(button->atr(button->tooltip_text()), "Play");
+  EXPECT_EQ(button->displayed_accessibility_name(), "Leave the run");
   // A new text asks for a new layout, and the button's size follows it.
   EXPECT_TRUE(root->layout_pending());
   layout();
