@@ -119,9 +119,18 @@ TEST(CampaignCatalog, LoadsWithoutLevelErrorsAndKeepsTheFixedCampaignOrder) {
   EXPECT_EQ(VelmorLevelCatalog::validate(levels), std::vector<std::string>{});
   EXPECT_EQ(VelmorLevelCatalog::validate(templates), std::vector<std::string>{});
 
-  const std::vector<std::string> expected(PlayerAccess::ATELIER_CAMPAIGN.begin(),
-                                          PlayerAccess::ATELIER_CAMPAIGN.end());
+  // Three chapters of six, in play order.
+  const std::vector<std::string> expected = {
+      "cidade_rua_das_janelas",       "cidade_mercado_dos_arcos",      "cidade_correios_da_praca",
+      "cidade_avenida_do_semaforo",   "cidade_obra_do_canal",          "cidade_ultima_entrega",
+      "cidade_terminal_das_oficinas", "cidade_feira_da_madrugada",     "cidade_beco_dos_galpoes",
+      "cidade_ponte_do_observatorio", "cidade_quarteirao_dos_trilhos", "cidade_anel_metropolitano",
+      "biomas_estacao_da_lua",        "biomas_largo_da_capela",        "biomas_caminho_do_celeiro",
+      "biomas_bosque_da_neblina",     "biomas_refugio_da_neve",        "biomas_anel_da_meia_noite",
+  };
   EXPECT_EQ(ids_of(levels), expected);
+  EXPECT_EQ(expected, std::vector<std::string>(PlayerAccess::ATELIER_CAMPAIGN.begin(),
+                                               PlayerAccess::ATELIER_CAMPAIGN.end()));
   for (const Json& level : levels) {
     const std::string id = json::get_text(level, "id");
     EXPECT_EQ(json::get_text(level, "development_status"), "campaign") << id;
@@ -154,6 +163,48 @@ TEST(CampaignCatalog, LoadsWithoutLevelErrorsAndKeepsTheFixedCampaignOrder) {
   EXPECT_GE(templates.size(), 4u);
   for (const Json& level : templates) {
     EXPECT_NE(json::get_text(level, "development_status"), "campaign");
+  }
+}
+
+TEST(CampaignCatalog, EveryMechanicGetsATipCardOnTheMapThatIntroducesIt) {
+  // What a map asks of the player, named the way tip cards name pieces.
+  auto pieces_of = [](const Json& level) {
+    std::set<std::string> pieces;
+    for (const Json& p : json::get_array(level, "pickups")) {
+      pieces.insert("pickup:" + json::get_text(p, "kind"));
+    }
+    for (const Json& f : json::get_array(level, "road_features")) {
+      pieces.insert("road:" + json::get_text(f, "kind"));
+    }
+    if (!json::get_array(level, "traffic").empty()) pieces.insert("traffic");
+    const size_t stops = json::get_array(level, "checkpoints").size();
+    if (stops >= 1) pieces.insert("checkpoint");
+    if (stops >= 2) pieces.insert("checkpoint:second");
+    return pieces;
+  };
+  const Json levels = normalized(json::get_array(catalog(), "levels"));
+  std::set<std::string> taught;
+  for (const Json& level : levels) {
+    const std::string id = json::get_text(level, "id");
+    std::set<std::string> assets;
+    size_t stop_cards = 0;
+    bool traffic_card = false;
+    for (const Json& card : PhaseTips::cards(level)) {
+      const std::string asset = json::get_text(card, "asset");
+      assets.insert(asset);
+      stop_cards += asset == "checkpoint";
+      traffic_card = traffic_card || asset.rfind("traffic:", 0) == 0;
+    }
+    for (const std::string& piece : pieces_of(level)) {
+      if (!taught.insert(piece).second) continue;
+      if (piece == "traffic") {
+        EXPECT_TRUE(traffic_card) << id << " brings in traffic without a card";
+      } else if (piece == "checkpoint:second") {
+        EXPECT_GE(stop_cards, 1u) << id << " brings in a second stop without a card";
+      } else {
+        EXPECT_TRUE(assets.count(piece)) << id << " brings in " << piece << " without a card";
+      }
+    }
   }
 }
 
