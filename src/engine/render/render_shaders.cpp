@@ -12,9 +12,13 @@ layout(location = 5) in vec4 i_model1;
 layout(location = 6) in vec4 i_model2;
 layout(location = 7) in vec4 i_model3;
 layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_lights0;
+layout(location = 10) in vec4 i_lights1;
 uniform mat4 u_view_proj;
 uniform mat4 u_view;
 uniform vec2 u_uv_scale;
+flat out vec4 v_lights0;
+flat out vec4 v_lights1;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -28,6 +32,8 @@ void main() {
   v_uv = a_uv * u_uv_scale;
   v_color = a_color * i_color;
   v_view_depth = -(u_view * w).z;
+  v_lights0 = i_lights0;
+  v_lights1 = i_lights1;
   gl_Position = u_view_proj * w;
 }
 )";
@@ -40,6 +46,8 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in float v_view_depth;
+flat in vec4 v_lights0;
+flat in vec4 v_lights1;
 out vec4 frag_color;
 
 uniform vec4 u_albedo;
@@ -57,10 +65,11 @@ uniform int u_dir_count;
 uniform vec3 u_dir_direction[4];
 uniform vec3 u_dir_color[4];
 uniform int u_shadow_light;
-uniform int u_light_count;
-uniform vec4 u_light_position_range[8];
-uniform vec4 u_light_color_attenuation[8];
-uniform vec4 u_light_spot[8];
+// The frame's omni and spot lights; each object names up to eight of them (its instance data).
+uniform vec4 u_light_position_range[32];
+uniform vec4 u_light_color_attenuation[32];
+uniform vec4 u_light_spot[32];
+uniform float u_light_spot_attenuation[32];
 
 uniform sampler2D u_shadow_map;
 uniform int u_cascade_count;
@@ -181,8 +190,9 @@ void main() {
       light += lc * ndl;
       spec += lc * pow(max(dot(n, normalize(l + view)), 0.0), shine) * spec_strength * step(0.0, ndl);
     }
-    for (int i = 0; i < 8; ++i) {
-      if (i >= u_light_count) break;
+    for (int k = 0; k < 8; ++k) {
+      int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
+      if (i < 0) break;
       vec3 to_light = u_light_position_range[i].xyz - v_world;
       float dist = length(to_light);
       float range = u_light_position_range[i].w;
@@ -192,7 +202,8 @@ void main() {
       vec4 spot = u_light_spot[i];
       if (spot.w > -1.5) {
         float cd = dot(-l, spot.xyz);
-        fall *= clamp((cd - spot.w) / max(1.0 - spot.w, 0.0001) * 4.0, 0.0, 1.0);
+        float edge = clamp((cd - spot.w) / max(1.0 - spot.w, 0.0001), 0.0, 1.0);
+        fall *= pow(edge, max(u_light_spot_attenuation[i], 0.01));
       }
       float ndl = max(dot(n, l), 0.0);
       vec3 lc = to_linear(u_light_color_attenuation[i].rgb) * fall;

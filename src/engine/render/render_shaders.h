@@ -16,7 +16,8 @@ extern const char* const BLIT_VERTEX;
 extern const char* const BLIT_FRAGMENT;
 
 constexpr int MAX_DIRECTIONAL = 4;
-constexpr int MAX_LOCAL_LIGHTS = 8;
+constexpr int MAX_LIGHTS_PER_OBJECT = 8;
+constexpr int MAX_FRAME_LIGHTS = 32;
 constexpr int MAX_CASCADES = 4;
 
 }  // namespace velmor::render_shaders

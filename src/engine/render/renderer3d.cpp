@@ -31,6 +31,9 @@ struct Renderer3D::Program {
 struct Renderer3D::Instance {
   glm::mat4 model;
   glm::vec4 color;
+  // Indices into the frame's light list (-1 ends the list).
+  glm::vec4 lights0{-1.0f};
+  glm::vec4 lights1{-1.0f};
 };
 
 struct Renderer3D::Batch {
@@ -49,6 +52,7 @@ struct LocalLight {
   glm::vec3 color;
   float attenuation;
   glm::vec4 spot;  // direction, cos of the half-angle; w = -2 for omni lights
+  float spot_attenuation;
 };
 
 struct Item {
@@ -101,6 +105,8 @@ struct Renderer3D::Collected {
   const Environment* environment = nullptr;
   std::vector<const DirectionalLight3D*> directional;
   std::vector<LocalLight> locals;
+  // The lights that reach the view, at most MAX_FRAME_LIGHTS, nearest the camera first.
+  std::vector<LocalLight> frame_lights;
   std::vector<Item> items;
   // Frame values shared by every program.
   glm::mat4 view{1.0f}, view_proj{1.0f};
@@ -168,7 +174,9 @@ Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) 
                                      {5, 4, GL_FLOAT, false, 4 * f},
                                      {6, 4, GL_FLOAT, false, 8 * f},
                                      {7, 4, GL_FLOAT, false, 12 * f},
-                                     {8, 4, GL_FLOAT, false, 16 * f}},
+                                     {8, 4, GL_FLOAT, false, 16 * f},
+                                     {9, 4, GL_FLOAT, false, 20 * f},
+                                     {10, 4, GL_FLOAT, false, 24 * f}},
                                     sizeof(Instance));
   slot->revision = mesh.revision();
   return slot.get();
@@ -277,9 +285,11 @@ void Renderer3D::collect(Node* node, const Transform3D& parent, Collected& out,
       l.color = rgb(ol->color) * ol->energy;
       l.attenuation = ol->attenuation;
       l.spot = glm::vec4(0, 0, -1, -2);
+      l.spot_attenuation = 1.0f;
       if (auto* sl = dynamic_cast<SpotLight3D*>(node)) {
         glm::vec3 d = glm::normalize(-g.basis[2]);
         l.spot = glm::vec4(d, std::cos(glm::radians(sl->spot_angle_degrees)));
+        l.spot_attenuation = sl->spot_attenuation;
       }
       out.locals.push_back(l);
     }
@@ -368,7 +378,7 @@ void Renderer3D::render_shadows(Collected& c, Camera3D& camera, float aspect,
       if (!it.shadow || box_outside(planes, it.bounds)) continue;
       Batch& b = batches[{it.mesh->id(), it.surface}];
       if (!b.surface) b.surface = gpu_surface(*it.mesh, it.surface);
-      b.instances.push_back({it.model, it.color});
+      b.instances.push_back({it.model, it.color, glm::vec4(-1.0f), glm::vec4(-1.0f)});
     }
     for (auto& [key, b] : batches) {
       upload_instances(*b.surface, b.instances);
@@ -409,6 +419,18 @@ void Renderer3D::set_frame_uniforms(Program& p, Collected& c) {
     s.set("u_shadow_blur", c.shadow_blur);
     s.set("u_shadow_atlas_texel", glm::vec2(1.0f / _shadow_atlas_size));
   }
+  std::vector<glm::vec4> pos_range, color_att, spot;
+  std::vector<float> spot_att;
+  for (const auto& l : c.frame_lights) {
+    pos_range.emplace_back(l.position, l.range);
+    color_att.emplace_back(l.color, l.attenuation);
+    spot.push_back(l.spot);
+    spot_att.push_back(l.spot_attenuation);
+  }
+  s.set("u_light_position_range", pos_range);
+  s.set("u_light_color_attenuation", color_att);
+  s.set("u_light_spot", spot);
+  s.set("u_light_spot_attenuation", spot_att);
   s.set("u_fog_enabled", c.env.fog_enabled ? 1 : 0);
   s.set("u_fog_color", rgb(c.env.fog_color));
   s.set("u_fog_params", glm::vec2(c.env.fog_density, c.env.fog_start));
@@ -471,35 +493,32 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
 void Renderer3D::draw_batch(Batch& b, Program& p, bool main_pass, Collected& c) {
   set_frame_uniforms(p, c);
   set_material_uniforms(p, b.material);
-  // Up to eight omni/spot lights reaching this group, nearest first.
-  std::vector<std::pair<float, const LocalLight*>> near;
-  if (!c.locals.empty()) {
-    glm::vec3 centre = b.bounds.center();
-    glm::vec3 lo = b.bounds.position, hi = b.bounds.end();
-    for (const auto& l : c.locals) {
-      glm::vec3 q = glm::clamp(l.position, lo, hi);
-      if (glm::length(q - l.position) > l.range) continue;
-      near.push_back({glm::length(l.position - centre), &l});
-    }
-    std::sort(near.begin(), near.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (near.size() > rs::MAX_LOCAL_LIGHTS) near.resize(rs::MAX_LOCAL_LIGHTS);
-  }
-  std::vector<glm::vec4> pos_range, color_att, spot;
-  for (auto& [d, l] : near) {
-    pos_range.emplace_back(l->position, l->range);
-    color_att.emplace_back(l->color, l->attenuation);
-    spot.push_back(l->spot);
-  }
-  p.shader->set("u_light_count", static_cast<int>(near.size()));
-  p.shader->set("u_light_position_range", pos_range);
-  p.shader->set("u_light_color_attenuation", color_att);
-  p.shader->set("u_light_spot", spot);
   p.shader->set("u_opaque", b.material->is_transparent() ? 0 : 1);
   upload_instances(*b.surface, b.instances);
   b.surface->buffer->draw_instanced();
   _stats.instances += static_cast<int>(b.instances.size());
 }
+
+namespace {
+// Up to eight of the frame's lights whose reach touches the box, nearest first.
+void assign_lights(const std::vector<LocalLight>& lights, const Aabb& box, glm::vec4& a,
+                   glm::vec4& b) {
+  a = b = glm::vec4(-1.0f);
+  if (lights.empty() || !box.valid) return;
+  std::pair<float, int> picked[rs::MAX_FRAME_LIGHTS];
+  int n = 0;
+  glm::vec3 lo = box.position, hi = box.end(), centre = box.center();
+  for (size_t i = 0; i < lights.size(); ++i) {
+    const LocalLight& l = lights[i];
+    if (glm::length(glm::clamp(l.position, lo, hi) - l.position) > l.range) continue;
+    picked[n++] = {glm::length(l.position - centre), static_cast<int>(i)};
+  }
+  std::sort(picked, picked + n);
+  for (int k = 0; k < n && k < rs::MAX_LIGHTS_PER_OBJECT; ++k) {
+    (k < 4 ? a : b)[k % 4] = static_cast<float>(picked[k].second);
+  }
+}
+}  // namespace
 
 bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* environment,
                         GlRenderTarget* target, bool transparent_background) {
@@ -567,6 +586,20 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
 
   // Opaque groups, one instanced draw per mesh surface + material.
   auto planes = frustum_planes(c.view_proj);
+  {
+    std::vector<std::pair<float, size_t>> seen;
+    for (size_t i = 0; i < c.locals.size(); ++i) {
+      const LocalLight& l = c.locals[i];
+      bool outside = false;
+      for (const auto& p : planes) outside |= glm::dot(glm::vec3(p), l.position) + p.w < -l.range;
+      if (!outside && l.range > 0.0f && glm::length(l.color) > 0.0f)
+        seen.push_back({glm::length(l.position - c.camera_position), i});
+    }
+    std::stable_sort(seen.begin(), seen.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t k = 0; k < seen.size() && k < rs::MAX_FRAME_LIGHTS; ++k)
+      c.frame_lights.push_back(c.locals[seen[k].second]);
+  }
   std::map<std::tuple<uint64_t, uint64_t, size_t>, Batch> opaque;
   std::vector<Batch> transparent;
   for (const Item& it : c.items) {
@@ -578,7 +611,9 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
       Batch b;
       b.surface = gpu_surface(*it.mesh, it.surface);
       b.material = it.material;
-      b.instances.push_back({it.model, it.color});
+      Instance inst{it.model, it.color};
+      assign_lights(c.frame_lights, it.bounds, inst.lights0, inst.lights1);
+      b.instances.push_back(inst);
       b.bounds = it.bounds;
       b.sort_depth = glm::length(it.bounds.center() - c.camera_position);
       transparent.push_back(std::move(b));
@@ -589,7 +624,9 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
       b.surface = gpu_surface(*it.mesh, it.surface);
       b.material = it.material;
     }
-    b.instances.push_back({it.model, it.color});
+    Instance inst{it.model, it.color};
+    assign_lights(c.frame_lights, it.bounds, inst.lights0, inst.lights1);
+    b.instances.push_back(inst);
     b.bounds = b.bounds.merged(it.bounds);
   }
   for (auto& [key, b] : opaque) {

@@ -31,8 +31,9 @@ struct RenderStats {
 // The forward renderer. It walks a world branch each frame, creates GPU copies of meshes,
 // programs and targets on first use (the scene holds none), groups identical mesh surface +
 // material pairs into instanced draws, renders the sun's cascaded shadow map into a 2 x 2 atlas
-// and lights each group with the directional lights, ambient light and up to eight nearby omni or
-// spot lights, then fog and tone mapping in the same pass.
+// and lights every object with the directional lights, ambient light and the (at most eight)
+// nearest omni or spot lights that reach it, chosen per instance, then fog and tone mapping in the
+// same pass.
 class Renderer3D {
  public:
   explicit Renderer3D(GlDevice& device);

@@ -241,11 +241,16 @@ TEST_F(RendererTest, ViewsDrawTheirOwnWorldAndKeepTheImage) {
   EXPECT_TRUE(renderer->render_view(view));
 }
 
-TEST_F(RendererTest, OmniLightsLightOnlyWithinTheirRange) {
+// A world that only local lights reach.
+void dark_environment(Node& world) {
   auto env = std::make_shared<Environment>();
   env->background = BackgroundMode::COLOR;
   env->ambient_energy = 0.0f;
-  world->get_node_as<WorldEnvironment>("Env")->environment = env;
+  world.get_node_as<WorldEnvironment>("Env")->environment = env;
+}
+
+TEST_F(RendererTest, OmniLightsLightOnlyWithinTheirRange) {
+  dark_environment(*world);
   auto grey = StandardMaterial::make(Color(0.8f, 0.8f, 0.8f));
   world->make_child<MeshInstance3D>("Wall",
                                     primitives::make_mesh(primitives::box({4, 4, 0.1f}), grey));
@@ -260,6 +265,58 @@ TEST_F(RendererTest, OmniLightsLightOnlyWithinTheirRange) {
   EXPECT_GT(lit.r, 0.3f);
   EXPECT_LT(lit.g, 0.05f);
   EXPECT_LT(far.r, 0.02f);
+}
+
+TEST_F(RendererTest, EachInstanceTakesTheLightsThatReachIt) {
+  dark_environment(*world);
+  // Twelve tiles of one instanced group, each under a small lamp of its own: more lamps than one
+  // object may take, but every tile still gets the one above it.
+  auto grey = StandardMaterial::make(Color(0.8f, 0.8f, 0.8f));
+  auto tile = primitives::make_mesh(primitives::box({0.9f, 0.9f, 0.1f}), grey);
+  std::vector<glm::vec3> spots;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) spots.push_back({c - 1.5f, r - 1.0f, 0});
+  }
+  for (size_t i = 0; i < spots.size(); ++i) {
+    world->make_child<MeshInstance3D>("Tile", tile)->set_position(spots[i]);
+    auto* lamp = world->make_child<OmniLight3D>("Lamp");
+    lamp->color = i % 2 ? Color(0, 1, 0) : Color(1, 0, 0);
+    lamp->energy = 2.0f;
+    lamp->range = 0.6f;
+    lamp->set_position(spots[i] + glm::vec3(0, 0, 0.3f));
+  }
+  ASSERT_TRUE(renderer->render(world.get()));
+  EXPECT_EQ(renderer->stats().batches, 1);
+  Image img = renderer->capture();
+  for (size_t i = 0; i < spots.size(); ++i) {
+    SCOPED_TRACE(i);
+    glm::vec2 s = camera->unproject_position(spots[i] + glm::vec3(0, 0, 0.05f), {128, 128});
+    Color px = img.pixel(int(s.x), int(s.y));
+    float lit = i % 2 ? px.g : px.r, other = i % 2 ? px.r : px.g;
+    EXPECT_GT(lit, 0.3f);
+    EXPECT_LT(other, 0.05f);
+  }
+}
+
+TEST_F(RendererTest, SpotLightsLightOnlyInsideTheirCone) {
+  dark_environment(*world);
+  auto grey = StandardMaterial::make(Color(0.8f, 0.8f, 0.8f));
+  world->make_child<MeshInstance3D>("Wall",
+                                    primitives::make_mesh(primitives::box({4, 4, 0.1f}), grey));
+  auto* spot = world->make_child<SpotLight3D>("Spot");
+  spot->color = Color(0, 1, 0);
+  spot->energy = 2.0f;
+  spot->range = 3.0f;
+  spot->spot_angle_degrees = 20.0f;
+  spot->set_position({0, 0, 1.5f});  // shining along -z at the wall
+  ASSERT_TRUE(renderer->render(world.get()));
+  Image img = renderer->capture();
+  auto at = [&](glm::vec3 p) {
+    glm::vec2 s = camera->unproject_position(p, {128, 128});
+    return img.pixel(int(s.x), int(s.y));
+  };
+  EXPECT_GT(at({0, 0, 0.05f}).g, 0.3f);
+  EXPECT_LT(at({1.0f, 0, 0.05f}).g, 0.02f);  // 34 degrees off the axis
 }
 
 }  // namespace
