@@ -50,6 +50,11 @@ void Control::exit_tree() {
 }
 
 void Control::parent_changed() {
+  // The container it left shrinks, the one it joined grows.
+  if (_parent_control) {
+    _parent_control->update_minimum_size();
+    _parent_control->queue_layout();
+  }
   _parent_control = dynamic_cast<Control*>(parent());
   _root_cache = nullptr;
   _min_cache_valid = false;

@@ -147,8 +147,13 @@ void UiRoot::forget_control(Control* c) {
 
 void UiRoot::control_hidden(Control* c) {
   auto inside = [&](Control* x) { return x && (x == c || c->is_ancestor_of(x)); };
-  if (inside(_focus.get())) _focus.reset();
-  if (inside(_hover.get())) _hover.reset();
+  // Hidden controls lose focus and hover the usual way, so their exit hooks run.
+  if (inside(_focus.get())) set_focus(nullptr);
+  if (Control* h = _hover.get(); inside(h)) {
+    _hover.reset();
+    h->mouse_exited_hook();
+    h->mouse_exited.emit();
+  }
   if (inside(_grab.get())) _grab.reset();
 }
 

@@ -291,6 +291,37 @@ TEST_F(LayoutTest, ContentScaleKeepsTheBaseCanvasVisible) {
   EXPECT_EQ(root->control_at(root->to_canvas(Vec2(220, 220))), target);
 }
 
+TEST_F(LayoutTest, RemovedAndFreedChildrenShrinkTheirContainer) {
+  auto* box = root->make_child<VBoxContainer>();
+  box->add_theme_constant_override("separation", 0);
+  Control* a = block(box, Vec2(10, 10));
+  Control* b = block(box, Vec2(40, 30));
+  layout();
+  EXPECT_EQ(box->combined_minimum_size(), Vec2(40, 40));
+  b->queue_free();
+  tree.process_frame(0.016);
+  EXPECT_EQ(box->combined_minimum_size(), Vec2(10, 10));
+  std::unique_ptr<Node> taken = box->remove_child(a);
+  EXPECT_EQ(box->combined_minimum_size(), Vec2(0, 0));
+  box->add_child(std::move(taken));
+  EXPECT_EQ(box->combined_minimum_size(), Vec2(10, 10));
+  box->free_children();
+  EXPECT_EQ(box->combined_minimum_size(), Vec2(0, 0));
+  EXPECT_TRUE(root->layout_pending());
+}
+
+TEST_F(LayoutTest, HidingTheFocusedControlReleasesFocus) {
+  auto* panel = root->make_child<Control>();
+  auto* field = block(panel, Vec2(10, 10));
+  field->set_focus_mode(FocusMode::ALL);
+  int exits = 0;
+  field->focus_exited.connect_forever([&] { ++exits; });
+  field->grab_focus();
+  panel->hide();
+  EXPECT_EQ(root->focus_owner(), nullptr);
+  EXPECT_EQ(exits, 1);
+}
+
 TEST_F(LayoutTest, UnchangedFrameReusesTheLayout) {
   auto* box = root->make_child<VBoxContainer>();
   block(box, Vec2(10, 10));
