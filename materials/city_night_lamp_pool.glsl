@@ -1,5 +1,6 @@
 // Pool of lamp light on the road: a flat square whose colour fades out from its centre. Meant for
 // an alpha-blended, unshaded material.
+#pragma surface transparent unshaded no_shadow
 uniform vec3 u_pool_color;     // defaults to a warm sodium tone when unset
 uniform float u_pool_strength; // defaults to 0.55 when unset
 

@@ -1,8 +1,11 @@
 #include "engine/render/material.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <sstream>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 
 namespace velmor {
 
@@ -44,6 +47,40 @@ std::shared_ptr<ShaderMaterial> ShaderMaterial::from_source(std::string name, st
   auto m = std::make_shared<ShaderMaterial>();
   m->_name = std::move(name);
   m->_source = std::move(source);
+  // "#pragma surface flag flag ..." lines give the drawing state (compilers ignore the pragma).
+  size_t pos = 0;
+  const std::string& src = m->_source;
+  while (pos < src.size()) {
+    size_t end = src.find('\n', pos);
+    if (end == std::string::npos) end = src.size();
+    std::string line = src.substr(pos, end - pos);
+    pos = end + 1;
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line.compare(at, 15, "#pragma surface") != 0) continue;
+    std::istringstream words(line.substr(at + 15));
+    std::string w;
+    while (words >> w) {
+      if (w == "transparent") {
+        m->transparency = Transparency::ALPHA;
+      } else if (w == "alpha_scissor") {
+        m->transparency = Transparency::ALPHA_SCISSOR;
+      } else if (w == "additive") {
+        m->additive = true;
+      } else if (w == "unshaded") {
+        m->unshaded = true;
+      } else if (w == "double_sided") {
+        m->cull_mode = CullMode::DISABLED;
+      } else if (w == "no_depth_test") {
+        m->no_depth_test = true;
+      } else if (w == "no_shadow") {
+        m->casts_shadow = false;
+      } else if (w.rfind("priority=", 0) == 0) {
+        m->render_priority = std::atoi(w.c_str() + 9);
+      } else {
+        log::warning("shader " + m->_name + ": unknown surface flag " + w);
+      }
+    }
+  }
   return m;
 }
 

@@ -68,7 +68,9 @@ using ShaderParam =
 
 // A surface whose look comes from a GLSL file under materials/ (the packaged shader folder).
 // The file defines `void surface(inout SurfaceData s)` and may declare its own uniforms, which
-// are set by name with set_param. The renderer compiles it into the lit program on first use.
+// are set by name with set_param. Lines "#pragma surface FLAGS" set the drawing state: transparent,
+// alpha_scissor, additive, unshaded, double_sided, no_depth_test, no_shadow, priority=N. The
+// renderer compiles the file into the lit program on first use.
 class ShaderMaterial : public Material {
  public:
   // Reads materials/<name>.glsl under `root`; null with a reason when missing or unreadable.

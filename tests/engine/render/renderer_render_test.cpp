@@ -182,7 +182,16 @@ TEST_F(RendererTest, ShaderFilesFromTheMaterialsFolderTakeNamedUniforms) {
   std::string error;
   auto pool = ShaderMaterial::load(testing::source_dir(), "materials/city_night_lamp_pool", &error);
   ASSERT_TRUE(pool) << error;
-  pool->transparency = Transparency::ALPHA;
+  // The file's own flags.
+  EXPECT_EQ(pool->transparency, Transparency::ALPHA);
+  EXPECT_TRUE(pool->unshaded);
+  EXPECT_FALSE(pool->casts_shadow);
+  auto flags = ShaderMaterial::from_source(
+      "flags",
+      "#pragma surface double_sided additive priority=3\nvoid surface(inout SurfaceData s) {}");
+  EXPECT_EQ(flags->cull_mode, CullMode::DISABLED);
+  EXPECT_TRUE(flags->additive);
+  EXPECT_EQ(flags->render_priority, 3);
   pool->set_param("u_pool_color", glm::vec3(0, 1, 0));
   pool->set_param("u_pool_strength", 1.0f);
   auto* quad = world->make_child<MeshInstance3D>(
