@@ -77,41 +77,49 @@ float Font::string_width(std::string_view text, float size) const {
   return x;
 }
 
-void draw_glyph(Canvas& canvas, FontFace* face, int glyph, int size, Vec2 pen, const Color& color,
-                float outline, const Color& outline_color) {
-  if (!face) return;
-  const GlyphSlot& slot = face->glyph(glyph, size);
+namespace {
+void draw_slot(Canvas& canvas, const GlyphSlot& slot, Vec2 pen, const Color& color) {
   if (!slot.page) return;
   // Glyphs sit on whole pixels so small text stays crisp.
   Vec2 origin(std::round(pen.x + slot.offset.x), std::round(pen.y + slot.offset.y));
   Rect2 dest(origin, slot.source.size);
   float pw = static_cast<float>(slot.page->width), ph = static_cast<float>(slot.page->height);
-  float u0 = slot.source.left() / pw, v0 = slot.source.top() / ph;
-  float u1 = slot.source.right() / pw, v1 = slot.source.bottom() / ph;
-  if (outline > 0 && outline_color.a > 0) {
-    int steps = std::max(8, static_cast<int>(outline * 4));
-    for (int i = 0; i < steps; ++i) {
-      float a = 6.2831853f * i / steps;
-      Rect2 d(dest.position + Vec2(std::cos(a), std::sin(a)) * outline, dest.size);
-      canvas.draw_quad(slot.page, d, u0, v0, u1, v1, outline_color);
-    }
-  }
-  canvas.draw_quad(slot.page, dest, u0, v0, u1, v1, color);
+  canvas.draw_quad(slot.page, dest, slot.source.left() / pw, slot.source.top() / ph,
+                   slot.source.right() / pw, slot.source.bottom() / ph, color);
+}
+}  // namespace
+
+void draw_glyph(Canvas& canvas, FontFace* face, int glyph, int size, Vec2 pen, const Color& color) {
+  if (face) draw_slot(canvas, face->glyph(glyph, size), pen, color);
+}
+
+void draw_glyph_outline(Canvas& canvas, FontFace* face, int glyph, int size, Vec2 pen, int outline,
+                        const Color& outline_color) {
+  if (face && outline > 0 && outline_color.a > 0)
+    draw_slot(canvas, face->outline_glyph(glyph, size, outline), pen, outline_color);
 }
 
 void Font::draw_string(Canvas& canvas, Vec2 baseline, std::string_view text, float size,
                        const Color& color, float outline, const Color& outline_color) const {
   if (_chain.empty()) return;
   int isize = static_cast<int>(std::lround(size));
-  Vec2 pen = baseline;
-  Resolved prev;
-  for_each_code_point(text, [&](char32_t cp, size_t, size_t) {
-    Resolved r = resolve(cp);
-    if (prev.face && prev.face == r.face) pen.x += r.face->kerning(prev.glyph, r.glyph, size);
-    if (cp != U' ') draw_glyph(canvas, r.face, r.glyph, isize, pen, color, outline, outline_color);
-    pen.x += r.face->advance(r.glyph, size);
-    prev = r;
-  });
+  int ioutline = static_cast<int>(std::lround(outline));
+  for (int pass = ioutline > 0 ? 0 : 1; pass < 2; ++pass) {
+    Vec2 pen = baseline;
+    Resolved prev;
+    for_each_code_point(text, [&](char32_t cp, size_t, size_t) {
+      Resolved r = resolve(cp);
+      if (prev.face && prev.face == r.face) pen.x += r.face->kerning(prev.glyph, r.glyph, size);
+      if (cp != U' ') {
+        if (pass == 0)
+          draw_glyph_outline(canvas, r.face, r.glyph, isize, pen, ioutline, outline_color);
+        else
+          draw_glyph(canvas, r.face, r.glyph, isize, pen, color);
+      }
+      pen.x += r.face->advance(r.glyph, size);
+      prev = r;
+    });
+  }
 }
 
 }  // namespace velmor::ui

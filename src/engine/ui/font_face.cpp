@@ -251,48 +251,108 @@ int FontFace::atlas_page_count(int size) const {
   return it == _atlases.end() ? 0 : static_cast<int>(it->second.pages.size());
 }
 
+GlyphSlot FontFace::place(SizeAtlas& atlas, int w, int h, const unsigned char* bitmap,
+                          Vec2 offset) {
+  GlyphSlot slot;
+  if (w <= 0 || h <= 0 || w + 2 * GLYPH_PADDING > PAGE_SIZE || h + 2 * GLYPH_PADDING > PAGE_SIZE)
+    return slot;
+  int pw = w + 2 * GLYPH_PADDING, ph = h + 2 * GLYPH_PADDING;
+  if (atlas.pages.empty() || atlas.shelf_x + pw > PAGE_SIZE) {
+    atlas.shelf_x = 0;
+    atlas.shelf_y += atlas.shelf_h;
+    atlas.shelf_h = 0;
+  }
+  if (atlas.pages.empty() || atlas.shelf_y + ph > PAGE_SIZE) {
+    auto page = std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE);
+    page->source = _name + " atlas";
+    // White ink everywhere; coverage goes to alpha so text tints by vertex colour.
+    for (size_t i = 0; i < page->pixels.size(); i += 4) {
+      page->pixels[i] = page->pixels[i + 1] = page->pixels[i + 2] = 255;
+    }
+    atlas.pages.push_back(page);
+    atlas.shelf_x = atlas.shelf_y = atlas.shelf_h = 0;
+  }
+  Texture& page = *atlas.pages.back();
+  int px = atlas.shelf_x + GLYPH_PADDING, py = atlas.shelf_y + GLYPH_PADDING;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) page.pixel(px + x, py + y)[3] = bitmap[y * w + x];
+  ++page.version;
+  slot.page = &page;
+  slot.source = Rect2(static_cast<float>(px), static_cast<float>(py), static_cast<float>(w),
+                      static_cast<float>(h));
+  slot.offset = offset;
+  atlas.shelf_x += pw;
+  atlas.shelf_h = std::max(atlas.shelf_h, ph);
+  return slot;
+}
+
+std::vector<unsigned char> FontFace::rasterise(int glyph, int size, int& x0, int& y0, int& w,
+                                               int& h) const {
+  float s = scale(static_cast<float>(size));
+  int x1, y1;
+  stbtt_GetGlyphBitmapBox(&_impl->info, glyph, s, s, &x0, &y0, &x1, &y1);
+  w = x1 - x0;
+  h = y1 - y0;
+  std::vector<unsigned char> bitmap;
+  if (w <= 0 || h <= 0) return bitmap;
+  bitmap.resize(static_cast<size_t>(w) * h);
+  stbtt_MakeGlyphBitmap(&_impl->info, bitmap.data(), w, h, w, s, s, glyph);
+  return bitmap;
+}
+
 const GlyphSlot& FontFace::glyph(int glyph, int size) {
   SizeAtlas& atlas = _atlases[size];
   auto it = atlas.glyphs.find(glyph);
   if (it != atlas.glyphs.end()) return it->second;
-
-  GlyphSlot slot;
-  float s = scale(static_cast<float>(size));
-  int x0, y0, x1, y1;
-  stbtt_GetGlyphBitmapBox(&_impl->info, glyph, s, s, &x0, &y0, &x1, &y1);
-  int w = x1 - x0, h = y1 - y0;
-  if (w > 0 && h > 0 && w + 2 * GLYPH_PADDING <= PAGE_SIZE && h + 2 * GLYPH_PADDING <= PAGE_SIZE) {
-    int pw = w + 2 * GLYPH_PADDING, ph = h + 2 * GLYPH_PADDING;
-    if (atlas.pages.empty() || atlas.shelf_x + pw > PAGE_SIZE) {
-      atlas.shelf_x = 0;
-      atlas.shelf_y += atlas.shelf_h;
-      atlas.shelf_h = 0;
-    }
-    if (atlas.pages.empty() || atlas.shelf_y + ph > PAGE_SIZE) {
-      auto page = std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE);
-      page->source = _name + " atlas";
-      // White ink everywhere; coverage goes to alpha so text tints by vertex colour.
-      for (size_t i = 0; i < page->pixels.size(); i += 4) {
-        page->pixels[i] = page->pixels[i + 1] = page->pixels[i + 2] = 255;
-      }
-      atlas.pages.push_back(page);
-      atlas.shelf_x = atlas.shelf_y = atlas.shelf_h = 0;
-    }
-    Texture& page = *atlas.pages.back();
-    std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
-    stbtt_MakeGlyphBitmap(&_impl->info, bitmap.data(), w, h, w, s, s, glyph);
-    int px = atlas.shelf_x + GLYPH_PADDING, py = atlas.shelf_y + GLYPH_PADDING;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) page.pixel(px + x, py + y)[3] = bitmap[y * w + x];
-    ++page.version;
-    slot.page = &page;
-    slot.source = Rect2(static_cast<float>(px), static_cast<float>(py), static_cast<float>(w),
-                        static_cast<float>(h));
-    slot.offset = Vec2(static_cast<float>(x0), static_cast<float>(y0));
-    atlas.shelf_x += pw;
-    atlas.shelf_h = std::max(atlas.shelf_h, ph);
-  }
+  int x0, y0, w, h;
+  std::vector<unsigned char> bitmap = rasterise(glyph, size, x0, y0, w, h);
+  GlyphSlot slot =
+      place(atlas, w, h, bitmap.data(), Vec2(static_cast<float>(x0), static_cast<float>(y0)));
   return atlas.glyphs.emplace(glyph, slot).first->second;
+}
+
+// The glyph's coverage grown by a disc of the outline radius, with a soft edge, so an outline is
+// one quad drawn under the glyph instead of many shifted copies.
+const GlyphSlot& FontFace::outline_glyph(int glyph, int size, int outline) {
+  if (outline <= 0) return this->glyph(glyph, size);
+  SizeAtlas& atlas = _atlases[size];
+  const int64_t key = static_cast<int64_t>(glyph) << 16 | std::min(outline, 0xffff);
+  auto it = atlas.outlines.find(key);
+  if (it != atlas.outlines.end()) return it->second;
+  int x0, y0, w, h;
+  std::vector<unsigned char> bitmap = rasterise(glyph, size, x0, y0, w, h);
+  GlyphSlot slot;
+  if (!bitmap.empty()) {
+    const int r = outline, ow = w + 2 * r, oh = h + 2 * r;
+    // Disc weights: 1 inside the radius, fading over the last pixel.
+    struct Tap {
+      int dx, dy;
+      float weight;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -r - 1; dy <= r + 1; ++dy)
+      for (int dx = -r - 1; dx <= r + 1; ++dx) {
+        float weight =
+            std::clamp(r + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+        if (weight > 0) taps.push_back({dx, dy, weight});
+      }
+    std::vector<unsigned char> grown(static_cast<size_t>(ow) * oh, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        unsigned char c = bitmap[y * w + x];
+        if (!c) continue;
+        for (const Tap& t : taps) {
+          int gx = x + r + t.dx, gy = y + r + t.dy;
+          if (gx < 0 || gy < 0 || gx >= ow || gy >= oh) continue;
+          auto v = static_cast<unsigned char>(c * t.weight + 0.5f);
+          unsigned char& dst = grown[gy * ow + gx];
+          dst = std::max(dst, v);
+        }
+      }
+    slot = place(atlas, ow, oh, grown.data(),
+                 Vec2(static_cast<float>(x0 - r), static_cast<float>(y0 - r)));
+  }
+  return atlas.outlines.emplace(key, slot).first->second;
 }
 
 }  // namespace velmor::ui

@@ -38,6 +38,8 @@ class FontFace {
   float advance(int glyph, float size) const;
   float kerning(int left_glyph, int right_glyph, float size) const;
   const GlyphSlot& glyph(int glyph, int size);
+  // The glyph grown by `outline` pixels on every side, in the same atlas; drawn under the glyph.
+  const GlyphSlot& outline_glyph(int glyph, int size, int outline);
   int atlas_page_count(int size) const;
 
  private:
@@ -47,8 +49,11 @@ class FontFace {
     std::vector<TextureRef> pages;
     int shelf_x = 0, shelf_y = 0, shelf_h = 0;
     std::unordered_map<int, GlyphSlot> glyphs;
+    std::unordered_map<int64_t, GlyphSlot> outlines;
   };
   float scale(float size) const;
+  GlyphSlot place(SizeAtlas& atlas, int w, int h, const unsigned char* bitmap, Vec2 offset);
+  std::vector<unsigned char> rasterise(int glyph, int size, int& x0, int& y0, int& w, int& h) const;
 
   std::string _name;
   std::unique_ptr<Impl> _impl;

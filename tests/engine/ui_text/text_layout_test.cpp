@@ -146,25 +146,51 @@ TEST(TextLayout, AlignmentPlacesEachLineInTheBox) {
   }
 }
 
-TEST(TextLayout, OutlineIsDrawnUnderTheGlyphs) {
-  TextLayout l = layout("A", 0, AutowrapMode::OFF);
+TEST(TextLayout, OutlinesAreDrawnUnderAllTheGlyphs) {
+  TextLayout l = layout("AV", 0, AutowrapMode::OFF);
   Canvas plain, outlined;
   l.draw(plain, Rect2(0, 0, 100, 40), HAlign::LEFT, VAlign::TOP, colors::WHITE);
   l.draw(outlined, Rect2(0, 0, 100, 40), HAlign::LEFT, VAlign::TOP, colors::WHITE, 2.0f,
          colors::BLACK);
-  ASSERT_EQ(plain.vertices().size(), 4u);
-  ASSERT_GT(outlined.vertices().size(), 4u);
-  // The fill is last, so it sits on top; the outline ones are black and spread around it.
+  ASSERT_EQ(plain.vertices().size(), 8u);
+  // One grown quad per glyph, all of them before the glyphs, so no outline covers a neighbour.
+  ASSERT_EQ(outlined.vertices().size(), 16u);
   const auto& v = outlined.vertices();
-  EXPECT_EQ(v.back().color, to_rgba8(colors::WHITE));
-  EXPECT_EQ(v.front().color, to_rgba8(colors::BLACK));
-  float min_x = 1e9f, max_x = -1e9f;
-  for (const auto& p : v) {
-    min_x = std::min(min_x, p.x);
-    max_x = std::max(max_x, p.x);
-  }
-  EXPECT_NEAR(min_x, plain.vertices()[0].x - 2.0f, 0.6f);
-  EXPECT_NEAR(max_x, plain.vertices()[1].x + 2.0f, 0.6f);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(v[i].color, to_rgba8(colors::BLACK));
+  for (size_t i = 8; i < 16; ++i) EXPECT_EQ(v[i].color, to_rgba8(colors::WHITE));
+  // The outline quad is the glyph's grown by the outline on every side.
+  EXPECT_FLOAT_EQ(v[0].x, plain.vertices()[0].x - 2);
+  EXPECT_FLOAT_EQ(v[0].y, plain.vertices()[0].y - 2);
+  EXPECT_FLOAT_EQ(v[2].x, plain.vertices()[2].x + 2);
+  EXPECT_FLOAT_EQ(v[2].y, plain.vertices()[2].y + 2);
+  EXPECT_EQ(outlined.commands().size(), 1u);  // same atlas page
+}
+
+TEST(TextLayout, OutlineGlyphCoversTheGlyphAndItsRing) {
+  FontFace* f = body_font()->chain()[0].get();
+  int g = f->glyph_index(U'o');
+  const GlyphSlot& fill = f->glyph(g, 40);
+  const GlyphSlot& ring = f->outline_glyph(g, 40, 4);
+  ASSERT_TRUE(fill.page && ring.page);
+  EXPECT_EQ(&f->outline_glyph(g, 40, 4), &ring);
+  EXPECT_EQ(ring.source.size, fill.source.size + Vec2(8, 8));
+  EXPECT_EQ(ring.offset, fill.offset - Vec2(4, 4));
+  auto alpha_at = [](const GlyphSlot& s, int x, int y) {
+    return s.page->pixel(static_cast<int>(s.source.left()) + x,
+                         static_cast<int>(s.source.top()) + y)[3];
+  };
+  int w = static_cast<int>(fill.source.size.x), h = static_cast<int>(fill.source.size.y);
+  // Wherever the glyph has ink, the outline is solid; 3 px left of the leftmost ink too.
+  int row = h / 2, first_ink = -1;
+  for (int x = 0; x < w && first_ink < 0; ++x)
+    if (alpha_at(fill, x, row) > 200) first_ink = x;
+  ASSERT_GE(first_ink, 0);
+  EXPECT_EQ(alpha_at(ring, first_ink + 4, row + 4), 255);
+  EXPECT_GT(alpha_at(ring, first_ink + 4 - 3, row + 4), 200);
+  // The far corners are empty.
+  EXPECT_EQ(alpha_at(ring, 0, 0), 0);
+  // Zero outline is the glyph itself.
+  EXPECT_EQ(&f->outline_glyph(g, 40, 0), &fill);
 }
 
 TEST(TextLayout, FallbackGlyphsAreLaidOutAndDrawn) {
