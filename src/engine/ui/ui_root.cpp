@@ -40,6 +40,11 @@ void UiRoot::set_window_size(Vec2 device_pixels) {
   apply_scale();
 }
 
+void UiRoot::set_content_scale_factor(float factor) {
+  _scale_factor = factor > 0.0f && std::isfinite(factor) ? factor : 1.0f;
+  apply_scale();
+}
+
 void UiRoot::set_safe_area(const Rect2& device_rect) {
   _safe_area = device_rect;
   _safe_area_set = true;
@@ -51,7 +56,7 @@ Rect2 UiRoot::safe_area_canvas() const {
 
 void UiRoot::apply_scale() {
   // Aspect "expand": the whole base canvas stays visible and the longer side gains room.
-  _scale = std::min(_window.x / _base.x, _window.y / _base.y);
+  _scale = std::min(_window.x / _base.x, _window.y / _base.y) * _scale_factor;
   Vec2 canvas = _window / _scale;
   if (canvas != size()) {
     set_rect_internal(Vec2(0.0f), canvas);

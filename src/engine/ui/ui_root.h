@@ -31,6 +31,10 @@ class UiRoot : public Control {
   // Safe area in device pixels (defaults to the whole window).
   void set_safe_area(const Rect2& device_rect);
   Rect2 safe_area_canvas() const;
+  // An extra factor on top of the stretch (larger UI on small, dense screens); 1 by default.
+  void set_content_scale_factor(float factor);
+  float content_scale_factor() const { return _scale_factor; }
+  // Device pixels per canvas unit: the stretch of the base canvas times the factor.
   float content_scale() const { return _scale; }
   Vec2 canvas_size() const { return size(); }
   Vec2 to_canvas(Vec2 window_pos) const { return window_pos / _scale; }
@@ -111,6 +115,7 @@ class UiRoot : public Control {
   Rect2 _safe_area{0, 0, BASE_WIDTH, BASE_HEIGHT};
   bool _safe_area_set = false;
   float _scale = 1.0f;
+  float _scale_factor = 1.0f;
   bool _layout_dirty = true;
   bool _redraw_dirty = true;
   uint64_t _layout_passes = 0;

@@ -281,6 +281,13 @@ TEST_F(LayoutTest, ContentScaleKeepsTheBaseCanvasVisible) {
     EXPECT_NEAR(root->canvas_size().y, k.canvas.y, 1e-3);
     EXPECT_EQ(root->to_canvas(k.window), root->canvas_size());
   }
+  // A factor on top of the stretch makes the canvas smaller (everything larger).
+  root->set_window_size(Vec2(600, 400));
+  root->set_content_scale_factor(2.0f);
+  EXPECT_FLOAT_EQ(root->content_scale(), 600.0f / 1280 * 2);
+  EXPECT_NEAR(root->canvas_size().x, 640, 1e-3);
+  root->set_content_scale_factor(-1.0f);  // refused: back to 1
+  EXPECT_FLOAT_EQ(root->content_scale_factor(), 1.0f);
   root->set_window_size(Vec2(2560, 1600));
   root->set_safe_area(Rect2(0, 80, 2560, 1480));
   EXPECT_EQ(root->safe_area_canvas(), Rect2(0, 40, 1280, 740));
