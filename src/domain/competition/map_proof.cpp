@@ -191,10 +191,10 @@ Json replay(const Json& events, MapReplay& session, bool pace_model) {
     if (op == MapProof::OP_IR_CONTINUE) {
       if (event.size() != 2) return MapProof::invalid("invalid_event");
       if (phase != "ir_continue") return MapProof::invalid("illegal_input");
+      // The offer only opens before the extra order was ever bought, so the flag tells whether
+      // this purchase happened (at a delivery stop the attempt may even go on to the delivery).
       session.resolve_ir_continue(true);
-      if (!session.used_ir_continue() || session.phase() != "planning") {
-        return MapProof::invalid("illegal_input");
-      }
+      if (!session.used_ir_continue()) return MapProof::invalid("illegal_input");
       continue;
     }
     if (phase == "won" || phase == "lost") return MapProof::invalid("trailing_events");
