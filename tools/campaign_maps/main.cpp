@@ -25,8 +25,9 @@ std::string board_key(const std::string& mode, const std::string& id) {
   return mode == "classic" ? "map:" + id : "map:" + mode + ":" + id;
 }
 
-std::string solution_file(const std::string& mode, const std::string& id) {
-  return mode == "classic" ? id + ".json" : id + "." + mode + ".json";
+// The fixture name of a solution: "<id>" for classic, "<id>.<mode>" for the other modes.
+std::string solution_stem(const std::string& mode, const std::string& id) {
+  return mode == "classic" ? id : id + "." + mode;
 }
 
 // One input per line keeps the proofs readable in review.
@@ -112,9 +113,8 @@ int main(int argc, char** argv) {
         if (e[1] == 3) std::cout << " " << e[0];
       }
       std::cout << "\n";
-      expected_stars[solution_file(plan.mode, spec.id)
-                         .substr(0, solution_file(plan.mode, spec.id).size() - 5)] = solved.stars;
-      proofs.push_back({solution_file(plan.mode, spec.id),
+      expected_stars[solution_stem(plan.mode, spec.id)] = solved.stars;
+      proofs.push_back({solution_stem(plan.mode, spec.id) + ".json",
                         proof_text(board_key(plan.mode, spec.id), solved.events)});
     }
   }
