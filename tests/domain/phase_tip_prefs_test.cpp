@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/files.h"
 #include "engine/core/secure_random.h"
 #include "support/test_support.h"
@@ -107,6 +109,26 @@ TEST_F(PhaseTipPrefsTest, DamagedFileIsKeptAsideNotOverwritten) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+TEST_F(PhaseTipPrefsTest, FailedSaveIsReportedAndChangesNothing) {
+  // A file where the folder should be: nothing can be written below it.
+  testing::write_text(_dir / "blocked", "x");
+  fs::path inside = _dir / "blocked" / "phase_tips_hidden.cfg";
+  EXPECT_NE(PhaseTipPrefs::set_automatic(false, VISITOR, inside), ConfigFile::Error::Ok);
+  EXPECT_NE(PhaseTipPrefs::hide_cards(_cards, VISITOR, inside), ConfigFile::Error::Ok);
+  EXPECT_TRUE(PhaseTipPrefs::automatic_enabled(VISITOR, inside));
+  EXPECT_EQ(PhaseTipPrefs::visible_cards(_cards, VISITOR, inside), _cards);
+  EXPECT_EQ(testing::read_text(_dir / "blocked"), "x");
+
+  // A save leaves no temporary file behind.
+  ASSERT_EQ(PhaseTipPrefs::set_automatic(false, VISITOR), ConfigFile::Error::Ok);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(_dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"blocked", "phase_tips_hidden.cfg"}));
 }
 
 TEST_F(PhaseTipPrefsTest, UnreadableFileIsMovedAsideBeforeSaving) {
