@@ -100,29 +100,72 @@ LanePose VelmorSessionDrive::step_pose(double progress) const {
                             _move_round_start);
 }
 
+namespace {
+
+// Chebyshev distance in cells between the cells of two moves.
+int cell_gap(GridCell a_from, GridCell a_to, GridCell b_from, GridCell b_to) {
+  auto gap = [](GridCell a, GridCell b) {
+    const int dr = a.row > b.row ? a.row - b.row : b.row - a.row;
+    const int dc = a.col > b.col ? a.col - b.col : b.col - a.col;
+    return dr > dc ? dr : dc;
+  };
+  return std::min(std::min(gap(a_from, b_from), gap(a_from, b_to)),
+                  std::min(gap(a_to, b_from), gap(a_to, b_to)));
+}
+
+// A vehicle keeps to the cells of its move for a whole tick (the segment is chosen by the whole
+// tick), and a lane pose never leaves those two cells. Boxes whose cells lie this many cells
+// apart are at least 4 units from each other, far beyond any two bodies' reach, so they cannot
+// overlap at any instant of the tick.
+constexpr int FAR_CELLS = 3;
+
+}  // namespace
+
 VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
   const int count = _traffic.vehicle_count();
   if (count == 0) return Contact::NONE;
-  Contact result = Contact::NONE;
   const int64_t tick = sim_tick - 1;
+
+  // Vehicles near the van this tick; the others cannot touch it and simply leave the shielded
+  // set, as a sample without overlap would make them.
+  _contact_states.resize(static_cast<size_t>(count));
+  _contact_near.assign(static_cast<size_t>(count), 0);
+  bool any_near = false;
+  for (int i = 0; i < count; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    _contact_states[at] = _traffic.state_at(i, tick, 0.0);
+    const TrafficVehicleState& state = _contact_states[at];
+    if (!state.active) continue;
+    if (cell_gap(_move_from, _move_to, state.from, state.to) >= FAR_CELLS) {
+      _shielded_contacts[at] = 0;
+      continue;
+    }
+    _contact_near[at] = 1;
+    any_near = true;
+  }
+  if (!any_near) return Contact::NONE;
+
+  Contact result = Contact::NONE;
   for (int k = 0; k <= CONTACT_SAMPLES_PER_TICK; ++k) {
     const double f = static_cast<double>(k) / CONTACT_SAMPLES_PER_TICK;
     const double progress = (static_cast<double>(_move_substep - 1) + f) / STEP_TICKS;
     const LanePose van = step_pose(progress);
     for (int i = 0; i < count; ++i) {
-      TrafficVehicleState state = _traffic.state_at(i, tick, f);
-      if (!state.active) continue;
+      const size_t at = static_cast<size_t>(i);
+      if (!_contact_near[at]) continue;
+      if (k > 0) _contact_states[at] = _traffic.state_at(i, tick, f);
+      const TrafficVehicleState& state = _contact_states[at];
       LanePose other = TrafficLanes::traffic_pose(state);
       if (!TrafficLanes::overlaps(van, TrafficLanes::VAN_BODY, other,
                                   TrafficLanes::body(state.kind))) {
-        _shielded_contacts[static_cast<size_t>(i)] = 0;
+        _shielded_contacts[at] = 0;
         continue;
       }
       // One absorbed contact costs one shield however long it lasts.
-      if (_shielded_contacts[static_cast<size_t>(i)]) continue;
+      if (_shielded_contacts[at]) continue;
       const GridCell cell = progress < 0.5 ? _move_from : _move_to;
       if (absorb_impact("veículo", cell)) {
-        _shielded_contacts[static_cast<size_t>(i)] = 1;
+        _shielded_contacts[at] = 1;
         result = Contact::ABSORBED;
         continue;
       }

@@ -213,6 +213,9 @@ class VelmorSessionState {
 
   // One flag per traffic vehicle: its present contact was already absorbed by a shield.
   std::vector<char> _shielded_contacts;
+  // Scratch of the contact test, kept to spare allocations in every tick.
+  std::vector<TrafficVehicleState> _contact_states;
+  std::vector<char> _contact_near;
   std::deque<Json> _recent_events;
 
   bool _allow_ir_continue = false;
