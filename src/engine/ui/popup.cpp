@@ -1,7 +1,6 @@
 #include "engine/ui/popup.h"
 
 #include <algorithm>
-
 #include <glm/common.hpp>
 
 #include "engine/ui/ui_root.h"
@@ -53,8 +52,10 @@ void Popup::popup(const Rect2& r) {
     root->popup_opened(this);
     // Focus moves inside a modal popup so keys reach it.
     if (_exclusive && !(_focus_before && is_ancestor_of(_focus_before.get()))) {
-      if (Control* first = root->next_focusable(nullptr, true)) first->grab_focus();
-      else root->set_focus(nullptr);
+      if (Control* first = root->next_focusable(nullptr, true))
+        first->grab_focus();
+      else
+        root->set_focus(nullptr);
     }
   }
 }
@@ -64,7 +65,17 @@ void Popup::popup_centered(Vec2 want) {
   Vec2 canvas = root ? root->canvas_size() : Vec2(UiRoot::BASE_WIDTH, UiRoot::BASE_HEIGHT);
   Vec2 m = combined_minimum_size();
   Vec2 s(std::max(want.x, m.x), std::max(want.y, m.y));
-  popup(Rect2((canvas - s) * 0.5f, s));
+  popup(Rect2(glm::floor((canvas - s) * 0.5f), s));
+  if (!root) return;
+  // Wrapped texts only know their height once laid out at the popup's width: centre again.
+  root->update_layout();
+  if (size() != s) {
+    Vec2 p = glm::floor((canvas - size()) * 0.5f);
+    set_offset(SIDE_LEFT, p.x);
+    set_offset(SIDE_TOP, p.y);
+    set_offset(SIDE_RIGHT, p.x + size().x);
+    set_offset(SIDE_BOTTOM, p.y + size().y);
+  }
 }
 
 void Popup::close() {

@@ -221,7 +221,8 @@ TEST_F(RoutingTest, ModalTakesInputAndEscapeClosesItReturningFocus) {
   int behind_presses = 0;
   behind->pressed.connect_forever([&] { ++behind_presses; });
   auto* dialog = root->make_child<ConfirmationDialog>("Confirm");
-  dialog->set_text("Sair?");
+  dialog->set_text(
+      "O progresso desta entrega será perdido se você sair agora para a tela inicial do jogo.");
   int confirmed = 0, canceled = 0;
   dialog->confirmed.connect_forever([&] { ++confirmed; });
   dialog->canceled.connect_forever([&] { ++canceled; });
@@ -231,6 +232,10 @@ TEST_F(RoutingTest, ModalTakesInputAndEscapeClosesItReturningFocus) {
   dialog->popup_centered();
   layout();
   EXPECT_TRUE(dialog->is_open());
+  // Centred with its wrapped message laid out.
+  Rect2 r = dialog->global_rect();
+  EXPECT_NEAR(r.center().x, 640, 1.0);
+  EXPECT_NEAR(r.center().y, 400, 1.0);
   EXPECT_TRUE(dialog->is_ancestor_of(root->focus_owner()));
   // Clicks outside the modal do nothing; keys stay inside it.
   press(Vec2(20, 20));
