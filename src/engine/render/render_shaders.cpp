@@ -28,7 +28,10 @@ void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 w = model * vec4(a_position, 1.0);
   v_world = w.xyz;
-  v_normal = mat3(transpose(inverse(model))) * a_normal;
+  // Inverse-transpose without a matrix inverse: for rotation x scale, M S^-2 = R S^-1.
+  vec3 scale2 = vec3(dot(i_model0.xyz, i_model0.xyz), dot(i_model1.xyz, i_model1.xyz),
+                     dot(i_model2.xyz, i_model2.xyz));
+  v_normal = mat3(model) * (a_normal / max(scale2, vec3(1e-12)));
   v_uv = a_uv * u_uv_scale;
   v_color = a_color * i_color;
   v_view_depth = -(u_view * w).z;
