@@ -51,7 +51,7 @@ void CanvasRenderer::release() {
   _shader.reset();
 }
 
-GlTexture* CanvasRenderer::upload(const Texture& texture) {
+GlTexture* CanvasRenderer::gpu_texture(const Texture& texture) {
   GpuTexture& slot = _textures[&texture];
   slot.last_frame = _frame;
   if (slot.texture && slot.serial == texture.serial && slot.version == texture.version &&
@@ -80,13 +80,13 @@ GlTexture* CanvasRenderer::upload(const Texture& texture) {
 
 bool CanvasRenderer::draw(GlDevice& device, const Canvas& canvas, float scale, Vec2 offset,
                           std::string* error) {
-  ++_frame;
   _last_draw_calls = 0;
   if (!_shader) {
     std::string why;
     _shader = GlShader::create(VERTEX_SHADER, FRAGMENT_SHADER, &why);
     if (!_shader) {
       if (error) *error = "canvas shader: " + why;
+      end_frame();
       return false;
     }
     _mesh = std::make_unique<GlMeshBuffer>(
@@ -132,20 +132,25 @@ bool CanvasRenderer::draw(GlDevice& device, const Canvas& canvas, float scale, V
         scissored = false;
       }
       GlTexture* tex =
-          cmd.texture && cmd.texture->valid() ? upload(*cmd.texture) : device.white_texture();
+          cmd.texture && cmd.texture->valid() ? gpu_texture(*cmd.texture) : device.white_texture();
       tex->bind(0);
       _mesh->draw(GL_TRIANGLES, cmd.first_index, cmd.index_count);
       ++_last_draw_calls;
     }
     if (scissored) device.set_scissor(nullptr);
   }
+  end_frame();
+  return true;
+}
+
+void CanvasRenderer::end_frame() {
   for (auto it = _textures.begin(); it != _textures.end();) {
     if (_frame - it->second.last_frame > TEXTURE_IDLE_FRAMES)
       it = _textures.erase(it);
     else
       ++it;
   }
-  return true;
+  ++_frame;
 }
 
 }  // namespace velmor::ui

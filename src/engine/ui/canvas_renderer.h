@@ -32,6 +32,11 @@ class CanvasRenderer {
   // Frees every GPU object (before the context goes, or after it was lost).
   void release();
 
+  // The GPU copy of a texture, uploaded now when new or changed (other 2D passes share it).
+  GlTexture* gpu_texture(const Texture& texture);
+  // Ends a frame of uploads: textures unused for a while give their GPU copy back. draw()
+  // calls it; passes that only use gpu_texture() call it themselves.
+  void end_frame();
   size_t cached_textures() const { return _textures.size(); }
   int last_draw_calls() const { return _last_draw_calls; }
 
@@ -42,7 +47,6 @@ class CanvasRenderer {
     uint64_t last_frame = 0;
     std::unique_ptr<GlTexture> texture;
   };
-  GlTexture* upload(const Texture& texture);
 
   std::unique_ptr<GlShader> _shader;
   std::unique_ptr<GlMeshBuffer> _mesh;

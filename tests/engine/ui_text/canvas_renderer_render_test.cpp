@@ -5,8 +5,10 @@
 #include "engine/core/scene_tree.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/camera3d.h"
 #include "engine/render/gl_device.h"
 #include "engine/ui/canvas_renderer.h"
+#include "engine/ui/label_3d_renderer.h"
 #include "engine/ui/style_box_flat.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/texture_cache.h"
@@ -114,6 +116,48 @@ TEST_F(CanvasRendererTest, ClipAndScaleApplyInPixels) {
   EXPECT_TRUE(near(frame.pixel(125, 125), grey));  // clip ends at 60 canvas units = 120 px
   EXPECT_TRUE(near(frame.pixel(230, 30), Color(0, 0, 1)));
   EXPECT_TRUE(near(frame.pixel(190, 30), grey));
+}
+
+TEST_F(CanvasRendererTest, ThreeDimensionalLabelFacesTheCameraWithItsOutline) {
+  Node world("World");
+  auto* camera = world.make_child<Camera3D>("Camera");
+  camera->set_perspective(60, 0.1f, 100);
+  camera->look_at_from_position({4, 3, 6}, {0, 0, 0});
+  auto* label = world.make_child<Label3D>("Tag");
+  label->set_font(testing::body_font());
+  label->set_auto_translate(false);
+  label->set_text("VAN");
+  label->set_font_size(48);
+  label->set_pixel_size(0.02f);
+  label->set_outline_size(6);
+  label->modulate = Color(1, 0, 0);
+  label->outline_modulate = Color(0, 0, 1);
+  label->billboard = BillboardMode::ENABLED;
+  label->no_depth_test = true;
+
+  SceneTree tree;
+  FrameLoop loop(platform, tree);
+  Label3DRenderer labels;
+  Image frame;
+  auto c = loop.draw.connect([&](GlDevice& device, glm::ivec2 size) {
+    device.clear(Color(0.5f, 0.5f, 0.5f, 1.0f));
+    std::string error;
+    EXPECT_TRUE(labels.render(device, &world, *camera, size, &error)) << error;
+    frame = device.read_pixels(0, 0, size.x, size.y);
+  });
+  ASSERT_TRUE(loop.run_frame());
+  EXPECT_EQ(labels.labels_drawn(), 1);
+  // Red text with a blue outline around the middle of the view, nothing at the corners.
+  int red = 0, blue = 0;
+  for (int y = 60; y < 140; ++y)
+    for (int x = 100; x < 220; ++x) {
+      Color p = frame.pixel(x, y);
+      red += p.r > 0.8f && p.b < 0.2f;
+      blue += p.b > 0.8f && p.r < 0.2f;
+    }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(blue, 50);
+  EXPECT_TRUE(near(frame.pixel(2, 2), Color(0.5f, 0.5f, 0.5f)));
 }
 
 }  // namespace

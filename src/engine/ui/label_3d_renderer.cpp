@@ -1,0 +1,141 @@
+#include "engine/ui/label_3d_renderer.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/render/camera3d.h"
+#include "engine/render/gl_device.h"
+
+namespace velmor::ui {
+
+namespace {
+
+constexpr const char* VERTEX_SHADER = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_projection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+  v_uv = a_uv;
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+}
+)";
+
+constexpr const char* FRAGMENT_SHADER = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 frag_color;
+void main() {
+  vec4 texel = v_uv.x < -0.5 ? vec4(1.0) : texture(u_texture, v_uv);
+  frag_color = texel * v_color;
+  if (frag_color.a < 0.004) discard;
+}
+)";
+
+void gather(Node* node, std::vector<const Label3D*>& out) {
+  if (auto* n3 = dynamic_cast<Node3D*>(node); n3 && !n3->visible()) return;
+  if (auto* label = dynamic_cast<Label3D*>(node)) out.push_back(label);
+  for (size_t i = 0; i < node->child_count(); ++i) gather(node->child(i), out);
+}
+
+}  // namespace
+
+Label3DRenderer::Label3DRenderer() = default;
+Label3DRenderer::~Label3DRenderer() = default;
+
+void Label3DRenderer::release() {
+  _textures.release();
+  _mesh.reset();
+  _shader.reset();
+}
+
+std::vector<const Label3D*> Label3DRenderer::collect(Node* world, const Camera3D& camera) {
+  std::vector<const Label3D*> labels;
+  if (world) gather(world, labels);
+  glm::mat4 view = camera.view_matrix();
+  auto depth = [&](const Label3D* l) {
+    glm::vec3 p = l->global_position();
+    return -(view * glm::vec4(p, 1.0f)).z;  // distance in front of the camera
+  };
+  std::stable_sort(labels.begin(), labels.end(), [&](const Label3D* a, const Label3D* b) {
+    if (a->no_depth_test != b->no_depth_test) return !a->no_depth_test;
+    return depth(a) > depth(b);
+  });
+  return labels;
+}
+
+bool Label3DRenderer::render(GlDevice& device, Node* world, const Camera3D& camera,
+                             glm::ivec2 viewport, std::string* error) {
+  _labels_drawn = 0;
+  std::vector<const Label3D*> labels = collect(world, camera);
+  if (labels.empty()) return true;
+  if (!_shader) {
+    std::string why;
+    _shader = GlShader::create(VERTEX_SHADER, FRAGMENT_SHADER, &why);
+    if (!_shader) {
+      if (error) *error = "label shader: " + why;
+      return false;
+    }
+    _mesh = std::make_unique<GlMeshBuffer>(
+        std::vector<VertexAttribute>{
+            {0, 3, GL_FLOAT, false, offsetof(Label3DVertex, x)},
+            {1, 2, GL_FLOAT, false, offsetof(Label3DVertex, u)},
+            {2, 4, GL_UNSIGNED_BYTE, true, offsetof(Label3DVertex, color)},
+        },
+        sizeof(Label3DVertex), true);
+  }
+  glm::mat4 view = camera.view_matrix();
+  float aspect = viewport.y > 0 ? static_cast<float>(viewport.x) / viewport.y : 1.0f;
+  glm::mat4 view_projection = camera.projection_matrix(aspect) * view;
+  glm::mat4 camera_world = glm::inverse(view);
+  glm::vec3 right = glm::normalize(glm::vec3(camera_world[0]));
+  glm::vec3 up = glm::normalize(glm::vec3(camera_world[1]));
+
+  std::vector<Label3DVertex> vertices;
+  std::vector<uint32_t> indices;
+  struct Span {
+    bool depth_test;
+    Label3DRun run;
+  };
+  std::vector<Span> spans;
+  for (const Label3D* label : labels) {
+    if (!label->is_visible_in_tree()) continue;
+    std::vector<Label3DRun> runs;
+    size_t before = indices.size();
+    label->build_geometry(right, up, vertices, indices, runs);
+    if (indices.size() == before) continue;
+    ++_labels_drawn;
+    for (const auto& run : runs) spans.push_back({!label->no_depth_test, run});
+  }
+  if (spans.empty()) {
+    _textures.end_frame();
+    return true;
+  }
+
+  _mesh->upload_vertices(vertices.data(), vertices.size() * sizeof(Label3DVertex));
+  _mesh->upload_indices(indices.data(), indices.size());
+  _shader->use();
+  _shader->set("u_view_projection", view_projection);
+  _shader->set("u_texture", 0);
+  device.set_blend(BlendMode::PREMULTIPLIED);
+  device.set_cull(CullMode::DISABLED);
+  for (const Span& span : spans) {
+    device.set_depth(span.depth_test, false);
+    GlTexture* tex = span.run.texture && span.run.texture->valid()
+                         ? _textures.gpu_texture(*span.run.texture)
+                         : device.white_texture();
+    tex->bind(0);
+    _mesh->draw(GL_TRIANGLES, span.run.first_index, span.run.index_count);
+  }
+  device.set_depth(true, true);
+  _textures.end_frame();
+  return true;
+}
+
+}  // namespace velmor::ui
