@@ -7,6 +7,11 @@
 #include "engine/core/text_util.h"
 #include "fonts.h"
 
+// A second, private copy of the rasteriser to cross-check the kerning reader against.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
 namespace velmor::ui {
 namespace {
 
@@ -77,6 +82,29 @@ TEST(Font, MeasureAddsAdvancesAndKerning) {
   EXPECT_GT(font->ascent(size), 0.0f);
   EXPECT_GT(font->descent(size), 0.0f);
   EXPECT_FLOAT_EQ(font->height(size), font->ascent(size) + font->descent(size));
+}
+
+TEST(Font, KerningMatchesTheReferenceReaderOnPlainPairTables) {
+  // The fallback face keeps its pairs in plain pair lookups, which the reference reader handles
+  // too; both must agree pair for pair.
+  std::string bytes =
+      velmor::testing::read_text(velmor::testing::source_dir() / "assets/fonts/DejaVuSans.ttf");
+  stbtt_fontinfo info;
+  ASSERT_TRUE(stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(bytes.data()), 0));
+  FontFace* f = body_font()->chain()[1].get();
+  const float size = 40;
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info, size);
+  const std::u32string letters = U"AVTWYLPFoeay.,rvkj";
+  int kerned = 0;
+  for (char32_t a : letters)
+    for (char32_t b : letters) {
+      int ga = f->glyph_index(a), gb = f->glyph_index(b);
+      float expected = stbtt_GetGlyphKernAdvance(&info, ga, gb) * scale;
+      EXPECT_NEAR(f->kerning(ga, gb, size), expected, 1e-3)
+          << static_cast<char>(a) << static_cast<char>(b);
+      kerned += expected != 0;
+    }
+  EXPECT_GT(kerned, 20);
 }
 
 TEST(Font, GlyphAtlasHoldsEachGlyphOncePerSize) {
