@@ -1,11 +1,11 @@
 // Street-lamp lantern at night: the lamp model's vertex colours stay as painted, and the light
 // parts (bright, warm vertex colours: the glass) glow.
-uniform vec3 u_glow_color;     // defaults to a warm sodium tone when unset
-uniform float u_glow_strength; // defaults to 1.6 when unset
+uniform vec3 glow_color;     // defaults to a warm sodium tone when unset
+uniform float glow_strength; // defaults to 1.6 when unset
 
 void surface(inout SurfaceData s) {
-  vec3 glow = dot(u_glow_color, u_glow_color) > 0.0 ? u_glow_color : vec3(1.0, 0.78, 0.45);
-  float strength = u_glow_strength > 0.0 ? u_glow_strength : 1.6;
+  vec3 glow = dot(glow_color, glow_color) > 0.0 ? glow_color : vec3(1.0, 0.78, 0.45);
+  float strength = glow_strength > 0.0 ? glow_strength : 1.6;
   vec3 c = s.color.rgb;
   float brightness = max(c.r, max(c.g, c.b));
   float warmth = c.r - c.b;

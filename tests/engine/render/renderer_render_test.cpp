@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/light3d.h"
@@ -192,8 +194,8 @@ TEST_F(RendererTest, ShaderFilesFromTheMaterialsFolderTakeNamedUniforms) {
   EXPECT_EQ(flags->cull_mode, CullMode::DISABLED);
   EXPECT_TRUE(flags->additive);
   EXPECT_EQ(flags->render_priority, 3);
-  pool->set_param("u_pool_color", glm::vec3(0, 1, 0));
-  pool->set_param("u_pool_strength", 1.0f);
+  pool->set_param("pool_color", glm::vec3(0, 1, 0));
+  pool->set_param("pool_strength", 1.0f);
   auto* quad = world->make_child<MeshInstance3D>(
       "Pool", primitives::make_mesh(primitives::plane({3, 3}), pool));
   quad->set_rotation_degrees({90, 0, 0});  // face the camera
@@ -201,7 +203,7 @@ TEST_F(RendererTest, ShaderFilesFromTheMaterialsFolderTakeNamedUniforms) {
   Color px = centre();
   EXPECT_GT(px.g, 0.6f);
   EXPECT_LT(px.b, 0.5f);
-  pool->set_param("u_pool_color", glm::vec3(1, 0, 0));
+  pool->set_param("pool_color", glm::vec3(1, 0, 0));
   ASSERT_TRUE(renderer->render(world.get()));
   EXPECT_GT(centre().r, 0.6f);
   EXPECT_TRUE(renderer->shader_errors().empty());
@@ -218,6 +220,44 @@ TEST_F(RendererTest, ShaderFilesFromTheMaterialsFolderTakeNamedUniforms) {
   ASSERT_TRUE(renderer->render(world.get()));
   ASSERT_TRUE(renderer->render(world.get()));
   EXPECT_EQ(renderer->shader_errors().size(), 1u);
+}
+
+TEST_F(RendererTest, EveryPackagedShaderCompilesWithItsParameters) {
+  // Each packaged shader and the parameters scene code sets on it by name.
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"city_diorama_floor", {"paper_center", "paper_edge", "shadow_color", "board_half"}},
+      {"city_night_lamp_pool", {"pool_color", "pool_strength"}},
+      {"city_night_lantern", {"glow_color", "glow_strength"}},
+      {"city_street", {"asphalt_tint", "paint_tint"}},
+      {"city_water", {"water_tint", "ripple_scale"}},
+      {"grass_surface", {"tint_color", "detail_scale"}},
+  };
+  size_t files = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(testing::source_dir() / "materials")) {
+    if (entry.path().extension() != ".glsl") continue;
+    ++files;
+    std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    std::string error;
+    auto material = ShaderMaterial::load(testing::source_dir(), name, &error);
+    ASSERT_TRUE(material) << error;
+    auto it = expected.find(name);
+    ASSERT_NE(it, expected.end()) << "a new shader file needs its parameters listed here";
+    for (const auto& param : it->second) {
+      EXPECT_NE(material->source().find("uniform"), std::string::npos);
+      EXPECT_NE(material->source().find(" " + param + ";"), std::string::npos) << param;
+    }
+    world = std::make_unique<Node>("World");
+    auto* cam = world->make_child<Camera3D>("Camera");
+    cam->set_orthogonal(4.0f, 0.1f, 50.0f);
+    cam->look_at_from_position({0, 10, 0.01f}, {0, 0, 0});
+    world->make_child<MeshInstance3D>("Floor",
+                                      primitives::make_mesh(primitives::plane({3, 3}), material));
+    ASSERT_TRUE(renderer->render(world.get()));
+  }
+  EXPECT_EQ(files, expected.size());
+  EXPECT_TRUE(renderer->shader_errors().empty()) << renderer->shader_errors().front();
 }
 
 TEST_F(RendererTest, ViewsDrawTheirOwnWorldAndKeepTheImage) {
