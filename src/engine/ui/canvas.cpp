@@ -69,7 +69,7 @@ void Canvas::vertex(Vec2 p, float u, float v, const Color& c) {
 
 void Canvas::draw_quad(const Texture* tex, const Rect2& r, float u0, float v0, float u1, float v1,
                        const Color& c) {
-  if (c.a * _modulate.back().a <= 0.0f) return;
+  if (invisible(c)) return;
   if (!tex) u0 = v0 = u1 = v1 = UNTEXTURED;
   uint32_t base = begin(tex, 4);
   vertex(r.position, u0, v0, c);
@@ -117,6 +117,7 @@ void Canvas::draw_nine_patch(const TextureRef& tex, const Rect2& r, const float 
 }
 
 void Canvas::draw_line(Vec2 a, Vec2 b, const Color& c, float width) {
+  if (invisible(c)) return;
   Vec2 d = b - a;
   float len = std::sqrt(d.x * d.x + d.y * d.y);
   if (len <= 0.0f) return;
@@ -142,6 +143,7 @@ void Canvas::draw_polyline(std::span<const Vec2> points, const Color& c, float w
 }
 
 void Canvas::draw_circle(Vec2 center, float radius, const Color& c, int segments) {
+  if (invisible(c)) return;
   if (radius <= 0.0f) return;
   int n = segments > 0 ? segments : segments_for(radius, 2 * PI_F);
   uint32_t base = begin(nullptr, n + 1);
@@ -160,6 +162,7 @@ void Canvas::draw_circle(Vec2 center, float radius, const Color& c, int segments
 
 void Canvas::draw_arc(Vec2 center, float radius, float a0, float a1, const Color& c, float width,
                       int segments) {
+  if (invisible(c)) return;
   int n = segments > 0 ? segments : segments_for(radius, std::fabs(a1 - a0));
   float ro = radius + width * 0.5f, ri = std::max(0.0f, radius - width * 0.5f);
   uint32_t base = begin(nullptr, 2 * (n + 1));
@@ -178,6 +181,9 @@ void Canvas::draw_arc(Vec2 center, float radius, float a0, float a1, const Color
 
 void Canvas::draw_polygon(std::span<const Vec2> points, std::span<const Color> point_colors) {
   if (points.size() < 3 || point_colors.empty()) return;
+  if (std::all_of(point_colors.begin(), point_colors.end(),
+                  [&](const Color& c) { return invisible(c); }))
+    return;
   uint32_t base = begin(nullptr, static_cast<int>(points.size()));
   for (size_t i = 0; i < points.size(); ++i)
     vertex(points[i], UNTEXTURED, UNTEXTURED, point_colors[std::min(i, point_colors.size() - 1)]);
@@ -191,6 +197,7 @@ void Canvas::draw_polygon(std::span<const Vec2> points, std::span<const Color> p
 
 void Canvas::draw_ring(std::span<const Vec2> outer, const Color& outer_color,
                        std::span<const Vec2> inner, const Color& inner_color) {
+  if (invisible(outer_color) && invisible(inner_color)) return;
   size_t n = std::min(outer.size(), inner.size());
   if (n < 3) return;
   uint32_t base = begin(nullptr, static_cast<int>(2 * n));

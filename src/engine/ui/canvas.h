@@ -84,6 +84,8 @@ class Canvas {
 
  private:
   uint32_t begin(const Texture* tex, int vertex_count);
+  // Fully transparent after modulation: nothing to record.
+  bool invisible(const Color& c) const { return c.a * _modulate.back().a <= 0.0f; }
   void vertex(Vec2 p, float u, float v, const Color& c);
 
   std::vector<CanvasVertex> _vertices;

@@ -98,6 +98,12 @@ TEST(Canvas, ModulationMultipliesAndFullyTransparentShapesAreSkipped) {
   c.push_modulate(Color(1, 1, 1, 0));
   c.draw_rect(Rect2(0, 0, 1, 1), colors::WHITE);
   c.draw_texture_rect(std::make_shared<Texture>(2, 2), Rect2(0, 0, 1, 1));
+  c.draw_circle(Vec2(5, 5), 3, colors::WHITE);
+  c.draw_arc(Vec2(5, 5), 3, 0, 1, colors::WHITE);
+  c.draw_line(Vec2(0, 0), Vec2(5, 5), colors::WHITE);
+  const Vec2 tri[] = {{0, 0}, {1, 0}, {0, 1}};
+  const Color white[] = {colors::WHITE};
+  c.draw_polygon(tri, white);
   EXPECT_EQ(c.vertices().size(), before);
   c.pop_modulate();
   c.draw_rect(Rect2(0, 0, 1, 1), Color(1, 1, 1, 0));
