@@ -202,11 +202,11 @@ MapSpec anel_da_meia_noite() {
       "THMHTH.THMHTH",  //
       "HT.g...t.=.HT",  //
       "MH.HTM.HTM.TH",  //
-      "HT.TMH.HMT.HM",  //
+      "HT.TMHgHMT.HM",  //
       "TH.MHT.MTH.TH",  //
       "@.....+...f.$",  //
       "HT.HTM.THM.MT",  //
-      "TM=MHT.HTH.HT",  //
+      "TM=MHTfHTH.HT",  //
       "HT.THM.MTH.TH",  //
       "TH.......c.MH",  //
       "HTHMHT.HTHMHT",  //
@@ -217,13 +217,13 @@ MapSpec anel_da_meia_noite() {
   m.palette = biome_palette("vila");
   m.route_via = {{6, 2}, {2, 2}, {2, 10}, {10, 10}, {10, 2}, {6, 2}};
   m.traffic = {vehicle({{2, 2}, {2, 10}, {10, 10}, {10, 2}}, "sedan", 2),
-               vehicle({{0, 6}, {12, 6}}, "bus", 3, 3.0)};
+               vehicle({{0, 6}, {12, 6}}, "bus", 3, 10.0)};
   m.landmarks = {{{5, 5}, "gazebo"}};
   m.overrides = {pickup_value({2, 7}, 0, "score")};
   m.fuel = 11;
   m.seconds = 45;
   m.tips = {};
-  m.solutions = {plan("classic", {"E2N4E8", "S8W8", "N4E10"})};
+  m.solutions = {plan("classic", {"E2N4E8", "S8W8", "E4N6S2E6"})};
   return m;
 }
 
