@@ -349,6 +349,11 @@ void build_gallery(UiRoot& root) {
 void pose_gallery(UiRoot& root, SceneTree& tree) {
   root.update_layout();
   auto find = [&](const char* name) { return dynamic_cast<Control*>(root.find_descendant(name)); };
+  // The drop-down open, with its second item highlighted.
+  if (auto* drop = dynamic_cast<OptionButton*>(find("Language"))) {
+    drop->show_menu();
+    drop->menu()->set_highlighted(1);
+  }
   if (Control* f = find("Focused")) f->grab_focus();
   if (Control* h = find("Hover")) {
     Vec2 at = root.to_window(h->global_rect().center());
