@@ -186,7 +186,6 @@ DemoScene build_demo_scene(const std::filesystem::path& model_path) {
   // A little chimney smoke, stepped to a fixed point so every capture matches.
   auto smoke_mat = StandardMaterial::make(hex("#e8e8e8"));
   smoke_mat->transparency = Transparency::ALPHA;
-  smoke_mat->vertex_color = true;
   auto* smoke = w->make_child<CpuParticles3D>("Smoke");
   smoke->mesh = primitives::make_mesh(primitives::sphere(0.12f, 0.24f, 8, 6), smoke_mat);
   smoke->set_position({5, 2.7f, -2});

@@ -27,9 +27,17 @@ size_t CpuParticles3D::alive_count() const {
 
 void CpuParticles3D::spawn(Particle& p) {
   Transform3D g = global_transform();
-  glm::vec3 jitter(static_cast<float>(_rng.randf_range(-1, 1)) * emission_box.x,
-                   static_cast<float>(_rng.randf_range(-1, 1)) * emission_box.y,
-                   static_cast<float>(_rng.randf_range(-1, 1)) * emission_box.z);
+  glm::vec3 jitter(static_cast<float>(_rng.randf_range(-1, 1)),
+                   static_cast<float>(_rng.randf_range(-1, 1)),
+                   static_cast<float>(_rng.randf_range(-1, 1)));
+  if (emission_sphere_radius > 0.0f) {
+    // Uniform in the ball: a direction times the cube root of a uniform fraction of the radius.
+    float len = glm::length(jitter);
+    glm::vec3 unit = len > 1e-6f ? jitter / len : glm::vec3(0, 1, 0);
+    jitter = unit * emission_sphere_radius * std::cbrt(static_cast<float>(_rng.randf()));
+  } else {
+    jitter *= emission_box;
+  }
   p.position = g.xform(jitter);
   // A random direction within the spread cone around `direction`.
   glm::vec3 d = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0, 1, 0);
@@ -43,6 +51,7 @@ void CpuParticles3D::spawn(Particle& p) {
   float speed = static_cast<float>(_rng.randf_range(initial_velocity_min, initial_velocity_max));
   p.velocity = g.xform_direction(dir) * speed;
   p.age = 0.0f;
+  p.scale = static_cast<float>(_rng.randf_range(scale_min, scale_max));
   p.alive = true;
 }
 
@@ -94,7 +103,7 @@ void CpuParticles3D::instances(std::vector<Transform3D>& transforms,
   for (const auto& p : _particles) {
     if (!p.alive) continue;
     float t = std::clamp(p.age / lifetime, 0.0f, 1.0f);
-    float s = scale * (1.0f + (scale_end - 1.0f) * t);
+    float s = p.scale * (1.0f + (scale_end - 1.0f) * t);
     transforms.push_back(Transform3D(glm::mat3(s), p.position));
     colors.push_back(color.lerp(color_end, t));
   }
@@ -106,7 +115,7 @@ Aabb CpuParticles3D::local_aabb() const {
   Aabb unit = mesh ? mesh->aabb() : Aabb(glm::vec3(-0.5f), glm::vec3(1.0f));
   for (const auto& p : _particles) {
     if (!p.alive) continue;
-    out = out.merged(unit.transformed(Transform3D(glm::mat3(scale), inv.xform(p.position))));
+    out = out.merged(unit.transformed(Transform3D(glm::mat3(p.scale), inv.xform(p.position))));
   }
   return out;
 }

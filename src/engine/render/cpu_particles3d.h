@@ -29,11 +29,16 @@ class CpuParticles3D : public Node3D {
   float initial_velocity_max = 1.0f;
   glm::vec3 gravity{0, -9.8f, 0};
   float damping = 0.0f;
-  float scale = 1.0f;
+  // Each particle's size is drawn from scale_min..scale_max at birth and multiplied by scale_end
+  // (linearly) by the end of its life.
+  float scale_min = 1.0f;
+  float scale_max = 1.0f;
   float scale_end = 1.0f;
   Color color{1, 1, 1, 1};
   Color color_end{1, 1, 1, 1};
-  // A box around the emitter where particles are born (half extents).
+  // Where particles are born around the emitter: inside a sphere of this radius, else inside the
+  // box of these half extents (both zero: at the emitter's origin).
+  float emission_sphere_radius = 0.0f;
   glm::vec3 emission_box{0.0f};
 
   bool emitting() const { return _emitting; }
@@ -49,6 +54,7 @@ class CpuParticles3D : public Node3D {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     float age = 0.0f;
+    float scale = 1.0f;
     bool alive = false;
   };
   const std::vector<Particle>& particles() const { return _particles; }

@@ -23,6 +23,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out vec4 v_tint;
 out float v_view_depth;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
@@ -33,7 +34,8 @@ void main() {
                      dot(i_model2.xyz, i_model2.xyz));
   v_normal = mat3(model) * (a_normal / max(scale2, vec3(1e-12)));
   v_uv = a_uv * u_uv_scale;
-  v_color = a_color * i_color;
+  v_color = a_color;
+  v_tint = i_color;
   v_view_depth = -(u_view * w).z;
   v_lights0 = i_lights0;
   v_lights1 = i_lights1;
@@ -48,6 +50,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+in vec4 v_tint;
 in float v_view_depth;
 flat in vec4 v_lights0;
 flat in vec4 v_lights1;
@@ -155,9 +158,10 @@ float shadow_factor(vec3 world, vec3 normal) {
 
 void main() {
   SurfaceData s;
-  vec4 base = u_albedo * texture(u_albedo_texture, v_uv);
+  // The instance colour (multimesh entries, particles) always tints; vertex colours only when the
+  // material asks for them.
+  vec4 base = u_albedo * texture(u_albedo_texture, v_uv) * v_tint;
   if (u_vertex_color != 0) base *= v_color;
-  else base.a *= v_color.a;
   s.albedo = base.rgb;
   s.alpha = base.a;
   s.emission = u_emission;
@@ -166,7 +170,7 @@ void main() {
   if (!gl_FrontFacing) s.normal = -s.normal;
   s.world_position = v_world;
   s.uv = v_uv;
-  s.color = v_color;
+  s.color = v_color * v_tint;
   s.time = u_time;
   s.unshaded = u_unshaded != 0;
 #ifdef CUSTOM_SURFACE

@@ -137,6 +137,31 @@ TEST(CpuParticles, OneShotBurstLivesItsLifetimeAndFinishesOnce) {
   EXPECT_EQ(p.alive_count(), 12u);
 }
 
+TEST(CpuParticles, BirthsFillTheEmissionSphereWithSizesInRange) {
+  CpuParticles3D p;
+  p.amount = 200;
+  p.explosiveness = 1.0f;
+  p.emission_sphere_radius = 0.24f;
+  p.initial_velocity_min = p.initial_velocity_max = 0.0f;
+  p.gravity = {0, 0, 0};
+  p.scale_min = 0.055f;
+  p.scale_max = 0.14f;
+  p.set_position({2, 1, 0});
+  p.advance(0.0f);
+  ASSERT_EQ(p.alive_count(), 200u);
+  float farthest = 0.0f, smallest = 1.0f, largest = 0.0f;
+  for (const auto& q : p.particles()) {
+    farthest = std::max(farthest, glm::length(q.position - glm::vec3(2, 1, 0)));
+    smallest = std::min(smallest, q.scale);
+    largest = std::max(largest, q.scale);
+  }
+  EXPECT_LE(farthest, 0.24f + 1e-5f);
+  EXPECT_GT(farthest, 0.18f);  // not all at the centre
+  EXPECT_GE(smallest, 0.055f);
+  EXPECT_LE(largest, 0.14f);
+  EXPECT_GT(largest - smallest, 0.05f);
+}
+
 TEST(CpuParticles, SteadyEmitterSpreadsBirthsOverTheLifetime) {
   CpuParticles3D p;
   p.amount = 10;

@@ -110,6 +110,26 @@ TEST_F(RendererTest, IdenticalMeshAndMaterialDrawAsOneInstancedCall) {
   EXPECT_LE(renderer->stats().draw_calls, 3 + 4);
 }
 
+TEST_F(RendererTest, InstanceColoursTintMaterialsWithoutVertexColours) {
+  auto white = StandardMaterial::make(Color(1, 1, 1));
+  white->unshaded = true;
+  auto mm = std::make_shared<MultiMesh>();
+  mm->mesh = primitives::make_mesh(primitives::box({0.9f, 0.9f, 0.1f}), white);
+  mm->transforms = {Transform3D::from_translation({-1, 0, 0}),
+                    Transform3D::from_translation({1, 0, 0})};
+  mm->colors = {Color(1, 0, 0), Color(0, 1, 0)};
+  world->make_child<MultiMeshInstance3D>("Pair")->multimesh = mm;
+  ASSERT_TRUE(renderer->render(world.get()));
+  Image img = renderer->capture();
+  glm::vec2 left = camera->unproject_position({-1, 0, 0.05f}, {128, 128});
+  glm::vec2 right = camera->unproject_position({1, 0, 0.05f}, {128, 128});
+  Color l = img.pixel(int(left.x), int(left.y)), r = img.pixel(int(right.x), int(right.y));
+  EXPECT_GT(l.r, 0.95f);
+  EXPECT_LT(l.g, 0.05f);
+  EXPECT_GT(r.g, 0.95f);
+  EXPECT_LT(r.r, 0.05f);
+}
+
 TEST_F(RendererTest, MaterialFlagsChangeWhatReachesTheScreen) {
   struct Case {
     const char* name;
