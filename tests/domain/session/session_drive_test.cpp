@@ -581,5 +581,35 @@ TEST(SessionTraffic, ShieldAbsorbsOneContact) {
   EXPECT_EQ(blocks[0]["message"], "O escudo absorveu o impacto (veículo).");
 }
 
+TEST(SessionTraffic, OneShieldPerContactHoweverLong) {
+  VelmorSession s(traffic_level(Json::array({pickup({0, 1}, "shield"), pickup({0, 2}, "shield")})));
+  cross_lane(s);
+  EXPECT_EQ(s.shield_block_count, 1);
+  EXPECT_EQ(s.shield_charges, 1);
+  EXPECT_EQ(s.position, (GridCell{2, 2}));
+}
+
+TEST(SessionTraffic, Views) {
+  VelmorSession s(traffic_level(Json::array()));
+  s.begin_planning();
+  s.advance_sim(10);
+  s.tick(0.06);
+  const VelmorTrafficSim& sim = s.traffic();
+  auto same = [](const std::vector<TrafficVehicleState>& a,
+                 const std::vector<TrafficVehicleState>& b) {
+    return a.size() == b.size() && a[0].to_json() == b[0].to_json();
+  };
+  EXPECT_TRUE(same(s.traffic_states(), sim.states_at(10, s.traffic_fraction())));
+  EXPECT_NEAR(s.traffic_fraction(), 0.5, 1e-9);
+  EXPECT_TRUE(same(s.traffic_states(false), sim.states_at(10, 0.0)));
+  EXPECT_TRUE(same(s.traffic_at_replay(7.25), sim.states_at(7, 0.25)));
+  EXPECT_TRUE(same(s.traffic_at_replay(-0.5), sim.states_at(-1, 0.5)));
+  s.tick(0.059998);  // just short of a tick: the fraction stops below a whole tick
+  EXPECT_EQ(s.sim_tick, 10);
+  EXPECT_DOUBLE_EQ(s.traffic_fraction(), 0.999);
+  s.tick(0.0000015);  // within a millionth of a second of the tick: it runs
+  EXPECT_EQ(s.sim_tick, 11);
+}
+
 }  // namespace
 }  // namespace velmor
