@@ -48,11 +48,15 @@ class RenderView {
   const Image& image() const { return _image; }
   void set_image(Image image) { _image = std::move(image); }
 
+  // Expires when the view is destroyed, so the renderer can drop the view's GPU target.
+  std::weak_ptr<void> life_token() const { return _life; }
+
  private:
   uint64_t _id;
   glm::ivec2 _size;
   std::unique_ptr<Node> _world;
   Image _image;
+  std::shared_ptr<int> _life = std::make_shared<int>(0);
   bool _dirty = true;
 };
 

@@ -659,7 +659,9 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
 
 bool Renderer3D::render_view(RenderView& view) {
   if (!view.needs_render()) return false;
-  auto& slot = _view_targets[view.id()];
+  ViewTarget& entry = _view_targets[view.id()];
+  entry.owner = view.life_token();
+  auto& slot = entry.target;
   if (!slot || slot->width() != view.size().x || slot->height() != view.size().y) {
     slot = std::make_unique<GlRenderTarget>(view.size().x, view.size().y);
   }
@@ -674,7 +676,7 @@ bool Renderer3D::render_view(RenderView& view) {
 
 GlTexture* Renderer3D::view_texture(const RenderView& view) const {
   auto it = _view_targets.find(view.id());
-  return it == _view_targets.end() ? nullptr : it->second->color();
+  return it == _view_targets.end() ? nullptr : it->second.target->color();
 }
 
 void Renderer3D::release_view(const RenderView& view) { _view_targets.erase(view.id()); }
@@ -712,6 +714,13 @@ void Renderer3D::draw_texture_rect(GlTexture* texture, int x, int y, int width, 
 Image Renderer3D::capture() const { return _device.read_target(); }
 
 void Renderer3D::evict_unused() {
+  for (auto it = _view_targets.begin(); it != _view_targets.end();) {
+    if (it->second.owner.expired()) {
+      it = _view_targets.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = _surfaces.begin(); it != _surfaces.end();) {
     if (_frame - it->second->last_used > 600) {
       it = _surfaces.erase(it);

@@ -51,8 +51,9 @@ class Renderer3D {
   bool render_view(RenderView& view);
   // The view's colour texture (null before its first render). Rows are bottom-up.
   GlTexture* view_texture(const RenderView& view) const;
-  // Forgets the GPU target of a view that is gone.
+  // Forgets the GPU target of a view now (targets of destroyed views are dropped by themselves).
   void release_view(const RenderView& view);
+  size_t view_target_count() const { return _view_targets.size(); }
 
   // Draws a texture into a rectangle of the bound target (pixels, origin top-left), alpha
   // blended. `flip_y` for render-target textures.
@@ -102,7 +103,11 @@ class Renderer3D {
   std::unique_ptr<GlShader> _sky;
   std::unique_ptr<GlShader> _blit;
   GLuint _empty_vao = 0;
-  std::unordered_map<uint64_t, std::unique_ptr<GlRenderTarget>> _view_targets;
+  struct ViewTarget {
+    std::unique_ptr<GlRenderTarget> target;
+    std::weak_ptr<void> owner;
+  };
+  std::unordered_map<uint64_t, ViewTarget> _view_targets;
   std::vector<std::string> _shader_errors;
   std::shared_ptr<StandardMaterial> _default_material;
   std::vector<float> _scratch;

@@ -310,6 +310,20 @@ TEST_F(RendererTest, ViewsDrawTheirOwnWorldAndKeepTheImage) {
   EXPECT_TRUE(renderer->render_view(view));
 }
 
+TEST_F(RendererTest, TargetsOfDestroyedViewsAreDropped) {
+  auto view = std::make_unique<RenderView>(glm::ivec2(16, 16));
+  view->world()->make_child<Camera3D>("Cam");
+  ASSERT_TRUE(renderer->render_view(*view));
+  uint64_t id = view->id();
+  RenderView probe;  // a view never rendered has no target
+  EXPECT_EQ(renderer->view_texture(probe), nullptr);
+  EXPECT_NE(renderer->view_texture(*view), nullptr);
+  view.reset();
+  // Cleaned up with the renderer's periodic sweep.
+  for (int i = 0; i < 130; ++i) renderer->render(world.get());
+  EXPECT_EQ(renderer->view_target_count(), 0u) << id;
+}
+
 // A world that only local lights reach.
 void dark_environment(Node& world) {
   auto env = std::make_shared<Environment>();
