@@ -613,3 +613,44 @@ TEST(SessionTraffic, Views) {
 
 }  // namespace
 }  // namespace velmor
+
+namespace velmor {
+namespace {
+
+using namespace velmor::testing;
+
+TEST(SessionDestination, MinimumScoreMode) {
+  struct Case {
+    const char* name;
+    Json extra;
+    std::string phase;
+    std::string feedback;
+  };
+  // Two items of 500 on the way; only the first lies on the route driven.
+  const Json items = Json::array({pickup({0, 1}, "coins"), pickup({1, 1}, "coins")});
+  const Case cases[] = {
+      {"below the default minimum",
+       {{"game_mode", "minimum_score"}},
+       "lost",
+       "Você chegou ao destino, mas não atingiu a pontuação mínima."},
+      {"at the map's minimum",
+       {{"game_mode", "minimum_score"}, {"minimum_score", 500}},
+       "won",
+       "Entrega concluída!"},
+      {"classic ignores the minimum", {{"minimum_score", 900}}, "won", "Entrega concluída!"},
+  };
+  for (const Case& c : cases) {
+    Json level = strip_level(3, c.extra, 2);
+    level["pickups"] = items;
+    VelmorSession s(level);
+    s.begin_planning();
+    ASSERT_TRUE(order(s, {E, E}));
+    drive_out(s);
+    EXPECT_EQ(s.score, 500) << c.name;
+    EXPECT_EQ(s.phase, c.phase) << c.name;
+    EXPECT_EQ(s.feedback, c.feedback) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace velmor
