@@ -128,7 +128,10 @@ void ScrollContainer::input(const InputEvent& e) {
   bool down_event = (e.type == InputEventType::MOUSE_BUTTON && e.button == MouseButton::LEFT) ||
                     e.type == InputEventType::TOUCH;
   if (down_event && e.pressed && !e.canceled) {
-    if (_tracking) return;  // one finger at a time
+    // One finger at a time; the same finger or button pressing again means its release went
+    // to someone else (a nested scroll view took that drag), so tracking starts afresh.
+    bool same = is_touch ? (_touch == e.touch_index) : (_touch < 0);
+    if (_tracking && !same) return;
     if (!global_rect().contains(p) || !root->inside_active_layer(this)) return;
     if (root->control_at(p) && !is_ancestor_of(root->control_at(p)) && root->control_at(p) != this)
       return;  // something drawn above us took the press
@@ -168,6 +171,14 @@ void ScrollContainer::input(const InputEvent& e) {
   if (v) target.y = std::round(_scroll_at_press.y + offset.y);
   set_scroll(target);
   if (SceneTree* t = tree()) t->set_input_as_handled();
+}
+
+void ScrollContainer::scroll_started_hook() {
+  // A scroll view inside another one that started scrolling leaves that drag alone.
+  if (!_dragging) {
+    _tracking = false;
+    _touch = -1;
+  }
 }
 
 void ScrollContainer::ensure_control_visible(Control* c) {

@@ -37,6 +37,7 @@ class ScrollContainer : public Container {
   void draw(Canvas& canvas) override;
   void draw_over(Canvas& canvas) override;
   void gui_input(const InputEvent& event) override;
+  void scroll_started_hook() override;
 
   Signal<> scroll_started;
   Signal<> scroll_ended;

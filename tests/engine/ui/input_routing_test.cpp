@@ -117,6 +117,35 @@ TEST_F(ScrollInputTest, HiddenScrollForgetsTheFinger) {
   EXPECT_FALSE(scroll->dragging());
 }
 
+TEST_F(ScrollInputTest, NestedScrollViewsTakeTheDragOfTheirOwnAxis) {
+  // A row that scrolls sideways inside the first item's place of the vertical list.
+  auto* column = buttons[0]->parent_control();
+  auto* row_view = column->make_child<ScrollContainer>("Row");
+  column->move_child(row_view, 0);
+  row_view->set_vertical_scroll_mode(ScrollMode::DISABLED);
+  row_view->set_custom_minimum_size(Vec2(0, 60));
+  auto* row = row_view->make_child<HBoxContainer>();
+  for (int i = 0; i < 6; ++i) block(row, Vec2(120, 50));
+  layout();
+  ASSERT_TRUE(row_view->can_scroll_horizontally());
+  const Vec2 at(250, 130);
+  // Sideways: the inner row scrolls, the list does not.
+  press(at);
+  drag(at, at + Vec2(-60, 0));
+  release(at + Vec2(-60, 0));
+  EXPECT_EQ(row_view->scroll(), Vec2(60, 0));
+  EXPECT_EQ(scroll->scroll(), Vec2(0, 0));
+  // Down, from another point: the list scrolls (it did not keep the drag the row took), and the
+  // row keeps its place even when the finger also drifts sideways.
+  const Vec2 at2 = at + Vec2(30, 20);
+  press(at2);
+  drag(at2, at2 + Vec2(0, -40));
+  drag(at2 + Vec2(0, -40), at2 + Vec2(-30, -50));
+  release(at2 + Vec2(-30, -50));
+  EXPECT_EQ(scroll->scroll(), Vec2(0, 50));
+  EXPECT_EQ(row_view->scroll(), Vec2(60, 0));
+}
+
 using RoutingTest = UiTest;
 
 struct Recorder : Control {
