@@ -1,10 +1,10 @@
 // Street-lamp lantern at night: the lamp model's vertex colours stay as painted, and the light
 // parts (bright, warm vertex colours: the glass) glow.
-uniform vec3 glow_color;     // defaults to a warm sodium tone when unset
+uniform vec4 glow_color;     // defaults to a warm sodium tone when unset
 uniform float glow_strength; // defaults to 1.6 when unset
 
 void surface(inout SurfaceData s) {
-  vec3 glow = dot(glow_color, glow_color) > 0.0 ? glow_color : vec3(1.0, 0.78, 0.45);
+  vec3 glow = dot(glow_color.rgb, glow_color.rgb) > 0.0 ? glow_color.rgb : vec3(1.0, 0.78, 0.45);
   float strength = glow_strength > 0.0 ? glow_strength : 1.6;
   vec3 c = s.color.rgb;
   float brightness = max(c.r, max(c.g, c.b));

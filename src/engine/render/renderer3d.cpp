@@ -26,6 +26,8 @@ struct Renderer3D::GpuSurface {
 struct Renderer3D::Program {
   std::unique_ptr<GlShader> shader;
   uint64_t frame_stamp = 0;
+  // Types of the active uniforms, so a colour can fill a vec3 as well as a vec4.
+  std::map<std::string, GLenum> uniform_types;
 };
 
 struct Renderer3D::Instance {
@@ -200,6 +202,17 @@ Renderer3D::Program* Renderer3D::program_for(const Material* material) {
     log::error(msg);
     _shader_errors.push_back(msg);
   } else {
+    GLint count = 0;
+    glGetProgramiv(prog->shader->id(), GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      char name[128];
+      GLsizei len = 0;
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(prog->shader->id(), static_cast<GLuint>(i), sizeof name, &len, &size,
+                         &type, name);
+      prog->uniform_types[std::string(name, static_cast<size_t>(len))] = type;
+    }
     prog->shader->use();
     prog->shader->set("u_albedo_texture", 0);
     prog->shader->set("u_shadow_map", 1);
@@ -471,6 +484,19 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
               if (v) {
                 v->gl_texture()->bind(unit);
                 s.set(name, unit++);
+              }
+            } else if constexpr (std::is_same_v<T, Color> || std::is_same_v<T, glm::vec4>) {
+              glm::vec4 c;
+              if constexpr (std::is_same_v<T, Color>) {
+                c = v.to_vec4();
+              } else {
+                c = v;
+              }
+              auto t = p.uniform_types.find(name);
+              if (t != p.uniform_types.end() && t->second == GL_FLOAT_VEC3) {
+                s.set(name, glm::vec3(c));
+              } else {
+                s.set(name, c);
               }
             } else {
               s.set(name, v);

@@ -214,7 +214,7 @@ TEST_F(RendererTest, ShaderFilesFromTheMaterialsFolderTakeNamedUniforms) {
   EXPECT_EQ(flags->cull_mode, CullMode::DISABLED);
   EXPECT_TRUE(flags->additive);
   EXPECT_EQ(flags->render_priority, 3);
-  pool->set_param("pool_color", glm::vec3(0, 1, 0));
+  pool->set_param("pool_color", Color(0, 1, 0));
   pool->set_param("pool_strength", 1.0f);
   auto* quad = world->make_child<MeshInstance3D>(
       "Pool", primitives::make_mesh(primitives::plane({3, 3}), pool));
@@ -223,9 +223,19 @@ TEST_F(RendererTest, ShaderFilesFromTheMaterialsFolderTakeNamedUniforms) {
   Color px = centre();
   EXPECT_GT(px.g, 0.6f);
   EXPECT_LT(px.b, 0.5f);
-  pool->set_param("pool_color", glm::vec3(1, 0, 0));
+  pool->set_param("pool_color", glm::vec4(1, 0, 0, 1));
   ASSERT_TRUE(renderer->render(world.get()));
   EXPECT_GT(centre().r, 0.6f);
+  // A colour also fills a uniform declared vec3.
+  auto tinted = ShaderMaterial::from_source(
+      "tinted", "uniform vec3 tint;\nvoid surface(inout SurfaceData s) { s.albedo = tint; }");
+  tinted->unshaded = true;
+  tinted->set_param("tint", Color(1, 1, 0));
+  quad->material_override = tinted;
+  ASSERT_TRUE(renderer->render(world.get()));
+  EXPECT_GT(centre().r, 0.9f);
+  EXPECT_GT(centre().g, 0.9f);
+  quad->material_override = nullptr;
   EXPECT_TRUE(renderer->shader_errors().empty());
 
   EXPECT_TRUE(ShaderMaterial::load(testing::source_dir(), "city_night_lantern", &error)) << error;
