@@ -433,6 +433,9 @@ bool UiRoot::route_input(const InputEvent& in) {
     set_window_size(Vec2(static_cast<float>(e.size.x), static_cast<float>(e.size.y)));
     return false;
   }
+  // While the root makes its own pointer from touch 0, the platform's copies of the same touch
+  // would press everything twice; they go on to the unhandled readers only.
+  if (_emulate_mouse && e.made_from_touch && e.is_pointer()) return false;
   if (_emulate_mouse && (e.type == InputEventType::TOUCH || e.type == InputEventType::TOUCH_DRAG)) {
     if (e.touch_index != 0) return false;
     InputEvent m;

@@ -55,7 +55,8 @@ class UiRoot : public Control {
   // The router the SceneTree calls after the nodes' input(); true when a control took it.
   bool route_input(const InputEvent& event);
   void accept_event() { _accepted = true; }
-  // Touch 0 also drives a pointer (made-from-touch). Off when the platform already does it.
+  // Touch 0 also drives a pointer (made-from-touch), and the platform's own mouse copies of
+  // touches are then ignored. Off to use the platform's copies instead.
   void set_emulate_mouse_from_touch(bool on) { _emulate_mouse = on; }
   Control* control_at(Vec2 canvas_pos) const;
   Control* hovered() const { return _hover.get(); }

@@ -87,6 +87,27 @@ TEST_F(ScrollInputTest, TouchDragScrollsWithMouseEmulationAndTapsPress) {
   ASSERT_FALSE(from_touch.empty());
   for (bool f : from_touch) EXPECT_TRUE(f);
 
+  // The platform's own mouse copies of a touch do not press a second time.
+  auto copy = [](InputEvent e) {
+    e.made_from_touch = true;
+    return e;
+  };
+  from_touch.clear();
+  tree.push_input(InputEvent::touch(0, Vec2(200, 130), true));
+  tree.push_input(copy(InputEvent::mouse_button(Vec2(200, 130), MouseButton::LEFT, true)));
+  tree.push_input(InputEvent::touch(0, Vec2(200, 130), false));
+  tree.push_input(copy(InputEvent::mouse_button(Vec2(200, 130), MouseButton::LEFT, false)));
+  EXPECT_EQ(presses, (std::vector<int>{0, 0}));
+  EXPECT_EQ(from_touch.size(), 2u);
+  // With the root's own emulation off, those copies are the pointer.
+  root->set_emulate_mouse_from_touch(false);
+  tree.push_input(InputEvent::touch(0, Vec2(200, 130), true));
+  tree.push_input(copy(InputEvent::mouse_button(Vec2(200, 130), MouseButton::LEFT, true)));
+  tree.push_input(InputEvent::touch(0, Vec2(200, 130), false));
+  tree.push_input(copy(InputEvent::mouse_button(Vec2(200, 130), MouseButton::LEFT, false)));
+  EXPECT_EQ(presses, (std::vector<int>{0, 0, 0}));
+  root->set_emulate_mouse_from_touch(true);
+
   auto touch_drag = [&](int index, Vec2 p) {
     InputEvent e;
     e.type = InputEventType::TOUCH_DRAG;
@@ -103,7 +124,7 @@ TEST_F(ScrollInputTest, TouchDragScrollsWithMouseEmulationAndTapsPress) {
   touch_drag(0, Vec2(200, 190));
   EXPECT_EQ(scroll->scroll(), Vec2(0, 60));
   tree.push_input(InputEvent::touch(0, Vec2(200, 190), false));
-  EXPECT_EQ(presses, std::vector<int>{0});
+  EXPECT_EQ(presses, (std::vector<int>{0, 0, 0}));  // the drag pressed nothing
   EXPECT_EQ(scroll_ends, 1);
 }
 
