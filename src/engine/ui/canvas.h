@@ -33,7 +33,13 @@ struct CanvasCommand {
 // handful of calls. Pure CPU data; the GL side lives in CanvasRenderer.
 class Canvas {
  public:
+  // Clears the list; the raster scale stays.
   void clear();
+
+  // Device pixels per canvas unit of the target this list will be drawn to (the content scale).
+  // Text rasterises its glyphs at that many pixels so a stretched canvas keeps crisp text.
+  void set_raster_scale(float scale) { _raster_scale = scale > 0.0f ? scale : 1.0f; }
+  float raster_scale() const { return _raster_scale; }
 
   // Modulation multiplies every colour drawn until it is popped (fades of a subtree).
   void push_modulate(const Color& c);
@@ -94,6 +100,7 @@ class Canvas {
   std::vector<Color> _modulate{colors::WHITE};
   std::vector<Rect2> _clips;
   std::vector<Vec2> _translation{Vec2(0.0f)};
+  float _raster_scale = 1.0f;
 };
 
 }  // namespace velmor::ui

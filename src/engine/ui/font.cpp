@@ -78,33 +78,43 @@ float Font::string_width(std::string_view text, float size) const {
 }
 
 namespace {
-void draw_slot(Canvas& canvas, const GlyphSlot& slot, Vec2 pen, const Color& color) {
+// Places a slot rasterised at `scale` device pixels per canvas unit, snapped to whole device
+// pixels so small text stays crisp.
+void draw_slot(Canvas& canvas, const GlyphSlot& slot, Vec2 pen, float scale, const Color& color) {
   if (!slot.page) return;
-  // Glyphs sit on whole pixels so small text stays crisp.
-  Vec2 origin(std::round(pen.x + slot.offset.x), std::round(pen.y + slot.offset.y));
-  Rect2 dest(origin, slot.source.size);
+  Vec2 origin(std::round(pen.x * scale + slot.offset.x), std::round(pen.y * scale + slot.offset.y));
+  Rect2 dest(origin / scale, slot.source.size / scale);
   float pw = static_cast<float>(slot.page->width), ph = static_cast<float>(slot.page->height);
   canvas.draw_quad(slot.page, dest, slot.source.left() / pw, slot.source.top() / ph,
                    slot.source.right() / pw, slot.source.bottom() / ph, color);
 }
+
+int raster_size(float size, float scale) {
+  return std::max(1, static_cast<int>(std::lround(size * scale)));
+}
 }  // namespace
 
-void draw_glyph(Canvas& canvas, FontFace* face, int glyph, int size, Vec2 pen, const Color& color) {
-  if (face) draw_slot(canvas, face->glyph(glyph, size), pen, color);
+void draw_glyph(Canvas& canvas, FontFace* face, int glyph, float size, Vec2 pen,
+                const Color& color) {
+  if (!face) return;
+  float scale = canvas.raster_scale();
+  draw_slot(canvas, face->glyph(glyph, raster_size(size, scale)), pen, scale, color);
 }
 
-void draw_glyph_outline(Canvas& canvas, FontFace* face, int glyph, int size, Vec2 pen, int outline,
-                        const Color& outline_color) {
-  if (face && outline > 0 && outline_color.a > 0)
-    draw_slot(canvas, face->outline_glyph(glyph, size, outline), pen, outline_color);
+void draw_glyph_outline(Canvas& canvas, FontFace* face, int glyph, float size, Vec2 pen,
+                        float outline, const Color& outline_color) {
+  if (!face || outline <= 0 || outline_color.a <= 0) return;
+  float scale = canvas.raster_scale();
+  int grown = static_cast<int>(std::lround(outline * scale));
+  if (grown <= 0) return;
+  draw_slot(canvas, face->outline_glyph(glyph, raster_size(size, scale), grown), pen, scale,
+            outline_color);
 }
 
 void Font::draw_string(Canvas& canvas, Vec2 baseline, std::string_view text, float size,
                        const Color& color, float outline, const Color& outline_color) const {
   if (_chain.empty()) return;
-  int isize = static_cast<int>(std::lround(size));
-  int ioutline = static_cast<int>(std::lround(outline));
-  for (int pass = ioutline > 0 ? 0 : 1; pass < 2; ++pass) {
+  for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
     Vec2 pen = baseline;
     Resolved prev;
     for_each_code_point(text, [&](char32_t cp, size_t, size_t) {
@@ -112,9 +122,9 @@ void Font::draw_string(Canvas& canvas, Vec2 baseline, std::string_view text, flo
       if (prev.face && prev.face == r.face) pen.x += r.face->kerning(prev.glyph, r.glyph, size);
       if (cp != U' ') {
         if (pass == 0)
-          draw_glyph_outline(canvas, r.face, r.glyph, isize, pen, ioutline, outline_color);
+          draw_glyph_outline(canvas, r.face, r.glyph, size, pen, outline, outline_color);
         else
-          draw_glyph(canvas, r.face, r.glyph, isize, pen, color);
+          draw_glyph(canvas, r.face, r.glyph, size, pen, color);
       }
       pen.x += r.face->advance(r.glyph, size);
       prev = r;

@@ -56,9 +56,11 @@ using FontRef = std::shared_ptr<Font>;
 
 // Draws one glyph at the pen position; shared by Font and TextLayout. With an outline, callers
 // draw the outlines of a whole run first (draw_glyph_outline), then the glyphs, so an outline
-// never covers the neighbouring glyph.
-void draw_glyph(Canvas& canvas, FontFace* face, int glyph, int size, Vec2 pen, const Color& color);
-void draw_glyph_outline(Canvas& canvas, FontFace* face, int glyph, int size, Vec2 pen, int outline,
-                        const Color& outline_color);
+// never covers the neighbouring glyph. Size, pen and outline are in canvas units; the glyphs
+// come from the atlas at the canvas's raster scale.
+void draw_glyph(Canvas& canvas, FontFace* face, int glyph, float size, Vec2 pen,
+                const Color& color);
+void draw_glyph_outline(Canvas& canvas, FontFace* face, int glyph, float size, Vec2 pen,
+                        float outline, const Color& outline_color);
 
 }  // namespace velmor::ui

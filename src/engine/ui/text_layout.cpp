@@ -141,23 +141,21 @@ void TextLayout::draw(Canvas& canvas, const Rect2& box, HAlign h, VAlign v, cons
   float y = box.top();
   if (v == VAlign::CENTER) y += (box.size.y - total) * 0.5f;
   if (v == VAlign::BOTTOM) y += box.size.y - total;
-  int isize = static_cast<int>(std::lround(_params.size));
-  int ioutline = static_cast<int>(std::lround(outline));
   // Outlines of every line first, then the glyphs over them.
-  for (int pass = ioutline > 0 && outline_color.a > 0 ? 0 : 1; pass < 2; ++pass) {
+  for (int pass = outline > 0 && outline_color.a > 0 ? 0 : 1; pass < 2; ++pass) {
     float line_y = y;
     for (const auto& line : _lines) {
       float x = box.left();
       if (h == HAlign::CENTER) x += (box.size.x - line.width) * 0.5f;
       if (h == HAlign::RIGHT) x += box.size.x - line.width;
-      float baseline = std::round(line_y + _ascent);
+      float baseline = line_y + _ascent;  // glyphs snap to device pixels when drawn
       for (const auto& g : line.glyphs) {
         if (is_space(g.cp)) continue;
         Vec2 pen(x + g.x, baseline);
         if (pass == 0)
-          draw_glyph_outline(canvas, g.face, g.glyph, isize, pen, ioutline, outline_color);
+          draw_glyph_outline(canvas, g.face, g.glyph, _params.size, pen, outline, outline_color);
         else
-          draw_glyph(canvas, g.face, g.glyph, isize, pen, color);
+          draw_glyph(canvas, g.face, g.glyph, _params.size, pen, color);
       }
       line_y += step;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/text_util.h"
@@ -191,6 +192,28 @@ TEST(TextLayout, OutlineGlyphCoversTheGlyphAndItsRing) {
   EXPECT_EQ(alpha_at(ring, 0, 0), 0);
   // Zero outline is the glyph itself.
   EXPECT_EQ(&f->outline_glyph(g, 40, 0), &fill);
+}
+
+TEST(TextLayout, GlyphsRasteriseAtTheCanvasRasterScale) {
+  TextLayout l = layout("W", 0, AutowrapMode::OFF);
+  Canvas normal, doubled;
+  doubled.set_raster_scale(2);
+  l.draw(normal, Rect2(10, 10, 100, 40), HAlign::LEFT, VAlign::TOP, colors::WHITE);
+  l.draw(doubled, Rect2(10, 10, 100, 40), HAlign::LEFT, VAlign::TOP, colors::WHITE);
+  ASSERT_EQ(doubled.vertices().size(), 4u);
+  const LayoutGlyph& g = l.lines()[0].glyphs[0];
+  const GlyphSlot& big = g.face->glyph(g.glyph, 38);
+  // The quad keeps its size in canvas units but samples the twice-as-large glyph.
+  float w = doubled.vertices()[1].x - doubled.vertices()[0].x;
+  EXPECT_FLOAT_EQ(w, big.source.size.x / 2);
+  EXPECT_NEAR(w, normal.vertices()[1].x - normal.vertices()[0].x, 1.0f);
+  EXPECT_EQ(doubled.commands()[0].texture, big.page);
+  // Corners land on whole device pixels.
+  EXPECT_FLOAT_EQ(doubled.vertices()[0].x * 2, std::round(doubled.vertices()[0].x * 2));
+  doubled.clear();
+  EXPECT_EQ(doubled.raster_scale(), 2.0f);
+  doubled.set_raster_scale(0);
+  EXPECT_EQ(doubled.raster_scale(), 1.0f);
 }
 
 TEST(TextLayout, FallbackGlyphsAreLaidOutAndDrawn) {
