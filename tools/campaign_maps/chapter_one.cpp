@@ -1,15 +1,15 @@
 // Chapter 1, the old town: turns and walls, fuel and cans, the stop at B with clocks, traffic
 // and signals, roadworks with holes, barricades and shields, and a night finale with crosswalks.
 
-#include "map_spec.h"
+#include "map_design.h"
 #include "palettes.h"
 
 namespace velmor::content {
 
 namespace {
 
-MapSpec rua_das_janelas() {
-  MapSpec m;
+MapDesign rua_das_janelas() {
+  MapDesign m;
   m.id = "cidade_rua_das_janelas";
   m.name = "Rua das Janelas";
   m.district = "Centro Velho · Rua das Janelas";
@@ -40,8 +40,8 @@ MapSpec rua_das_janelas() {
   return m;
 }
 
-MapSpec mercado_dos_arcos() {
-  MapSpec m;
+MapDesign mercado_dos_arcos() {
+  MapDesign m;
   m.id = "cidade_mercado_dos_arcos";
   m.name = "Mercado dos Arcos";
   m.district = "Centro Velho · Mercado";
@@ -72,8 +72,8 @@ MapSpec mercado_dos_arcos() {
   return m;
 }
 
-MapSpec correios_da_praca() {
-  MapSpec m;
+MapDesign correios_da_praca() {
+  MapDesign m;
   m.id = "cidade_correios_da_praca";
   m.name = "Correios da Praça";
   m.district = "Centro Velho · Praça dos Correios";
@@ -107,8 +107,8 @@ MapSpec correios_da_praca() {
   return m;
 }
 
-MapSpec avenida_do_semaforo() {
-  MapSpec m;
+MapDesign avenida_do_semaforo() {
+  MapDesign m;
   m.id = "cidade_avenida_do_semaforo";
   m.name = "Avenida do Semáforo";
   m.district = "Centro Velho · Avenida Central";
@@ -142,8 +142,8 @@ MapSpec avenida_do_semaforo() {
   return m;
 }
 
-MapSpec obra_do_canal() {
-  MapSpec m;
+MapDesign obra_do_canal() {
+  MapDesign m;
   m.id = "cidade_obra_do_canal";
   m.name = "Obra do Canal";
   m.district = "Centro Velho · Canal";
@@ -179,8 +179,8 @@ MapSpec obra_do_canal() {
   return m;
 }
 
-MapSpec ultima_entrega() {
-  MapSpec m;
+MapDesign ultima_entrega() {
+  MapDesign m;
   m.id = "cidade_ultima_entrega";
   m.name = "Última Entrega";
   m.district = "Centro Velho · Anel da Estação";
@@ -223,7 +223,7 @@ MapSpec ultima_entrega() {
 
 }  // namespace
 
-std::vector<MapSpec> chapter_one_maps() {
+std::vector<MapDesign> chapter_one_maps() {
   return {rua_das_janelas(),     mercado_dos_arcos(), correios_da_praca(),
           avenida_do_semaforo(), obra_do_canal(),     ultima_entrega()};
 }

@@ -1,15 +1,15 @@
 // Chapter 3, new surroundings: a snowy station at night, the village square, the long farm
 // road, a misty wood, the snow refuge on ice, and a midnight ring that asks for everything.
 
-#include "map_spec.h"
+#include "map_design.h"
 #include "palettes.h"
 
 namespace velmor::content {
 
 namespace {
 
-MapSpec estacao_da_lua() {
-  MapSpec m;
+MapDesign estacao_da_lua() {
+  MapDesign m;
   m.id = "biomas_estacao_da_lua";
   m.name = "Estação da Lua";
   m.district = "Serra Branca · Estação";
@@ -43,8 +43,8 @@ MapSpec estacao_da_lua() {
   return m;
 }
 
-MapSpec largo_da_capela() {
-  MapSpec m;
+MapDesign largo_da_capela() {
+  MapDesign m;
   m.id = "biomas_largo_da_capela";
   m.name = "Largo da Capela";
   m.district = "Vila do Sino · Largo";
@@ -75,8 +75,8 @@ MapSpec largo_da_capela() {
   return m;
 }
 
-MapSpec caminho_do_celeiro() {
-  MapSpec m;
+MapDesign caminho_do_celeiro() {
+  MapDesign m;
   m.id = "biomas_caminho_do_celeiro";
   m.name = "Caminho do Celeiro";
   m.district = "Campo Alto · Celeiro";
@@ -112,8 +112,8 @@ MapSpec caminho_do_celeiro() {
   return m;
 }
 
-MapSpec bosque_da_neblina() {
-  MapSpec m;
+MapDesign bosque_da_neblina() {
+  MapDesign m;
   m.id = "biomas_bosque_da_neblina";
   m.name = "Bosque da Neblina";
   m.district = "Campo Alto · Bosque";
@@ -148,8 +148,8 @@ MapSpec bosque_da_neblina() {
   return m;
 }
 
-MapSpec refugio_da_neve() {
-  MapSpec m;
+MapDesign refugio_da_neve() {
+  MapDesign m;
   m.id = "biomas_refugio_da_neve";
   m.name = "Refúgio da Neve";
   m.district = "Serra Branca · Refúgio";
@@ -185,8 +185,8 @@ MapSpec refugio_da_neve() {
   return m;
 }
 
-MapSpec anel_da_meia_noite() {
-  MapSpec m;
+MapDesign anel_da_meia_noite() {
+  MapDesign m;
   m.id = "biomas_anel_da_meia_noite";
   m.name = "Anel da Meia-Noite";
   m.district = "Vila do Sino · Anel";
@@ -229,7 +229,7 @@ MapSpec anel_da_meia_noite() {
 
 }  // namespace
 
-std::vector<MapSpec> chapter_three_maps() {
+std::vector<MapDesign> chapter_three_maps() {
   return {estacao_da_lua(),    largo_da_capela(), caminho_do_celeiro(),
           bosque_da_neblina(), refugio_da_neve(), anel_da_meia_noite()};
 }

@@ -2,15 +2,15 @@
 // a pass through a crate wall, a bus that halts at its stop on a misty bridge, a third stop with
 // an extra order, and the ring road finale that joins signals, crossings, stops and fuel.
 
-#include "map_spec.h"
+#include "map_design.h"
 #include "palettes.h"
 
 namespace velmor::content {
 
 namespace {
 
-MapSpec terminal_das_oficinas() {
-  MapSpec m;
+MapDesign terminal_das_oficinas() {
+  MapDesign m;
   m.id = "cidade_terminal_das_oficinas";
   m.name = "Terminal das Oficinas";
   m.district = "Oficinas · Terminal";
@@ -45,8 +45,8 @@ MapSpec terminal_das_oficinas() {
   return m;
 }
 
-MapSpec feira_da_madrugada() {
-  MapSpec m;
+MapDesign feira_da_madrugada() {
+  MapDesign m;
   m.id = "cidade_feira_da_madrugada";
   m.name = "Feira da Madrugada";
   m.district = "Mercado Central · Feira";
@@ -82,8 +82,8 @@ MapSpec feira_da_madrugada() {
   return m;
 }
 
-MapSpec beco_dos_galpoes() {
-  MapSpec m;
+MapDesign beco_dos_galpoes() {
+  MapDesign m;
   m.id = "cidade_beco_dos_galpoes";
   m.name = "Beco dos Galpões";
   m.district = "Galpões · Beco";
@@ -112,8 +112,8 @@ MapSpec beco_dos_galpoes() {
   return m;
 }
 
-MapSpec ponte_do_observatorio() {
-  MapSpec m;
+MapDesign ponte_do_observatorio() {
+  MapDesign m;
   m.id = "cidade_ponte_do_observatorio";
   m.name = "Ponte do Observatório";
   m.district = "Orla · Observatório";
@@ -132,7 +132,7 @@ MapSpec ponte_do_observatorio() {
       "HJKHL$HJKHL",  //
   };
   m.palette = city_palette();
-  TrafficSpec bus = vehicle({{4, 1}, {4, 9}}, "bus", 2, 9.0);
+  TrafficDesign bus = vehicle({{4, 1}, {4, 9}}, "bus", 2, 9.0);
   bus.stop_at = {4, 5};
   bus.stop_beats = 4;
   m.traffic = {bus, vehicle({{4, 9}, {4, 1}}, "sedan", 2, 5.0)};
@@ -148,8 +148,8 @@ MapSpec ponte_do_observatorio() {
   return m;
 }
 
-MapSpec quarteirao_dos_trilhos() {
-  MapSpec m;
+MapDesign quarteirao_dos_trilhos() {
+  MapDesign m;
   m.id = "cidade_quarteirao_dos_trilhos";
   m.name = "Quarteirão dos Trilhos";
   m.district = "Trilhos · Quarteirão";
@@ -183,8 +183,8 @@ MapSpec quarteirao_dos_trilhos() {
   return m;
 }
 
-MapSpec anel_metropolitano() {
-  MapSpec m;
+MapDesign anel_metropolitano() {
+  MapDesign m;
   m.id = "cidade_anel_metropolitano";
   m.name = "Anel Metropolitano";
   m.district = "Metrópole · Anel Viário";
@@ -222,7 +222,7 @@ MapSpec anel_metropolitano() {
 
 }  // namespace
 
-std::vector<MapSpec> chapter_two_maps() {
+std::vector<MapDesign> chapter_two_maps() {
   return {terminal_das_oficinas(), feira_da_madrugada(),     beco_dos_galpoes(),
           ponte_do_observatorio(), quarteirao_dos_trilhos(), anel_metropolitano()};
 }

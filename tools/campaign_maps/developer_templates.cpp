@@ -1,15 +1,15 @@
 // Map-editor templates for developer accounts: an empty starter and one ready block per size
 // class (small, medium, large), each a plain drivable board to build on.
 
-#include "map_spec.h"
+#include "map_design.h"
 #include "palettes.h"
 
 namespace velmor::content {
 
 namespace {
 
-MapSpec template_map(std::string id, std::string name, std::vector<std::string> grid) {
-  MapSpec m;
+MapDesign template_map(std::string id, std::string name, std::vector<std::string> grid) {
+  MapDesign m;
   m.id = std::move(id);
   m.name = std::move(name);
   m.district = "Ateliê · Modelos";
@@ -23,41 +23,41 @@ MapSpec template_map(std::string id, std::string name, std::vector<std::string> 
 
 }  // namespace
 
-std::vector<MapSpec> developer_templates() {
-  MapSpec empty = template_map("dev_modelo_vazio", "Modelo vazio",
-                               {
-                                   ".......",  //
-                                   ".......",  //
-                                   ".......",  //
-                                   "@.....$",  //
-                                   ".......",  //
-                                   ".......",  //
-                                   ".......",  //
-                               });
+std::vector<MapDesign> developer_templates() {
+  MapDesign empty = template_map("dev_modelo_vazio", "Modelo vazio",
+                                 {
+                                     ".......",  //
+                                     ".......",  //
+                                     ".......",  //
+                                     "@.....$",  //
+                                     ".......",  //
+                                     ".......",  //
+                                     ".......",  //
+                                 });
   empty.fuel = 3;
 
-  MapSpec small = template_map("dev_modelo_pequeno", "Modelo pequeno · 5 × 5",
-                               {
-                                   "HJKHL",  //
-                                   "@..gH",  //
-                                   "HJH.Z",  //
-                                   "KL..$",  //
-                                   "TGYTG",  //
-                               });
+  MapDesign small = template_map("dev_modelo_pequeno", "Modelo pequeno · 5 × 5",
+                                 {
+                                     "HJKHL",  //
+                                     "@..gH",  //
+                                     "HJH.Z",  //
+                                     "KL..$",  //
+                                     "TGYTG",  //
+                                 });
   small.fuel = 2;
 
-  MapSpec medium = template_map("dev_modelo_medio", "Modelo médio · 9 × 9",
-                                {
-                                    "HJKHLZHJK",  //
-                                    "@...H...H",  //
-                                    "HJH.HJH.J",  //
-                                    "K.......K",  //
-                                    "L.HJ+JH.L",  //
-                                    "Z.......Z",  //
-                                    "V.HJHJH.V",  //
-                                    "Q.....f.$",  //
-                                    "TGYTGYTGY",  //
-                                });
+  MapDesign medium = template_map("dev_modelo_medio", "Modelo médio · 9 × 9",
+                                  {
+                                      "HJKHLZHJK",  //
+                                      "@...H...H",  //
+                                      "HJH.HJH.J",  //
+                                      "K.......K",  //
+                                      "L.HJ+JH.L",  //
+                                      "Z.......Z",  //
+                                      "V.HJHJH.V",  //
+                                      "Q.....f.$",  //
+                                      "TGYTGYTGY",  //
+                                  });
   // A signal needs a full crossing.
   medium.grid[3][4] = '.';
   medium.grid[4][4] = '+';
@@ -73,7 +73,7 @@ std::vector<MapSpec> developer_templates() {
   }
   big[1][0] = '@';
   big[13][14] = '$';
-  MapSpec large = template_map("dev_modelo_grande", "Modelo grande · 15 × 15", big);
+  MapDesign large = template_map("dev_modelo_grande", "Modelo grande · 15 × 15", big);
   large.fuel = 8;
   large.traffic = {vehicle({{7, 1}, {7, 13}}, "bus", 3)};
   return {empty, small, medium, large};

@@ -17,11 +17,11 @@ const std::map<char, std::string>& pickup_kinds() {
   return kinds;
 }
 
-Json cell_json(SpecCell c) { return Json::array({c.row, c.col}); }
+Json cell_json(DesignCell c) { return Json::array({c.row, c.col}); }
 
-bool same(SpecCell a, SpecCell b) { return a.row == b.row && a.col == b.col; }
+bool same(DesignCell a, DesignCell b) { return a.row == b.row && a.col == b.col; }
 
-std::string where(SpecCell c) {
+std::string where(DesignCell c) {
   return "(" + std::to_string(c.row) + ", " + std::to_string(c.col) + ")";
 }
 
@@ -29,13 +29,13 @@ struct Grid {
   const std::vector<std::string>& rows;
   int height() const { return static_cast<int>(rows.size()); }
   int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
-  bool inside(SpecCell c) const {
+  bool inside(DesignCell c) const {
     return c.row >= 0 && c.col >= 0 && c.row < height() && c.col < width();
   }
-  char at(SpecCell c) const { return rows[c.row][c.col]; }
-  bool open(SpecCell c) const { return inside(c) && !LevelBuilder::is_wall(at(c)); }
+  char at(DesignCell c) const { return rows[c.row][c.col]; }
+  bool open(DesignCell c) const { return inside(c) && !LevelBuilder::is_wall(at(c)); }
   // Open-neighbour mask: north 1, east 2, south 4, west 8.
-  int mask(SpecCell c) const {
+  int mask(DesignCell c) const {
     int m = 0;
     if (open({c.row - 1, c.col})) m |= 1;
     if (open({c.row, c.col + 1})) m |= 2;
@@ -54,52 +54,52 @@ std::string LevelBuilder::pickup_kind(char c) {
   return it == pickup_kinds().end() ? std::string() : it->second;
 }
 
-std::vector<SpecCell> LevelBuilder::shortest_path(const std::vector<std::string>& rows,
-                                                  SpecCell from, SpecCell to) {
+std::vector<DesignCell> LevelBuilder::shortest_path(const std::vector<std::string>& rows,
+                                                    DesignCell from, DesignCell to) {
   Grid grid{rows};
   if (!grid.open(from) || !grid.open(to)) return {};
   const int w = grid.width();
   std::vector<int> previous(static_cast<size_t>(grid.height() * w), -2);
-  auto key = [w](SpecCell c) { return c.row * w + c.col; };
-  std::deque<SpecCell> queue{from};
+  auto key = [w](DesignCell c) { return c.row * w + c.col; };
+  std::deque<DesignCell> queue{from};
   previous[key(from)] = -1;
-  const SpecCell steps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  const DesignCell steps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
   while (!queue.empty()) {
-    SpecCell cell = queue.front();
+    DesignCell cell = queue.front();
     queue.pop_front();
     if (same(cell, to)) break;
-    for (SpecCell d : steps) {
-      SpecCell next{cell.row + d.row, cell.col + d.col};
+    for (DesignCell d : steps) {
+      DesignCell next{cell.row + d.row, cell.col + d.col};
       if (!grid.open(next) || previous[key(next)] != -2) continue;
       previous[key(next)] = key(cell);
       queue.push_back(next);
     }
   }
   if (previous[key(to)] == -2) return {};
-  std::vector<SpecCell> path;
+  std::vector<DesignCell> path;
   for (int k = key(to); k != -1; k = previous[k]) path.insert(path.begin(), {k / w, k % w});
   return path;
 }
 
-Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) {
-  auto fail = [&](const std::string& text) { errors.push_back(spec.id + ": " + text); };
-  Grid grid{spec.grid};
+Json LevelBuilder::build(const MapDesign& design, std::vector<std::string>& errors) {
+  auto fail = [&](const std::string& text) { errors.push_back(design.id + ": " + text); };
+  Grid grid{design.grid};
   Json level = Json::object();
   if (grid.height() < 3 || grid.height() > 15 || grid.width() < 3 || grid.width() > 15) {
     fail("the board must be 3 to 15 cells each way");
     return level;
   }
-  for (const std::string& row : spec.grid) {
+  for (const std::string& row : design.grid) {
     if (static_cast<int>(row.size()) != grid.width()) {
       fail("ragged grid row \"" + row + "\"");
       return level;
     }
   }
-  std::map<char, std::string> palette(spec.palette.begin(), spec.palette.end());
+  std::map<char, std::string> palette(design.palette.begin(), design.palette.end());
 
-  SpecCell start{-1, -1};
-  SpecCell goal{-1, -1};
-  std::map<char, SpecCell> stops;
+  DesignCell start{-1, -1};
+  DesignCell goal{-1, -1};
+  std::map<char, DesignCell> stops;
   Json walls = Json::array();
   Json wall_styles = Json::array();
   Json pickups = Json::array();
@@ -107,7 +107,7 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
   Json finishes = Json::array();
   for (int r = 0; r < grid.height(); ++r) {
     for (int c = 0; c < grid.width(); ++c) {
-      const SpecCell cell{r, c};
+      const DesignCell cell{r, c};
       const char ch = grid.at(cell);
       if (is_wall(ch)) {
         walls.push_back(cell_json(cell));
@@ -152,7 +152,7 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
             break;
           }
           Json pickup = {{"at", cell_json(cell)}, {"kind", kind}};
-          for (const PickupOverride& o : spec.overrides) {
+          for (const PickupOverride& o : design.overrides) {
             if (!same(o.at, cell)) continue;
             if (o.value > 0) pickup["value"] = o.value;
             if (!o.effect.empty()) pickup["effect"] = o.effect;
@@ -168,12 +168,12 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
   }
 
   // The authored route: shortest legs between the designer's waypoints.
-  std::vector<SpecCell> waypoints{start};
-  waypoints.insert(waypoints.end(), spec.route_via.begin(), spec.route_via.end());
+  std::vector<DesignCell> waypoints{start};
+  waypoints.insert(waypoints.end(), design.route_via.begin(), design.route_via.end());
   waypoints.push_back(goal);
-  std::vector<SpecCell> route{start};
+  std::vector<DesignCell> route{start};
   for (size_t i = 0; i + 1 < waypoints.size(); ++i) {
-    auto leg = shortest_path(spec.grid, waypoints[i], waypoints[i + 1]);
+    auto leg = shortest_path(design.grid, waypoints[i], waypoints[i + 1]);
     if (leg.empty()) {
       fail("no road from " + where(waypoints[i]) + " to " + where(waypoints[i + 1]));
       return level;
@@ -181,7 +181,7 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
     route.insert(route.end(), leg.begin() + 1, leg.end());
   }
   Json route_json = Json::array();
-  for (SpecCell c : route) route_json.push_back(cell_json(c));
+  for (DesignCell c : route) route_json.push_back(cell_json(c));
 
   Json checkpoints = Json::array();
   size_t search_from = 0;
@@ -200,10 +200,10 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
   }
 
   Json branches = Json::array();
-  for (const BranchSpec& branch : spec.branches) {
-    std::vector<SpecCell> path{branch.waypoints.front()};
+  for (const BranchDesign& branch : design.branches) {
+    std::vector<DesignCell> path{branch.waypoints.front()};
     for (size_t i = 0; i + 1 < branch.waypoints.size(); ++i) {
-      auto leg = shortest_path(spec.grid, branch.waypoints[i], branch.waypoints[i + 1]);
+      auto leg = shortest_path(design.grid, branch.waypoints[i], branch.waypoints[i + 1]);
       if (leg.empty()) {
         fail("detour leg cannot be driven");
         break;
@@ -219,7 +219,7 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
     if (start_index < 0 || end_index <= start_index)
       fail("detour does not leave and rejoin the route");
     Json path_json = Json::array();
-    for (SpecCell c : path) path_json.push_back(cell_json(c));
+    for (DesignCell c : path) path_json.push_back(cell_json(c));
     branches.push_back({{"start_index", start_index},
                         {"end_index", end_index},
                         {"path", path_json},
@@ -231,9 +231,9 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
   Json beats = Json::array();
   Json offsets = Json::array();
   Json traffic_stops = Json::array();
-  for (const TrafficSpec& t : spec.traffic) {
+  for (const TrafficDesign& t : design.traffic) {
     Json cycle = Json::array();
-    for (SpecCell c : t.waypoints) {
+    for (DesignCell c : t.waypoints) {
       if (!grid.open(c)) fail("traffic waypoint " + where(c) + " is not on a road");
       cycle.push_back(cell_json(c));
     }
@@ -249,24 +249,24 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
   }
 
   Json landmarks = Json::array();
-  for (const LandmarkSpec& l : spec.landmarks) {
+  for (const LandmarkDesign& l : design.landmarks) {
     landmarks.push_back({{"at", cell_json(l.at)}, {"asset", l.asset}});
   }
   Json tips = Json::array();
-  for (const TipSpec& tip : spec.tips) {
+  for (const TipDesign& tip : design.tips) {
     tips.push_back(
         {{"id", tip.id}, {"asset", tip.asset}, {"title", tip.title}, {"text", tip.text}});
   }
 
-  level["id"] = spec.id;
-  level["name"] = spec.name;
-  level["district"] = spec.district;
-  level["difficulty"] = spec.difficulty;
-  level["intro"] = spec.intro;
-  if (spec.campaign) level["development_status"] = "campaign";
-  level["theme"] = spec.theme;
-  if (!spec.biome.empty()) level["biome"] = spec.biome;
-  level["lighting"] = spec.lighting;
+  level["id"] = design.id;
+  level["name"] = design.name;
+  level["district"] = design.district;
+  level["difficulty"] = design.difficulty;
+  level["intro"] = design.intro;
+  if (design.campaign) level["development_status"] = "campaign";
+  level["theme"] = design.theme;
+  if (!design.biome.empty()) level["biome"] = design.biome;
+  level["lighting"] = design.lighting;
   level["rows"] = grid.height();
   level["cols"] = grid.width();
   level["start"] = cell_json(start);
@@ -280,20 +280,20 @@ Json LevelBuilder::build(const MapSpec& spec, std::vector<std::string>& errors) 
   level["checkpoints"] = checkpoints;
   level["branches"] = branches;
   level["pickups"] = pickups;
-  level["initial_fuel"] = spec.fuel > 0 ? spec.fuel : 1;
+  level["initial_fuel"] = design.fuel > 0 ? design.fuel : 1;
   level["fuel_unit"] = "gallons";
-  level["fuel_value"] = spec.fuel_value;
-  level["lives"] = spec.lives;
-  level["seconds"] = spec.seconds;
-  level["initial_score"] = spec.initial_score;
+  level["fuel_value"] = design.fuel_value;
+  level["lives"] = design.lives;
+  level["seconds"] = design.seconds;
+  level["initial_score"] = design.initial_score;
   level["traffic"] = traffic;
   level["traffic_types"] = types;
   level["traffic_beats_each"] = beats;
   level["traffic_offsets"] = offsets;
   level["traffic_stops"] = traffic_stops;
-  level["traffic_beats"] = spec.traffic_beats;
+  level["traffic_beats"] = design.traffic_beats;
   level["phase_tips"] = tips;
-  if (spec.fuel <= 0) fail("the map needs a fuel allowance");
+  if (design.fuel <= 0) fail("the map needs a fuel allowance");
   return level;
 }
 

@@ -1,5 +1,5 @@
 // Writes the packaged level catalogue and the checked-in winning inputs of every campaign map
-// from the designer's specs, after checking every map with the game's own level checks.
+// from the designer's designs, after checking every map with the game's own level checks.
 //
 //   campaign_maps            check every map and print its board and planned solutions
 //   campaign_maps --trace ID show what the first plan of one map does when launched at tick 0
@@ -54,17 +54,17 @@ int main(int argc, char** argv) {
   const std::string trace_id = argc > 2 && std::string(argv[1]) == "--trace" ? argv[2] : "";
   const std::filesystem::path root = VELMOR_SOURCE_DIR;
 
-  std::vector<MapSpec> campaign;
+  std::vector<MapDesign> campaign;
   for (auto chapter : {chapter_one_maps, chapter_two_maps, chapter_three_maps}) {
     auto maps = chapter();
     campaign.insert(campaign.end(), maps.begin(), maps.end());
   }
   std::vector<std::string> errors;
   Json levels = Json::array();
-  for (const MapSpec& spec : campaign) levels.push_back(LevelBuilder::build(spec, errors));
+  for (const MapDesign& design : campaign) levels.push_back(LevelBuilder::build(design, errors));
   Json templates = Json::array();
-  for (const MapSpec& spec : developer_templates()) {
-    templates.push_back(LevelBuilder::build(spec, errors));
+  for (const MapDesign& design : developer_templates()) {
+    templates.push_back(LevelBuilder::build(design, errors));
   }
   for (const std::string& e : velmor::VelmorLevelCatalog::validate(levels)) errors.push_back(e);
   for (const std::string& e : velmor::VelmorLevelCatalog::validate(templates)) errors.push_back(e);
@@ -79,11 +79,12 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> proofs;
   Json expected_stars = Json::object();
   for (size_t i = 0; i < campaign.size(); ++i) {
-    const MapSpec& spec = campaign[i];
-    std::cout << "== " << spec.id << "  " << spec.grid.size() << "x" << spec.grid[0].size() << "\n";
-    for (const std::string& row : spec.grid) std::cout << "   " << row << "\n";
-    if (spec.id == trace_id && !spec.solutions.empty()) {
-      const SolutionPlan& plan = spec.solutions.front();
+    const MapDesign& design = campaign[i];
+    std::cout << "== " << design.id << "  " << design.grid.size() << "x" << design.grid[0].size()
+              << "\n";
+    for (const std::string& row : design.grid) std::cout << "   " << row << "\n";
+    if (design.id == trace_id && !design.solutions.empty()) {
+      const SolutionPlan& plan = design.solutions.front();
       Json events = Json::array();
       for (const std::string& order : plan.orders) {
         for (auto [dr, dc] : SolutionPlanner::moves(order, nullptr)) {
@@ -95,11 +96,11 @@ int main(int argc, char** argv) {
       SolutionPlanner::replay(SolutionPlanner::prepare_for_mode(levels[i], plan.mode), events,
                               &std::cout);
     }
-    if (spec.solutions.empty()) {
+    if (design.solutions.empty()) {
       std::cout << "   no solution plan\n";
       ++failures;
     }
-    for (const SolutionPlan& plan : spec.solutions) {
+    for (const SolutionPlan& plan : design.solutions) {
       Json prepared = SolutionPlanner::prepare_for_mode(levels[i], plan.mode);
       PlannedSolution solved = SolutionPlanner::plan(prepared, plan);
       std::cout << "   " << plan.mode << ": ";
@@ -113,9 +114,9 @@ int main(int argc, char** argv) {
         if (e[1] == 3) std::cout << " " << e[0];
       }
       std::cout << "\n";
-      expected_stars[solution_stem(plan.mode, spec.id)] = solved.stars;
-      proofs.push_back({solution_stem(plan.mode, spec.id) + ".json",
-                        proof_text(board_key(plan.mode, spec.id), solved.events)});
+      expected_stars[solution_stem(plan.mode, design.id)] = solved.stars;
+      proofs.push_back({solution_stem(plan.mode, design.id) + ".json",
+                        proof_text(board_key(plan.mode, design.id), solved.events)});
     }
   }
   for (const std::string& e : errors) std::cout << "ERROR " << e << "\n";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/json_util.h"
-#include "map_spec.h"
+#include "map_design.h"
 
 namespace velmor::content {
 

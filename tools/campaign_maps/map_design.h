@@ -1,6 +1,6 @@
 #pragma once
 // The campaign maps as the designer writes them: a character grid plus the settings that a grid
-// cannot show. LevelBuilder turns a spec into the level record the game loads, and the plans
+// cannot show. LevelBuilder turns a design into the level record the game loads, and the plans
 // into the checked-in winning inputs.
 //
 // Grid legend:
@@ -15,40 +15,40 @@
 
 namespace velmor::content {
 
-struct SpecCell {
+struct DesignCell {
   int row = 0;
   int col = 0;
 };
 
-struct TrafficSpec {
-  std::vector<SpecCell> waypoints;
+struct TrafficDesign {
+  std::vector<DesignCell> waypoints;
   std::string kind = "sedan";
   int beats = 0;        // 0: the map's default pace
   double offset = 0.0;  // beats
   int stop_beats = 0;   // 0: no timed stop
-  SpecCell stop_at{-1, -1};
+  DesignCell stop_at{-1, -1};
 };
 
-struct BranchSpec {
-  std::vector<SpecCell> waypoints;  // first and last lie on the route
+struct BranchDesign {
+  std::vector<DesignCell> waypoints;  // first and last lie on the route
   int time_bonus = 0;
 };
 
-struct TipSpec {
+struct TipDesign {
   std::string id;
   std::string asset;
   std::string title;
   std::string text;
 };
 
-struct LandmarkSpec {
-  SpecCell at;
+struct LandmarkDesign {
+  DesignCell at;
   std::string asset;
 };
 
 // A pickup value or trap effect that differs from the kind's default.
 struct PickupOverride {
-  SpecCell at;
+  DesignCell at;
   int value = 0;
   std::string effect;
 };
@@ -62,7 +62,7 @@ struct SolutionPlan {
   bool buy_extra_order = false;
 };
 
-struct MapSpec {
+struct MapDesign {
   std::string id;
   std::string name;
   std::string district;
@@ -73,13 +73,13 @@ struct MapSpec {
   std::string lighting = "day";
   std::vector<std::string> grid;
   std::vector<std::pair<char, std::string>> palette;  // wall letter -> wall style ("" = none)
-  std::vector<SpecCell> route_via;  // waypoints between the start and the destination
-  std::vector<BranchSpec> branches;
-  std::vector<TrafficSpec> traffic;
+  std::vector<DesignCell> route_via;  // waypoints between the start and the destination
+  std::vector<BranchDesign> branches;
+  std::vector<TrafficDesign> traffic;
   int traffic_beats = 2;
-  std::vector<LandmarkSpec> landmarks;
+  std::vector<LandmarkDesign> landmarks;
   std::vector<PickupOverride> overrides;
-  std::vector<TipSpec> tips;
+  std::vector<TipDesign> tips;
   int fuel = 0;  // gallons
   int fuel_value = 1;
   int lives = 3;
@@ -99,9 +99,9 @@ inline SolutionPlan plan(std::string mode, std::vector<std::string> orders,
   return p;
 }
 
-inline TrafficSpec vehicle(std::vector<SpecCell> waypoints, std::string kind, int beats = 0,
-                           double offset = 0.0) {
-  TrafficSpec t;
+inline TrafficDesign vehicle(std::vector<DesignCell> waypoints, std::string kind, int beats = 0,
+                             double offset = 0.0) {
+  TrafficDesign t;
   t.waypoints = std::move(waypoints);
   t.kind = std::move(kind);
   t.beats = beats;
@@ -109,14 +109,14 @@ inline TrafficSpec vehicle(std::vector<SpecCell> waypoints, std::string kind, in
   return t;
 }
 
-inline BranchSpec detour(std::vector<SpecCell> waypoints, int time_bonus) {
-  BranchSpec b;
+inline BranchDesign detour(std::vector<DesignCell> waypoints, int time_bonus) {
+  BranchDesign b;
   b.waypoints = std::move(waypoints);
   b.time_bonus = time_bonus;
   return b;
 }
 
-inline PickupOverride pickup_value(SpecCell at, int value, std::string effect = {}) {
+inline PickupOverride pickup_value(DesignCell at, int value, std::string effect = {}) {
   PickupOverride o;
   o.at = at;
   o.value = value;
@@ -124,9 +124,9 @@ inline PickupOverride pickup_value(SpecCell at, int value, std::string effect = 
   return o;
 }
 
-std::vector<MapSpec> chapter_one_maps();
-std::vector<MapSpec> chapter_two_maps();
-std::vector<MapSpec> chapter_three_maps();
-std::vector<MapSpec> developer_templates();
+std::vector<MapDesign> chapter_one_maps();
+std::vector<MapDesign> chapter_two_maps();
+std::vector<MapDesign> chapter_three_maps();
+std::vector<MapDesign> developer_templates();
 
 }  // namespace velmor::content
