@@ -61,6 +61,16 @@ TEST(PoFile, ReadsEntriesEscapesAndMultiLineTexts) {
   EXPECT_EQ(table->entries, expected);
 }
 
+TEST(PoFile, WindowsLineEndingsReadTheSame) {
+  auto table = parse_po(
+      "msgid \"\"\r\nmsgstr \"Language: en\\n\"\r\n\r\nmsgid \"Pausa\"\r\n"
+      "msgstr \"\"\r\n\"Pau\"\r\n\"se\"\r\n",
+      nullptr);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->locale, "en");
+  EXPECT_EQ(table->entries.at("Pausa"), "Pause");
+}
+
 TEST(PoFile, MalformedTextIsRefusedWithItsLine) {
   struct Case {
     const char* text;
