@@ -42,7 +42,11 @@ void Control::queue_redraw() {
   if (UiRoot* r = ui_root()) r->_redraw_dirty = true;
 }
 
-void Control::enter_tree() { queue_layout(); }
+void Control::enter_tree() {
+  // The locale may have changed while this control was outside the tree.
+  if (_auto_translate) translation_changed_hook();
+  queue_layout();
+}
 
 void Control::exit_tree() {
   if (UiRoot* root = ui_root()) root->forget_control(this);

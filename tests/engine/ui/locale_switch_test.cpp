@@ -68,6 +68,14 @@ TEST_F(LocaleSwitchTest, AutoTranslatedTextsFollowTheLocaleOthersStay) {
   EXPECT_EQ(player->displayed_text(), "Jouer");
 }
 
+TEST_F(LocaleSwitchTest, ControlBuiltOutsideTheTreeShowsTheLocaleItJoinsIn) {
+  auto label = std::make_unique<Label>("Jogar");
+  EXPECT_EQ(label->displayed_text(), "Jogar");
+  translation_server().set_locale("en");
+  Label* shown = root->add_child(std::move(label));
+  EXPECT_EQ(shown->displayed_text(), "Play");
+}
+
 TEST_F(LocaleSwitchTest, ChildrenOfAnUntranslatedParentKeepTheirOwnSetting) {
   auto* panel = root->make_child<Control>();
   panel->set_auto_translate(false);
