@@ -612,6 +612,9 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
 
   // Opaque groups, one instanced draw per mesh surface + material.
   auto planes = frustum_planes(c.view_proj);
+  // Depth along the view axis sorts transparents the same way for both projections.
+  const glm::vec3 camera_forward =
+      glm::normalize(-camera->global_transform().orthonormalized().basis[2]);
   {
     std::vector<std::pair<float, size_t>> seen;
     for (size_t i = 0; i < c.locals.size(); ++i) {
@@ -627,22 +630,29 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
       c.frame_lights.push_back(c.locals[seen[k].second]);
   }
   std::map<std::tuple<uint64_t, uint64_t, size_t>, Batch> opaque;
-  std::vector<Batch> transparent;
+  // Transparent items group too (one emitter's particles, a row of glass panes), with their
+  // instances sorted back to front inside the group and the groups by their farthest instance.
+  std::map<std::tuple<int, uint64_t, uint64_t, size_t>, std::vector<std::pair<float, Instance>>>
+      transparent_groups;
+  std::map<std::tuple<int, uint64_t, uint64_t, size_t>, Batch> transparent_batches;
   for (const Item& it : c.items) {
     if (box_outside(planes, it.bounds)) {
       ++_stats.culled;
       continue;
     }
     if (it.material->is_transparent()) {
-      Batch b;
-      b.surface = gpu_surface(*it.mesh, it.surface);
-      b.material = it.material;
+      auto key = std::make_tuple(it.material->render_priority, it.material->id(), it.mesh->id(),
+                                 it.surface);
+      Batch& b = transparent_batches[key];
+      if (!b.surface) {
+        b.surface = gpu_surface(*it.mesh, it.surface);
+        b.material = it.material;
+      }
+      b.bounds = b.bounds.merged(it.bounds);
       Instance inst{it.model, it.color};
       assign_lights(c.frame_lights, it.bounds, inst.lights0, inst.lights1);
-      b.instances.push_back(inst);
-      b.bounds = it.bounds;
-      b.sort_depth = glm::length(it.bounds.center() - c.camera_position);
-      transparent.push_back(std::move(b));
+      transparent_groups[key].push_back(
+          {glm::dot(it.bounds.center() - c.camera_position, camera_forward), inst});
       continue;
     }
     Batch& b = opaque[{it.material->id(), it.mesh->id(), it.surface}];
@@ -661,6 +671,15 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
       draw_batch(b, *p, true, c);
       ++_stats.batches;
     }
+  }
+  std::vector<Batch> transparent;
+  for (auto& [key, group] : transparent_groups) {
+    std::stable_sort(group.begin(), group.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    Batch& b = transparent_batches[key];
+    b.sort_depth = group.front().first;
+    for (auto& [depth, inst] : group) b.instances.push_back(inst);
+    transparent.push_back(std::move(b));
   }
   std::stable_sort(transparent.begin(), transparent.end(), [](const Batch& a, const Batch& b) {
     if (a.material->render_priority != b.material->render_priority)

@@ -130,6 +130,28 @@ TEST_F(RendererTest, InstanceColoursTintMaterialsWithoutVertexColours) {
   EXPECT_LT(r.r, 0.05f);
 }
 
+TEST_F(RendererTest, TransparentCopiesDrawTogetherFarthestFirst) {
+  // Three panes of one half-transparent material, one behind the other: one draw, and the
+  // nearest (green-tinted) pane ends on top.
+  auto glass = StandardMaterial::make(Color(1, 1, 1, 0.6f));
+  glass->unshaded = true;
+  glass->transparency = Transparency::ALPHA;
+  glass->cull_mode = CullMode::DISABLED;
+  auto pane = primitives::make_mesh(primitives::box({2, 2, 0.01f}), glass);
+  auto mm = std::make_shared<MultiMesh>();
+  mm->mesh = pane;
+  // Listed nearest first, so drawing in list order would leave the far red pane on top.
+  mm->transforms = {Transform3D::from_translation({0, 0, 2}),
+                    Transform3D::from_translation({0, 0, 0}),
+                    Transform3D::from_translation({0, 0, -2})};
+  mm->colors = {Color(0, 1, 0), Color(1, 1, 1), Color(1, 0, 0)};
+  world->make_child<MultiMeshInstance3D>("Panes")->multimesh = mm;
+  ASSERT_TRUE(renderer->render(world.get()));
+  EXPECT_EQ(renderer->stats().draw_calls, 1);
+  Color px = centre();
+  EXPECT_GT(px.g, px.r + 0.2f) << px.r << " " << px.g << " " << px.b;
+}
+
 TEST_F(RendererTest, MaterialFlagsChangeWhatReachesTheScreen) {
   struct Case {
     const char* name;
