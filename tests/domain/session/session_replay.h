@@ -96,6 +96,10 @@ inline std::string state_line(const VelmorSession& s) {
       std::to_string(s.reached_checkpoints.size()) + " w" + std::to_string(s.awaiting_delivery) +
       " e" + std::to_string(s.event_sequence) + ":" + s.last_event_type + ":" + s.last_event_kind +
       " " + numbers + " | " + s.feedback;
+  // Traffic as the board draws it at the tick boundary.
+  Json traffic = Json::array();
+  for (const TrafficVehicleState& v : s.traffic_states(false)) traffic.push_back(v.to_json());
+  if (!traffic.empty()) out += " | traffic " + json::write_compact(traffic);
   if (s.last_traffic_contact.contains("time")) {
     out += " | contact " + json::write_compact(s.last_traffic_contact);
   }
