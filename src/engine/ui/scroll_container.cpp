@@ -81,6 +81,10 @@ void ScrollContainer::sort_children() {
   Vec2 m(std::max(0.0f, cs.x - s.x), std::max(0.0f, cs.y - s.y));
   _scroll = glm::clamp(_scroll, Vec2(0.0f), m);
   c->fit_in_rect(Rect2(-_scroll, cs));
+  if (m != _last_range) {
+    _last_range = m;
+    scroll_range_changed.emit();
+  }
 }
 
 void ScrollContainer::draw(Canvas& canvas) {

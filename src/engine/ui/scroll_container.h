@@ -41,6 +41,9 @@ class ScrollContainer : public Container {
 
   Signal<> scroll_started;
   Signal<> scroll_ended;
+  // The most the content can scroll changed (after a layout); a strip that should keep its end
+  // in view scrolls there from this.
+  Signal<> scroll_range_changed;
 
  protected:
   // Reads pointer events before any control does, to turn a drag into scrolling.
@@ -60,6 +63,7 @@ class ScrollContainer : public Container {
   int _touch = -1;
   Vec2 _press_at{0.0f};
   Vec2 _scroll_at_press{0.0f};
+  Vec2 _last_range{0.0f};
 };
 
 }  // namespace velmor::ui

@@ -228,7 +228,23 @@ TEST_F(LayoutTest, ScrollContainerLimitsAndFollowsFocus) {
   rows[1]->grab_focus();  // rows 50..100
   EXPECT_FLOAT_EQ(scroll->scroll().y, 50);
 
+  // A strip that follows its end: each range change scrolls to the new end within the frame.
+  int range_changes = 0;
+  scroll->scroll_range_changed.connect_forever([&] {
+    ++range_changes;
+    scroll->set_scroll(scroll->max_scroll());
+  });
+  block(column, Vec2(150, 50));
+  layout();
+  EXPECT_EQ(range_changes, 1);
+  EXPECT_FLOAT_EQ(scroll->scroll().y, 350);
+  EXPECT_FLOAT_EQ(dynamic_cast<Control*>(column->children().back())->global_position().y, 150);
+  layout();
+  EXPECT_EQ(range_changes, 1);
+
   // The wheel scrolls too.
+  scroll->set_scroll(Vec2(0, 50));
+  layout();
   tree.push_input([] {
     InputEvent e;
     e.type = InputEventType::MOUSE_WHEEL;
@@ -236,7 +252,7 @@ TEST_F(LayoutTest, ScrollContainerLimitsAndFollowsFocus) {
     e.wheel = Vec2(0, -1);
     return e;
   }());
-  EXPECT_GT(scroll->scroll().y, 50);
+  EXPECT_FLOAT_EQ(scroll->scroll().y, 98);  // one notch
 }
 
 TEST_F(LayoutTest, AnchorsAndOffsetsFollowTheParent) {
