@@ -23,6 +23,12 @@ class HeadlessPlatform : public Platform {
   glm::ivec2 window_size() const override { return _size; }
   float display_scale() const override { return 1.0f; }
   SafeArea safe_area() const override { return {0, 0, _size.x, _size.y}; }
+  // The pretend window follows size and mode requests at once.
+  void set_window_size(glm::ivec2 size) override {
+    if (size.x > 0 && size.y > 0) _size = size;
+  }
+  WindowMode window_mode() const override { return _mode; }
+  void set_window_mode(WindowMode mode) override { _mode = mode; }
   double now_seconds() const override;
   // Headless runs never open a browser; the request is only remembered.
   bool open_url(const std::string& url) override;
@@ -36,6 +42,7 @@ class HeadlessPlatform : public Platform {
 
  private:
   glm::ivec2 _size{1280, 800};
+  WindowMode _mode = WindowMode::WINDOWED;
   std::deque<InputEvent> _queued;
   std::vector<std::string> _opened;
   std::chrono::steady_clock::time_point _start;

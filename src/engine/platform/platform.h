@@ -20,6 +20,8 @@ struct PlatformConfig {
   bool hidden = false;
 };
 
+enum class WindowMode { WINDOWED, MINIMIZED, MAXIMIZED, FULLSCREEN };
+
 // Safe area of the window in pixels: x, y, width, height.
 struct SafeArea {
   int x = 0, y = 0, width = 0, height = 0;
@@ -52,8 +54,15 @@ class Platform {
   // Height of an on-screen keyboard covering the window (0 on desktop).
   virtual int virtual_keyboard_height() const { return 0; }
   virtual void set_window_title(const std::string& title) {}
-  virtual void set_fullscreen(bool fullscreen) {}
-  virtual bool is_fullscreen() const { return false; }
+  // Resizes the window (screen units); a full-screen or maximised window keeps its size until
+  // it is made windowed again.
+  virtual void set_window_size(glm::ivec2 size) {}
+  virtual WindowMode window_mode() const { return WindowMode::WINDOWED; }
+  virtual void set_window_mode(WindowMode mode) {}
+  void set_fullscreen(bool fullscreen) {
+    set_window_mode(fullscreen ? WindowMode::FULLSCREEN : WindowMode::WINDOWED);
+  }
+  bool is_fullscreen() const { return window_mode() == WindowMode::FULLSCREEN; }
   // Starts or stops text-input events (on-screen keyboards open with it).
   virtual void set_text_input(bool enabled) {}
 

@@ -283,12 +283,37 @@ void SdlPlatform::set_window_title(const std::string& title) {
   if (_window) SDL_SetWindowTitle(_window, title.c_str());
 }
 
-void SdlPlatform::set_fullscreen(bool fullscreen) {
-  if (_window) SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void SdlPlatform::set_window_size(glm::ivec2 size) {
+  if (_window && size.x > 0 && size.y > 0) SDL_SetWindowSize(_window, size.x, size.y);
 }
 
-bool SdlPlatform::is_fullscreen() const {
-  return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+WindowMode SdlPlatform::window_mode() const {
+  if (!_window) return WindowMode::WINDOWED;
+  uint32_t flags = SDL_GetWindowFlags(_window);
+  if (flags & SDL_WINDOW_FULLSCREEN) return WindowMode::FULLSCREEN;  // also FULLSCREEN_DESKTOP
+  if (flags & SDL_WINDOW_MINIMIZED) return WindowMode::MINIMIZED;
+  if (flags & SDL_WINDOW_MAXIMIZED) return WindowMode::MAXIMIZED;
+  return WindowMode::WINDOWED;
+}
+
+void SdlPlatform::set_window_mode(WindowMode mode) {
+  if (!_window) return;
+  switch (mode) {
+    case WindowMode::FULLSCREEN:
+      SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      break;
+    case WindowMode::MAXIMIZED:
+      SDL_SetWindowFullscreen(_window, 0);
+      SDL_MaximizeWindow(_window);
+      break;
+    case WindowMode::MINIMIZED:
+      SDL_MinimizeWindow(_window);
+      break;
+    case WindowMode::WINDOWED:
+      SDL_SetWindowFullscreen(_window, 0);
+      SDL_RestoreWindow(_window);
+      break;
+  }
 }
 
 void SdlPlatform::set_text_input(bool enabled) {

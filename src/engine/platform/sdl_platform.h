@@ -30,8 +30,9 @@ class SdlPlatform : public Platform {
   float display_scale() const override;
   SafeArea safe_area() const override;
   void set_window_title(const std::string& title) override;
-  void set_fullscreen(bool fullscreen) override;
-  bool is_fullscreen() const override;
+  void set_window_size(glm::ivec2 size) override;
+  WindowMode window_mode() const override;
+  void set_window_mode(WindowMode mode) override;
   void set_text_input(bool enabled) override;
   double now_seconds() const override;
   bool open_url(const std::string& url) override;

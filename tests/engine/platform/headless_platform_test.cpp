@@ -36,6 +36,15 @@ TEST(HeadlessPlatform, NoWindowButASizeAClockAndNoBrowser) {
   p.advance_clock(0.5);
   EXPECT_DOUBLE_EQ(p.now_seconds(), 0.5);
 
+  p.set_window_size({430, 860});
+  EXPECT_EQ(p.window_size(), glm::ivec2(430, 860));
+  p.set_window_size({0, 10});  // ignored
+  EXPECT_EQ(p.window_size(), glm::ivec2(430, 860));
+  p.set_fullscreen(true);
+  EXPECT_EQ(p.window_mode(), WindowMode::FULLSCREEN);
+  p.set_window_mode(WindowMode::WINDOWED);
+  EXPECT_FALSE(p.is_fullscreen());
+
   EXPECT_FALSE(p.open_url("https://example.org/"));
   EXPECT_EQ(p.opened_urls(), std::vector<std::string>{"https://example.org/"});
 }

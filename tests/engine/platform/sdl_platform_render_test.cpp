@@ -158,7 +158,8 @@ TEST_F(SdlPlatformTest, SdlEventsBecomeInputEvents) {
 }
 
 TEST_F(SdlPlatformTest, ResizeReportsThePixelSizeAndUnsafeUrlsAreRefused) {
-  SDL_SetWindowSize(platform.window(), 400, 300);
+  EXPECT_EQ(platform.window_mode(), WindowMode::WINDOWED);
+  platform.set_window_size({400, 300});
   std::vector<InputEvent> got = poll();
   bool resized = false;
   for (const auto& ev : got) {
