@@ -257,8 +257,16 @@ void build_gallery(UiRoot& root) {
     if (std::string(t) == "Normal") b->set_pressed(true);
   }
   auto* drop = a->make_child<OptionButton>("Language");
-  for (const char* t : {"Português (Brasil)", "Español (España)", "Français (France)", "English"})
-    drop->add_item(t);
+  drop->set_auto_translate(false);
+  drop->set_icon_max_width(28);
+  drop->menu()->add_theme_constant_override("h_separation", 8);
+  drop->add_theme_constant_override("h_separation", 8);
+  const std::pair<const char*, const char*> languages[] = {{"Português (Brasil)", "br"},
+                                                           {"Español (España)", "es"},
+                                                           {"Français (France)", "fr"},
+                                                           {"English", "global"}};
+  for (const auto& [text, flag] : languages)
+    drop->add_item(text, texture_cache().load(std::string("assets/ui/languages/") + flag + ".svg"));
 
   // ---- values and text fields
   VBoxContainer* b = card(&root, 1, "Valores e campos", bold);

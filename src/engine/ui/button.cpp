@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmor::ui {
@@ -91,7 +92,14 @@ StyleBoxRef Button::state_style() const {
 
 Vec2 Button::icon_size() const {
   if (!_icon || !_icon->valid()) return Vec2(0.0f);
-  return Vec2(static_cast<float>(_icon->width), static_cast<float>(_icon->height));
+  Vec2 s(static_cast<float>(_icon->width), static_cast<float>(_icon->height));
+  if (_icon_max_width > 0 && s.x > _icon_max_width) s *= _icon_max_width / s.x;
+  return s;
+}
+
+void Button::set_icon_max_width(float w) {
+  _icon_max_width = std::max(0.0f, w);
+  update_minimum_size();
 }
 
 Rect2 Button::content_area() const {

@@ -21,6 +21,8 @@ class Button : public BaseButton {
   void set_icon(TextureRef icon);
   const TextureRef& icon() const { return _icon; }
   void set_icon_alignment(IconAlignment a);
+  // Icons wider than this are drawn scaled down, keeping their aspect (0: no limit).
+  void set_icon_max_width(float w);
   void set_text_alignment(HAlign a);
   HAlign text_alignment() const { return _align; }
   // Cut the text with "…" when it does not fit (the minimum width then ignores the text).
@@ -52,11 +54,13 @@ class Button : public BaseButton {
   Rect2 content_area() const;
 
  private:
+  // The size the icon is drawn at.
   Vec2 icon_size() const;
 
   std::string _text;
   TextureRef _icon;
   IconAlignment _icon_align = IconAlignment::LEFT;
+  float _icon_max_width = 0;
   HAlign _align = HAlign::CENTER;
   bool _clip_text = false;
   bool _flat = false;

@@ -19,8 +19,13 @@ OptionButton::OptionButton(std::string name) : Button("", std::move(name)) {
   });
 }
 
-void OptionButton::add_item(std::string text) {
-  _menu->add_item(std::move(text));
+void OptionButton::set_icon_max_width(float w) {
+  _menu->set_icon_max_width(w);
+  Button::set_icon_max_width(w);
+}
+
+void OptionButton::add_item(std::string text, TextureRef icon) {
+  _menu->add_item(std::move(text), std::move(icon));
   if (_selected < 0) select(0);
   update_minimum_size();
 }
@@ -33,6 +38,7 @@ void OptionButton::clear() {
 void OptionButton::select(int index) {
   _selected = index >= 0 && index < item_count() ? index : -1;
   set_text(_selected >= 0 ? item_text(_selected) : "");
+  set_icon(_selected >= 0 ? _menu->item_icon(_selected) : nullptr);
 }
 
 void OptionButton::show_menu() {
@@ -50,7 +56,7 @@ Vec2 OptionButton::minimum_size() const {
   float fs = theme_font_size();
   float widest = 0;
   for (int i = 0; i < item_count(); ++i)
-    if (font) widest = std::max(widest, font->string_width(atr(item_text(i)), fs));
+    if (font) widest = std::max(widest, font->string_width(_menu->item_display_text(i), fs));
   float shown = font ? font->string_width(displayed_text(), fs) : 0;
   m.x += std::ceil(std::max(0.0f, widest - shown)) + ARROW_ROOM;
   return m;

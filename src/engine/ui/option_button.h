@@ -10,10 +10,12 @@ class OptionButton : public Button {
  public:
   explicit OptionButton(std::string name = "OptionButton");
 
-  void add_item(std::string text);
+  void add_item(std::string text, TextureRef icon = nullptr);
   void clear();
   int item_count() const { return _menu->item_count(); }
   const std::string& item_text(int index) const { return _menu->item_text(index); }
+  // Item icons (and the button's) wider than this are drawn scaled down (0: no limit).
+  void set_icon_max_width(float w);
   // -1 for none; emits nothing.
   void select(int index);
   int selected() const { return _selected; }

@@ -9,8 +9,8 @@ namespace velmor::ui {
 
 PopupMenu::PopupMenu(std::string name) : Popup(std::move(name)) { set_focus_mode(FocusMode::ALL); }
 
-void PopupMenu::add_item(std::string text) {
-  _items.push_back(std::move(text));
+void PopupMenu::add_item(std::string text, TextureRef icon) {
+  _items.push_back({std::move(text), std::move(icon)});
   update_minimum_size();
 }
 
@@ -18,6 +18,26 @@ void PopupMenu::clear_items() {
   _items.clear();
   _highlight = -1;
   update_minimum_size();
+}
+
+std::string PopupMenu::item_display_text(int index) const {
+  const std::string& text = _items.at(index).text;
+  // A drop-down that shows its items untranslated (language names) keeps its list so.
+  const Control* owner = parent_control();
+  bool translate = auto_translate() && (!owner || owner->auto_translate());
+  return translate ? atr(text) : text;
+}
+
+void PopupMenu::set_icon_max_width(float w) {
+  _icon_max_width = std::max(0.0f, w);
+  update_minimum_size();
+}
+
+Vec2 PopupMenu::icon_draw_size(const TextureRef& icon) const {
+  if (!icon || !icon->valid()) return Vec2(0.0f);
+  Vec2 s(static_cast<float>(icon->width), static_cast<float>(icon->height));
+  if (_icon_max_width > 0 && s.x > _icon_max_width) s *= _icon_max_width / s.x;
+  return s;
 }
 
 void PopupMenu::set_highlighted(int index) {
@@ -30,7 +50,9 @@ float PopupMenu::row_height() const {
   float fs = theme_font_size();
   StyleBoxRef hover = theme_stylebox("hover");
   float pad = hover ? hover->minimum_size().y : 6;
-  return std::ceil((font ? font->height(fs) : fs) + pad);
+  float h = font ? font->height(fs) : fs;
+  for (const Item& item : _items) h = std::max(h, icon_draw_size(item.icon).y);
+  return std::ceil(h + pad);
 }
 
 Vec2 PopupMenu::minimum_size() const {
@@ -38,9 +60,13 @@ Vec2 PopupMenu::minimum_size() const {
   float fs = theme_font_size();
   StyleBoxRef hover = theme_stylebox("hover");
   float pad = hover ? hover->minimum_size().x : 12;
+  float sep = theme_constant("h_separation");
   float w = 0;
-  for (const auto& item : _items)
-    if (font) w = std::max(w, font->string_width(atr(item), fs));
+  for (int i = 0; i < item_count(); ++i) {
+    float iw = icon_draw_size(_items[i].icon).x;
+    float tw = font ? font->string_width(item_display_text(i), fs) : 0;
+    w = std::max(w, tw + (iw > 0 ? iw + sep : 0));
+  }
   StyleBoxRef panel = theme_stylebox("panel");
   Vec2 m = panel ? panel->minimum_size() : Vec2(0.0f);
   return Vec2(std::ceil(w + pad), row_height() * static_cast<float>(_items.size())) + m;
@@ -95,10 +121,15 @@ void PopupMenu::draw(Canvas& canvas) {
   for (int i = 0; i < item_count(); ++i) {
     Rect2 row(inner.left(), inner.top() + rh * i, inner.size.x, rh);
     if (i == _highlight && hover) hover->draw(canvas, row);
-    if (!font) continue;
     float x = row.left() + (hover ? hover->margin(SIDE_LEFT) : 6);
+    if (Vec2 is = icon_draw_size(_items[i].icon); is.x > 0) {
+      canvas.draw_texture_rect(_items[i].icon,
+                               Rect2(x, std::round(row.top() + (rh - is.y) * 0.5f), is.x, is.y));
+      x += is.x + theme_constant("h_separation");
+    }
+    if (!font) continue;
     float base = std::round(row.top() + (rh - font->height(fs)) * 0.5f + font->ascent(fs));
-    font->draw_string(canvas, Vec2(x, base), atr(_items[i]), fs, color);
+    font->draw_string(canvas, Vec2(x, base), item_display_text(i), fs, color);
   }
 }
 

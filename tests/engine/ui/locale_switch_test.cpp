@@ -76,6 +76,23 @@ TEST_F(LocaleSwitchTest, ControlBuiltOutsideTheTreeShowsTheLocaleItJoinsIn) {
   EXPECT_EQ(shown->displayed_text(), "Play");
 }
 
+TEST_F(LocaleSwitchTest, UntranslatedDropDownKeepsItsListUntranslatedToo) {
+  auto* languages = root->make_child<OptionButton>();
+  languages->set_auto_translate(false);
+  auto flag = std::make_shared<Texture>(56, 40);
+  languages->set_icon_max_width(28);
+  languages->add_item("Jogar", flag);
+  languages->add_item("Opções");
+  translation_server().set_locale("en");
+  EXPECT_EQ(languages->displayed_text(), "Jogar");
+  EXPECT_EQ(languages->menu()->item_display_text(1), "Opções");
+  // The icon comes with the selected item, scaled to the width limit.
+  EXPECT_EQ(languages->icon(), flag);
+  EXPECT_EQ(languages->menu()->icon_draw_size(flag), Vec2(28, 20));
+  languages->select(1);
+  EXPECT_EQ(languages->icon(), nullptr);
+}
+
 TEST_F(LocaleSwitchTest, ChildrenOfAnUntranslatedParentKeepTheirOwnSetting) {
   auto* panel = root->make_child<Control>();
   panel->set_auto_translate(false);
