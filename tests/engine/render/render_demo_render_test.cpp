@@ -61,6 +61,8 @@ bool near_color(const Color& a, const Color& b, float tol) {
 }
 
 TEST(RenderDemo, ScreenshotShowsShadowsAndTheInsetThumbnail) {
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(VELMOR_BINARY_DIR) / "bin/render_demo"))
+      << "render_demo is not built (build the render_demo target)";
   testing::TempDir dir;
   auto png = dir / "demo.png";
   DemoRun run = run_demo(png);
