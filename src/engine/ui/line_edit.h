@@ -5,6 +5,9 @@
 
 namespace velmor::ui {
 
+// Which on-screen keyboard a field asks for.
+enum class VirtualKeyboard { DEFAULT, NUMBER, EMAIL, URL };
+
 // A one-line text field: caret, selection (shift with the arrows, a pointer drag, Ctrl+A),
 // a translated placeholder shown while empty, a maximum length counted in Unicode characters
 // (0: none) and a secret mode that shows every character as "•". The typed text itself is
@@ -26,6 +29,8 @@ class LineEdit : public Control {
   bool secret() const { return _secret; }
   void set_editable(bool on);
   bool editable() const { return _editable; }
+  void set_virtual_keyboard(VirtualKeyboard k) { _keyboard = k; }
+  VirtualKeyboard virtual_keyboard() const { return _keyboard; }
 
   // Caret and selection as character indices.
   void set_caret(int index);
@@ -77,6 +82,7 @@ class LineEdit : public Control {
   bool _secret = false;
   bool _editable = true;
   bool _selecting = false;
+  VirtualKeyboard _keyboard = VirtualKeyboard::DEFAULT;
   float _scroll_x = 0;
 };
 

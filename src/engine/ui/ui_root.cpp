@@ -168,6 +168,9 @@ void UiRoot::set_focus(Control* c) {
   Control* old = _focus.get();
   if (old == c) return;
   _focus = c;
+  bool typed_before = old && old->wants_text_input();
+  bool typed_now = c && c->wants_text_input();
+  if (typed_before || typed_now) text_input_target_changed.emit(typed_now ? c : nullptr);
   if (old) {
     old->focus_exited_hook();
     old->focus_exited.emit();

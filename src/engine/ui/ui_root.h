@@ -92,6 +92,9 @@ class UiRoot : public Control {
   void control_hidden(Control* c);
 
   Signal<> canvas_resized;
+  // Focus moved onto a control that reads typed text (or off it: null). The application shell
+  // starts or stops platform text input (and the on-screen keyboard) from this.
+  Signal<Control*> text_input_target_changed;
 
  protected:
   void enter_tree() override;

@@ -353,8 +353,15 @@ TEST_F(RoutingTest, TooltipShowsAfterTheDelayAndHidesOnPress) {
 TEST_F(RoutingTest, LineEditTypingCaretSelectionAndLimits) {
   auto* field = root->make_child<LineEdit>();
   field->set_custom_minimum_size(Vec2(300, 0));
+  auto* other = root->make_child<Button>("Ok");
+  other->set_position(Vec2(0, 100));
+  std::vector<Control*> typing_targets;
+  root->text_input_target_changed.connect_forever([&](Control* c) { typing_targets.push_back(c); });
   layout();
+  other->grab_focus();  // a button reads no text: nothing to report
+  EXPECT_TRUE(typing_targets.empty());
   field->grab_focus();
+  EXPECT_EQ(typing_targets, std::vector<Control*>{field});
   std::vector<std::string> changes;
   field->text_changed.connect_forever([&](const std::string& t) { changes.push_back(t); });
   auto type = [&](const std::string& s) {
@@ -391,6 +398,8 @@ TEST_F(RoutingTest, LineEditTypingCaretSelectionAndLimits) {
   // Typed text never goes through the translation tables; line breaks are dropped.
   field->set_text("a\nb");
   EXPECT_EQ(field->text(), "ab");
+  other->grab_focus();
+  EXPECT_EQ(typing_targets, (std::vector<Control*>{field, nullptr}));
 }
 
 }  // namespace
