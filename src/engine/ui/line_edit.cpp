@@ -252,8 +252,17 @@ void LineEdit::gui_input(const InputEvent& e) {
     accept_event();
     return;
   }
-  if (e.type == InputEventType::KEY && e.pressed) {
-    if (handle_key(e)) accept_event();
+  if (e.type == InputEventType::KEY) {
+    if (e.pressed && handle_key(e)) {
+      accept_event();
+      return;
+    }
+    // Keys that type characters belong to the field (the text arrives as a TEXT event), so the
+    // game's key shortcuts do not fire while the player types.
+    bool typing = _editable && !e.modifiers.ctrl && !e.modifiers.alt && !e.modifiers.meta &&
+                  ((e.key >= Key::A && e.key <= Key::DIGIT_0) || e.key == Key::SPACE ||
+                   e.key == Key::MINUS || e.key == Key::EQUALS);
+    if (typing) accept_event();
   }
 }
 

@@ -239,6 +239,21 @@ TEST_F(RoutingTest, GlobalInputFirstThenControlsThenUnhandled) {
   EXPECT_EQ(reader->unhandled, 1);
 }
 
+TEST_F(RoutingTest, KeysTypedIntoAFieldNeverReachTheShortcuts) {
+  auto* reader = tree.root()->make_child<GlobalReader>();
+  auto* field = root->make_child<LineEdit>();
+  layout();
+  field->grab_focus();
+  key(Key::R);
+  key(Key::SPACE);
+  EXPECT_EQ(reader->unhandled, 0);
+  key(Key::F5);  // not a typing key
+  EXPECT_EQ(reader->unhandled, 1);
+  field->release_focus();
+  key(Key::R);
+  EXPECT_EQ(reader->unhandled, 2);
+}
+
 TEST_F(RoutingTest, KeyboardFocusNavigation) {
   auto* row = root->make_child<HBoxContainer>();
   row->set_anchors_preset(LayoutPreset::TOP_WIDE);
