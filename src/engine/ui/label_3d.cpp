@@ -9,7 +9,7 @@
 
 namespace velmor::ui {
 
-Label3D::Label3D(std::string name) : Node3D(std::move(name)) {}
+Label3D::Label3D(std::string name) : Overlay3D(std::move(name)) {}
 
 void Label3D::set_text(const std::string& text) {
   if (text == _text) return;
@@ -74,29 +74,13 @@ void Label3D::build_geometry(const glm::vec3& camera_right, const glm::vec3& cam
   text.draw(canvas, Rect2(-size * 0.5f, size), horizontal_alignment, VAlign::TOP, modulate,
             static_cast<float>(_outline_size), outline_modulate, line_spacing);
 
-  Transform3D world = global_transform();
   glm::vec3 right, up;
-  if (billboard == BillboardMode::DISABLED) {
-    right = world.basis[0];
-    up = world.basis[1];
-  } else {
-    // Facing the camera, keeping the node's own scale.
-    glm::vec3 scale(glm::length(world.basis[0]), glm::length(world.basis[1]), 1.0f);
-    right = camera_right * scale.x;
-    up = camera_up * scale.y;
-    if (billboard == BillboardMode::FIXED_Y) {
-      glm::vec3 flat(camera_right.x, 0.0f, camera_right.z);
-      float len = glm::length(flat);
-      right = (len > 1e-6f ? flat / len : glm::vec3(1, 0, 0)) * scale.x;
-      up = glm::vec3(0, 1, 0) * scale.y;
-    }
-  }
-  right *= _pixel_size;
-  up *= _pixel_size;
+  pixel_axes(camera_right, camera_up, right, up);
+  glm::vec3 origin = global_position();
 
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   for (const CanvasVertex& v : canvas.vertices()) {
-    glm::vec3 p = world.origin + right * v.x - up * v.y;
+    glm::vec3 p = origin + right * v.x - up * v.y;
     vertices.push_back({p.x, p.y, p.z, v.u, v.v, v.color});
   }
   for (const CanvasCommand& cmd : canvas.commands()) {

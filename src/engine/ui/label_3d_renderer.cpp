@@ -38,9 +38,9 @@ void main() {
 }
 )";
 
-void gather(Node* node, std::vector<const Label3D*>& out) {
+void gather(Node* node, std::vector<const Overlay3D*>& out) {
   if (auto* n3 = dynamic_cast<Node3D*>(node); n3 && !n3->visible()) return;
-  if (auto* label = dynamic_cast<Label3D*>(node)) out.push_back(label);
+  if (auto* overlay = dynamic_cast<Overlay3D*>(node)) out.push_back(overlay);
   for (size_t i = 0; i < node->child_count(); ++i) gather(node->child(i), out);
 }
 
@@ -55,15 +55,15 @@ void Label3DRenderer::release() {
   _shader.reset();
 }
 
-std::vector<const Label3D*> Label3DRenderer::collect(Node* world, const Camera3D& camera) {
-  std::vector<const Label3D*> labels;
+std::vector<const Overlay3D*> Label3DRenderer::collect(Node* world, const Camera3D& camera) {
+  std::vector<const Overlay3D*> labels;
   if (world) gather(world, labels);
   glm::mat4 view = camera.view_matrix();
-  auto depth = [&](const Label3D* l) {
+  auto depth = [&](const Overlay3D* l) {
     glm::vec3 p = l->global_position();
     return -(view * glm::vec4(p, 1.0f)).z;  // distance in front of the camera
   };
-  std::stable_sort(labels.begin(), labels.end(), [&](const Label3D* a, const Label3D* b) {
+  std::stable_sort(labels.begin(), labels.end(), [&](const Overlay3D* a, const Overlay3D* b) {
     if (a->no_depth_test != b->no_depth_test) return !a->no_depth_test;
     return depth(a) > depth(b);
   });
@@ -73,7 +73,7 @@ std::vector<const Label3D*> Label3DRenderer::collect(Node* world, const Camera3D
 bool Label3DRenderer::render(GlDevice& device, Node* world, const Camera3D& camera,
                              glm::ivec2 viewport, std::string* error) {
   _labels_drawn = 0;
-  std::vector<const Label3D*> labels = collect(world, camera);
+  std::vector<const Overlay3D*> labels = collect(world, camera);
   if (labels.empty()) return true;
   if (!_shader) {
     std::string why;
@@ -104,7 +104,7 @@ bool Label3DRenderer::render(GlDevice& device, Node* world, const Camera3D& came
     Label3DRun run;
   };
   std::vector<Span> spans;
-  for (const Label3D* label : labels) {
+  for (const Overlay3D* label : labels) {
     if (!label->is_visible_in_tree()) continue;
     std::vector<Label3DRun> runs;
     size_t before = indices.size();

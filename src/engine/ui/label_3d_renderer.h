@@ -14,9 +14,9 @@ class Node;
 
 namespace velmor::ui {
 
-// Draws the visible Label3D nodes of a world branch through a camera, after the 3D pass: labels
-// that test depth first (depth read, not written), far to near, then the ones drawn over
-// everything, far to near. Unshaded, alpha blended, both faces.
+// Draws the visible Overlay3D nodes (labels, sprites) of a world branch through a camera, after
+// the 3D pass: those that test depth first (depth read, not written), far to near, then the ones
+// drawn over everything, far to near. Unshaded, alpha blended, both faces.
 class Label3DRenderer {
  public:
   Label3DRenderer();
@@ -29,8 +29,8 @@ class Label3DRenderer {
   void release();
   int labels_drawn() const { return _labels_drawn; }
 
-  // The labels of a branch in drawing order for a camera (exposed for tests).
-  static std::vector<const Label3D*> collect(Node* world, const Camera3D& camera);
+  // The overlays of a branch in drawing order for a camera (exposed for tests).
+  static std::vector<const Overlay3D*> collect(Node* world, const Camera3D& camera);
 
  private:
   std::unique_ptr<GlShader> _shader;

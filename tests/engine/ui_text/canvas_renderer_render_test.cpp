@@ -134,6 +134,15 @@ TEST_F(CanvasRendererTest, ThreeDimensionalLabelFacesTheCameraWithItsOutline) {
   label->outline_modulate = Color(0, 0, 1);
   label->billboard = BillboardMode::ENABLED;
   label->no_depth_test = true;
+  // A tinted icon beside it, drawn the same way.
+  auto* icon = world.make_child<Sprite3D>("Icon");
+  auto white = std::make_shared<Texture>(16, 16);
+  std::fill(white->pixels.begin(), white->pixels.end(), 255);
+  icon->set_texture(white);
+  icon->modulate = Color(0, 1, 0);
+  icon->set_pixel_size(0.05f);
+  icon->billboard = BillboardMode::ENABLED;
+  icon->set_position({0, -1.5f, 0});
 
   SceneTree tree;
   FrameLoop loop(platform, tree);
@@ -146,7 +155,7 @@ TEST_F(CanvasRendererTest, ThreeDimensionalLabelFacesTheCameraWithItsOutline) {
     frame = device.read_pixels(0, 0, size.x, size.y);
   });
   ASSERT_TRUE(loop.run_frame());
-  EXPECT_EQ(labels.labels_drawn(), 1);
+  EXPECT_EQ(labels.labels_drawn(), 2);
   // Red text with a blue outline around the middle of the view, nothing at the corners.
   int red = 0, blue = 0;
   for (int y = 60; y < 140; ++y)
@@ -157,6 +166,9 @@ TEST_F(CanvasRendererTest, ThreeDimensionalLabelFacesTheCameraWithItsOutline) {
     }
   EXPECT_GT(red, 50);
   EXPECT_GT(blue, 50);
+  glm::vec2 at = camera->unproject_position({0, -1.5f, 0}, {320, 200});
+  Color green = frame.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+  EXPECT_TRUE(near(green, Color(0, 1, 0)));
   EXPECT_TRUE(near(frame.pixel(2, 2), Color(0.5f, 0.5f, 0.5f)));
 }
 

@@ -20,7 +20,7 @@ struct Geometry {
 };
 
 // Camera axes as the renderer takes them from a camera placed at `eye` looking at `target`.
-Geometry build(const Label3D& label, glm::vec3 eye, glm::vec3 target) {
+Geometry build(const Overlay3D& label, glm::vec3 eye, glm::vec3 target) {
   Camera3D camera;
   camera.look_at_from_position(eye, target);
   glm::mat4 world = glm::inverse(camera.view_matrix());
@@ -122,6 +122,34 @@ TEST(Label3D, TextFollowsTheLocaleUnlessAutoTranslationIsOff) {
   ts.set_locale("pt_BR");
 }
 
+TEST(Sprite3D, TintedImageCentredOnTheNodeFacingTheCamera) {
+  Sprite3D sprite;
+  sprite.set_position({0, 1, 0});
+  sprite.set_pixel_size(0.015f);
+  sprite.billboard = BillboardMode::ENABLED;
+  sprite.modulate = Color(1, 0.5f, 0);
+  Geometry none;
+  sprite.build_geometry({1, 0, 0}, {0, 1, 0}, none.vertices, none.indices, none.runs);
+  EXPECT_TRUE(none.vertices.empty());  // no image yet
+
+  auto icon = std::make_shared<Texture>(32, 32);
+  sprite.set_texture(icon);
+  Geometry g = build(sprite, {10, 1, 0}, {0, 1, 0});  // seen from +x
+  ASSERT_EQ(g.vertices.size(), 4u);
+  ASSERT_EQ(g.runs.size(), 1u);
+  EXPECT_EQ(g.runs[0].texture, icon.get());
+  EXPECT_NEAR(g.min.x, 0, 1e-5);
+  EXPECT_NEAR(g.max.x, 0, 1e-5);
+  EXPECT_NEAR(g.max.z - g.min.z, 0.48f, 1e-4);
+  EXPECT_NEAR(g.max.y - g.min.y, 0.48f, 1e-4);
+  EXPECT_NEAR((g.max.y + g.min.y) / 2, 1, 1e-4);
+  EXPECT_EQ(g.vertices[0].color, to_rgba8(Color(1, 0.5f, 0)));
+  // The top-left corner of the image is up and to the camera's left.
+  EXPECT_NEAR(g.vertices[0].y, 1.24f, 1e-4);
+  EXPECT_EQ(g.vertices[0].u, 0);
+  EXPECT_EQ(g.vertices[0].v, 0);
+}
+
 TEST(Label3D, RendererOrdersLabelsFarToNearWithOverlaysLast) {
   Node world("World");
   auto* near_label = world.make_child<Label3D>("Near");
@@ -131,16 +159,19 @@ TEST(Label3D, RendererOrdersLabelsFarToNearWithOverlaysLast) {
   auto* overlay = world.make_child<Label3D>("Overlay");
   overlay->set_position({0, 0, 8});
   overlay->no_depth_test = true;
+  auto* sprite = world.make_child<Sprite3D>("Icon");
+  sprite->set_position({0, 0, 0});
   auto* hidden_parent = world.make_child<Node3D>("Hidden");
   hidden_parent->hide();
   hidden_parent->make_child<Label3D>("Inside");
   Camera3D camera;
   camera.look_at_from_position({0, 0, 10}, {0, 0, 0});
   auto order = Label3DRenderer::collect(&world, camera);
-  ASSERT_EQ(order.size(), 3u);
+  ASSERT_EQ(order.size(), 4u);
   EXPECT_EQ(order[0], far_label);
-  EXPECT_EQ(order[1], near_label);
-  EXPECT_EQ(order[2], overlay);
+  EXPECT_EQ(order[1], sprite);
+  EXPECT_EQ(order[2], near_label);
+  EXPECT_EQ(order[3], overlay);
 }
 
 }  // namespace
