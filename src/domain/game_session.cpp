@@ -1,6 +1,7 @@
 #include "domain/game_session.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "domain/map_performance.h"
@@ -13,13 +14,16 @@ namespace {
 
 std::string num(int64_t value) { return std::to_string(value); }
 
+// trunc_to_int saturates, so a saturated value is already the answer (and must not step past it).
 int64_t floor_real(double x) {
   int64_t t = trunc_to_int(x);
+  if (t == std::numeric_limits<int64_t>::min()) return t;
   return static_cast<double>(t) > x ? t - 1 : t;
 }
 
 int64_t ceil_real(double x) {
   int64_t t = trunc_to_int(x);
+  if (t == std::numeric_limits<int64_t>::max()) return t;
   return static_cast<double>(t) < x ? t + 1 : t;
 }
 

@@ -145,6 +145,19 @@ TEST(SessionConstruction, TrafficFaultsGoToTheLog) {
   EXPECT_FALSE(s.traffic_states()[0].active);
 }
 
+// An imported record may hold absurd clocks; the whole-second roundings saturate instead of
+// overflowing (the sanitizer build traps on the overflow).
+TEST(SessionConstruction, HugeClocksSaturate) {
+  for (double seconds : {1e300, -1e300}) {
+    Json level = strip_level(4, {{"seconds", seconds}});
+    Json pilot = VelmorSession::setup_campaign_mode(level, "delivery_window");
+    ASSERT_TRUE(pilot["delivery_windows_ticks"].is_array()) << seconds;
+    VelmorSession s(level);
+    Json stars = VelmorSession::evaluate_stars(&s);
+    EXPECT_TRUE(stars["criteria"].is_array()) << seconds;
+  }
+}
+
 TEST(SessionPlanning, BeginPlanningSentenceByMode) {
   struct Case {
     Json extra;
