@@ -329,7 +329,8 @@ void Control::set_focus_mode(FocusMode m) {
 
 void Control::grab_focus() {
   if (_focus_mode == FocusMode::NONE) return;
-  if (UiRoot* r = ui_root()) r->set_focus(this);
+  // Keys must not leave an open modal popup.
+  if (UiRoot* r = ui_root(); r && r->inside_active_layer(this)) r->set_focus(this);
 }
 
 void Control::release_focus() {

@@ -309,6 +309,8 @@ TEST_F(RoutingTest, ModalTakesInputAndEscapeClosesItReturningFocus) {
   EXPECT_TRUE(dialog->is_open());
   key(Key::TAB);
   EXPECT_TRUE(dialog->is_ancestor_of(root->focus_owner()));
+  behind->grab_focus();  // refused while the modal is open
+  EXPECT_TRUE(dialog->is_ancestor_of(root->focus_owner()));
 
   key(Key::ESCAPE);
   EXPECT_FALSE(dialog->is_open());
