@@ -6,6 +6,7 @@
 #include "engine/core/input_event.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/signal.h"
 
 namespace velmor {
 namespace {
@@ -112,8 +113,8 @@ TEST(NodeTree, SiblingNamesStayUnique) {
     std::string wanted;
     std::string expected;
   };
-  const Case cases[] = {{"Box", "Box"}, {"Box", "Box2"}, {"Box", "Box3"}, {"Box2", "Box4"},
-                        {"Lamp", "Lamp"}};
+  const Case cases[] = {
+      {"Box", "Box"}, {"Box", "Box2"}, {"Box", "Box3"}, {"Box2", "Box4"}, {"Lamp", "Lamp"}};
   for (auto& c : cases) {
     EXPECT_EQ(root->make_child<Node>(c.wanted)->name(), c.expected) << c.wanted;
   }
@@ -258,6 +259,46 @@ TEST(NodeTree, GroupsAndWeakHandles) {
   a->free_children();
   EXPECT_FALSE(ref);
   EXPECT_EQ(tree.nodes_in_group("cars"), (std::vector<Node*>{a}));
+}
+
+// Node notifications are Signals; these are the rules every screen relies on.
+TEST(Signals, OrderDisconnectionAndChangesDuringEmission) {
+  std::vector<std::string> log;
+  Signal<int> changed;
+  Connection a = changed.connect([&](int v) { log.push_back("a" + std::to_string(v)); });
+  Connection c;
+  Connection b = changed.connect([&](int v) {
+    log.push_back("b" + std::to_string(v));
+    c.disconnect();  // a later slot dropped mid-emission is not called
+    b.disconnect();  // a slot may drop itself while it runs
+    changed.connect_forever([&](int) { log.push_back("late"); });  // called from the next emit
+  });
+  c = changed.connect([&](int v) { log.push_back("c" + std::to_string(v)); });
+  changed.emit(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
+  log.clear();
+  changed.emit(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a2", "late"}));
+
+  {
+    Connection scoped = changed.connect([&](int) { log.push_back("scoped"); });
+    Connection moved = std::move(scoped);  // the moved-to handle owns the connection
+    EXPECT_FALSE(scoped.connected());
+    EXPECT_TRUE(moved.connected());
+  }
+  log.clear();
+  changed.emit(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"a3", "late"}));
+  EXPECT_EQ(changed.connection_count(), 2u);
+
+  // A handle that outlives its signal disconnects harmlessly.
+  Connection orphan;
+  {
+    Signal<> gone;
+    orphan = gone.connect([] {});
+  }
+  orphan.disconnect();
+  EXPECT_FALSE(orphan.connected());
 }
 
 }  // namespace
