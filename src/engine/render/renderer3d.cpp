@@ -581,33 +581,6 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   Color clear = transparent_background ? Color(0, 0, 0, 0) : c.env.background_color;
   _device.set_depth(true, true);
   _device.clear(clear, true);
-  if (c.env.background == BackgroundMode::SKY && !transparent_background) {
-    if (!_sky) {
-      std::string error;
-      _sky = GlShader::create(rs::SKY_VERTEX, rs::SKY_FRAGMENT, &error);
-      if (!_sky) log::error("sky shader: " + error);
-    }
-    if (_sky) {
-      if (!_empty_vao) glGenVertexArrays(1, &_empty_vao);
-      _sky->use();
-      _sky->set("u_inverse_view_proj", glm::inverse(c.view_proj));
-      _sky->set("u_sky_top", rgb(c.env.sky_top));
-      _sky->set("u_sky_horizon", rgb(c.env.sky_horizon));
-      _sky->set("u_ground_bottom", rgb(c.env.ground_bottom));
-      _sky->set("u_ground_horizon", rgb(c.env.ground_horizon));
-      _sky->set("u_energy", c.env.sky_energy);
-      _sky->set("u_tonemap", tonemap_code(c.env.tonemap));
-      _sky->set("u_exposure", c.env.exposure);
-      _sky->set("u_white", c.env.white);
-      _device.set_depth(false, false);
-      _device.set_blend(BlendMode::OPAQUE);
-      _device.set_cull(CullMode::DISABLED);
-      glBindVertexArray(_empty_vao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      _device.count_draw_call();
-    }
-  }
-
   if (_shadow_atlas && c.cascade_count > 0) _shadow_atlas->depth()->bind(1);
 
   // Opaque groups, one instanced draw per mesh surface + material.
@@ -665,11 +638,45 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
     b.instances.push_back(inst);
     b.bounds = b.bounds.merged(it.bounds);
   }
-  for (auto& [key, b] : opaque) {
-    if (Program* p = program_for(b.material)) {
-      p->shader->use();
-      draw_batch(b, *p, true, c);
-      ++_stats.batches;
+  auto draw_sky = [&] {
+    if (c.env.background == BackgroundMode::SKY && !transparent_background) {
+      if (!_sky) {
+        std::string error;
+        _sky = GlShader::create(rs::SKY_VERTEX, rs::SKY_FRAGMENT, &error);
+        if (!_sky) log::error("sky shader: " + error);
+      }
+      if (_sky) {
+        if (!_empty_vao) glGenVertexArrays(1, &_empty_vao);
+        _sky->use();
+        _sky->set("u_inverse_view_proj", glm::inverse(c.view_proj));
+        _sky->set("u_sky_top", rgb(c.env.sky_top));
+        _sky->set("u_sky_horizon", rgb(c.env.sky_horizon));
+        _sky->set("u_ground_bottom", rgb(c.env.ground_bottom));
+        _sky->set("u_ground_horizon", rgb(c.env.ground_horizon));
+        _sky->set("u_energy", c.env.sky_energy);
+        _sky->set("u_tonemap", tonemap_code(c.env.tonemap));
+        _sky->set("u_exposure", c.env.exposure);
+        _sky->set("u_white", c.env.white);
+        // Drawn after the opaque groups at the far plane, so only uncovered pixels pay for it.
+        _device.set_depth(true, false);
+        _device.set_blend(BlendMode::OPAQUE);
+        _device.set_cull(CullMode::DISABLED);
+        glBindVertexArray(_empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        _device.count_draw_call();
+      }
+    }
+  };
+  // Depth-tested opaque groups, the sky behind them, then the ones drawn over everything.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) draw_sky();
+    for (auto& [key, b] : opaque) {
+      if (b.material->no_depth_test != (pass == 1)) continue;
+      if (Program* p = program_for(b.material)) {
+        p->shader->use();
+        draw_batch(b, *p, true, c);
+        ++_stats.batches;
+      }
     }
   }
   std::vector<Batch> transparent;
