@@ -19,6 +19,7 @@ namespace velmor {
 namespace {
 
 constexpr int MODE_TRIANGLES = 4;
+constexpr size_t MAX_ACCESSOR_ELEMENTS = size_t{1} << 26;
 
 // Reads an accessor as floats, `width` per element (missing components left at `fill`), honouring
 // the byte stride and normalised integer types. False when the accessor does not fit its buffer.
@@ -33,6 +34,11 @@ bool read_floats(const tinygltf::Model& m, int accessor_index, int width, float 
   int component_size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
   if (components <= 0 || component_size <= 0) {
     *error = "accessor of an unknown type";
+    return false;
+  }
+  // A damaged count must not turn into a huge allocation or an overflowing offset.
+  if (a.count > MAX_ACCESSOR_ELEMENTS) {
+    *error = "accessor too large";
     return false;
   }
   out.assign(a.count * static_cast<size_t>(width), fill);
@@ -110,6 +116,10 @@ bool read_floats(const tinygltf::Model& m, int accessor_index, int width, float 
 
 bool read_indices(const tinygltf::Model& m, int accessor_index, std::vector<uint32_t>& out,
                   std::string* error) {
+  if (accessor_index < 0 || accessor_index >= static_cast<int>(m.accessors.size())) {
+    *error = "accessor index out of range";
+    return false;
+  }
   const tinygltf::Accessor& a = m.accessors[accessor_index];
   if (a.type != TINYGLTF_TYPE_SCALAR ||
       (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&

@@ -236,6 +236,31 @@ TEST(GltfLoader, DamagedFilesFailWithAReason) {
   error.clear();
   EXPECT_FALSE(load_gltf_file(dir / "bad_index.glb", &error));
   EXPECT_NE(error.find("index"), std::string::npos) << error;
+
+  // Accessors that claim more data than their buffer holds, or name no accessor at all.
+  struct Case {
+    const char* name;
+    void (*damage)(tinygltf::Model&);
+  };
+  const Case cases[] = {
+      {"positions past the buffer", [](tinygltf::Model& m) { m.accessors[0].count = 1000; }},
+      {"huge count", [](tinygltf::Model& m) { m.accessors[0].count = size_t{1} << 40; }},
+      {"offset past the buffer", [](tinygltf::Model& m) { m.accessors[0].byteOffset = 4096; }},
+      {"missing index accessor",
+       [](tinygltf::Model& m) { m.meshes[0].primitives[0].indices = 99; }},
+  };
+  for (const Case& c : cases) {
+    tinygltf::TinyGLTF gltf;
+    tinygltf::Model m;
+    std::string err, warn;
+    ASSERT_TRUE(gltf.LoadBinaryFromFile(&m, &err, &warn, (dir / "good.glb").string())) << err;
+    c.damage(m);
+    std::string file = (dir / "damaged.glb").string();
+    ASSERT_TRUE(gltf.WriteGltfSceneToFile(&m, file, true, true, false, true));
+    error.clear();
+    EXPECT_FALSE(load_gltf_file(file, &error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
 }
 
 // The fixture tool's house, as render demos and board tests load it.
