@@ -192,7 +192,7 @@ void main() {
       if (i >= u_dir_count) break;
       vec3 l = -u_dir_direction[i];
       float ndl = max(dot(n, l), 0.0);
-      float sh = (i == u_shadow_light) ? shadow_factor(v_world, n) : 1.0;
+      float sh = (i == u_shadow_light && ndl > 0.0) ? shadow_factor(v_world, n) : 1.0;
       vec3 lc = to_linear(u_dir_color[i]) * sh;
       light += lc * ndl;
       spec += lc * pow(max(dot(n, normalize(l + view)), 0.0), shine) * spec_strength * step(0.0, ndl);
