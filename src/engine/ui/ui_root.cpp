@@ -109,6 +109,8 @@ void UiRoot::collect_top_level(Control& c, std::vector<Control*>& out) const {
 void UiRoot::render(Canvas& canvas) {
   update_layout();
   canvas.clear();
+  // Text rasterises at device pixels, so a stretched canvas keeps crisp glyphs.
+  canvas.set_raster_scale(_scale);
   draw_tree(canvas);
   std::vector<Control*> tops;
   collect_top_level(*this, tops);

@@ -305,6 +305,9 @@ TEST_F(LayoutTest, ContentScaleKeepsTheBaseCanvasVisible) {
   root->set_content_scale_factor(-1.0f);  // refused: back to 1
   EXPECT_FLOAT_EQ(root->content_scale_factor(), 1.0f);
   root->set_window_size(Vec2(2560, 1600));
+  Canvas canvas;
+  root->render(canvas);
+  EXPECT_FLOAT_EQ(canvas.raster_scale(), 2.0f);  // glyphs rasterised at device pixels
   root->set_safe_area(Rect2(0, 80, 2560, 1480));
   EXPECT_EQ(root->safe_area_canvas(), Rect2(0, 40, 1280, 740));
   // A pointer event in device pixels lands on the control under it in canvas units.
