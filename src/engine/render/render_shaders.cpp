@@ -185,9 +185,9 @@ void main() {
     vec3 n = normalize(s.normal);
     vec3 view = normalize(u_camera_position - v_world);
     float shine = mix(96.0, 4.0, clamp(s.roughness, 0.0, 1.0));
-    float spec_strength = (1.0 - clamp(s.roughness, 0.0, 1.0)) * 0.5;
+    float specular_strength = (1.0 - clamp(s.roughness, 0.0, 1.0)) * 0.5;
     vec3 light = to_linear(u_ambient);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
       if (i >= u_dir_count) break;
       vec3 l = -u_dir_direction[i];
@@ -195,7 +195,7 @@ void main() {
       float sh = (i == u_shadow_light && ndl > 0.0) ? shadow_factor(v_world, n) : 1.0;
       vec3 lc = to_linear(u_dir_color[i]) * sh;
       light += lc * ndl;
-      spec += lc * pow(max(dot(n, normalize(l + view)), 0.0), shine) * spec_strength * step(0.0, ndl);
+      specular += lc * pow(max(dot(n, normalize(l + view)), 0.0), shine) * specular_strength * step(0.0, ndl);
     }
     for (int k = 0; k < 8; ++k) {
       int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
@@ -215,9 +215,9 @@ void main() {
       float ndl = max(dot(n, l), 0.0);
       vec3 lc = to_linear(u_light_color_attenuation[i].rgb) * fall;
       light += lc * ndl;
-      spec += lc * pow(max(dot(n, normalize(l + view)), 0.0), shine) * spec_strength * step(0.0, ndl);
+      specular += lc * pow(max(dot(n, normalize(l + view)), 0.0), shine) * specular_strength * step(0.0, ndl);
     }
-    color = albedo * light + spec + to_linear(s.emission);
+    color = albedo * light + specular + to_linear(s.emission);
   }
   if (u_fog_enabled != 0) {
     float d = max(length(v_world - u_camera_position) - u_fog_params.y, 0.0);
