@@ -127,6 +127,8 @@ class Control : public Node {
   void accept_event();
   // Hit test in control-local coordinates; controls with round shapes may narrow it.
   virtual bool has_point(Vec2 local) const;
+  // Points this control takes before its children do (a scroll bar drawn over the content).
+  virtual bool claims_point_over_children(Vec2 local) const { return false; }
 
   // ---- texts
   // Translate texts at display time, and again on a locale change (on by default).

@@ -91,23 +91,84 @@ void ScrollContainer::draw(Canvas& canvas) {
   if (StyleBoxRef box = theme_stylebox("panel")) box->draw(canvas, global_rect());
 }
 
+Rect2 ScrollContainer::v_track() const {
+  if (_v_mode != ScrollMode::AUTO || max_scroll().y <= 0 || size().y <= 0) return Rect2();
+  return Rect2(size().x - BAR_WIDTH - 4, 0, BAR_WIDTH + 4, size().y);
+}
+
+Rect2 ScrollContainer::h_track() const {
+  if (_h_mode != ScrollMode::AUTO || max_scroll().x <= 0 || size().x <= 0) return Rect2();
+  return Rect2(0, size().y - BAR_WIDTH - 4, size().x, BAR_WIDTH + 4);
+}
+
+Rect2 ScrollContainer::v_grabber() const {
+  Rect2 t = v_track();
+  if (!t.has_area()) return t;
+  float view = size().y, content = content_size().y;
+  float h = std::max(24.0f, view * view / content);
+  float y = (view - h) * (_scroll.y / std::max(1.0f, content - view));
+  return Rect2(t.left() + 2, y, BAR_WIDTH, h);
+}
+
+Rect2 ScrollContainer::h_grabber() const {
+  Rect2 t = h_track();
+  if (!t.has_area()) return t;
+  float view = size().x, content = content_size().x;
+  float w = std::max(24.0f, view * view / content);
+  float x = (view - w) * (_scroll.x / std::max(1.0f, content - view));
+  return Rect2(x, t.top() + 2, w, BAR_WIDTH);
+}
+
+bool ScrollContainer::claims_point_over_children(Vec2 local) const {
+  return v_track().contains(local) || h_track().contains(local);
+}
+
 void ScrollContainer::draw_over(Canvas& canvas) {
-  Rect2 r = global_rect();
-  Vec2 cs = content_size();
+  Vec2 at = global_position();
   Color bar = theme_color("grabber_color");
-  if (_v_mode == ScrollMode::AUTO && cs.y > r.size.y && r.size.y > 0) {
-    float h = std::max(24.0f, r.size.y * r.size.y / cs.y);
-    float y = r.top() + (r.size.y - h) * (_scroll.y / std::max(1.0f, cs.y - r.size.y));
-    canvas.draw_rect(Rect2(r.right() - BAR_WIDTH - 2, y, BAR_WIDTH, h), bar);
-  }
-  if (_h_mode == ScrollMode::AUTO && cs.x > r.size.x && r.size.x > 0) {
-    float w = std::max(24.0f, r.size.x * r.size.x / cs.x);
-    float x = r.left() + (r.size.x - w) * (_scroll.x / std::max(1.0f, cs.x - r.size.x));
-    canvas.draw_rect(Rect2(x, r.bottom() - BAR_WIDTH - 2, w, BAR_WIDTH), bar);
+  for (Rect2 g : {v_grabber(), h_grabber()}) {
+    if (!g.has_area()) continue;
+    g.position += at;
+    canvas.draw_rect(g, bar);
   }
 }
 
 void ScrollContainer::gui_input(const InputEvent& e) {
+  if (e.type == InputEventType::MOUSE_BUTTON && e.button == MouseButton::LEFT) {
+    if (!e.pressed) {
+      if (_bar_drag) accept_event();
+      _bar_drag = 0;
+      return;
+    }
+    // A press on a track: on the grabber it drags it, elsewhere it pages towards the press.
+    bool vertical = v_track().contains(e.position);
+    if (!vertical && !h_track().contains(e.position)) return;
+    Rect2 g = vertical ? v_grabber() : h_grabber();
+    float along = vertical ? e.position.y : e.position.x;
+    float page = vertical ? size().y : size().x;
+    if (!g.contains(e.position)) {
+      float start = vertical ? g.top() : g.left();
+      float step = along < start ? -page : page;
+      set_scroll(_scroll + (vertical ? Vec2(0, step) : Vec2(step, 0)));
+    }
+    _bar_drag = vertical ? 1 : 2;
+    _bar_press = along;
+    _bar_scroll_at_press = vertical ? _scroll.y : _scroll.x;
+    accept_event();
+    return;
+  }
+  if (e.type == InputEventType::MOUSE_MOTION && _bar_drag) {
+    bool vertical = _bar_drag == 1;
+    Rect2 g = vertical ? v_grabber() : h_grabber();
+    float view = vertical ? size().y : size().x;
+    float travel = view - (vertical ? g.size.y : g.size.x);
+    float range = vertical ? max_scroll().y : max_scroll().x;
+    float moved = (vertical ? e.position.y : e.position.x) - _bar_press;
+    float to = _bar_scroll_at_press + (travel > 0 ? moved * range / travel : 0);
+    set_scroll(vertical ? Vec2(_scroll.x, to) : Vec2(to, _scroll.y));
+    accept_event();
+    return;
+  }
   if (e.type != InputEventType::MOUSE_WHEEL) return;
   Vec2 before = _scroll;
   if (can_scroll_vertically() && e.wheel.y != 0) {
@@ -137,6 +198,8 @@ void ScrollContainer::input(const InputEvent& e) {
     bool same = is_touch ? (_touch == e.touch_index) : (_touch < 0);
     if (_tracking && !same) return;
     if (!global_rect().contains(p) || !root->inside_active_layer(this)) return;
+    // The scroll bars are dragged as bars, not as content.
+    if (claims_point_over_children(p - global_position())) return;
     if (root->control_at(p) && !is_ancestor_of(root->control_at(p)) && root->control_at(p) != this)
       return;  // something drawn above us took the press
     _tracking = true;

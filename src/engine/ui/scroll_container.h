@@ -38,6 +38,12 @@ class ScrollContainer : public Container {
   void draw_over(Canvas& canvas) override;
   void gui_input(const InputEvent& event) override;
   void scroll_started_hook() override;
+  bool claims_point_over_children(Vec2 local) const override;
+  // The bars' tracks and grabbers in control-local coordinates (empty when not shown).
+  Rect2 v_track() const;
+  Rect2 h_track() const;
+  Rect2 v_grabber() const;
+  Rect2 h_grabber() const;
 
   Signal<> scroll_started;
   Signal<> scroll_ended;
@@ -64,6 +70,9 @@ class ScrollContainer : public Container {
   Vec2 _press_at{0.0f};
   Vec2 _scroll_at_press{0.0f};
   Vec2 _last_range{0.0f};
+  int _bar_drag = 0;  // 0 none, 1 vertical, 2 horizontal
+  float _bar_press = 0;
+  float _bar_scroll_at_press = 0;
 };
 
 }  // namespace velmor::ui

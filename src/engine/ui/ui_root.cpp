@@ -330,6 +330,8 @@ Control* UiRoot::hit(Control& c, Vec2 p) const {
   if (!c.is_visible() || c.is_queued_for_deletion()) return nullptr;
   Vec2 local = p - c.global_position();
   if (c.clip_contents() && !c.has_point(local)) return nullptr;
+  if (&c != this && c.mouse_filter() != MouseFilter::IGNORE && c.claims_point_over_children(local))
+    return &c;
   for (size_t i = c.child_count(); i-- > 0;) {
     auto* k = dynamic_cast<Control*>(c.child(i));
     if (!k || k->is_top_level()) continue;

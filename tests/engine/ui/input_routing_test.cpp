@@ -128,6 +128,26 @@ TEST_F(ScrollInputTest, TouchDragScrollsWithMouseEmulationAndTapsPress) {
   EXPECT_EQ(scroll_ends, 1);
 }
 
+TEST_F(ScrollInputTest, ScrollBarDragsAndPagesWithoutPressingButtons) {
+  // 600 of content in a 200 view: the grabber is 200 * 200 / 600 high and travels the rest.
+  Rect2 grabber = scroll->v_grabber();
+  ASSERT_TRUE(grabber.has_area());
+  EXPECT_NEAR(grabber.size.y, 66.67f, 0.01f);
+  Vec2 on_grabber = scroll->global_position() + grabber.center();
+  float travel = 200 - grabber.size.y;
+  press(on_grabber);
+  drag(on_grabber, on_grabber + Vec2(-3, travel / 2));
+  release(on_grabber + Vec2(-3, travel / 2));
+  EXPECT_NEAR(scroll->scroll().y, 200, 0.5f);  // half the travel, half the range
+  // A press on the track below the grabber moves one page down.
+  layout();
+  press(Vec2(395, 295));
+  release(Vec2(395, 295));
+  EXPECT_NEAR(scroll->scroll().y, 400, 0.5f);
+  EXPECT_TRUE(presses.empty());
+  EXPECT_EQ(scroll_starts, 0);
+}
+
 TEST_F(ScrollInputTest, HiddenScrollForgetsTheFinger) {
   press(Vec2(200, 250));
   scroll->hide();
@@ -158,7 +178,7 @@ TEST_F(ScrollInputTest, NestedScrollViewsTakeTheDragOfTheirOwnAxis) {
   EXPECT_EQ(scroll->scroll(), Vec2(0, 0));
   // Down, from another point: the list scrolls (it did not keep the drag the row took), and the
   // row keeps its place even when the finger also drifts sideways.
-  const Vec2 at2 = at + Vec2(30, 20);
+  const Vec2 at2 = at + Vec2(30, 10);  // above the row's own scroll bar
   press(at2);
   drag(at2, at2 + Vec2(0, -40));
   drag(at2 + Vec2(0, -40), at2 + Vec2(-30, -50));
