@@ -51,13 +51,25 @@ void StyleBoxFlat::contour(const Rect2& r, const float rx[4], const float ry[4],
       {r.right() - rx[2], r.bottom() - ry[2]},
       {r.left() + rx[3], r.bottom() - ry[3]},
   };
-  for (int c = 0; c < 4; ++c) {
-    float start = HALF_PI * (2 + c);  // 180, 270, 360, 450 degrees
-    for (int i = 0; i <= detail; ++i) {
-      float a = start + HALF_PI * i / detail;
-      out.emplace_back(centers[c].x + std::cos(a) * rx[c], centers[c].y + std::sin(a) * ry[c]);
+  // Corner directions depend only on the detail: computed once, not per box and frame.
+  static thread_local int table_detail = 0;
+  static thread_local std::vector<Vec2> directions;
+  if (table_detail != detail) {
+    directions.clear();
+    for (int c = 0; c < 4; ++c) {
+      float start = HALF_PI * (2 + c);  // 180, 270, 360, 450 degrees
+      for (int i = 0; i <= detail; ++i) {
+        float a = start + HALF_PI * i / detail;
+        directions.emplace_back(std::cos(a), std::sin(a));
+      }
     }
+    table_detail = detail;
   }
+  size_t k = 0;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i <= detail; ++i, ++k)
+      out.emplace_back(centers[c].x + directions[k].x * rx[c],
+                       centers[c].y + directions[k].y * ry[c]);
 }
 
 void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
@@ -66,7 +78,8 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
   float radii[4];
   fitted_radii(outer, radii);
   const int detail = std::max(1, radii[0] + radii[1] + radii[2] + radii[3] > 0 ? corner_detail : 1);
-  std::vector<Vec2> a, b;
+  // Contours are rebuilt for every box drawn; keep their storage between calls.
+  static thread_local std::vector<Vec2> a, b, inner, edge;
   auto grown_contour = [&](const Rect2& base, float by, std::vector<Vec2>& out) {
     float rx[4], ry[4];
     for (int i = 0; i < 4; ++i) rx[i] = ry[i] = std::max(0.0f, radii[i] + by);
@@ -81,8 +94,7 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
     Rect2 sr(outer.position + shadow_offset, outer.size);
     float blur = std::max(shadow_size, 0.0f);
     grown_contour(sr, -std::min(blur * 0.5f, std::min(sr.size.x, sr.size.y) * 0.5f), a);
-    std::vector<Color> core{shadow_color};
-    canvas.draw_polygon(a, core);
+    canvas.draw_polygon(a, std::span<const Color>(&shadow_color, 1));
     grown_contour(sr, blur * 0.5f + aa, b);
     canvas.draw_ring(b, shadow_color.with_alpha(0.0f), a, shadow_color);
   }
@@ -100,17 +112,14 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
                   std::max(0.0f, radii[2] - br), std::max(0.0f, radii[3] - bl)};
   float iry[4] = {std::max(0.0f, radii[0] - bt), std::max(0.0f, radii[1] - bt),
                   std::max(0.0f, radii[2] - bb), std::max(0.0f, radii[3] - bb)};
-  std::vector<Vec2> inner;
   contour(inner_rect, irx, iry, detail, inner);
 
-  std::vector<Vec2> edge;
   grown_contour(outer, -aa, edge);  // solid outer edge, just inside the rectangle
   const Color outer_color = has_border ? border_color : bg_color;
   bool outer_drawn = has_border || (draw_center && bg_color.a > 0);
 
   if (draw_center && bg_color.a > 0) {
-    std::vector<Color> fill{bg_color};
-    canvas.draw_polygon(has_border ? inner : edge, fill);
+    canvas.draw_polygon(has_border ? inner : edge, std::span<const Color>(&bg_color, 1));
   }
   if (has_border) canvas.draw_ring(edge, border_color, inner, border_color);
   if (outer_drawn && aa > 0) {
