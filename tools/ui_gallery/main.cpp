@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
     ui_gallery::build_gallery(*root);
     ui_gallery::pose_gallery(*root, tree);
 
+    // Typed text reaches the fields only while the platform's text input is on.
+    root->text_input_target_changed.connect_forever(
+        [&](ui::Control* field) { platform.set_text_input(field != nullptr); });
     FrameLoop loop(platform, tree);
     ui::Canvas canvas;
     ui::CanvasRenderer renderer;
