@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/check_button.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/progress_bar.h"
@@ -169,6 +170,39 @@ TEST_F(WidgetTest, LabelWrapAndEllipsisDriveTheMinimumSize) {
   EXPECT_LE(cut->text_layout().max_line_width(), 200.0f);
   EXPECT_GT(plain->size().x, 200);
   EXPECT_EQ(column->size().x, 200);
+}
+
+TEST_F(WidgetTest, ModulateVisibilityAndClippingReachTheDrawList) {
+  auto* parent = root->make_child<ColorRect>(Color(1, 0, 0, 1), "Parent");
+  parent->set_offset(SIDE_RIGHT, 100);
+  parent->set_offset(SIDE_BOTTOM, 100);
+  auto* child = parent->make_child<ColorRect>(Color(0, 0, 1, 1), "Child");
+  child->set_offset(SIDE_LEFT, 50);
+  child->set_offset(SIDE_RIGHT, 300);  // pokes out of the parent
+  child->set_offset(SIDE_BOTTOM, 10);
+  parent->set_modulate(Color(1, 1, 1, 0.5f));
+  parent->set_self_modulate(Color(0, 1, 0, 1));  // tints the parent only
+  Canvas canvas;
+  root->render(canvas);
+  ASSERT_EQ(canvas.vertices().size(), 8u);  // two quads
+  uint32_t parent_colour = canvas.vertices()[0].color;
+  uint32_t child_colour = canvas.vertices()[4].color;
+  EXPECT_EQ(parent_colour, to_rgba8(Color(0, 0, 0, 0.5f)));  // red x green self-tint, half alpha
+  EXPECT_EQ(child_colour, to_rgba8(Color(0, 0, 1, 0.5f)));
+  EXPECT_FALSE(canvas.commands().back().clipped);
+
+  parent->set_clip_contents(true);
+  root->render(canvas);
+  ASSERT_FALSE(canvas.commands().empty());
+  EXPECT_TRUE(canvas.commands().back().clipped);
+  EXPECT_EQ(canvas.commands().back().clip, Rect2(0, 0, 100, 100));
+
+  child->hide();
+  root->render(canvas);
+  EXPECT_EQ(canvas.vertices().size(), 4u);
+  parent->set_modulate(Color(1, 1, 1, 0));
+  root->render(canvas);
+  EXPECT_TRUE(canvas.vertices().empty());  // fully transparent shapes are skipped
 }
 
 TEST_F(WidgetTest, TextureRectCoversKeepingTheAspect) {
