@@ -62,9 +62,9 @@ uint32_t Canvas::begin(const Texture* tex, int vertex_count) {
   return static_cast<uint32_t>(_vertices.size());
 }
 
-void Canvas::vertex(Vec2 p, float u, float v, const Color& c) {
+void Canvas::vertex(Vec2 p, float u, float v, uint32_t color) {
   Vec2 t = p + _translation.back();
-  _vertices.push_back({t.x, t.y, u, v, to_rgba8(c * _modulate.back())});
+  _vertices.push_back({t.x, t.y, u, v, color});
 }
 
 void Canvas::draw_quad(const Texture* tex, const Rect2& r, float u0, float v0, float u1, float v1,
@@ -72,10 +72,11 @@ void Canvas::draw_quad(const Texture* tex, const Rect2& r, float u0, float v0, f
   if (invisible(c)) return;
   if (!tex) u0 = v0 = u1 = v1 = UNTEXTURED;
   uint32_t base = begin(tex, 4);
-  vertex(r.position, u0, v0, c);
-  vertex(Vec2(r.right(), r.top()), u1, v0, c);
-  vertex(r.end(), u1, v1, c);
-  vertex(Vec2(r.left(), r.bottom()), u0, v1, c);
+  uint32_t packed = pack(c);
+  vertex(r.position, u0, v0, packed);
+  vertex(Vec2(r.right(), r.top()), u1, v0, packed);
+  vertex(r.end(), u1, v1, packed);
+  vertex(Vec2(r.left(), r.bottom()), u0, v1, packed);
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) _indices.push_back(base + i);
   _commands.back().index_count += 6;
 }
@@ -123,10 +124,11 @@ void Canvas::draw_line(Vec2 a, Vec2 b, const Color& c, float width) {
   if (len <= 0.0f) return;
   Vec2 n = Vec2(-d.y, d.x) * (0.5f * width / len);
   uint32_t base = begin(nullptr, 4);
-  vertex(a + n, UNTEXTURED, UNTEXTURED, c);
-  vertex(b + n, UNTEXTURED, UNTEXTURED, c);
-  vertex(b - n, UNTEXTURED, UNTEXTURED, c);
-  vertex(a - n, UNTEXTURED, UNTEXTURED, c);
+  uint32_t packed = pack(c);
+  vertex(a + n, UNTEXTURED, UNTEXTURED, packed);
+  vertex(b + n, UNTEXTURED, UNTEXTURED, packed);
+  vertex(b - n, UNTEXTURED, UNTEXTURED, packed);
+  vertex(a - n, UNTEXTURED, UNTEXTURED, packed);
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) _indices.push_back(base + i);
   _commands.back().index_count += 6;
 }
@@ -147,10 +149,11 @@ void Canvas::draw_circle(Vec2 center, float radius, const Color& c, int segments
   if (radius <= 0.0f) return;
   int n = segments > 0 ? segments : segments_for(radius, 2 * PI_F);
   uint32_t base = begin(nullptr, n + 1);
-  vertex(center, UNTEXTURED, UNTEXTURED, c);
+  uint32_t packed = pack(c);
+  vertex(center, UNTEXTURED, UNTEXTURED, packed);
   for (int i = 0; i < n; ++i) {
     float a = 2 * PI_F * i / n;
-    vertex(center + Vec2(std::cos(a), std::sin(a)) * radius, UNTEXTURED, UNTEXTURED, c);
+    vertex(center + Vec2(std::cos(a), std::sin(a)) * radius, UNTEXTURED, UNTEXTURED, packed);
   }
   for (int i = 0; i < n; ++i) {
     _indices.push_back(base);
@@ -165,12 +168,13 @@ void Canvas::draw_arc(Vec2 center, float radius, float a0, float a1, const Color
   if (invisible(c)) return;
   int n = segments > 0 ? segments : segments_for(radius, std::fabs(a1 - a0));
   float ro = radius + width * 0.5f, ri = std::max(0.0f, radius - width * 0.5f);
+  uint32_t packed = pack(c);
   uint32_t base = begin(nullptr, 2 * (n + 1));
   for (int i = 0; i <= n; ++i) {
     float a = a0 + (a1 - a0) * i / n;
     Vec2 dir(std::cos(a), std::sin(a));
-    vertex(center + dir * ro, UNTEXTURED, UNTEXTURED, c);
-    vertex(center + dir * ri, UNTEXTURED, UNTEXTURED, c);
+    vertex(center + dir * ro, UNTEXTURED, UNTEXTURED, packed);
+    vertex(center + dir * ri, UNTEXTURED, UNTEXTURED, packed);
   }
   for (int i = 0; i < n; ++i) {
     uint32_t o0 = base + 2 * i, i0 = o0 + 1, o1 = o0 + 2, i1 = o0 + 3;
@@ -184,9 +188,11 @@ void Canvas::draw_polygon(std::span<const Vec2> points, std::span<const Color> p
   if (std::all_of(point_colors.begin(), point_colors.end(),
                   [&](const Color& c) { return invisible(c); }))
     return;
+  uint32_t last = pack(point_colors.back());
   uint32_t base = begin(nullptr, static_cast<int>(points.size()));
   for (size_t i = 0; i < points.size(); ++i)
-    vertex(points[i], UNTEXTURED, UNTEXTURED, point_colors[std::min(i, point_colors.size() - 1)]);
+    vertex(points[i], UNTEXTURED, UNTEXTURED,
+           i < point_colors.size() ? pack(point_colors[i]) : last);
   for (uint32_t i = 1; i + 1 < points.size(); ++i) {
     _indices.push_back(base);
     _indices.push_back(base + i);
@@ -200,10 +206,11 @@ void Canvas::draw_ring(std::span<const Vec2> outer, const Color& outer_color,
   if (invisible(outer_color) && invisible(inner_color)) return;
   size_t n = std::min(outer.size(), inner.size());
   if (n < 3) return;
+  uint32_t outer_packed = pack(outer_color), inner_packed = pack(inner_color);
   uint32_t base = begin(nullptr, static_cast<int>(2 * n));
   for (size_t i = 0; i < n; ++i) {
-    vertex(outer[i], UNTEXTURED, UNTEXTURED, outer_color);
-    vertex(inner[i], UNTEXTURED, UNTEXTURED, inner_color);
+    vertex(outer[i], UNTEXTURED, UNTEXTURED, outer_packed);
+    vertex(inner[i], UNTEXTURED, UNTEXTURED, inner_packed);
   }
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t j = (i + 1) % n;

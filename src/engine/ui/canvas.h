@@ -92,7 +92,9 @@ class Canvas {
   uint32_t begin(const Texture* tex, int vertex_count);
   // Fully transparent after modulation: nothing to record.
   bool invisible(const Color& c) const { return c.a * _modulate.back().a <= 0.0f; }
-  void vertex(Vec2 p, float u, float v, const Color& c);
+  void vertex(Vec2 p, float u, float v, uint32_t color);
+  // A colour after modulation, packed once per shape rather than per vertex.
+  uint32_t pack(const Color& c) const { return to_rgba8(c * _modulate.back()); }
 
   std::vector<CanvasVertex> _vertices;
   std::vector<uint32_t> _indices;
