@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev libtinygltf-dev libwebp-dev
   libcurl4-openssl-dev libcpp-httplib-dev librsvg2-bin
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-symbola
 )
 
 missing=()
