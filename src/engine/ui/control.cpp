@@ -43,6 +43,9 @@ void Control::queue_redraw() {
 }
 
 void Control::enter_tree() {
+  // Built again now that the object is complete (a look-up made during construction saw a base
+  // class's type name).
+  _type_chain.clear();
   // The locale may have changed while this control was outside the tree.
   if (_auto_translate) translation_changed_hook();
   queue_layout();
