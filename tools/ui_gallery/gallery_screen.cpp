@@ -6,17 +6,16 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/image.h"
-#include "engine/ui/accept_dialog.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
-#include "engine/ui/check_button.h"
 #include "engine/ui/color_rect.h"
+#include "engine/ui/drop_down.h"
 #include "engine/ui/flow_container.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
-#include "engine/ui/option_button.h"
+#include "engine/ui/message_dialog.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/progress_bar.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/text_edit.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
+#include "engine/ui/toggle_switch.h"
 
 namespace velmor::ui_gallery {
 
@@ -102,8 +102,8 @@ ThemeRef gallery_theme(const FontRef& body, const FontRef& bold) {
   t->set_color("Button", "font_disabled_color", Color::from_rgb24(0x9A8A70));
   t->set_font("Button", "font", bold);
   t->set_color("CheckBox", "check_color", SEA);
-  t->set_color("CheckButton", "check_color", SEA);
-  for (const char* type : {"CheckBox", "CheckButton"}) {
+  t->set_color("ToggleSwitch", "check_color", SEA);
+  for (const char* type : {"CheckBox", "ToggleSwitch"}) {
     t->set_stylebox(type, "normal", box(colors::TRANSPARENT, 10, 6, 4));
     t->set_stylebox(type, "hover", box(CREAM_DEEP, 10, 6, 4));
     t->set_stylebox(type, "pressed", box(colors::TRANSPARENT, 10, 6, 4));
@@ -124,12 +124,12 @@ ThemeRef gallery_theme(const FontRef& body, const FontRef& bold) {
   t->set_stylebox("LineEdit", "read_only", box(CREAM_DEEP, 10, 10, 7));
   t->set_color("LineEdit", "font_color", INK);
   t->set_color("LineEdit", "caret_color", TERRACOTTA_DARK);
-  t->set_color("LineEdit", "font_placeholder_color", INK.with_alpha(0.45f));
+  t->set_color("LineEdit", "placeholder_color", INK.with_alpha(0.45f));
   t->set_color("LineEdit", "selection_color", SUN.with_alpha(0.45f));
-  t->set_stylebox("Slider", "slider", box(PAPER_EDGE, 4, 0, 4));
-  t->set_stylebox("Slider", "grabber_area", box(TERRACOTTA, 4, 0, 4));
-  t->set_color("Slider", "grabber_color", TERRACOTTA_DARK);
-  t->set_color("Slider", "grabber_disabled_color", PAPER_EDGE);
+  t->set_stylebox("Slider", "track", box(PAPER_EDGE, 4, 0, 4));
+  t->set_stylebox("Slider", "track_fill", box(TERRACOTTA, 4, 0, 4));
+  t->set_color("Slider", "knob_color", TERRACOTTA_DARK);
+  t->set_color("Slider", "knob_disabled_color", PAPER_EDGE);
   t->set_stylebox("ProgressBar", "background", box(PAPER_EDGE.with_alpha(0.55f), 8, 0, 0));
   t->set_stylebox("ProgressBar", "fill", box(SUN, 8, 0, 0));
   t->set_color("ProgressBar", "font_color", INK);
@@ -138,9 +138,9 @@ ThemeRef gallery_theme(const FontRef& body, const FontRef& bold) {
   popup->shadow_size = 14;
   popup->shadow_offset = Vec2(0, 6);
   t->set_stylebox("Popup", "panel", popup);
-  t->set_color("AcceptDialog", "font_color", Color::from_rgb24(0xFFFDF7));
-  t->set_stylebox("PopupMenu", "hover", box(SEA.with_alpha(0.5f), 8, 10, 4));
-  t->set_color("PopupMenu", "font_color", Color::from_rgb24(0xFFFDF7));
+  t->set_color("MessageDialog", "font_color", Color::from_rgb24(0xFFFDF7));
+  t->set_stylebox("ChoiceList", "hover", box(SEA.with_alpha(0.5f), 8, 10, 4));
+  t->set_color("ChoiceList", "font_color", Color::from_rgb24(0xFFFDF7));
   return t;
 }
 
@@ -240,10 +240,10 @@ void build_gallery(UiRoot& root) {
   off_dis->set_disabled(true);
   auto* switches = a->make_child<FlowContainer>("Switches");
   switches->add_theme_constant_override("h_separation", 8);
-  switches->make_child<CheckButton>("Vibração");
-  auto* sw_on = switches->make_child<CheckButton>("Tela cheia");
+  switches->make_child<ToggleSwitch>("Vibração");
+  auto* sw_on = switches->make_child<ToggleSwitch>("Tela cheia");
   sw_on->set_pressed(true);
-  auto* sw_dis = switches->make_child<CheckButton>("Fixo");
+  auto* sw_dis = switches->make_child<ToggleSwitch>("Fixo");
   sw_dis->set_pressed(true);
   sw_dis->set_disabled(true);
 
@@ -256,7 +256,7 @@ void build_gallery(UiRoot& root) {
     b->set_h_size_flags(SIZE_EXPAND_FILL);
     if (std::string(t) == "Normal") b->set_pressed(true);
   }
-  auto* drop = a->make_child<OptionButton>("Language");
+  auto* drop = a->make_child<DropDown>("Language");
   drop->set_auto_translate(false);
   drop->set_icon_max_width(28);
   drop->menu()->add_theme_constant_override("h_separation", 8);
@@ -325,7 +325,7 @@ void build_gallery(UiRoot& root) {
   for (const char* icon : {"assets/ui/check_on.svg", "assets/ui/check_off.svg"}) {
     auto* tr = images->make_child<TextureRect>(load_texture(icon));
     tr->set_ignore_texture_size(true);
-    tr->set_stretch_mode(StretchMode::KEEP_ASPECT_CENTERED);
+    tr->set_stretch_mode(StretchMode::FIT_CENTERED);
     tr->set_custom_minimum_size(Vec2(40, 40));
   }
   for (Color sw :
@@ -340,13 +340,13 @@ void build_gallery(UiRoot& root) {
   auto* scroll = c->make_child<ScrollContainer>("Scroll");
   scroll->set_custom_minimum_size(Vec2(0, 110));
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
-  scroll->add_theme_color_override("grabber_color", INK.with_alpha(0.5f));
+  scroll->add_theme_color_override("bar_color", INK.with_alpha(0.5f));
   auto* list = scroll->make_child<VBoxContainer>("List");
   for (int i = 1; i <= 8; ++i) list->make_child<Button>("Entrega " + std::to_string(i));
   scroll->set_scroll(Vec2(0, 30));
 
   // A dialog, shown without taking the focus so the focus sample keeps its ring.
-  auto* dialog = root.make_child<ConfirmationDialog>("Dialog");
+  auto* dialog = root.make_child<ConfirmDialog>("Dialog");
   dialog->set_exclusive(false);
   dialog->set_title("Sair da partida?");
   dialog->set_text("O progresso desta entrega será perdido.");
@@ -358,7 +358,7 @@ void pose_gallery(UiRoot& root, SceneTree& tree) {
   root.update_layout();
   auto find = [&](const char* name) { return dynamic_cast<Control*>(root.find_descendant(name)); };
   // The drop-down open, with its second item highlighted.
-  if (auto* drop = dynamic_cast<OptionButton*>(find("Language"))) {
+  if (auto* drop = dynamic_cast<DropDown*>(find("Language"))) {
     drop->show_menu();
     drop->menu()->set_highlighted(1);
   }
@@ -369,7 +369,7 @@ void pose_gallery(UiRoot& root, SceneTree& tree) {
     // Long enough for the tooltip to appear.
     for (int i = 0; i < 4; ++i) tree.process_frame(0.2);
   }
-  if (auto* dialog = dynamic_cast<ConfirmationDialog*>(root.find_descendant("Dialog"))) {
+  if (auto* dialog = dynamic_cast<ConfirmDialog*>(root.find_descendant("Dialog"))) {
     float left = CARD_LEFT + 2 * (CARD_WIDTH + CARD_GAP) + 20;
     dialog->popup(Rect2(left, 560, CARD_WIDTH - 40, 0));
   }

@@ -189,7 +189,7 @@ void Button::draw(Canvas& canvas) {
   Vec2 icon = icon_size();
   const std::string& shown = displayed_text();
   if (icon.x > 0) {
-    Color tint = theme_color(disabled() ? "icon_disabled_color" : "icon_normal_color");
+    Color tint = theme_color(disabled() ? "icon_disabled_color" : "icon_color");
     float y = std::round(area.top() + (area.size.y - icon.y) * 0.5f);
     float x = area.left();
     if (_icon_align == IconAlignment::CENTER && shown.empty())

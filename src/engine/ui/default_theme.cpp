@@ -45,14 +45,12 @@ void build_default_theme(Theme& t) {
   t.set_type_base("HBoxContainer", "BoxContainer");
   t.set_type_base("VBoxContainer", "BoxContainer");
   t.set_type_base("CheckBox", "Button");
-  t.set_type_base("CheckButton", "Button");
-  t.set_type_base("OptionButton", "Button");
+  t.set_type_base("ToggleSwitch", "Button");
+  t.set_type_base("DropDown", "Button");
   t.set_type_base("TextEdit", "LineEdit");
-  t.set_type_base("HSlider", "Slider");
-  t.set_type_base("VSlider", "Slider");
-  t.set_type_base("AcceptDialog", "Popup");
-  t.set_type_base("ConfirmationDialog", "AcceptDialog");
-  t.set_type_base("PopupMenu", "Popup");
+  t.set_type_base("MessageDialog", "Popup");
+  t.set_type_base("ConfirmDialog", "MessageDialog");
+  t.set_type_base("ChoiceList", "Popup");
 
   t.set_constant("BoxContainer", "separation", 4);
   t.set_constant("GridContainer", "h_separation", 4);
@@ -79,21 +77,21 @@ void build_default_theme(Theme& t) {
   t.set_color("Button", "font_hover_pressed_color", colors::WHITE);
   t.set_color("Button", "font_focus_color", text_hover);
   t.set_color("Button", "font_disabled_color", text_disabled);
-  t.set_color("Button", "icon_normal_color", colors::WHITE);
+  t.set_color("Button", "icon_color", colors::WHITE);
   t.set_color("Button", "icon_disabled_color", Color(1, 1, 1, 0.4f));
   t.set_constant("Button", "h_separation", 6);
   t.set_constant("CheckBox", "h_separation", 8);
-  t.set_constant("CheckButton", "h_separation", 8);
+  t.set_constant("ToggleSwitch", "h_separation", 8);
   t.set_color("CheckBox", "check_color", accent);
-  t.set_color("CheckButton", "check_color", accent);
+  t.set_color("ToggleSwitch", "check_color", accent);
   t.set_stylebox("CheckBox", "normal", flat(colors::TRANSPARENT, 3, 4, 4));
   t.set_stylebox("CheckBox", "hover", flat(Color(1, 1, 1, 0.06f), 3, 4, 4));
   t.set_stylebox("CheckBox", "pressed", flat(colors::TRANSPARENT, 3, 4, 4));
   t.set_stylebox("CheckBox", "disabled", flat(colors::TRANSPARENT, 3, 4, 4));
-  t.set_stylebox("CheckButton", "normal", flat(colors::TRANSPARENT, 3, 4, 4));
-  t.set_stylebox("CheckButton", "hover", flat(Color(1, 1, 1, 0.06f), 3, 4, 4));
-  t.set_stylebox("CheckButton", "pressed", flat(colors::TRANSPARENT, 3, 4, 4));
-  t.set_stylebox("CheckButton", "disabled", flat(colors::TRANSPARENT, 3, 4, 4));
+  t.set_stylebox("ToggleSwitch", "normal", flat(colors::TRANSPARENT, 3, 4, 4));
+  t.set_stylebox("ToggleSwitch", "hover", flat(Color(1, 1, 1, 0.06f), 3, 4, 4));
+  t.set_stylebox("ToggleSwitch", "pressed", flat(colors::TRANSPARENT, 3, 4, 4));
+  t.set_stylebox("ToggleSwitch", "disabled", flat(colors::TRANSPARENT, 3, 4, 4));
 
   t.set_stylebox("Panel", "panel", flat(Color(0.13f, 0.15f, 0.18f), 0, 0, 0));
   t.set_stylebox("PanelContainer", "panel", flat(Color(0.13f, 0.15f, 0.18f), 0, 0, 0));
@@ -103,14 +101,14 @@ void build_default_theme(Theme& t) {
   popup->shadow_size = 8;
   popup->shadow_color = Color(0, 0, 0, 0.4f);
   t.set_stylebox("Popup", "panel", popup);
-  t.set_stylebox("PopupMenu", "hover", flat(accent.with_alpha(0.3f), 2, 6, 3));
-  t.set_color("PopupMenu", "font_color", text);
-  t.set_color("AcceptDialog", "title_color", colors::WHITE);
-  t.set_constant("AcceptDialog", "separation", 12);
-  t.set_stylebox("TooltipPanel", "panel", flat(Color(0.1f, 0.1f, 0.12f, 0.95f), 3, 8, 5));
-  t.set_color("TooltipLabel", "font_color", text);
-  t.set_font_size("TooltipLabel", "font_size", 14);
-  t.set_color("ScrollContainer", "grabber_color", Color(1, 1, 1, 0.35f));
+  t.set_stylebox("ChoiceList", "hover", flat(accent.with_alpha(0.3f), 2, 6, 3));
+  t.set_color("ChoiceList", "font_color", text);
+  t.set_color("MessageDialog", "title_color", colors::WHITE);
+  t.set_constant("MessageDialog", "separation", 12);
+  t.set_stylebox("Tooltip", "panel", flat(Color(0.1f, 0.1f, 0.12f, 0.95f), 3, 8, 5));
+  t.set_color("Tooltip", "font_color", text);
+  t.set_font_size("Tooltip", "font_size", 14);
+  t.set_color("ScrollContainer", "bar_color", Color(1, 1, 1, 0.35f));
 
   auto field = flat(Color(0.1f, 0.11f, 0.13f), 3, 6, 5);
   field->border_color = Color(0.3f, 0.32f, 0.36f);
@@ -119,16 +117,16 @@ void build_default_theme(Theme& t) {
   t.set_stylebox("LineEdit", "focus", ring(accent, 3, 2));
   t.set_stylebox("LineEdit", "read_only", flat(Color(0.1f, 0.11f, 0.13f, 0.6f), 3, 6, 5));
   t.set_color("LineEdit", "font_color", text);
-  t.set_color("LineEdit", "font_placeholder_color", Color(0.88f, 0.88f, 0.88f, 0.45f));
-  t.set_color("LineEdit", "font_uneditable_color", text_disabled);
+  t.set_color("LineEdit", "placeholder_color", Color(0.88f, 0.88f, 0.88f, 0.45f));
+  t.set_color("LineEdit", "read_only_color", text_disabled);
   t.set_color("LineEdit", "caret_color", text_hover);
   t.set_color("LineEdit", "selection_color", accent.with_alpha(0.4f));
 
-  t.set_stylebox("Slider", "slider", flat(Color(0.1f, 0.11f, 0.13f), 3, 0, 3));
-  t.set_stylebox("Slider", "grabber_area", flat(accent.darkened(0.2f), 3, 0, 3));
-  t.set_color("Slider", "grabber_color", text_hover);
-  t.set_color("Slider", "grabber_disabled_color", text_disabled);
-  t.set_constant("Slider", "grabber_radius", 8);
+  t.set_stylebox("Slider", "track", flat(Color(0.1f, 0.11f, 0.13f), 3, 0, 3));
+  t.set_stylebox("Slider", "track_fill", flat(accent.darkened(0.2f), 3, 0, 3));
+  t.set_color("Slider", "knob_color", text_hover);
+  t.set_color("Slider", "knob_disabled_color", text_disabled);
+  t.set_constant("Slider", "knob_radius", 8);
 
   t.set_stylebox("ProgressBar", "background", flat(Color(0.1f, 0.11f, 0.13f), 3, 0, 0));
   t.set_stylebox("ProgressBar", "fill", flat(accent.darkened(0.15f), 3, 0, 0));

@@ -287,7 +287,7 @@ void LineEdit::draw(Canvas& canvas) {
   if (_chars.empty() && !_placeholder.empty()) {
     float y = _multiline ? inner.top() : inner.top() + (inner.size.y - lh) * 0.5f;
     font->draw_string(canvas, Vec2(inner.left(), std::round(y + asc)), atr(_placeholder), fs,
-                      theme_color("font_placeholder_color"));
+                      theme_color("placeholder_color"));
   }
   // Keep the caret in view on a single line.
   if (!_multiline) {
@@ -297,7 +297,7 @@ void LineEdit::draw(Canvas& canvas) {
     _scroll_x = std::max(0.0f, _scroll_x);
   }
   auto starts = line_starts();
-  Color color = theme_color(_editable ? "font_color" : "font_uneditable_color");
+  Color color = theme_color(_editable ? "font_color" : "read_only_color");
   Color sel = theme_color("selection_color");
   for (size_t l = 0; l < starts.size(); ++l) {
     int start = starts[l];

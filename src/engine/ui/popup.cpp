@@ -34,7 +34,7 @@ void Popup::draw(Canvas& canvas) {
 }
 
 void Popup::popup(const Rect2& r) {
-  about_to_popup.emit();
+  opening.emit();
   UiRoot* root = ui_root();
   if (root) _focus_before = root->focus_owner();
   Vec2 m = combined_minimum_size();
@@ -88,7 +88,7 @@ void Popup::close() {
     if (back && back->is_visible_in_tree()) back->grab_focus();
   }
   _focus_before.reset();
-  popup_hide.emit();
+  closed.emit();
 }
 
 void Popup::cancel() { close(); }

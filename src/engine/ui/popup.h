@@ -28,8 +28,8 @@ class Popup : public Control {
   void layout_children() override;
   void draw(Canvas& canvas) override;
 
-  Signal<> about_to_popup;
-  Signal<> popup_hide;
+  Signal<> opening;
+  Signal<> closed;
 
  protected:
   void exit_tree() override;

@@ -101,7 +101,7 @@ Rect2 ScrollContainer::h_track() const {
   return Rect2(0, size().y - BAR_WIDTH - 4, size().x, BAR_WIDTH + 4);
 }
 
-Rect2 ScrollContainer::v_grabber() const {
+Rect2 ScrollContainer::v_thumb() const {
   Rect2 t = v_track();
   if (!t.has_area()) return t;
   float view = size().y, content = content_size().y;
@@ -110,7 +110,7 @@ Rect2 ScrollContainer::v_grabber() const {
   return Rect2(t.left() + 2, y, BAR_WIDTH, h);
 }
 
-Rect2 ScrollContainer::h_grabber() const {
+Rect2 ScrollContainer::h_thumb() const {
   Rect2 t = h_track();
   if (!t.has_area()) return t;
   float view = size().x, content = content_size().x;
@@ -125,8 +125,8 @@ bool ScrollContainer::claims_point_over_children(Vec2 local) const {
 
 void ScrollContainer::draw_over(Canvas& canvas) {
   Vec2 at = global_position();
-  Color bar = theme_color("grabber_color");
-  for (Rect2 g : {v_grabber(), h_grabber()}) {
+  Color bar = theme_color("bar_color");
+  for (Rect2 g : {v_thumb(), h_thumb()}) {
     if (!g.has_area()) continue;
     g.position += at;
     canvas.draw_rect(g, bar);
@@ -140,10 +140,10 @@ void ScrollContainer::gui_input(const InputEvent& e) {
       _bar_drag = 0;
       return;
     }
-    // A press on a track: on the grabber it drags it, elsewhere it pages towards the press.
+    // A press on a track: on the thumb it drags it, elsewhere it pages towards the press.
     bool vertical = v_track().contains(e.position);
     if (!vertical && !h_track().contains(e.position)) return;
-    Rect2 g = vertical ? v_grabber() : h_grabber();
+    Rect2 g = vertical ? v_thumb() : h_thumb();
     float along = vertical ? e.position.y : e.position.x;
     float page = vertical ? size().y : size().x;
     if (!g.contains(e.position)) {
@@ -159,7 +159,7 @@ void ScrollContainer::gui_input(const InputEvent& e) {
   }
   if (e.type == InputEventType::MOUSE_MOTION && _bar_drag) {
     bool vertical = _bar_drag == 1;
-    Rect2 g = vertical ? v_grabber() : h_grabber();
+    Rect2 g = vertical ? v_thumb() : h_thumb();
     float view = vertical ? size().y : size().x;
     float travel = view - (vertical ? g.size.y : g.size.x);
     float range = vertical ? max_scroll().y : max_scroll().x;

@@ -39,11 +39,11 @@ class ScrollContainer : public Container {
   void gui_input(const InputEvent& event) override;
   void scroll_started_hook() override;
   bool claims_point_over_children(Vec2 local) const override;
-  // The bars' tracks and grabbers in control-local coordinates (empty when not shown).
+  // The bars' tracks and thumbs in control-local coordinates (empty when not shown).
   Rect2 v_track() const;
   Rect2 h_track() const;
-  Rect2 v_grabber() const;
-  Rect2 h_grabber() const;
+  Rect2 v_thumb() const;
+  Rect2 h_thumb() const;
 
   Signal<> scroll_started;
   Signal<> scroll_ended;

@@ -11,12 +11,12 @@ Slider::Slider(bool vertical, std::string name) : Range(std::move(name)), _verti
 }
 
 Vec2 Slider::minimum_size() const {
-  float r = theme_constant("grabber_radius");
+  float r = theme_constant("knob_radius");
   return _vertical ? Vec2(r * 2, r * 4) : Vec2(r * 4, r * 2);
 }
 
 void Slider::set_from_pointer(Vec2 local) {
-  float r = theme_constant("grabber_radius");
+  float r = theme_constant("knob_radius");
   float length = (_vertical ? size().y : size().x) - 2 * r;
   if (length <= 0) return;
   float along = _vertical ? (size().y - r - local.y) : (local.x - r);
@@ -65,9 +65,9 @@ void Slider::gui_input(const InputEvent& e) {
 
 void Slider::draw(Canvas& canvas) {
   Rect2 r = global_rect();
-  float gr = theme_constant("grabber_radius");
-  StyleBoxRef track = theme_stylebox("slider");
-  StyleBoxRef filled = theme_stylebox("grabber_area");
+  float gr = theme_constant("knob_radius");
+  StyleBoxRef track = theme_stylebox("track");
+  StyleBoxRef filled = theme_stylebox("track_fill");
   float thick = track ? std::max(4.0f, track->minimum_size().y) : 6.0f;
   float t = static_cast<float>(ratio());
   if (_vertical) {
@@ -76,14 +76,14 @@ void Slider::draw(Canvas& canvas) {
     float y = bar.bottom() - bar.size.y * t;
     if (filled) filled->draw(canvas, Rect2(bar.left(), y, thick, bar.bottom() - y));
     canvas.draw_circle(Vec2(bar.center().x, y), gr,
-                       theme_color(editable() ? "grabber_color" : "grabber_disabled_color"));
+                       theme_color(editable() ? "knob_color" : "knob_disabled_color"));
   } else {
     Rect2 bar(r.left() + gr, r.center().y - thick * 0.5f, r.size.x - 2 * gr, thick);
     if (track) track->draw(canvas, bar);
     float x = bar.left() + bar.size.x * t;
     if (filled) filled->draw(canvas, Rect2(bar.left(), bar.top(), x - bar.left(), thick));
     canvas.draw_circle(Vec2(x, bar.center().y), gr,
-                       theme_color(editable() ? "grabber_color" : "grabber_disabled_color"));
+                       theme_color(editable() ? "knob_color" : "knob_disabled_color"));
   }
   if (has_focus()) {
     if (StyleBoxRef focus = theme_stylebox("focus", "Button")) focus->draw(canvas, r);

@@ -3,7 +3,7 @@
 
 namespace velmor::ui {
 
-// A track with a grabber: pressing on the track jumps the value there and dragging follows the
+// A track with a thumb: pressing on the track jumps the value there and dragging follows the
 // pointer; the arrow keys along its axis move it by one step (or 1/20 of the range without one).
 class Slider : public Range {
  public:
@@ -14,7 +14,7 @@ class Slider : public Range {
   bool vertical() const { return _vertical; }
   bool dragging() const { return _dragging; }
 
-  std::string theme_type() const override { return _vertical ? "VSlider" : "HSlider"; }
+  std::string theme_type() const override { return "Slider"; }
   Vec2 minimum_size() const override;
   void draw(Canvas& canvas) override;
   void gui_input(const InputEvent& event) override;

@@ -45,14 +45,14 @@ void TextureRect::placement(Rect2& dest, Rect2& source) const {
     case StretchMode::KEEP_CENTERED:
       dest = Rect2((s - tex) * 0.5f, tex);
       break;
-    case StretchMode::KEEP_ASPECT:
-    case StretchMode::KEEP_ASPECT_CENTERED: {
+    case StretchMode::FIT:
+    case StretchMode::FIT_CENTERED: {
       float k = std::min(s.x / tex.x, s.y / tex.y);
       Vec2 d = tex * k;
-      dest = Rect2(_stretch == StretchMode::KEEP_ASPECT ? Vec2(0.0f) : (s - d) * 0.5f, d);
+      dest = Rect2(_stretch == StretchMode::FIT ? Vec2(0.0f) : (s - d) * 0.5f, d);
       break;
     }
-    case StretchMode::KEEP_ASPECT_COVERED: {
+    case StretchMode::COVER: {
       float k = std::max(s.x / tex.x, s.y / tex.y);
       Vec2 shown = s / k;  // texels that fit the rectangle
       source = Rect2((tex - shown) * 0.5f, shown);

@@ -4,12 +4,12 @@
 namespace velmor::ui {
 
 enum class StretchMode {
-  SCALE,                 // fills the rectangle
-  KEEP,                  // texture size at the top-left corner
-  KEEP_CENTERED,         // texture size, centred
-  KEEP_ASPECT,           // as large as fits, at the top-left corner
-  KEEP_ASPECT_CENTERED,  // as large as fits, centred
-  KEEP_ASPECT_COVERED,   // covers the rectangle keeping the aspect; the excess is cropped
+  SCALE,          // fills the rectangle
+  KEEP,           // texture size at the top-left corner
+  KEEP_CENTERED,  // texture size, centred
+  FIT,            // as large as fits, at the top-left corner
+  FIT_CENTERED,   // as large as fits, centred
+  COVER,          // covers the rectangle keeping the aspect; the excess is cropped
 };
 
 // Shows a texture. Its minimum size is the texture's size unless `ignore_texture_size` is set.

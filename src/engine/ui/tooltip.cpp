@@ -1,9 +1,8 @@
 #include "engine/ui/tooltip.h"
 
 #include <algorithm>
-
-#include <glm/common.hpp>
 #include <cmath>
+#include <glm/common.hpp>
 
 namespace velmor::ui {
 
@@ -21,9 +20,9 @@ Tooltip::Tooltip() : Control("Tooltip") {
 void Tooltip::set_text(const std::string& text) {
   _text = text;
   TextLayoutParams p;
-  FontRef font = theme_font("font", "TooltipLabel");
+  FontRef font = theme_font();
   p.font = font.get();
-  p.size = theme_font_size("font_size", "TooltipLabel");
+  p.size = theme_font_size();
   p.width = MAX_WIDTH;
   p.wrap = AutowrapMode::WORD_SMART;
   _layout.build(p, _text);
@@ -52,7 +51,7 @@ void Tooltip::draw(Canvas& canvas) {
   StyleBoxRef box = theme_stylebox("panel");
   if (box) box->draw(canvas, r);
   Rect2 inner = box ? box->content_rect(r) : r;
-  _layout.draw(canvas, inner, HAlign::LEFT, VAlign::TOP, theme_color("font_color", "TooltipLabel"));
+  _layout.draw(canvas, inner, HAlign::LEFT, VAlign::TOP, theme_color("font_color"));
 }
 
 }  // namespace velmor::ui

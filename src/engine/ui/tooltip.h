@@ -15,7 +15,7 @@ class Tooltip : public Control {
   // Shows near `at`, kept inside a canvas of the given size.
   void show_at(Vec2 at, Vec2 canvas);
 
-  std::string theme_type() const override { return "TooltipPanel"; }
+  std::string theme_type() const override { return "Tooltip"; }
   Vec2 minimum_size() const override;
   void draw(Canvas& canvas) override;
 

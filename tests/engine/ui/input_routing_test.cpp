@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/accept_dialog.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/line_edit.h"
+#include "engine/ui/message_dialog.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/tooltip.h"
@@ -129,17 +129,17 @@ TEST_F(ScrollInputTest, TouchDragScrollsWithMouseEmulationAndTapsPress) {
 }
 
 TEST_F(ScrollInputTest, ScrollBarDragsAndPagesWithoutPressingButtons) {
-  // 600 of content in a 200 view: the grabber is 200 * 200 / 600 high and travels the rest.
-  Rect2 grabber = scroll->v_grabber();
-  ASSERT_TRUE(grabber.has_area());
-  EXPECT_NEAR(grabber.size.y, 66.67f, 0.01f);
-  Vec2 on_grabber = scroll->global_position() + grabber.center();
-  float travel = 200 - grabber.size.y;
-  press(on_grabber);
-  drag(on_grabber, on_grabber + Vec2(-3, travel / 2));
-  release(on_grabber + Vec2(-3, travel / 2));
+  // 600 of content in a 200 view: the thumb is 200 * 200 / 600 high and travels the rest.
+  Rect2 thumb = scroll->v_thumb();
+  ASSERT_TRUE(thumb.has_area());
+  EXPECT_NEAR(thumb.size.y, 66.67f, 0.01f);
+  Vec2 on_thumb = scroll->global_position() + thumb.center();
+  float travel = 200 - thumb.size.y;
+  press(on_thumb);
+  drag(on_thumb, on_thumb + Vec2(-3, travel / 2));
+  release(on_thumb + Vec2(-3, travel / 2));
   EXPECT_NEAR(scroll->scroll().y, 200, 0.5f);  // half the travel, half the range
-  // A press on the track below the grabber moves one page down.
+  // A press on the track below the thumb moves one page down.
   layout();
   press(Vec2(395, 295));
   release(Vec2(395, 295));
@@ -305,7 +305,7 @@ TEST_F(RoutingTest, ModalTakesInputAndEscapeClosesItReturningFocus) {
   behind->set_custom_minimum_size(Vec2(200, 60));
   int behind_presses = 0;
   behind->pressed.connect_forever([&] { ++behind_presses; });
-  auto* dialog = root->make_child<ConfirmationDialog>("Confirm");
+  auto* dialog = root->make_child<ConfirmDialog>("Confirm");
   dialog->set_text(
       "O progresso desta entrega será perdido se você sair agora para a tela inicial do jogo.");
   int confirmed = 0, canceled = 0;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/drop_down.h"
 #include "engine/ui/label.h"
-#include "engine/ui/option_button.h"
 #include "engine/ui/translation_server.h"
 #include "ui_fixture.h"
 
@@ -36,7 +36,7 @@ TEST_F(LocaleSwitchTest, AutoTranslatedTextsFollowTheLocaleOthersStay) {
   button->set_accessibility_name("PAUSE_HOME");
   auto* key_only = root->make_child<Label>("PAUSE_HOME");
   auto* missing = root->make_child<Label>("Sem tradução");
-  auto* choice = root->make_child<OptionButton>();
+  auto* choice = root->make_child<DropDown>();
   choice->add_item("Jogar");
   layout();
   EXPECT_EQ(title->displayed_text(), "Jogar");
@@ -77,7 +77,7 @@ TEST_F(LocaleSwitchTest, ControlBuiltOutsideTheTreeShowsTheLocaleItJoinsIn) {
 }
 
 TEST_F(LocaleSwitchTest, UntranslatedDropDownKeepsItsListUntranslatedToo) {
-  auto* languages = root->make_child<OptionButton>();
+  auto* languages = root->make_child<DropDown>();
   languages->set_auto_translate(false);
   auto flag = std::make_shared<Texture>(56, 40);
   languages->set_icon_max_width(28);

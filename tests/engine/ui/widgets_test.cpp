@@ -3,13 +3,13 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
-#include "engine/ui/check_button.h"
 #include "engine/ui/color_rect.h"
+#include "engine/ui/drop_down.h"
 #include "engine/ui/label.h"
-#include "engine/ui/option_button.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/texture_rect.h"
+#include "engine/ui/toggle_switch.h"
 #include "ui_fixture.h"
 
 namespace velmor::ui {
@@ -72,7 +72,7 @@ TEST_F(WidgetTest, ToggleGroupsAreExclusive) {
 
 TEST_F(WidgetTest, CheckBoxAndSwitchToggleAndMeasureTheirMark) {
   auto* check = root->make_child<CheckBox>("Som");
-  auto* sw = root->make_child<CheckButton>("Vibração");
+  auto* sw = root->make_child<ToggleSwitch>("Vibração");
   sw->set_position(Vec2(0, 100));
   std::vector<bool> seen;
   check->toggled.connect_forever([&](bool on) { seen.push_back(on); });
@@ -102,7 +102,7 @@ TEST_F(WidgetTest, RangeSliderAndProgressBar) {
 
   auto* slider = root->make_child<Slider>();
   slider->set_anchors_and_offsets_preset(LayoutPreset::TOP_LEFT);
-  slider->set_custom_minimum_size(Vec2(216, 20));  // track 200 between two 8-px grabber ends
+  slider->set_custom_minimum_size(Vec2(216, 20));  // track 200 between two 8-px thumb ends
   slider->set_max(10);
   std::vector<double> values;
   slider->value_changed.connect_forever([&](double v) { values.push_back(v); });
@@ -120,7 +120,7 @@ TEST_F(WidgetTest, RangeSliderAndProgressBar) {
 }
 
 TEST_F(WidgetTest, DropDownOpensPicksAndCloses) {
-  auto* drop = root->make_child<OptionButton>();
+  auto* drop = root->make_child<DropDown>();
   drop->add_item("Português (Brasil)");
   drop->add_item("English");
   drop->add_item("Français (France)");
@@ -132,7 +132,7 @@ TEST_F(WidgetTest, DropDownOpensPicksAndCloses) {
   release(drop->global_rect().center());
   ASSERT_TRUE(drop->menu()->is_open());
   layout();
-  PopupMenu* menu = drop->menu();
+  ChoiceList* menu = drop->menu();
   float rh = menu->row_height();
   Vec2 third = menu->global_rect().position +
                Vec2(20, menu->theme_stylebox("panel")->margin(SIDE_TOP) + rh * 2.5f);
@@ -211,12 +211,12 @@ TEST_F(WidgetTest, TextureRectCoversKeepingTheAspect) {
   EXPECT_EQ(r.combined_minimum_size(), Vec2(200, 100));
   r.set_ignore_texture_size(true);
   r.set_size(Vec2(100, 100));
-  r.set_stretch_mode(StretchMode::KEEP_ASPECT_COVERED);
+  r.set_stretch_mode(StretchMode::COVER);
   Rect2 dest, source;
   r.placement(dest, source);
   EXPECT_EQ(dest, Rect2(0, 0, 100, 100));
   EXPECT_EQ(source, Rect2(50, 0, 100, 100));  // the middle square of the image
-  r.set_stretch_mode(StretchMode::KEEP_ASPECT_CENTERED);
+  r.set_stretch_mode(StretchMode::FIT_CENTERED);
   r.placement(dest, source);
   EXPECT_EQ(dest, Rect2(0, 25, 100, 50));
 }

@@ -9,9 +9,9 @@ namespace velmor::ui {
 // A modal window with a title, a wrapping message and an OK button. It takes the input while
 // open; the cancel action (Escape) closes it as a refusal, and focus returns to whatever had it.
 // `confirmed` is emitted after the window has closed, so a handler may open another one.
-class AcceptDialog : public Popup {
+class MessageDialog : public Popup {
  public:
-  explicit AcceptDialog(std::string name = "AcceptDialog");
+  explicit MessageDialog(std::string name = "MessageDialog");
 
   void set_title(std::string text);
   void set_text(std::string text);
@@ -26,7 +26,7 @@ class AcceptDialog : public Popup {
   void confirm();
   void cancel() override;
 
-  std::string theme_type() const override { return "AcceptDialog"; }
+  std::string theme_type() const override { return "MessageDialog"; }
 
   Signal<> confirmed;
   Signal<> canceled;
@@ -41,11 +41,11 @@ class AcceptDialog : public Popup {
 };
 
 // An accept dialog with a Cancel button next to OK.
-class ConfirmationDialog : public AcceptDialog {
+class ConfirmDialog : public MessageDialog {
  public:
-  explicit ConfirmationDialog(std::string name = "ConfirmationDialog");
+  explicit ConfirmDialog(std::string name = "ConfirmDialog");
   Button* cancel_button() const { return _cancel; }
-  std::string theme_type() const override { return "ConfirmationDialog"; }
+  std::string theme_type() const override { return "ConfirmDialog"; }
 
  private:
   Button* _cancel = nullptr;

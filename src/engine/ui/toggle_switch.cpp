@@ -1,20 +1,20 @@
-#include "engine/ui/check_button.h"
+#include "engine/ui/toggle_switch.h"
 
 #include <cmath>
 
 namespace velmor::ui {
 
-CheckButton::CheckButton(std::string text, std::string name)
+ToggleSwitch::ToggleSwitch(std::string text, std::string name)
     : CheckBox(std::move(text), std::move(name)) {}
 
-Vec2 CheckButton::lead_size() const {
+Vec2 ToggleSwitch::lead_size() const {
   if (TextureRef t = state_icon())
     return Vec2(static_cast<float>(t->width), static_cast<float>(t->height));
   float h = std::round(theme_font_size() * 1.1f);
   return Vec2(h * 2, h);
 }
 
-void CheckButton::draw_lead(Canvas& canvas, const Rect2& area) {
+void ToggleSwitch::draw_lead(Canvas& canvas, const Rect2& area) {
   if (TextureRef t = state_icon()) {
     canvas.draw_texture_rect(t, area);
     return;

@@ -1,4 +1,4 @@
-#include "engine/ui/accept_dialog.h"
+#include "engine/ui/message_dialog.h"
 
 namespace velmor::ui {
 
@@ -6,7 +6,7 @@ namespace {
 constexpr float DEFAULT_WIDTH = 360;
 }
 
-AcceptDialog::AcceptDialog(std::string name) : Popup(std::move(name)) {
+MessageDialog::MessageDialog(std::string name) : Popup(std::move(name)) {
   set_exclusive(true);
   set_custom_minimum_size(Vec2(DEFAULT_WIDTH, 0));
   _body = make_child<VBoxContainer>("Body");
@@ -26,27 +26,27 @@ AcceptDialog::AcceptDialog(std::string name) : Popup(std::move(name)) {
   _ok->pressed.connect_forever([this] { confirm(); });
 }
 
-void AcceptDialog::set_title(std::string text) {
+void MessageDialog::set_title(std::string text) {
   _title->set_text(text);
   _title->set_visible(!text.empty());
 }
 
-void AcceptDialog::set_text(std::string text) {
+void MessageDialog::set_text(std::string text) {
   _message->set_text(text);
   _message->set_visible(!text.empty());
 }
 
-void AcceptDialog::confirm() {
+void MessageDialog::confirm() {
   if (_hide_on_ok) close();
   confirmed.emit();
 }
 
-void AcceptDialog::cancel() {
+void MessageDialog::cancel() {
   close();
   canceled.emit();
 }
 
-ConfirmationDialog::ConfirmationDialog(std::string name) : AcceptDialog(std::move(name)) {
+ConfirmDialog::ConfirmDialog(std::string name) : MessageDialog(std::move(name)) {
   _cancel = button_row()->make_child<Button>("Cancelar", "Cancel");
   _cancel->pressed.connect_forever([this] { cancel(); });
 }

@@ -9,9 +9,9 @@ namespace velmor::ui {
 // A list of items (text and optional icon) in a popup: a click (or Enter on the highlighted one)
 // picks an item and closes the list; Up and Down move the highlight. Item texts are translated
 // at display time unless this list or the control it belongs to has translation off.
-class PopupMenu : public Popup {
+class ChoiceList : public Popup {
  public:
-  explicit PopupMenu(std::string name = "PopupMenu");
+  explicit ChoiceList(std::string name = "ChoiceList");
 
   void add_item(std::string text, TextureRef icon = nullptr);
   void clear_items();
@@ -30,13 +30,13 @@ class PopupMenu : public Popup {
   int item_at(Vec2 local) const;
   float row_height() const;
 
-  std::string theme_type() const override { return "PopupMenu"; }
+  std::string theme_type() const override { return "ChoiceList"; }
   Vec2 minimum_size() const override;
   void draw(Canvas& canvas) override;
   void gui_input(const InputEvent& event) override;
   void translation_changed_hook() override { update_minimum_size(); }
 
-  Signal<int> id_pressed;
+  Signal<int> item_chosen;
 
  private:
   struct Item {

@@ -1,4 +1,4 @@
-#include "engine/ui/option_button.h"
+#include "engine/ui/drop_down.h"
 
 #include <cmath>
 
@@ -8,40 +8,40 @@ namespace {
 constexpr float ARROW_ROOM = 22;
 }
 
-OptionButton::OptionButton(std::string name) : Button("", std::move(name)) {
+DropDown::DropDown(std::string name) : Button("", std::move(name)) {
   set_text_alignment(HAlign::LEFT);
   set_action_mode(ActionMode::PRESS);
-  _menu = make_child<PopupMenu>("Items");
+  _menu = make_child<ChoiceList>("Items");
   pressed.connect_forever([this] { show_menu(); });
-  _menu->id_pressed.connect_forever([this](int i) {
+  _menu->item_chosen.connect_forever([this](int i) {
     select(i);
     item_selected.emit(i);
   });
 }
 
-void OptionButton::set_icon_max_width(float w) {
+void DropDown::set_icon_max_width(float w) {
   _menu->set_icon_max_width(w);
   Button::set_icon_max_width(w);
 }
 
-void OptionButton::add_item(std::string text, TextureRef icon) {
+void DropDown::add_item(std::string text, TextureRef icon) {
   _menu->add_item(std::move(text), std::move(icon));
   if (_selected < 0) select(0);
   update_minimum_size();
 }
 
-void OptionButton::clear() {
+void DropDown::clear() {
   _menu->clear_items();
   select(-1);
 }
 
-void OptionButton::select(int index) {
+void DropDown::select(int index) {
   _selected = index >= 0 && index < item_count() ? index : -1;
   set_text(_selected >= 0 ? item_text(_selected) : "");
   set_icon(_selected >= 0 ? _menu->item_icon(_selected) : nullptr);
 }
 
-void OptionButton::show_menu() {
+void DropDown::show_menu() {
   if (item_count() == 0) return;
   Rect2 r = global_rect();
   _menu->set_highlighted(_selected);
@@ -49,7 +49,7 @@ void OptionButton::show_menu() {
   _menu->grab_focus();
 }
 
-Vec2 OptionButton::minimum_size() const {
+Vec2 DropDown::minimum_size() const {
   Vec2 m = Button::minimum_size();
   // Wide enough for the longest item, plus the arrow.
   FontRef font = theme_font();
@@ -62,7 +62,7 @@ Vec2 OptionButton::minimum_size() const {
   return m;
 }
 
-void OptionButton::draw(Canvas& canvas) {
+void DropDown::draw(Canvas& canvas) {
   Button::draw(canvas);
   Rect2 r = global_rect();
   StyleBoxRef box = state_style();

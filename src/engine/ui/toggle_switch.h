@@ -5,10 +5,10 @@ namespace velmor::ui {
 
 // A two-state button drawn as a sliding switch before its text: the theme's "checked" /
 // "unchecked" icons, or a drawn track and knob.
-class CheckButton : public CheckBox {
+class ToggleSwitch : public CheckBox {
  public:
-  explicit CheckButton(std::string text = "", std::string name = "CheckButton");
-  std::string theme_type() const override { return "CheckButton"; }
+  explicit ToggleSwitch(std::string text = "", std::string name = "ToggleSwitch");
+  std::string theme_type() const override { return "ToggleSwitch"; }
 
  protected:
   Vec2 lead_size() const override;

@@ -1,14 +1,14 @@
 #pragma once
 #include "engine/ui/button.h"
-#include "engine/ui/popup_menu.h"
+#include "engine/ui/choice_list.h"
 
 namespace velmor::ui {
 
 // A drop-down list: shows the selected item and opens the list of items below itself when
 // pressed; picking one selects it and emits `item_selected`.
-class OptionButton : public Button {
+class DropDown : public Button {
  public:
-  explicit OptionButton(std::string name = "OptionButton");
+  explicit DropDown(std::string name = "DropDown");
 
   void add_item(std::string text, TextureRef icon = nullptr);
   void clear();
@@ -19,17 +19,17 @@ class OptionButton : public Button {
   // -1 for none; emits nothing.
   void select(int index);
   int selected() const { return _selected; }
-  PopupMenu* menu() const { return _menu; }
+  ChoiceList* menu() const { return _menu; }
   void show_menu();
 
-  std::string theme_type() const override { return "OptionButton"; }
+  std::string theme_type() const override { return "DropDown"; }
   Vec2 minimum_size() const override;
   void draw(Canvas& canvas) override;
 
   Signal<int> item_selected;
 
  private:
-  PopupMenu* _menu = nullptr;
+  ChoiceList* _menu = nullptr;
   int _selected = -1;
 };
 

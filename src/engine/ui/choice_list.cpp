@@ -1,4 +1,4 @@
-#include "engine/ui/popup_menu.h"
+#include "engine/ui/choice_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,20 +7,22 @@
 
 namespace velmor::ui {
 
-PopupMenu::PopupMenu(std::string name) : Popup(std::move(name)) { set_focus_mode(FocusMode::ALL); }
+ChoiceList::ChoiceList(std::string name) : Popup(std::move(name)) {
+  set_focus_mode(FocusMode::ALL);
+}
 
-void PopupMenu::add_item(std::string text, TextureRef icon) {
+void ChoiceList::add_item(std::string text, TextureRef icon) {
   _items.push_back({std::move(text), std::move(icon)});
   update_minimum_size();
 }
 
-void PopupMenu::clear_items() {
+void ChoiceList::clear_items() {
   _items.clear();
   _highlight = -1;
   update_minimum_size();
 }
 
-std::string PopupMenu::item_display_text(int index) const {
+std::string ChoiceList::item_display_text(int index) const {
   const std::string& text = _items.at(index).text;
   // A drop-down that shows its items untranslated (language names) keeps its list so.
   const Control* owner = parent_control();
@@ -28,24 +30,24 @@ std::string PopupMenu::item_display_text(int index) const {
   return translate ? atr(text) : text;
 }
 
-void PopupMenu::set_icon_max_width(float w) {
+void ChoiceList::set_icon_max_width(float w) {
   _icon_max_width = std::max(0.0f, w);
   update_minimum_size();
 }
 
-Vec2 PopupMenu::icon_draw_size(const TextureRef& icon) const {
+Vec2 ChoiceList::icon_draw_size(const TextureRef& icon) const {
   if (!icon || !icon->valid()) return Vec2(0.0f);
   Vec2 s(static_cast<float>(icon->width), static_cast<float>(icon->height));
   if (_icon_max_width > 0 && s.x > _icon_max_width) s *= _icon_max_width / s.x;
   return s;
 }
 
-void PopupMenu::set_highlighted(int index) {
+void ChoiceList::set_highlighted(int index) {
   _highlight = index >= 0 && index < item_count() ? index : -1;
   queue_redraw();
 }
 
-float PopupMenu::row_height() const {
+float ChoiceList::row_height() const {
   FontRef font = theme_font();
   float fs = theme_font_size();
   StyleBoxRef hover = theme_stylebox("hover");
@@ -55,7 +57,7 @@ float PopupMenu::row_height() const {
   return std::ceil(h + pad);
 }
 
-Vec2 PopupMenu::minimum_size() const {
+Vec2 ChoiceList::minimum_size() const {
   FontRef font = theme_font();
   float fs = theme_font_size();
   StyleBoxRef hover = theme_stylebox("hover");
@@ -72,7 +74,7 @@ Vec2 PopupMenu::minimum_size() const {
   return Vec2(std::ceil(w + pad), row_height() * static_cast<float>(_items.size())) + m;
 }
 
-int PopupMenu::item_at(Vec2 local) const {
+int ChoiceList::item_at(Vec2 local) const {
   StyleBoxRef panel = theme_stylebox("panel");
   Rect2 inner = panel ? panel->content_rect(Rect2(Vec2(0.0f), size())) : Rect2(Vec2(0.0f), size());
   if (!inner.contains(local)) return -1;
@@ -80,13 +82,13 @@ int PopupMenu::item_at(Vec2 local) const {
   return i >= 0 && i < item_count() ? i : -1;
 }
 
-void PopupMenu::pick(int index) {
+void ChoiceList::pick(int index) {
   if (index < 0 || index >= item_count()) return;
   close();
-  id_pressed.emit(index);
+  item_chosen.emit(index);
 }
 
-void PopupMenu::gui_input(const InputEvent& e) {
+void ChoiceList::gui_input(const InputEvent& e) {
   if (e.type == InputEventType::MOUSE_MOTION) {
     int i = item_at(e.position);
     if (i != _highlight) set_highlighted(i);
@@ -108,7 +110,7 @@ void PopupMenu::gui_input(const InputEvent& e) {
   }
 }
 
-void PopupMenu::draw(Canvas& canvas) {
+void ChoiceList::draw(Canvas& canvas) {
   Popup::draw(canvas);
   Rect2 r = global_rect();
   StyleBoxRef panel = theme_stylebox("panel");
