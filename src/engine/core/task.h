@@ -46,7 +46,7 @@ struct PromiseBase {
 };
 
 // What a suspended routine waits for; filled by the awaitables below.
-struct WaitSpec {
+struct WaitRequest {
   enum class Kind { NEXT_FRAME, FRAME_DRAWN, SECONDS, UNTIL } kind = Kind::NEXT_FRAME;
   double seconds = 0.0;
   Clock clock = Clock::FRAME;
@@ -55,7 +55,7 @@ struct WaitSpec {
 
 // Registers `leaf` (belonging to the routine of `record`) as waiting; false when the routine is not
 // run by a scheduler (it then continues at once).
-bool register_wait(TaskRecord* record, std::coroutine_handle<> leaf, WaitSpec spec);
+bool register_wait(TaskRecord* record, std::coroutine_handle<> leaf, WaitRequest request);
 
 template <typename T>
 struct PromiseValue : PromiseBase {
@@ -129,11 +129,11 @@ class [[nodiscard]] Task {
 
 namespace detail {
 struct WaitAwaiter {
-  WaitSpec spec;
+  WaitRequest request;
   bool await_ready() const noexcept { return false; }
   template <typename P>
   bool await_suspend(std::coroutine_handle<P> self) {
-    return register_wait(self.promise().record, self, std::move(spec));
+    return register_wait(self.promise().record, self, std::move(request));
   }
   void await_resume() const noexcept {}
 };
@@ -141,30 +141,30 @@ struct WaitAwaiter {
 
 // Resumes in the next frame's scheduler step (exactly one frame after the wait began).
 inline detail::WaitAwaiter next_frame() {
-  detail::WaitSpec spec;
-  spec.kind = detail::WaitSpec::Kind::NEXT_FRAME;
-  return {std::move(spec)};
+  detail::WaitRequest request;
+  request.kind = detail::WaitRequest::Kind::NEXT_FRAME;
+  return {std::move(request)};
 }
 // Resumes after the next frame has been drawn.
 inline detail::WaitAwaiter frame_drawn() {
-  detail::WaitSpec spec;
-  spec.kind = detail::WaitSpec::Kind::FRAME_DRAWN;
-  return {std::move(spec)};
+  detail::WaitRequest request;
+  request.kind = detail::WaitRequest::Kind::FRAME_DRAWN;
+  return {std::move(request)};
 }
 // Resumes once `duration` seconds of `clock` have passed (at a frame step, never sooner).
 inline detail::WaitAwaiter seconds(double duration, Clock clock = Clock::FRAME) {
-  detail::WaitSpec spec;
-  spec.kind = detail::WaitSpec::Kind::SECONDS;
-  spec.seconds = duration;
-  spec.clock = clock;
-  return {std::move(spec)};
+  detail::WaitRequest request;
+  request.kind = detail::WaitRequest::Kind::SECONDS;
+  request.seconds = duration;
+  request.clock = clock;
+  return {std::move(request)};
 }
 // Resumes at the first frame step where `condition` is true (checked once per frame).
 inline detail::WaitAwaiter until(std::function<bool()> condition) {
-  detail::WaitSpec spec;
-  spec.kind = detail::WaitSpec::Kind::UNTIL;
-  spec.condition = std::move(condition);
-  return {std::move(spec)};
+  detail::WaitRequest request;
+  request.kind = detail::WaitRequest::Kind::UNTIL;
+  request.condition = std::move(condition);
+  return {std::move(request)};
 }
 
 // Observes a started routine.

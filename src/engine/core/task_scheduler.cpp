@@ -16,12 +16,12 @@ std::coroutine_handle<> PromiseBase::on_final() noexcept {
   return std::noop_coroutine();
 }
 
-bool register_wait(TaskRecord* record, std::coroutine_handle<> leaf, WaitSpec spec) {
+bool register_wait(TaskRecord* record, std::coroutine_handle<> leaf, WaitRequest request) {
   if (!record || !record->scheduler) {
     log::error("Task: a routine waited without a scheduler; it continues at once");
     return false;
   }
-  return record->scheduler->register_wait(record, leaf, std::move(spec));
+  return record->scheduler->register_wait(record, leaf, std::move(request));
 }
 
 }  // namespace detail
@@ -68,15 +68,15 @@ TaskHandle TaskScheduler::start_handle(std::coroutine_handle<> handle, detail::P
 }
 
 bool TaskScheduler::register_wait(detail::TaskRecord* record, std::coroutine_handle<> leaf,
-                                  detail::WaitSpec spec) {
+                                  detail::WaitRequest request) {
   record->leaf = leaf;
   record->waiting = true;
   record->wait_frame = _frame;
   record->wait_draw = _draws;
-  if (spec.kind == detail::WaitSpec::Kind::SECONDS) {
-    record->deadline = clock_now(spec.clock) + spec.seconds;
+  if (request.kind == detail::WaitRequest::Kind::SECONDS) {
+    record->deadline = clock_now(request.clock) + request.seconds;
   }
-  record->wait = std::move(spec);
+  record->wait = std::move(request);
   return true;
 }
 
@@ -158,7 +158,7 @@ void TaskScheduler::step_frame(uint64_t frame, double frame_time, double pausabl
   _frame_time = frame_time;
   _pausable_time = pausable_time;
   _real_time = real_time;
-  using Kind = detail::WaitSpec::Kind;
+  using Kind = detail::WaitRequest::Kind;
   resume_where([this](detail::TaskRecord& r) {
     if (owner_gone(r)) return true;  // resume() cancels it
     switch (r.wait.kind) {
@@ -178,7 +178,7 @@ void TaskScheduler::step_frame_drawn() {
   ++_draws;
   resume_where([this](detail::TaskRecord& r) {
     return owner_gone(r) ||
-           (r.wait.kind == detail::WaitSpec::Kind::FRAME_DRAWN && r.wait_draw < _draws);
+           (r.wait.kind == detail::WaitRequest::Kind::FRAME_DRAWN && r.wait_draw < _draws);
   });
 }
 

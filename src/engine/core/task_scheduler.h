@@ -20,7 +20,7 @@ struct TaskRecord {
   bool waiting = false;
   bool running = false;
   bool finished = false;
-  WaitSpec wait;
+  WaitRequest wait;
   uint64_t wait_frame = 0;
   uint64_t wait_draw = 0;
   double deadline = 0.0;
@@ -59,7 +59,7 @@ class TaskScheduler {
 
   // Internal: used by the awaitables.
   bool register_wait(detail::TaskRecord* record, std::coroutine_handle<> leaf,
-                     detail::WaitSpec spec);
+                     detail::WaitRequest request);
   void root_finished(detail::TaskRecord* record);
 
  private:

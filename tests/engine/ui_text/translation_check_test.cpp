@@ -103,8 +103,11 @@ TEST(TranslationCheck, ShippedTablesAreCompleteAndConsistent) {
   };
   EXPECT_EQ(keys("en"), keys("es_ES"));
   EXPECT_EQ(keys("en"), keys("fr_FR"));
-  for (const auto& k : keys("en"))
-    if (is_upper_case_key(k)) EXPECT_TRUE(tables["pt_BR"].entries.count(k)) << k;
+  for (const auto& k : keys("en")) {
+    if (is_upper_case_key(k)) {
+      EXPECT_TRUE(tables["pt_BR"].entries.count(k)) << k;
+    }
+  }
   for (const auto& k : keys("pt_BR")) EXPECT_TRUE(is_upper_case_key(k)) << k;
 
   // Switching the locale switches the texts; a key no table has comes back as itself.
