@@ -32,10 +32,7 @@ int main(int argc, char** argv) {
     if (arg == "--screenshot" && i + 1 < argc) {
       screenshot = argv[++i];
     } else if (arg == "--size" && i + 1 < argc) {
-      int w = 0, h = 0;
-      if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-        return usage();
-      size = {w, h};
+      if (!parse_window_size(argv[++i], size)) return usage();
     } else {
       return usage();
     }

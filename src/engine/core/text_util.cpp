@@ -183,31 +183,28 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(first, last - first));
 }
 
-std::string to_lower(std::string_view s) {
+namespace {
+
+// Maps every code point; a byte that is not valid UTF-8 is copied through unchanged.
+template <typename F>
+std::string map_code_points(std::string_view s, F&& map_one) {
   std::string out;
   out.reserve(s.size());
   for_each_code_point(s, [&](char32_t cp, size_t pos, size_t length) {
     if (cp == 0xFFFD && length == 1) {
       out.append(s.substr(pos, length));
     } else {
-      append_utf8(out, lower_one(cp));
+      append_utf8(out, map_one(cp));
     }
   });
   return out;
 }
 
-std::string to_upper(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for_each_code_point(s, [&](char32_t cp, size_t pos, size_t length) {
-    if (cp == 0xFFFD && length == 1) {
-      out.append(s.substr(pos, length));
-    } else {
-      append_utf8(out, upper_one(cp));
-    }
-  });
-  return out;
-}
+}  // namespace
+
+std::string to_lower(std::string_view s) { return map_code_points(s, lower_one); }
+
+std::string to_upper(std::string_view s) { return map_code_points(s, upper_one); }
 
 std::string fold_accents(std::string_view s) {
   std::string out;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -13,6 +14,15 @@ namespace velmor {
 void prefer_offscreen_drivers() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+bool parse_window_size(const char* text, glm::ivec2& out) {
+  int w = 0, h = 0;
+  char rest = 0;
+  if (std::sscanf(text, "%dx%d%c", &w, &h, &rest) != 2) return false;
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+  out = {w, h};
+  return true;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,5 +56,8 @@ class SdlPlatform : public Platform {
 // Sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy unless already set, so tests and
 // captures run without a display.
 void prefer_offscreen_drivers();
+
+// Reads a window size written "WIDTHxHEIGHT" (each side 64 to 8192 pixels); false leaves `out`.
+bool parse_window_size(const char* text, glm::ivec2& out);
 
 }  // namespace velmor
