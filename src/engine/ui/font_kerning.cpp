@@ -15,6 +15,22 @@ int PairKerning::x_advance(size_t record, uint16_t format) const {
   return static_cast<int16_t>(u16(record + skip));
 }
 
+size_t PairKerning::range_record(size_t table, int glyph) const {
+  int lo = 0, hi = static_cast<int>(u16(table + 2)) - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    size_t r = table + 4 + 6 * mid;
+    int start = u16(r), end = u16(r + 2);
+    if (glyph < start)
+      hi = mid - 1;
+    else if (glyph > end)
+      lo = mid + 1;
+    else
+      return r;
+  }
+  return 0;
+}
+
 int PairKerning::coverage_index(size_t table, int glyph) const {
   uint16_t format = u16(table);
   if (format == 1) {
@@ -29,18 +45,7 @@ int PairKerning::coverage_index(size_t table, int glyph) const {
         hi = mid - 1;
     }
   } else if (format == 2) {
-    int lo = 0, hi = static_cast<int>(u16(table + 2)) - 1;
-    while (lo <= hi) {
-      int mid = (lo + hi) / 2;
-      size_t r = table + 4 + 6 * mid;
-      int start = u16(r), end = u16(r + 2);
-      if (glyph < start)
-        hi = mid - 1;
-      else if (glyph > end)
-        lo = mid + 1;
-      else
-        return u16(r + 4) + glyph - start;
-    }
+    if (size_t r = range_record(table, glyph)) return u16(r + 4) + glyph - u16(r);
   }
   return -1;
 }
@@ -51,18 +56,7 @@ int PairKerning::glyph_class(size_t table, int glyph) const {
     int start = u16(table + 2), count = u16(table + 4);
     if (glyph >= start && glyph < start + count) return u16(table + 6 + 2 * (glyph - start));
   } else if (format == 2) {
-    int lo = 0, hi = static_cast<int>(u16(table + 2)) - 1;
-    while (lo <= hi) {
-      int mid = (lo + hi) / 2;
-      size_t r = table + 4 + 6 * mid;
-      int start = u16(r), end = u16(r + 2);
-      if (glyph < start)
-        hi = mid - 1;
-      else if (glyph > end)
-        lo = mid + 1;
-      else
-        return u16(r + 4);
-    }
+    if (size_t r = range_record(table, glyph)) return u16(r + 4);
   }
   return 0;
 }

@@ -25,6 +25,9 @@ class PairKerning {
     return at + 2 <= _size ? static_cast<uint16_t>(_data[at] << 8 | _data[at + 1]) : 0;
   }
   uint32_t u32(size_t at) const { return static_cast<uint32_t>(u16(at)) << 16 | u16(at + 2); }
+  // Format-2 coverage and class tables share one layout: sorted (start, end, value) ranges.
+  // The offset of the range holding `glyph`, or 0 when none does.
+  size_t range_record(size_t table, int glyph) const;
   int coverage_index(size_t table, int glyph) const;
   int glyph_class(size_t table, int glyph) const;
   // The horizontal advance adjustment of a value record, 0 when the record has none.
