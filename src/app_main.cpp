@@ -1,9 +1,12 @@
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "domain/competition/headless_entries.h"
 #include "engine/core/files.h"
+#include "engine/core/package_root.h"
 #include "main_command_line.h"
 #include "main_desktop.h"
 
@@ -23,6 +26,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!cl.user_data_dir.empty()) velmor::files::set_user_data_dir_override(cl.user_data_dir);
+  if (!cl.data_dir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(cl.data_dir, ec)) {
+      std::cerr << "velmor: --data-dir is not a folder: " << cl.data_dir << "\n";
+      return EXIT_USAGE;
+    }
+  }
+  // Packaged files (the catalogue, assets, shaders) come from here on, for the game and the
+  // verifier alike.
+  velmor::init_package_roots(cl.data_dir);
 
   // The verifier runs here, before anything touches video, audio or the network.
   if (cl.headless) {

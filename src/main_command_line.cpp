@@ -50,6 +50,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args) {
       if (!take_value(cl.main_entry)) return fail("--main needs an entry program name");
     } else if (name == "--user-data-dir") {
       if (!take_value(cl.user_data_dir)) return fail("--user-data-dir needs a directory");
+    } else if (name == "--data-dir") {
+      if (!take_value(cl.data_dir)) return fail("--data-dir needs a directory");
     } else if (arg.rfind("-", 0) == 0) {
       return fail("unknown option: " + arg);
     } else {
@@ -65,10 +67,11 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args) {
 }
 
 std::string command_line_usage() {
-  return "usage: velmor [--user-data-dir DIR] [-- ARGS...]\n"
-         "       velmor --headless --main ENTRY [--user-data-dir DIR] -- ARGS...\n"
+  return "usage: velmor [--data-dir DIR] [--user-data-dir DIR] [-- ARGS...]\n"
+         "       velmor --headless --main ENTRY [--data-dir DIR] [--user-data-dir DIR] -- ARGS...\n"
          "  --headless          run an entry program without video or audio\n"
          "  --main ENTRY        the entry program (verify_map, verify_endless, verify_worker)\n"
+         "  --data-dir DIR      read the game's packaged files (data/, assets/...) from DIR first\n"
          "  --user-data-dir DIR keep settings, progress and logs in DIR\n"
          "  --                  what follows goes to the game or the entry program\n";
 }

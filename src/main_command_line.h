@@ -10,6 +10,7 @@ struct CommandLine {
   bool headless = false;
   std::string main_entry;     // --main ENTRY (headless entry program)
   std::string user_data_dir;  // --user-data-dir DIR
+  std::string data_dir;       // --data-dir DIR: the packaged files' folder, looked in first
   bool help = false;
   std::vector<std::string> user_args;
 };

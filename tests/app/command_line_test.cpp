@@ -7,11 +7,12 @@ namespace {
 
 TEST(CommandLine, HeadlessEntryWithUserArguments) {
   auto r = parse_command_line({"--headless", "--main", "verify_map", "--user-data-dir", "/tmp/u",
-                               "--", "proof.json", "--main", "--"});
+                               "--data-dir", "/opt/velmor", "--", "proof.json", "--main", "--"});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(r.command_line.headless);
   EXPECT_EQ(r.command_line.main_entry, "verify_map");
   EXPECT_EQ(r.command_line.user_data_dir, "/tmp/u");
+  EXPECT_EQ(r.command_line.data_dir, "/opt/velmor");
   // Everything after the first "--" belongs to the entry program, options included.
   EXPECT_EQ(r.command_line.user_args, (std::vector<std::string>{"proof.json", "--main", "--"}));
 }
@@ -43,6 +44,7 @@ TEST(CommandLine, BadCommandLinesAreRefused) {
       {{"--headless", "--main"}, "--main needs"},
       {{"--headless", "--main="}, "--main needs"},
       {{"--user-data-dir"}, "--user-data-dir needs"},
+      {{"--data-dir="}, "--data-dir needs"},
       {{"proof.json"}, "unexpected argument: proof.json"},
       {{"--headless=1", "--main", "x"}, "unknown option"},
   };

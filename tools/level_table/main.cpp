@@ -23,6 +23,7 @@
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"
 #include "engine/core/json_util.h"
+#include "engine/core/package_root.h"
 
 using velmor::Json;
 using velmor::VelmorLevelCatalog;
@@ -225,7 +226,8 @@ std::string pad(std::string text, size_t width) {
 int main(int argc, char** argv) {
   const bool markdown = argc > 1 && std::string(argv[1]) == "--markdown";
   const std::filesystem::path root = VELMOR_SOURCE_DIR;
-  auto parsed = json::parse(read_file(root / "data/levels.json"));
+  auto catalogue = velmor::find_packaged_file("data/levels.json");
+  auto parsed = json::parse(catalogue ? read_file(*catalogue) : std::string());
   if (!parsed || !parsed->is_object()) {
     std::cerr << "data/levels.json is missing or is not a JSON object\n";
     return 1;

@@ -37,11 +37,6 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  // Packaged fonts and icons are read relative to the source tree.
-  std::error_code ec;
-  if (!std::filesystem::exists("assets/fonts", ec))
-    std::filesystem::current_path(VELMOR_SOURCE_DIR, ec);
-
   if (!screenshot.empty()) prefer_offscreen_drivers();
   SdlPlatform platform;
   PlatformConfig config;

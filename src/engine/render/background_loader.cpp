@@ -1,5 +1,6 @@
 #include "engine/render/background_loader.h"
 
+#include "engine/core/package_root.h"
 #include "engine/render/gltf_loader.h"
 #include "engine/render/resource_cache.h"
 
@@ -23,15 +24,17 @@ BackgroundLoader::~BackgroundLoader() {
 }
 
 bool BackgroundLoader::request(std::string_view packaged_path) {
-  auto key = ResourceCache::normalize(packaged_path);
-  if (!key || !_cache.exists(*key)) return false;
+  auto key = normalize_packaged_path(packaged_path);
+  if (!key) return false;
+  auto file = _cache.resolve(*key);
+  if (!file) return false;
   std::shared_ptr<Job> job;
   {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_jobs.count(*key)) return true;
     job = std::make_shared<Job>();
     job->key = *key;
-    job->file = _cache.resolve(*key)->string();
+    job->file = file->string();
     if (auto cached = _cache.cached_model(*key)) {
       job->model = std::move(cached);
       job->stage = 2;
@@ -82,7 +85,7 @@ void BackgroundLoader::work() {
 
 BackgroundLoadStatus BackgroundLoader::status(std::string_view packaged_path,
                                               float* progress) const {
-  auto key = ResourceCache::normalize(packaged_path);
+  auto key = normalize_packaged_path(packaged_path);
   std::lock_guard<std::mutex> lock(_mutex);
   auto it = key ? _jobs.find(*key) : _jobs.end();
   if (it == _jobs.end()) {
@@ -97,7 +100,7 @@ BackgroundLoadStatus BackgroundLoader::status(std::string_view packaged_path,
 
 std::shared_ptr<ModelData> BackgroundLoader::take(std::string_view packaged_path,
                                                   std::string* error) {
-  auto key = ResourceCache::normalize(packaged_path);
+  auto key = normalize_packaged_path(packaged_path);
   std::shared_ptr<Job> job;
   {
     std::unique_lock<std::mutex> lock(_mutex);

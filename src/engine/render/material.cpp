@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/package_root.h"
 
 namespace velmor {
 
@@ -15,32 +17,50 @@ std::atomic<uint64_t> g_next_material_id{1};
 
 Material::Material() : _id(g_next_material_id++) {}
 
-std::shared_ptr<ShaderMaterial> ShaderMaterial::load(const std::filesystem::path& root,
-                                                     const std::string& name, std::string* error) {
-  // Names are packaged resource names ("city_night_lantern" or "materials/city_night_lantern"),
-  // never paths out of the folder.
+namespace {
+
+// The shader's name without folder or extension, or nothing when it is no packaged name.
+std::optional<std::string> shader_key(const std::string& name) {
   std::string key = name;
   if (key.rfind("materials/", 0) == 0) key = key.substr(10);
   if (key.size() > 5 && key.compare(key.size() - 5, 5, ".glsl") == 0)
     key = key.substr(0, key.size() - 5);
-  if (key.empty() || key.find("..") != std::string::npos || key.find('\\') != std::string::npos ||
-      key.front() == '/') {
+  if (key.empty() || key.front() == '/' || !normalize_packaged_path("materials/" + key + ".glsl"))
+    return std::nullopt;
+  return key;
+}
+
+std::shared_ptr<ShaderMaterial> load_shader(const std::vector<std::filesystem::path>* roots,
+                                            const std::string& name, std::string* error) {
+  auto key = shader_key(name);
+  if (!key) {
     if (error) *error = "bad shader name: " + name;
     return nullptr;
   }
-  std::filesystem::path file = root / "materials" / (key + ".glsl");
-  std::string text;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    if (error) *error = "shader not found: " + file.string();
+  const std::string packaged = "materials/" + *key + ".glsl";
+  auto file = roots ? find_packaged_file(packaged, *roots) : find_packaged_file(packaged);
+  if (!file) {
+    if (error) *error = "shader not found: " + packaged;
     return nullptr;
   }
-  auto read = files::read_text(file, 1 << 20);
+  auto read = files::read_text(*file, 1 << 20);
   if (!read) {
-    if (error) *error = "shader unreadable: " + file.string();
+    if (error) *error = "shader unreadable: " + file->string();
     return nullptr;
   }
-  return from_source(key, *read);
+  return ShaderMaterial::from_source(*key, *read);
+}
+
+}  // namespace
+
+std::shared_ptr<ShaderMaterial> ShaderMaterial::load(const std::string& name, std::string* error) {
+  return load_shader(nullptr, name, error);
+}
+
+std::shared_ptr<ShaderMaterial> ShaderMaterial::load(const std::filesystem::path& root,
+                                                     const std::string& name, std::string* error) {
+  const std::vector<std::filesystem::path> roots = {root};
+  return load_shader(&roots, name, error);
 }
 
 std::shared_ptr<ShaderMaterial> ShaderMaterial::from_source(std::string name, std::string source) {

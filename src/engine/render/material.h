@@ -73,7 +73,11 @@ using ShaderParam =
 // renderer compiles the file into the lit program on first use.
 class ShaderMaterial : public Material {
  public:
-  // Reads materials/<name>.glsl under `root`; null with a reason when missing or unreadable.
+  // Reads the packaged materials/<name>.glsl ("city_water" or "materials/city_water.glsl") from
+  // the package roots; null with a reason when missing or unreadable.
+  static std::shared_ptr<ShaderMaterial> load(const std::string& name,
+                                              std::string* error = nullptr);
+  // The same from one folder holding materials/.
   static std::shared_ptr<ShaderMaterial> load(const std::filesystem::path& root,
                                               const std::string& name, std::string* error);
   static std::shared_ptr<ShaderMaterial> from_source(std::string name, std::string source);

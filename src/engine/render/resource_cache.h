@@ -5,32 +5,35 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/model_data.h"
 #include "engine/render/model_scene.h"
 
 namespace velmor {
 
-// Packaged resources by path. A packaged path is relative to the game's resource folder
-// ("assets/tandel_cidade/road.glb", "materials/city_water", "data/levels.json"); a "res://" prefix
-// is accepted and means the same. Loaded models are kept until clear(). Main thread only.
+// Packaged resources by packaged path ("assets/tandel_cidade/road.glb", "res://data/levels.json";
+// see engine/core/package_root), found in the process's package roots unless the cache was given
+// its own. Loaded models are kept until clear(). Main thread only.
 class ResourceCache {
  public:
-  explicit ResourceCache(std::filesystem::path root);
+  // Over the process's package roots, as they are at each look-up.
+  ResourceCache() = default;
+  // Over these folders only, in order (tests, tools reading a folder of their own).
+  explicit ResourceCache(std::vector<std::filesystem::path> roots);
+  explicit ResourceCache(std::filesystem::path root)
+      : ResourceCache(std::vector<std::filesystem::path>{std::move(root)}) {}
 
-  // The cache over the default resource folder (see default_root).
+  // The cache over the process's package roots.
   static ResourceCache& shared();
-  // The nearest folder holding "assets", looking up from the working folder and then from the
-  // executable's folder; the working folder when none is found.
-  static std::filesystem::path default_root();
 
-  const std::filesystem::path& root() const { return _root; }
-  void set_root(std::filesystem::path root);
+  // The folders looked in, in order.
+  std::vector<std::filesystem::path> roots() const;
+  // Looks in these folders from now on (empty: the process's roots) and forgets what was loaded.
+  void set_roots(std::vector<std::filesystem::path> roots);
 
-  // The file a packaged path names, or nothing for an empty, absolute or escaping ("..") path.
+  // The file a packaged path names, or nothing for an unsafe path or when no root holds it.
   std::optional<std::filesystem::path> resolve(std::string_view packaged_path) const;
-  // The path without a "res://" prefix, or nothing when it is unsafe (as above).
-  static std::optional<std::string> normalize(std::string_view packaged_path);
   // Whether a packaged file exists at the path (loaded or not).
   bool exists(std::string_view packaged_path) const;
 
@@ -53,7 +56,8 @@ class ResourceCache {
   }
 
  private:
-  std::filesystem::path _root;
+  bool _own_roots = false;
+  std::vector<std::filesystem::path> _roots;
   std::map<std::string, std::shared_ptr<ModelData>, std::less<>> _models;
   std::map<std::string, std::shared_ptr<ModelScene>, std::less<>> _scenes;
 };

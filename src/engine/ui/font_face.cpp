@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/package_root.h"
 #include "engine/ui/font_kerning.h"
 
 #define STBTT_STATIC
@@ -30,7 +32,16 @@ FontFace::FontFace() : _impl(std::make_unique<Impl>()) {}
 FontFace::~FontFace() = default;
 
 std::shared_ptr<FontFace> FontFace::load_file(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
+  std::filesystem::path file(path);
+  if (!file.is_absolute()) {
+    auto packaged = find_packaged_file(path);
+    if (!packaged) {
+      if (error) *error = "no packaged font at " + path;
+      return nullptr;
+    }
+    file = *packaged;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open font " + path;
     return nullptr;

@@ -25,6 +25,8 @@ class FontFace {
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
+  // A packaged path ("assets/fonts/DejaVuSans.ttf", found in the package roots) or an absolute
+  // file path.
   static std::shared_ptr<FontFace> load_file(const std::string& path, std::string* error);
   static std::shared_ptr<FontFace> load_memory(std::vector<unsigned char> data,
                                                const std::string& name, std::string* error);

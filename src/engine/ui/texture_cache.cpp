@@ -4,47 +4,42 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/package_root.h"
 #include "engine/render/image.h"
 
 namespace velmor::ui {
 
-TextureCache::TextureCache() : _roots{"."} {}
+TextureCache::TextureCache() = default;
 
-void TextureCache::set_search_roots(std::vector<std::string> roots) {
-  _roots = std::move(roots);
-  if (_roots.empty()) _roots.push_back(".");
-}
+void TextureCache::set_search_roots(std::vector<std::string> roots) { _roots = std::move(roots); }
 
 void TextureCache::clear() { _entries.clear(); }
+
+std::optional<std::filesystem::path> TextureCache::find(const std::string& path) const {
+  std::filesystem::path file(path);
+  if (file.is_absolute()) return file;
+  auto packaged = normalize_packaged_path(path);
+  if (!packaged) return std::nullopt;
+  // Icons are drawn from the PNG the build made of the SVG.
+  if (std::filesystem::path(*packaged).extension() == ".svg")
+    packaged->replace(packaged->size() - 4, 4, ".png");
+  if (_roots.empty()) return find_packaged_file(*packaged);
+  return find_packaged_file(*packaged, {_roots.begin(), _roots.end()});
+}
 
 TextureRef TextureCache::load(const std::string& path, std::string* error) {
   auto it = _entries.find(path);
   if (it == _entries.end()) {
     Entry entry;
-    std::filesystem::path file(path);
-    std::vector<std::filesystem::path> tries;
-    if (file.is_absolute()) {
-      tries.push_back(file);
-    } else {
-      for (const auto& root : _roots) tries.push_back(std::filesystem::path(root) / file);
-    }
-    for (const auto& candidate : tries) {
-      std::filesystem::path on_disk = candidate;
-      if (on_disk.extension() == ".svg") on_disk.replace_extension(".png");
-      std::error_code ec;
-      if (!std::filesystem::exists(on_disk, ec) && &candidate != &tries.back()) continue;
+    if (auto file = find(path)) {
       Image image;
-      std::string why;
-      if (!Image::load_file(candidate, image, &why)) {
-        entry.error = why;
-        break;
+      if (Image::load_file(*file, image, &entry.error)) {
+        auto texture = std::make_shared<Texture>(image.width(), image.height());
+        std::memcpy(texture->pixels.data(), image.data(), texture->pixels.size());
+        texture->source = path;
+        entry.texture = std::move(texture);
+        entry.error.clear();
       }
-      auto texture = std::make_shared<Texture>(image.width(), image.height());
-      std::memcpy(texture->pixels.data(), image.data(), texture->pixels.size());
-      texture->source = path;
-      entry.texture = std::move(texture);
-      entry.error.clear();
-      break;
     }
     if (!entry.texture && entry.error.empty()) entry.error = "no image at " + path;
     it = _entries.emplace(path, std::move(entry)).first;

@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,21 +10,26 @@
 namespace velmor::ui {
 
 // Packaged images loaded once per path and shared by every control that shows them. A packaged
-// ".svg" path gives the PNG rasterised next to it at build time. A path that fails is remembered
-// as failed (and warned about once) so a screen rebuilt every frame does not retry the disk.
+// path is found in the package roots (engine/core/package_root); a ".svg" path gives the PNG the
+// build rasterised at the same packaged path. An absolute path is read as it stands. A path that
+// fails is remembered as failed (and warned about once) so a screen rebuilt every frame does not
+// retry the disk.
 class TextureCache {
  public:
   TextureCache();
 
   // Null when the image cannot be read; `error` says why.
   TextureRef load(const std::string& path, std::string* error = nullptr);
-  // Folders a relative path is looked up in, in order; the working directory by default.
+  // Folders a packaged path is looked up in, in order; empty (the default): the package roots.
   void set_search_roots(std::vector<std::string> roots);
   const std::vector<std::string>& search_roots() const { return _roots; }
   void clear();
   size_t size() const { return _entries.size(); }
 
  private:
+  // The file an image path names, or nothing when none is found or the path is unsafe.
+  std::optional<std::filesystem::path> find(const std::string& path) const;
+
   struct Entry {
     TextureRef texture;
     std::string error;

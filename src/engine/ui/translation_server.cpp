@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/package_root.h"
+
 namespace velmor::ui {
 
 TranslationServer& translation_server() {
@@ -34,11 +36,17 @@ bool TranslationServer::load_file(const std::string& path, std::string* error) {
 }
 
 int TranslationServer::load_directory(const std::string& folder, std::string* errors) {
-  std::error_code ec;
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".po")
-      files.push_back(entry.path().string());
+  if (std::filesystem::path(folder).is_absolute()) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (entry.is_regular_file() && entry.path().extension() == ".po")
+        files.push_back(entry.path().string());
+  } else {
+    // A packaged folder ("translations"): its tables over every package root.
+    for (const std::string& packaged : list_packaged_files(folder, ".po"))
+      if (auto file = find_packaged_file(packaged)) files.push_back(file->string());
+  }
   std::sort(files.begin(), files.end());
   int loaded = 0;
   for (const auto& f : files) {

@@ -13,7 +13,8 @@ namespace velmor::ui {
 // locale's table translates to itself. Controls listen to `locale_changed` to re-translate.
 class TranslationServer {
  public:
-  // Loads every *.po file of a folder; the locale comes from the file's Language header,
+  // Loads every *.po file of a folder: an absolute folder, or a packaged one ("translations")
+  // over the package roots. The locale comes from the file's Language header,
   // else from the file name ("es_ES.po"). Returns the number of tables loaded; files that fail
   // to parse are skipped and named in `errors`.
   int load_directory(const std::string& folder, std::string* errors = nullptr);

@@ -35,34 +35,16 @@ struct Package {
   }
 };
 
-TEST(ResourceCache, PackagedPathsStayInsideTheResourceFolder) {
-  struct Case {
-    const char* path;
-    const char* normalized;  // null: refused
-  };
-  const Case cases[] = {
-      {"assets/kit/road.glb", "assets/kit/road.glb"},
-      {"res://assets/kit/road.glb", "assets/kit/road.glb"},
-      {"data/levels.json", "data/levels.json"},
-      {"", nullptr},
-      {"res://", nullptr},
-      {"/etc/passwd", nullptr},
-      {"res:///etc/passwd", nullptr},
-      {"assets/../../secret.glb", nullptr},
-      {"..", nullptr},
-      {"assets\\kit\\road.glb", nullptr},
-  };
-  for (const Case& c : cases) {
-    auto n = ResourceCache::normalize(c.path);
-    if (c.normalized) {
-      ASSERT_TRUE(n) << c.path;
-      EXPECT_EQ(*n, c.normalized);
-    } else {
-      EXPECT_FALSE(n) << c.path << " -> " << n.value_or("");
-    }
-  }
-  ResourceCache cache("/pkg");
-  EXPECT_EQ(*cache.resolve("res://assets/a.glb"), std::filesystem::path("/pkg/assets/a.glb"));
+TEST(ResourceCache, LooksInItsRootsInOrderAndRefusesPathsOutOfThem) {
+  Package pkg;
+  TempDir first;
+  ASSERT_TRUE(save_glb(one_box("Front"), first / "assets/kit/road.glb"));
+  ResourceCache cache(std::vector<std::filesystem::path>{first.path(), pkg.dir.path()});
+  EXPECT_EQ(*cache.resolve("res://assets/kit/road.glb"), first / "assets/kit/road.glb");
+  EXPECT_EQ(*cache.resolve("assets/kit/lamp.glb"), pkg.dir / "assets/kit/lamp.glb");
+  EXPECT_FALSE(cache.resolve("assets/kit/../kit/lamp.glb"));
+  EXPECT_FALSE(cache.resolve((pkg.dir / "assets/kit/lamp.glb").string()));
+  EXPECT_EQ(cache.load_model("assets/kit/road.glb")->nodes.at(0).name, "Front");
 }
 
 TEST(ResourceCache, ExistsLoadsOnceAndDoesNotRememberFailures) {

@@ -260,7 +260,7 @@ TEST_F(RendererTest, ShaderFilesFromTheMaterialsFolderTakeNamedUniforms) {
   quad->material_override = nullptr;
   EXPECT_TRUE(renderer->shader_errors().empty());
 
-  EXPECT_TRUE(ShaderMaterial::load(testing::source_dir(), "city_night_lantern", &error)) << error;
+  EXPECT_TRUE(ShaderMaterial::load("city_night_lantern", &error)) << error;  // package roots
   EXPECT_FALSE(ShaderMaterial::load(testing::source_dir(), "../CMakeLists", &error));
   EXPECT_FALSE(ShaderMaterial::load(testing::source_dir(), "no_such_shader", &error));
   EXPECT_NE(error.find("not found"), std::string::npos);

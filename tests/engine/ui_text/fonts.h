@@ -10,8 +10,7 @@ namespace velmor::ui::testing {
 
 inline FontFaceRef packaged_face(const std::string& file) {
   std::string error;
-  auto f =
-      FontFace::load_file((velmor::testing::source_dir() / "assets/fonts" / file).string(), &error);
+  auto f = FontFace::load_file("assets/fonts/" + file, &error);
   EXPECT_TRUE(f) << error << " (run tools/setup.sh to install the fonts)";
   return f;
 }

@@ -9,8 +9,7 @@ namespace velmor::ui {
 namespace {
 
 TEST(TextureCache, PackagedSvgPathsGiveTheRasterisedIconOncePerPath) {
-  TextureCache cache;
-  cache.set_search_roots({velmor::testing::source_dir().string()});
+  TextureCache cache;  // over the package roots: the build's generated tree holds the icons
   std::string error;
   TextureRef on = cache.load("assets/ui/check_on.svg", &error);
   ASSERT_TRUE(on) << error << " (the build rasterises the icons)";

@@ -88,9 +88,7 @@ TEST(TranslationCheck, ReportsMissingKeysAndPlaceholderMismatches) {
 TEST(TranslationCheck, ShippedTablesAreCompleteAndConsistent) {
   TranslationServer server;
   std::string errors;
-  ASSERT_EQ(
-      server.load_directory((velmor::testing::source_dir() / "translations").string(), &errors), 4)
-      << errors;
+  ASSERT_EQ(server.load_directory("translations", &errors), 4) << errors;
   EXPECT_EQ(server.locales(), (std::vector<std::string>{"en", "es_ES", "fr_FR", "pt_BR"}));
   std::map<std::string, PoTable> tables;
   for (const auto& locale : server.locales()) tables[locale] = *server.table(locale);
