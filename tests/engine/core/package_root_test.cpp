@@ -124,7 +124,7 @@ TEST(PackageRoot, TheProcessLooksInTheDataFolderThenTheBuildsTreesThenTheWorking
   EXPECT_EQ(index_of(roots, generated), 1);
   EXPECT_EQ(index_of(roots, source), 2);
   EXPECT_EQ(find_packaged_file("data/levels.json"), data / "data/levels.json");
-  EXPECT_EQ(find_packaged_file("assets/ui/check_on.png"), generated / "assets/ui/check_on.png");
+  EXPECT_EQ(find_packaged_file("assets/ui/check_on.svg"), source / "assets/ui/check_on.svg");
 
   // The command line's folder stands before the environment's.
   TempDir other;
