@@ -1,7 +1,8 @@
 # make test  - install what is missing, build, and run every test
 # make bench - build and run the benchmarks
 # make play  - build and open the game window
-.PHONY: setup configure build test bench clean play
+# make web   - build the rules for WebAssembly (build-web/), which make test then compares
+.PHONY: setup configure build test bench clean play web
 
 JOBS ?= $(shell nproc)
 
@@ -23,5 +24,9 @@ play: build
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
 
+web: setup
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

@@ -13,6 +13,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev librsvg2-bin
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   fonts-dejavu-core fonts-symbola
+  emscripten node-acorn
 )
 
 missing=()

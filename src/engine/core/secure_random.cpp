@@ -1,7 +1,10 @@
 #include "engine/core/secure_random.h"
 
-#include <openssl/evp.h>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>  // getentropy: the browser's or node's crypto generator
+#else
 #include <openssl/rand.h>
+#endif
 
 #include <stdexcept>
 
@@ -18,20 +21,21 @@ std::string to_hex(const uint8_t* data, size_t size) {
   return out;
 }
 
-std::string sha256_hex(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("SHA-256 failed");
-  }
-  return to_hex(digest, length);
-}
-
 std::vector<uint8_t> random_bytes(size_t count) {
   std::vector<uint8_t> out(count);
+#ifdef __EMSCRIPTEN__
+  // getentropy hands out at most 256 bytes a call.
+  for (size_t done = 0; done < count; done += 256) {
+    const size_t part = count - done < 256 ? count - done : 256;
+    if (getentropy(out.data() + done, part) != 0) {
+      throw std::runtime_error("the system random generator failed");
+    }
+  }
+#else
   if (count && RAND_bytes(out.data(), static_cast<int>(count)) != 1) {
     throw std::runtime_error("the system random generator failed");
   }
+#endif
   return out;
 }
 

@@ -6,7 +6,7 @@
 
 namespace velmor {
 
-// SHA-256 of the bytes of text (UTF-8), as 64 lower-case hex digits.
+// SHA-256 of the bytes of text (UTF-8), as 64 lower-case hex digits. Not in the web build.
 std::string sha256_hex(std::string_view text);
 
 // Cryptographically strong random bytes from the system generator (tokens, nonces, verifiers).

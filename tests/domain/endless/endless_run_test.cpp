@@ -466,24 +466,12 @@ TEST(EndlessRunTest, UndoAndPlanCells) {
 
 // Frozen traces of scripted runs: every delivery's step, score, fuel and integrity, and the end.
 TEST(EndlessRunTest, GoldenTracesOfScriptedRuns) {
-  std::vector<testing::PilotScript> scripts = testing::official_scripts();
-  scripts.push_back({"practice", 642817, false, 3, 16, 2, 20, true});
-  scripts.push_back({"practice-nonstop", 100000, true, 3, 12, 1, 5, true});
   Json out = Json::array();
-  for (const auto& script : scripts) {
+  for (const auto& script : testing::traced_scripts()) {
     testing::ScriptedPilot pilot(script);
     testing::PilotOutcome result = pilot.fly();
     ASSERT_FALSE(result.run.loss_reason.empty()) << script.name;
-    out.push_back({{"name", script.name},
-                   {"seed", script.seed},
-                   {"layout_version", script.layout_version},
-                   {"continuous", script.continuous},
-                   {"score", result.run.score},
-                   {"deliveries", result.run.checkpoints},
-                   {"loss_reason", result.run.loss_reason},
-                   {"steps", result.journal.ticks},
-                   {"events", result.journal.events.size()},
-                   {"trace", result.trace}});
+    out.push_back(testing::run_trace_entry(script, result));
   }
   testing::expect_golden("endless/run_traces.json", out);
 }

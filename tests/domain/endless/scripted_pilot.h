@@ -5,6 +5,7 @@
 // the journal it leaves replays to the same run.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ class ScriptedPilot {
  public:
   explicit ScriptedPilot(PilotScript script) : _script(std::move(script)) {}
 
-  PilotOutcome fly() {
+  // on_frame, when given, sees the run after every frame.
+  PilotOutcome fly(const std::function<void(const PilotOutcome&)>& on_frame = {}) {
     PilotOutcome out;
     EndlessRun& run = out.run;
     const bool circuit = _script.layout_version >= 5;
@@ -80,6 +82,7 @@ class ScriptedPilot {
                              {"integrity", run.integrity},
                              {"modifier", run.modifier}});
       }
+      if (on_frame) on_frame(out);
     }
     return out;
   }
@@ -149,6 +152,28 @@ inline std::vector<PilotScript> official_scripts() {
       {"nonstop-v6", 999999, true, 6, 7, 3, 15, false},
       {"classic-v7", 271828, false, 7, 5, 1, 30, false},
   };
+}
+
+// The scripts of the frozen run traces: the official ones and two practice runs.
+inline std::vector<PilotScript> traced_scripts() {
+  std::vector<PilotScript> scripts = official_scripts();
+  scripts.push_back({"practice", 642817, false, 3, 16, 2, 20, true});
+  scripts.push_back({"practice-nonstop", 100000, true, 3, 12, 1, 5, true});
+  return scripts;
+}
+
+// A run's entry in the frozen traces: how it ended and every delivery on the way.
+inline Json run_trace_entry(const PilotScript& script, const PilotOutcome& result) {
+  return {{"name", script.name},
+          {"seed", script.seed},
+          {"layout_version", script.layout_version},
+          {"continuous", script.continuous},
+          {"score", result.run.score},
+          {"deliveries", result.run.checkpoints},
+          {"loss_reason", result.run.loss_reason},
+          {"steps", result.journal.ticks},
+          {"events", result.journal.events.size()},
+          {"trace", result.trace}};
 }
 
 inline Json proof_of(const PilotScript& script, const RankedJournal& journal) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "domain/game_session.h"
-#include "engine/core/hash32.h"
 #include "session_replay.h"
 #include "support/test_support.h"
 
@@ -37,10 +35,7 @@ Replayed replay_fixture(const std::string& name) {
   std::ostringstream trace;
   int64_t seen = 0;
   play(session, attempt, [&](const VelmorSession& s) {
-    char digest[16];
-    std::snprintf(digest, sizeof digest, "%08x", hash32(state_line(s)));
-    trace << s.sim_tick << " " << digest << " " << s.phase << " " << s.position.row << ","
-          << s.position.col << " s" << s.score << " f" << s.fuel << " l" << s.lives << "\n";
+    trace << trace_line(s) << "\n";
     for (const Json& e : s.events_since(seen)) {
       out.events.insert(json::get_text(e, "type") + ":" + json::get_text(e, "kind"));
       seen = json::get_int(e, "sequence", seen);
@@ -49,9 +44,7 @@ Replayed replay_fixture(const std::string& name) {
       out.traffic_crash = true;
     }
   });
-  const Json stars = VelmorSession::evaluate_stars(&session);
-  trace << "end " << session.phase << " official " << session.official_score() << " stars "
-        << json::get_int(stars, "stars", 0) << " tick " << session.sim_tick << "\n";
+  trace << trace_end(session) << "\n";
   out.trace = trace.str();
   out.phase = session.phase;
   out.used_ir_continue = session.used_ir_continue;

@@ -106,4 +106,21 @@ inline std::string state_line(const VelmorSession& s) {
   return out;
 }
 
+// One line of a golden session trace: the tick, the digest of the whole state line and the
+// fields a reader of the trace looks at first.
+inline std::string trace_line(const VelmorSession& s) {
+  char digest[16];
+  std::snprintf(digest, sizeof digest, "%08x", hash32(state_line(s)));
+  return std::to_string(s.sim_tick) + " " + digest + " " + s.phase + " " +
+         std::to_string(s.position.row) + "," + std::to_string(s.position.col) + " s" +
+         std::to_string(s.score) + " f" + std::to_string(s.fuel) + " l" + std::to_string(s.lives);
+}
+
+// The closing line of a trace: how the attempt ended and what it scored.
+inline std::string trace_end(const VelmorSession& s) {
+  return "end " + s.phase + " official " + std::to_string(s.official_score()) + " stars " +
+         std::to_string(json::get_int(VelmorSession::evaluate_stars(&s), "stars", 0)) + " tick " +
+         std::to_string(s.sim_tick);
+}
+
 }  // namespace velmor::testing

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "domain/traffic_lanes.h"
 #include "domain/traffic_sim.h"
 #include "engine/core/json_util.h"
 #include "support/test_support.h"
+#include "traffic_trace.h"
 
 namespace velmor {
 namespace {
@@ -21,33 +21,18 @@ using testing::fixture_path;
 using testing::read_text;
 using testing::write_text;
 
-const std::vector<int64_t> TICKS = {-1000, -97, -1, 0,  1,   3,    10,    24,     47,
-                                    48,    95,  96, 97, 119, 1000, 99999, 1000000};
-const std::vector<double> FRACS = {0.0, 0.25, 0.5, 0.999, 1.0};
-
 bool update_requested() {
   const char* update = std::getenv("VELMOR_UPDATE_GOLDEN");
   return update != nullptr && std::string(update) == "1";
 }
 
-Json sample(const VelmorTrafficSim& sim, int64_t tick, double frac) {
-  Json states = Json::array();
-  for (const TrafficVehicleState& s : sim.states_at(tick, frac)) {
-    Json record = s.to_json();
-    if (s.active) {
-      LanePose p = TrafficLanes::traffic_pose(s);
-      record["pose"] = Json::array({p.x, p.y, p.tangent_x, p.tangent_y});
-    }
-    states.push_back(record);
-  }
-  return {{"tick", tick}, {"frac", frac}, {"states", states}};
-}
-
 Json trace_of(const Json& map) {
   VelmorTrafficSim sim(map["level"]);
   Json samples = Json::array();
-  for (int64_t tick : TICKS) {
-    for (double frac : FRACS) samples.push_back(sample(sim, tick, frac));
+  for (int64_t tick : testing::TRAFFIC_TRACE_TICKS) {
+    for (double frac : testing::TRAFFIC_TRACE_FRACS) {
+      samples.push_back(testing::traffic_sample(sim, tick, frac));
+    }
   }
   return {{"name", map["name"]}, {"errors", sim.errors()}, {"samples", samples}};
 }
