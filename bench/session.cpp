@@ -14,6 +14,7 @@
 namespace {
 
 using velmor::Json;
+using velmor::SessionPhase;
 using velmor::VelmorSession;
 using velmor::testing::ScriptedAttempt;
 
@@ -61,12 +62,12 @@ void BM_SessionDrivingTicks(benchmark::State& state) {
     // Around the outer ring, again and again; crashes stop the order and a new one starts.
     const velmor::GridCell ring[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     state.ResumeTiming();
-    for (int order = 0; order < 3 && session.phase == "planning"; ++order) {
+    for (int order = 0; order < 3 && session.phase() == SessionPhase::PLANNING; ++order) {
       for (int side = 0; side < 4; ++side) {
         for (int i = 0; i < 6; ++i) session.enqueue(ring[side]);
       }
       session.execute_order();
-      while (session.phase == "driving") {
+      while (session.phase() == SessionPhase::DRIVING) {
         session.advance_sim(1);
         ++ticks;
       }

@@ -27,10 +27,6 @@ int64_t ceil_real(double x) {
   return static_cast<double>(t) < x ? t + 1 : t;
 }
 
-bool is_map_mode(std::string_view mode) {
-  return mode == "classic" || mode == "oneshot" || mode == "delivery_window";
-}
-
 }  // namespace
 
 VelmorSession::VelmorSession(const Json& level_record, bool allow_ir_continue)
@@ -39,76 +35,156 @@ VelmorSession::VelmorSession(const Json& level_record, bool allow_ir_continue)
 // ---------------------------------------------------------------- planning
 
 void VelmorSession::begin_planning() {
-  if (phase != "preview") return;
-  phase = "planning";
+  if (_phase != SessionPhase::PREVIEW) return;
+  _phase = SessionPhase::PLANNING;
   if (_oneshot) {
-    feedback = "Programe a entrega inteira. Você tem um único IR.";
+    _feedback = "Programe a entrega inteira. Você tem um único IR.";
   } else if (_window_mode) {
-    feedback = json::get_bool(level, "delivery_window_at_goal", false)
-                   ? "A entrega só é registrada durante uma janela. Chegue a tempo ou aguarde a "
-                     "abertura."
-                   : "Planeje até B. A entrega só é registrada durante uma janela.";
+    _feedback = json::get_bool(_level, "delivery_window_at_goal", false)
+                    ? "A entrega só é registrada durante uma janela. Chegue a tempo ou aguarde a "
+                      "abertura."
+                    : "Planeje até B. A entrega só é registrada durante uma janela.";
   } else {
-    feedback = "Explore o mapa: colete " + num(collectible_total) + " itens e chegue ao destino.";
+    _feedback = "Explore o mapa: colete " + num(_collectible_total) + " itens e chegue ao destino.";
   }
   notify();
 }
 
 bool VelmorSession::waiting_at_final_stop() const {
-  if (!awaiting_delivery) return false;
+  if (!_awaiting_delivery) return false;
   Stop stop = _next_stop();
-  return stop.final && position == stop.cell;
+  return stop.final && _position == stop.cell;
+}
+
+MoveRefusal VelmorSession::phase_refusal(SessionPhase wanted) const {
+  if (_phase == wanted) return MoveRefusal::NONE;
+  return is_over() ? MoveRefusal::ATTEMPT_OVER : MoveRefusal::WRONG_PHASE;
+}
+
+MoveRefusal VelmorSession::queue_refusal(GridCell direction) const {
+  if (MoveRefusal why = phase_refusal(SessionPhase::PLANNING); why != MoveRefusal::NONE) return why;
+  if (_paused) return MoveRefusal::PAUSED;
+  if (waiting_at_final_stop()) return MoveRefusal::AT_FINAL_STOP;
+  int64_t length =
+      std::abs(static_cast<int64_t>(direction.row)) + std::abs(static_cast<int64_t>(direction.col));
+  if (length != 1) return MoveRefusal::NOT_A_STEP;
+  if (_next_order_limit >= 0 && static_cast<int64_t>(_queue.size()) >= _next_order_limit) {
+    return MoveRefusal::ORDER_LIMIT;
+  }
+  if (_queue.size() >= MAX_QUEUED_ARROWS) return MoveRefusal::QUEUE_FULL;
+  return MoveRefusal::NONE;
+}
+
+MoveRefusal VelmorSession::edit_refusal() const {
+  // Neither an undo nor a clear waits for a pause or a window.
+  if (MoveRefusal why = phase_refusal(SessionPhase::PLANNING); why != MoveRefusal::NONE) return why;
+  return _queue.empty() ? MoveRefusal::EMPTY_QUEUE : MoveRefusal::NONE;
+}
+
+MoveRefusal VelmorSession::go_refusal() const {
+  if (MoveRefusal why = phase_refusal(SessionPhase::PLANNING); why != MoveRefusal::NONE) return why;
+  if (_paused) return MoveRefusal::PAUSED;
+  if (_awaiting_delivery) return MoveRefusal::WAITING_FOR_WINDOW;
+  if (_queue.empty()) return MoveRefusal::EMPTY_QUEUE;
+  if (_orders_left <= 0) return MoveRefusal::NO_ORDERS_LEFT;
+  return MoveRefusal::NONE;
+}
+
+MoveRefusal VelmorSession::accept_refusal() const {
+  if (MoveRefusal why = phase_refusal(SessionPhase::IR_CONTINUE); why != MoveRefusal::NONE) {
+    return why;
+  }
+  return _score < IR_CONTINUE_COST ? MoveRefusal::TOO_FEW_POINTS : MoveRefusal::NONE;
+}
+
+MoveResult VelmorSession::check(const SessionMove& move) const {
+  switch (move.op) {
+    case SessionMove::Op::QUEUE:
+      return {queue_refusal(move.direction)};
+    case SessionMove::Op::UNDO:
+    case SessionMove::Op::CLEAR:
+      // A clear of an empty queue changes nothing, so it is not taken either.
+      return {edit_refusal()};
+    case SessionMove::Op::GO:
+      return {go_refusal()};
+    case SessionMove::Op::FINISH:
+      return {_phase == SessionPhase::WON ? MoveRefusal::NONE : MoveRefusal::NOT_WON};
+    case SessionMove::Op::ACCEPT_EXTRA:
+      return {accept_refusal()};
+  }
+  return {MoveRefusal::WRONG_PHASE};
+}
+
+MoveResult VelmorSession::apply(const SessionMove& move) {
+  const MoveResult result = check(move);
+  switch (move.op) {
+    case SessionMove::Op::QUEUE:
+      enqueue(move.direction);
+      break;
+    case SessionMove::Op::UNDO:
+      undo();
+      break;
+    case SessionMove::Op::CLEAR:
+      clear_queue();
+      break;
+    case SessionMove::Op::GO:
+      execute_order();
+      break;
+    case SessionMove::Op::FINISH:
+      break;  // a mark in the record; the attempt is already over
+    case SessionMove::Op::ACCEPT_EXTRA:
+      resolve_ir_continue(true);
+      break;
+  }
+  return result;
 }
 
 void VelmorSession::enqueue(GridCell direction) {
-  if (phase != "planning" || paused || waiting_at_final_stop()) return;
-  int64_t length =
-      std::abs(static_cast<int64_t>(direction.row)) + std::abs(static_cast<int64_t>(direction.col));
-  if (length != 1) return;
-  if (next_order_limit >= 0 && static_cast<int64_t>(queue.size()) >= next_order_limit) return;
-  if (queue.size() >= MAX_QUEUED_ARROWS) return;
-  queue.push_back(direction);
-  feedback = num(static_cast<int64_t>(queue.size())) + " movimento(s) na fila.";
+  if (queue_refusal(direction) != MoveRefusal::NONE) return;
+  _queue.push_back(direction);
+  _feedback = num(static_cast<int64_t>(_queue.size())) + " movimento(s) na fila.";
   notify();
 }
 
 void VelmorSession::undo() {
-  if (phase != "planning" || queue.empty()) return;
-  queue.pop_back();
-  feedback = num(static_cast<int64_t>(queue.size())) + " movimento(s) na fila.";
+  if (edit_refusal() != MoveRefusal::NONE) return;
+  _queue.pop_back();
+  _feedback = num(static_cast<int64_t>(_queue.size())) + " movimento(s) na fila.";
   notify();
 }
 
 void VelmorSession::clear_queue() {
-  if (phase != "planning") return;
-  queue.clear();
+  if (_phase != SessionPhase::PLANNING) return;
+  _queue.clear();
   notify();
 }
 
 bool VelmorSession::execute_order() {
-  if (phase != "planning" || paused) return false;
-  if (awaiting_delivery) {
-    feedback = waiting_at_final_stop() ? "Chegou antes da abertura. Aguarde no destino."
-                                       : "A van espera em B. O IR libera quando a janela abrir.";
-    notify();
-    return false;
+  switch (go_refusal()) {
+    case MoveRefusal::NONE:
+      break;
+    case MoveRefusal::WAITING_FOR_WINDOW:
+      _feedback = waiting_at_final_stop() ? "Chegou antes da abertura. Aguarde no destino."
+                                          : "A van espera em B. O IR libera quando a janela abrir.";
+      notify();
+      return false;
+    case MoveRefusal::EMPTY_QUEUE:
+      _feedback = "Escolha pelo menos uma seta antes de pressionar IR.";
+      notify();
+      return false;
+    case MoveRefusal::NO_ORDERS_LEFT:
+      _feedback = "Sem ordens IR disponíveis. Reinicie a entrega para tentar outra estratégia.";
+      notify();
+      return false;
+    default:
+      return false;  // not planning, or paused: silently
   }
-  if (queue.empty()) {
-    feedback = "Escolha pelo menos uma seta antes de pressionar IR.";
-    notify();
-    return false;
-  }
-  if (orders_left <= 0) {
-    feedback = "Sem ordens IR disponíveis. Reinicie a entrega para tentar outra estratégia.";
-    notify();
-    return false;
-  }
-  --orders_left;
+  --_orders_left;
   ++_merit_orders_used;
-  if (_pace_first_ir_tick < 0) _pace_first_ir_tick = sim_tick;
-  next_order_limit = -1;
-  phase = "driving";
-  feedback = "A van está em movimento…";
+  if (_pace_first_ir_tick < 0) _pace_first_ir_tick = _sim_tick;
+  _next_order_limit = -1;
+  _phase = SessionPhase::DRIVING;
+  _feedback = "A van está em movimento…";
   _moving = false;
   std::fill(_shielded_contacts.begin(), _shielded_contacts.end(), 0);
   // The first step starts on a tick boundary.
@@ -121,7 +197,7 @@ bool VelmorSession::execute_order() {
 
 void VelmorSession::set_paused(bool value) {
   if (!is_running()) return;
-  paused = value;
+  _paused = value;
   notify();
 }
 
@@ -149,18 +225,19 @@ std::string VelmorSession::pickup_before_impact() const {
 }
 
 void VelmorSession::resolve_ir_continue(bool accept) {
-  if (phase != IR_CONTINUE_PHASE) return;
-  if (!accept || score < IR_CONTINUE_COST) {
+  const MoveRefusal why = accept_refusal();
+  if (why == MoveRefusal::ATTEMPT_OVER || why == MoveRefusal::WRONG_PHASE) return;
+  if (!accept || why != MoveRefusal::NONE) {
     end_attempt(false, _ir_exhausted_reason);
     return;
   }
-  score -= IR_CONTINUE_COST;
-  orders_left = 1;
-  used_ir_continue = true;
-  phase = "planning";
-  feedback = "IR_CONTINUE_RESUMED";
+  _score -= IR_CONTINUE_COST;
+  _orders_left = 1;
+  _used_ir_continue = true;
+  _phase = SessionPhase::PLANNING;
+  _feedback = "IR_CONTINUE_RESUMED";
   record_event("continue", "points", "IR_CONTINUE_RESUMED");
-  ir_continue_purchased.emit(sim_tick);
+  ir_continue_purchased.emit(_sim_tick);
   const bool at_stop = _ir_at_delivery_checkpoint;
   _ir_exhausted_reason.clear();
   _ir_at_delivery_checkpoint = false;
@@ -175,20 +252,20 @@ void VelmorSession::resolve_ir_continue(bool accept) {
 
 int64_t VelmorSession::official_score() const {
   Json summary = score_summary();
-  if (summary.empty()) return score;
-  return json::get_int(summary, "total", score);
+  if (summary.empty()) return _score;
+  return json::get_int(summary, "total", _score);
 }
 
 Json VelmorSession::score_summary() const {
-  if (phase != "won" || !is_map_mode(game_mode)) return Json::object();
-  int64_t steps = std::max<int64_t>(0, static_cast<int64_t>(history.size()) - 1);
+  if (_phase != SessionPhase::WON || !is_map_mode(_game_mode)) return Json::object();
+  int64_t steps = std::max<int64_t>(0, static_cast<int64_t>(_history.size()) - 1);
   int64_t authored = std::max<int64_t>(1, static_cast<int64_t>(_route.size()) - 1);
   Json summary =
-      MapPerformance::evaluate(score, _merit_item_bonus, collision_count, _merit_orders_used, steps,
-                               authored, _merit_planning_ticks, game_mode, _window_points);
-  if (campaign_pace_enabled && _pace_first_ir_tick >= 0) {
-    int64_t budget = round_half_away(session_values::real_field(level, "seconds", 35.0) / SIM_DT);
-    int64_t elapsed = sim_tick - _pace_first_ir_tick - _pace_window_wait_ticks;
+      MapPerformance::evaluate(_score, _merit_item_bonus, _collision_count, _merit_orders_used,
+                               steps, authored, _merit_planning_ticks, _game_mode, _window_points);
+  if (_campaign_pace_enabled && _pace_first_ir_tick >= 0) {
+    int64_t budget = round_half_away(session_values::real_field(_level, "seconds", 35.0) / SIM_DT);
+    int64_t elapsed = _sim_tick - _pace_first_ir_tick - _pace_window_wait_ticks;
     int64_t pace = MapPerformance::pace_bonus(budget, elapsed);
     summary["pace"] = pace;
     summary["total"] = json::get_int(summary, "total", 0) + pace;
@@ -203,7 +280,7 @@ double VelmorSession::traffic_fraction() const {
 }
 
 std::vector<TrafficVehicleState> VelmorSession::traffic_states(bool smooth) const {
-  return _traffic.states_at(sim_tick, smooth ? traffic_fraction() : 0.0);
+  return _traffic.states_at(_sim_tick, smooth ? traffic_fraction() : 0.0);
 }
 
 std::vector<TrafficVehicleState> VelmorSession::traffic_at_replay(double ticks) const {
@@ -215,28 +292,28 @@ std::vector<TrafficVehicleState> VelmorSession::traffic_at_replay(double ticks) 
 LanePose VelmorSession::travel_pose(double progress) const { return step_pose(progress); }
 
 double VelmorSession::movement_progress() const {
-  if (phase != "driving" || paused || !_moving) return 0.0;
+  if (_phase != SessionPhase::DRIVING || _paused || !_moving) return 0.0;
   double fed = clamp_value(_sim_accum / SIM_DT, 0.0, 1.0);
   return clamp_value((static_cast<double>(_move_substep) + fed) / STEP_TICKS, 0.0, 1.0);
 }
 
 GridCell VelmorSession::visual_target() const {
-  if (phase != "driving" || paused || !_moving) return position;
+  if (_phase != SessionPhase::DRIVING || _paused || !_moving) return _position;
   return _move_to;
 }
 
 GridCell VelmorSession::active_target_cell() const {
   Stop stop = _next_stop();
   if (stop.due) return stop.cell;
-  return _route.empty() ? position : _route.back();
+  return _route.empty() ? _position : _route.back();
 }
 
 Json VelmorSession::delivery_window_status(int64_t at_tick) const {
   if (!_window_mode) return Json::object();
-  const int64_t tick = at_tick < 0 ? sim_tick : at_tick;
+  const int64_t tick = at_tick < 0 ? _sim_tick : at_tick;
   Json status = Json::object();
   status["elapsed_seconds"] = static_cast<double>(tick) * SIM_DT;
-  status["awaiting"] = awaiting_delivery;
+  status["awaiting"] = _awaiting_delivery;
   status["state"] = "missed";
   status["window_number"] = 0;
   status["remaining_seconds"] = 0.0;
@@ -268,13 +345,13 @@ Json VelmorSession::evaluate_stars(const VelmorSession* session) {
   }
   const VelmorSession& s = *session;
   const int64_t target =
-      std::max<int64_t>(1, session_values::int_field(s.level, "initial_score", 1000));
+      std::max<int64_t>(1, session_values::int_field(s._level, "initial_score", 1000));
   const int64_t threshold = ceil_real(static_cast<double>(target) * 0.6);
-  double time_base = session_values::real_field(s.level, "seconds", 35.0);
-  if (s.game_mode == "time_attack") time_base *= 0.65;
+  double time_base = session_values::real_field(s._level, "seconds", 35.0);
+  if (s._game_mode == GameMode::TIME_ATTACK) time_base *= 0.65;
   time_base = std::max(1.0, time_base);
-  const bool won = s.phase == "won";
-  const bool economy = s.game_mode == "economy";
+  const bool won = s._phase == SessionPhase::WON;
+  const bool economy = s._game_mode == GameMode::ECONOMY;
 
   auto criterion = [](std::string_view label, bool met, const std::string& detail) {
     return Json{{"label", label}, {"met", met}, {"detail", detail}};
@@ -282,17 +359,17 @@ Json VelmorSession::evaluate_stars(const VelmorSession* session) {
   Json criteria = Json::array();
   criteria.push_back(
       criterion("Entrega concluída", won, won ? "Chegou ao destino" : "Não chegou ao destino"));
-  criteria.push_back(criterion("Sem perder vidas", s.lives == MAX_LIVES,
-                               num(s.lives) + "/" + num(MAX_LIVES) + " vidas"));
-  criteria.push_back(criterion("Pontuação ≥ 60%", s.score >= threshold,
-                               num(s.score) + "/" + num(threshold) + " pts"));
+  criteria.push_back(criterion("Sem perder vidas", s._lives == MAX_LIVES,
+                               num(s._lives) + "/" + num(MAX_LIVES) + " vidas"));
+  criteria.push_back(criterion("Pontuação ≥ 60%", s._score >= threshold,
+                               num(s._score) + "/" + num(threshold) + " pts"));
   criteria.push_back(
-      criterion("Todos os itens", s.collectibles_found >= s.collectible_total,
-                num(s.collectibles_found) + "/" + num(s.collectible_total) + " itens"));
-  bool spare = economy ? (s.fuel >= 2 && s.orders_left >= 1)
-                       : (s.fuel >= 1 && s.seconds_left >= time_base / 5.0);
+      criterion("Todos os itens", s._collectibles_found >= s._collectible_total,
+                num(s._collectibles_found) + "/" + num(s._collectible_total) + " itens"));
+  bool spare = economy ? (s._fuel >= 2 && s._orders_left >= 1)
+                       : (s._fuel >= 1 && s._seconds_left >= time_base / 5.0);
   criteria.push_back(criterion("Sobra de recursos", spare,
-                               num(s.fuel) + " gal · " + num(ceil_real(s.seconds_left)) + "s"));
+                               num(s._fuel) + " gal · " + num(ceil_real(s._seconds_left)) + "s"));
   int stars = 0;
   if (won) {
     for (const Json& c : criteria) stars += c["met"].get<bool>() ? 1 : 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "domain/game_session_drive.h"
+#include "domain/session_move.h"
 
 namespace velmor {
 
@@ -33,6 +34,18 @@ class VelmorSession : public VelmorSessionDrive {
   // Launches the queue as one IR order; true when the order started.
   bool execute_order();
   void set_paused(bool value);
+
+  // ---- The one entry for a player's moves: the play screen's input, the proof recorder and
+  // every replay go through it, so what a proof records is exactly what the session took.
+  // Whether the session would take the move now (the move's tick is not looked at: the caller
+  // brings the session to it). The operations above refuse by the same rules.
+  MoveResult check(const SessionMove& move) const;
+  // Performs the move's operation and answers whether it was taken, and why not. A refused
+  // move does what its operation does when refused: a refused go still explains itself in the
+  // feedback, a clear of an empty queue still notifies, and nothing else changes.
+  MoveResult apply(const SessionMove& move);
+  // The go order would start now.
+  bool can_execute_order() const { return go_refusal() == MoveRefusal::NONE; }
 
   // ---- Events and the extra order.
   // The kept events (at most eight) whose "sequence" is greater, oldest first.
@@ -69,6 +82,13 @@ class VelmorSession : public VelmorSessionDrive {
 
  private:
   bool waiting_at_final_stop() const;
+  // NONE in the wanted phase; otherwise whether the attempt is over or only elsewhere.
+  MoveRefusal phase_refusal(SessionPhase wanted) const;
+  MoveRefusal queue_refusal(GridCell direction) const;
+  // An undo or a clear: planning with something queued.
+  MoveRefusal edit_refusal() const;
+  MoveRefusal go_refusal() const;
+  MoveRefusal accept_refusal() const;
 };
 
 }  // namespace velmor

@@ -20,7 +20,7 @@ Json pose_json(const LanePose& pose) {
 }  // namespace
 
 void VelmorSessionDrive::tick(double delta) {
-  if (paused || !is_running()) return;
+  if (_paused || !is_running()) return;
   _sim_accum += delta;
   int ran = 0;
   while (_sim_accum + 0.000001 >= SIM_DT && is_running()) {
@@ -43,41 +43,41 @@ void VelmorSessionDrive::tick(double delta) {
 
 void VelmorSessionDrive::advance_sim(int64_t ticks) {
   for (int64_t i = 0; i < ticks; ++i) {
-    if (paused || !is_running()) return;
+    if (_paused || !is_running()) return;
     run_tick();
   }
 }
 
 void VelmorSessionDrive::run_tick() {
   // Merit counters, from the state at the start of the tick.
-  if (_window_mode && awaiting_delivery && _pace_first_ir_tick >= 0) ++_pace_window_wait_ticks;
-  if (phase == "planning" && !awaiting_delivery) ++_merit_planning_ticks;
+  if (_window_mode && _awaiting_delivery && _pace_first_ir_tick >= 0) ++_pace_window_wait_ticks;
+  if (_phase == SessionPhase::PLANNING && !_awaiting_delivery) ++_merit_planning_ticks;
 
-  ++sim_tick;
-  multiplier_seconds -= SIM_DT;
-  if (multiplier_seconds < 0.0) multiplier_seconds = 0.0;
+  ++_sim_tick;
+  _multiplier_seconds -= SIM_DT;
+  if (_multiplier_seconds < 0.0) _multiplier_seconds = 0.0;
 
   // The clock is decreased tick by tick, never recomputed, so every replay agrees on the tick
   // of a time-out.
   if (!_economy) {
-    seconds_left -= SIM_DT;
-    if (seconds_left < 0.0) seconds_left = 0.0;
-    if (seconds_left <= 0.0) {
+    _seconds_left -= SIM_DT;
+    if (_seconds_left < 0.0) _seconds_left = 0.0;
+    if (_seconds_left <= 0.0) {
       end_attempt(false, "O tempo da entrega acabou.");
       return;
     }
   }
 
   if (_window_mode && _next_stop().due) {
-    if (sim_tick >= _delivery_windows.back().close) {
+    if (_sim_tick >= _delivery_windows.back().close) {
       end_attempt(false,
                   "A última janela em B fechou. Tente chegar dentro do horário de atendimento.");
       return;
     }
-    if (awaiting_delivery && window_open_at(sim_tick) >= 0) accept_delivery();
+    if (_awaiting_delivery && window_open_at(_sim_tick) >= 0) accept_delivery();
   }
 
-  if (phase == "driving") drive_tick();
+  if (_phase == SessionPhase::DRIVING) drive_tick();
 }
 
 void VelmorSessionDrive::drive_tick() {
@@ -124,7 +124,7 @@ constexpr int FAR_CELLS = 3;
 VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
   const int count = _traffic.vehicle_count();
   if (count == 0) return Contact::NONE;
-  const int64_t tick = sim_tick - 1;
+  const int64_t tick = _sim_tick - 1;
 
   // Vehicles near the van this tick; the others cannot touch it and simply leave the shielded
   // set, as a sample without overlap would make them.
@@ -170,7 +170,7 @@ VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
         continue;
       }
       Json contact = Json::object();
-      contact["ordinal"] = collision_count + 1;
+      contact["ordinal"] = _collision_count + 1;
       contact["time"] = (static_cast<double>(tick) + f) * SIM_DT;
       contact["pose"] = pose_json(van);
       Json traffic = Json::array();
@@ -178,7 +178,7 @@ VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
         traffic.push_back(s.to_json());
       }
       contact["traffic"] = std::move(traffic);
-      last_traffic_contact = std::move(contact);
+      _last_traffic_contact = std::move(contact);
       crash(cell, "veículo em movimento", false);
       return Contact::CRASH;
     }
@@ -187,59 +187,59 @@ VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
 }
 
 void VelmorSessionDrive::begin_step(bool round_start) {
-  if (queue.empty() && forced_slide_direction.is_zero()) {
-    phase = "planning";
-    if (orders_left <= 0) {
+  if (_queue.empty() && _forced_slide_direction.is_zero()) {
+    _phase = SessionPhase::PLANNING;
+    if (_orders_left <= 0) {
       resolve_orders_exhausted(finished_queue_reason(), false);
     } else {
       notify();
     }
     return;
   }
-  if (fuel <= 0) {
+  if (_fuel <= 0) {
     end_attempt(false, "Você ficou sem gasolina.");
     return;
   }
   GridCell direction;
-  const bool slide = !forced_slide_direction.is_zero();
+  const bool slide = !_forced_slide_direction.is_zero();
   if (slide) {
-    direction = forced_slide_direction;
-    forced_slide_direction = {};
+    direction = _forced_slide_direction;
+    _forced_slide_direction = {};
   } else {
-    direction = queue.front();
-    queue.erase(queue.begin());
+    direction = _queue.front();
+    _queue.erase(_queue.begin());
   }
-  active_direction = direction;
-  const GridCell target = position + direction;
+  _active_direction = direction;
+  const GridCell target = _position + direction;
   if (!on_board(target)) {
     crash(target, "fim da rua");
     return;
   }
   const bool wall = is_wall(target);
-  if (wall && obstacle_pass_charges <= 0) {
+  if (wall && _obstacle_pass_charges <= 0) {
     crash(target, "obstáculo");
     return;
   }
   _moving = true;
   _move_substep = 0;
-  _move_from = position;
+  _move_from = _position;
   _move_to = target;
   _move_wall = wall;
   if (slide) {
     // A slide runs back along the van's last move.
-    _move_incoming = history.size() >= 2 ? position - history[history.size() - 2] : direction;
+    _move_incoming = _history.size() >= 2 ? _position - _history[_history.size() - 2] : direction;
   } else {
-    _move_incoming = history.size() <= 1 ? direction : heading;
+    _move_incoming = _history.size() <= 1 ? direction : _heading;
   }
   _move_round_start = round_start;
   _move_next_heading = corner_lookahead(direction, target);
 }
 
 GridCell VelmorSessionDrive::corner_lookahead(GridCell direction, GridCell target) const {
-  if (queue.empty()) return {};
+  if (_queue.empty()) return {};
   // The step that burns the last gallon ends the drive, so it never rounds into a turn.
-  if (fuel <= 1 && fuel_steps_used + 1 >= FUEL_STEPS_PER_GALLON) return {};
-  const GridCell next = queue.front();
+  if (_fuel <= 1 && _fuel_steps_used + 1 >= FUEL_STEPS_PER_GALLON) return {};
+  const GridCell next = _queue.front();
   if (!TrafficLanes::is_corner(direction, next)) return {};
   const GridCell after = target + next;
   if (!on_board(after) || is_wall(after)) return {};
@@ -249,7 +249,7 @@ GridCell VelmorSessionDrive::corner_lookahead(GridCell direction, GridCell targe
   }
   if (!_route.empty() && target == _route.back()) return {};
   for (int i : pickups_on(target)) {
-    if (_pickups[static_cast<size_t>(i)].hazard_for_turns && !collected.count(i)) return {};
+    if (_pickups[static_cast<size_t>(i)].hazard_for_turns && !_collected.count(i)) return {};
   }
   return next;
 }
@@ -260,25 +260,25 @@ void VelmorSessionDrive::crash(GridCell target, std::string_view text, bool shie
       static_cast<int>(clamp_value<int64_t>(target.col, 0, std::max<int64_t>(0, _clamp_cols - 1)))};
   const bool absorbed = shields_allowed && absorb_impact(text, impact);
   if (!absorbed) {
-    lives = std::max(0, lives - 1);
-    ++collision_count;
-    collision_cell = impact;
-    collision_kind = text;
-    score = std::max<int64_t>(0, score - COLLISION_PENALTY);
+    _lives = std::max(0, _lives - 1);
+    ++_collision_count;
+    _collision_cell = impact;
+    _collision_kind = text;
+    _score = std::max<int64_t>(0, _score - COLLISION_PENALTY);
   }
   // The van stops where it stands.
-  queue.clear();
+  _queue.clear();
   _moving = false;
-  active_direction = {};
+  _active_direction = {};
   std::fill(_shielded_contacts.begin(), _shielded_contacts.end(), 0);
   if (!absorbed) {
     std::string message = "Colisão! A van bateu em " + std::string(text) +
-                          ". Você perdeu uma vida · " + num(lives) + "/" + num(MAX_LIVES) +
+                          ". Você perdeu uma vida · " + num(_lives) + "/" + num(MAX_LIVES) +
                           " vidas.";
     record_event("collision", "", message);
-    feedback = message;
+    _feedback = message;
   }
-  if (lives <= 0) {
+  if (_lives <= 0) {
     end_attempt(false,
                 "Van destruída: suas vidas acabaram após a colisão com " + std::string(text) + ".");
     return;
@@ -288,9 +288,9 @@ void VelmorSessionDrive::crash(GridCell target, std::string_view text, bool shie
                 "Impacto com " + std::string(text) + " interrompeu a única ordem do OneShot.");
     return;
   }
-  phase = "planning";
-  forced_slide_direction = {};
-  if (orders_left <= 0) {
+  _phase = SessionPhase::PLANNING;
+  _forced_slide_direction = {};
+  if (_orders_left <= 0) {
     resolve_orders_exhausted(finished_queue_reason(), false);
   } else {
     notify();
@@ -301,52 +301,52 @@ void VelmorSessionDrive::arrive() {
   const GridCell direction = _move_to - _move_from;
   const bool rounded_into_turn = !_move_next_heading.is_zero();
   _moving = false;
-  active_direction = {};
-  if (_move_wall) obstacle_pass_charges = std::max(0, obstacle_pass_charges - 1);
+  _active_direction = {};
+  if (_move_wall) _obstacle_pass_charges = std::max(0, _obstacle_pass_charges - 1);
 
-  if (++fuel_steps_used >= FUEL_STEPS_PER_GALLON) {
-    fuel = std::max<int64_t>(0, fuel - 1);
-    fuel_steps_used = 0;
+  if (++_fuel_steps_used >= FUEL_STEPS_PER_GALLON) {
+    _fuel = std::max<int64_t>(0, _fuel - 1);
+    _fuel_steps_used = 0;
   }
-  position = _move_to;
-  heading = direction;
-  history.push_back(position);
+  _position = _move_to;
+  _heading = direction;
+  _history.push_back(_position);
 
   double bonus = 0.0;
-  const bool detour_done = follow_route(position, bonus);
-  feedback = "Boa condução. Colete itens e gerencie os galões.";
+  const bool detour_done = follow_route(_position, bonus);
+  _feedback = "Boa condução. Colete itens e gerencie os galões.";
   if (detour_done) {
-    seconds_left += bonus;
-    if (bonus > 0.0) feedback += " · atalho +" + num(trunc_to_int(bonus)) + " s";
+    _seconds_left += bonus;
+    if (bonus > 0.0) _feedback += " · atalho +" + num(trunc_to_int(bonus)) + " s";
   }
 
-  take_pickup_at(position);
-  if (phase != "driving") return;
+  take_pickup_at(_position);
+  if (_phase != SessionPhase::DRIVING) return;
 
-  if (!_route.empty() && position == _route.back()) {
+  if (!_route.empty() && _position == _route.back()) {
     if (!_next_stop().due) {
-      if (_minimum_score_mode && score < _minimum_score) {
+      if (_minimum_score_mode && _score < _minimum_score) {
         end_attempt(false, "Você chegou ao destino, mas não atingiu a pontuação mínima.");
       } else {
         end_attempt(true, "Entrega concluída!");
       }
       return;
     }
-    feedback = "Passe pelo próximo ponto de controle antes de concluir a entrega.";
+    _feedback = "Passe pelo próximo ponto de controle antes de concluir a entrega.";
   }
 
   const Stop stop = _next_stop();
-  if (stop.due && position == stop.cell) {
+  if (stop.due && _position == stop.cell) {
     if (_window_mode) {
       arrive_at_stop(stop);
       return;
     }
-    reached_checkpoints.insert(stop.cell);
+    _reached_checkpoints.insert(stop.cell);
     if (!_oneshot) {
-      queue.clear();
-      phase = "planning";
-      feedback = "Ponto B alcançado. A próxima etapa vai de B a C. Prepare a nova ordem.";
-      if (orders_left <= 0) {
+      _queue.clear();
+      _phase = SessionPhase::PLANNING;
+      _feedback = "Ponto B alcançado. A próxima etapa vai de B a C. Prepare a nova ordem.";
+      if (_orders_left <= 0) {
         resolve_orders_exhausted("Você chegou ao ponto B sem uma ordem para continuar até C.",
                                  false);
       } else {
@@ -354,17 +354,17 @@ void VelmorSessionDrive::arrive() {
       }
       return;
     }
-    feedback = "Ponto de entrega registrado. A van segue na mesma ordem.";
+    _feedback = "Ponto de entrega registrado. A van segue na mesma ordem.";
   }
 
-  if (fuel <= 0) {
+  if (_fuel <= 0) {
     end_attempt(false, "Você ficou sem gasolina.");
     return;
   }
 
-  if (queue.empty() && forced_slide_direction.is_zero()) {
-    phase = "planning";
-    if (orders_left <= 0) {
+  if (_queue.empty() && _forced_slide_direction.is_zero()) {
+    _phase = SessionPhase::PLANNING;
+    if (_orders_left <= 0) {
       resolve_orders_exhausted(finished_queue_reason(), false);
       return;
     }
@@ -375,42 +375,42 @@ void VelmorSessionDrive::arrive() {
 }
 
 bool VelmorSessionDrive::follow_route(GridCell cell, double& bonus) {
-  if (branch_index >= 0 && static_cast<size_t>(branch_index) < _branches.size()) {
-    const Branch& branch = _branches[static_cast<size_t>(branch_index)];
-    const size_t next = static_cast<size_t>(branch_step + 1);
+  if (_branch_index >= 0 && static_cast<size_t>(_branch_index) < _branches.size()) {
+    const Branch& branch = _branches[static_cast<size_t>(_branch_index)];
+    const size_t next = static_cast<size_t>(_branch_step + 1);
     if (next < branch.path.size() && branch.path[next] == cell) {
-      branch_step = static_cast<int>(next);
+      _branch_step = static_cast<int>(next);
       if (next + 1 == branch.path.size()) {
-        if (branch.has_end_index) route_cursor = static_cast<int>(branch.end_index);
+        if (branch.has_end_index) _route_cursor = static_cast<int>(branch.end_index);
         bonus = branch.time_bonus;
-        branch_index = -1;
-        branch_step = -1;
+        _branch_index = -1;
+        _branch_step = -1;
         return true;
       }
       return false;
     }
   }
   // Not (or no longer) on a detour.
-  branch_index = -1;
-  branch_step = -1;
+  _branch_index = -1;
+  _branch_step = -1;
 
   const int64_t route_size = static_cast<int64_t>(_route.size());
-  const int64_t after = static_cast<int64_t>(route_cursor) + 1;
+  const int64_t after = static_cast<int64_t>(_route_cursor) + 1;
   if (after >= 0 && after < route_size && _route[static_cast<size_t>(after)] == cell) {
-    ++route_cursor;
+    ++_route_cursor;
     return false;
   }
   for (size_t i = 0; i < _branches.size(); ++i) {
     const Branch& branch = _branches[i];
-    if (branch.start_index == route_cursor && branch.path.size() > 1 && branch.path[1] == cell) {
-      branch_index = static_cast<int>(i);
-      branch_step = 1;
+    if (branch.start_index == _route_cursor && branch.path.size() > 1 && branch.path[1] == cell) {
+      _branch_index = static_cast<int>(i);
+      _branch_step = 1;
       return false;
     }
   }
   for (int64_t j = std::max<int64_t>(0, after); j < route_size; ++j) {
     if (_route[static_cast<size_t>(j)] == cell) {
-      route_cursor = static_cast<int>(j);  // the van cut ahead
+      _route_cursor = static_cast<int>(j);  // the van cut ahead
       return false;
     }
   }
@@ -418,9 +418,9 @@ bool VelmorSessionDrive::follow_route(GridCell cell, double& bonus) {
 }
 
 void VelmorSessionDrive::arrive_at_stop(const Stop& stop) {
-  queue.clear();
-  phase = "planning";
-  if (orders_left <= 0 && !stop.final) {
+  _queue.clear();
+  _phase = SessionPhase::PLANNING;
+  if (_orders_left <= 0 && !stop.final) {
     resolve_orders_exhausted("Você chegou ao ponto B sem uma ordem para continuar até C.", true);
     return;
   }
@@ -428,36 +428,37 @@ void VelmorSessionDrive::arrive_at_stop(const Stop& stop) {
 }
 
 void VelmorSessionDrive::resume_at_stop() {
-  if (window_open_at(sim_tick) >= 0) {
+  if (window_open_at(_sim_tick) >= 0) {
     accept_delivery();
     return;
   }
-  awaiting_delivery = true;
-  feedback = _next_stop().final ? "Chegou antes da abertura. Aguarde no destino."
-                                : "B está fechado. Prepare a próxima ordem enquanto a van aguarda.";
+  _awaiting_delivery = true;
+  _feedback = _next_stop().final
+                  ? "Chegou antes da abertura. Aguarde no destino."
+                  : "B está fechado. Prepare a próxima ordem enquanto a van aguarda.";
   notify();
 }
 
 void VelmorSessionDrive::accept_delivery() {
-  const int index = window_open_at(sim_tick);
+  const int index = window_open_at(_sim_tick);
   if (index < 0) return;
   const Stop stop = _next_stop();
   const Window& window = _delivery_windows[static_cast<size_t>(index)];
   const int64_t span = std::max<int64_t>(1, window.close - window.open);
   int64_t points = 200 - 45 * static_cast<int64_t>(index) -
-                   round_half_away(static_cast<double>(50 * (sim_tick - window.open)) /
+                   round_half_away(static_cast<double>(50 * (_sim_tick - window.open)) /
                                    static_cast<double>(span)) -
-                   (awaiting_delivery ? 25 : 0);
+                   (_awaiting_delivery ? 25 : 0);
   _window_points += std::max<int64_t>(0, points);
-  reached_checkpoints.insert(stop.cell);
-  awaiting_delivery = false;
+  _reached_checkpoints.insert(stop.cell);
+  _awaiting_delivery = false;
   if (stop.final) {
     record_event("checkpoint", "delivery_window", "Entrega concluída!");
     end_attempt(true, "Entrega concluída!");
     return;
   }
-  feedback = "Entrega em B registrada na janela " + num(index + 1) + ". Siga para C.";
-  record_event("checkpoint", "delivery_window", feedback);
+  _feedback = "Entrega em B registrada na janela " + num(index + 1) + ". Siga para C.";
+  record_event("checkpoint", "delivery_window", _feedback);
   notify();
 }
 

@@ -14,56 +14,56 @@ using session_values::int_value;
 using session_values::real_field;
 
 VelmorSessionState::VelmorSessionState(const Json& level_record, bool allow_ir_continue)
-    : level(level_record.is_object() ? level_record : Json::object()),
+    : _level(level_record.is_object() ? level_record : Json::object()),
       _allow_ir_continue(allow_ir_continue) {
-  game_mode = json::get_text(level, "game_mode", "classic");
-  _oneshot = game_mode == ONESHOT_MODE;
-  _window_mode = game_mode == DELIVERY_WINDOW_MODE;
-  _economy = game_mode == "economy";
-  _minimum_score_mode = game_mode == "minimum_score";
+  _game_mode = game_mode_from(json::get_text(_level, "game_mode", game_modes::CLASSIC));
+  _oneshot = _game_mode == GameMode::ONESHOT;
+  _window_mode = _game_mode == GameMode::DELIVERY_WINDOW;
+  _economy = _game_mode == GameMode::ECONOMY;
+  _minimum_score_mode = _game_mode == GameMode::MINIMUM_SCORE;
 
   if (_window_mode) {
-    auto it = level.find("delivery_windows_ticks");
-    _delivery_windows = validate_windows(it == level.end() ? Json() : *it);
+    auto it = _level.find("delivery_windows_ticks");
+    _delivery_windows = validate_windows(it == _level.end() ? Json() : *it);
     Json written = Json::array();
     for (const Window& w : _delivery_windows) written.push_back(Json::array({w.open, w.close}));
-    level["delivery_windows_ticks"] = written;
+    _level["delivery_windows_ticks"] = written;
   }
 
-  orders_left = _oneshot ? 1 : MAX_ORDERS;
+  _orders_left = _oneshot ? 1 : MAX_ORDERS;
 
-  _traffic = VelmorTrafficSim(level);
+  _traffic = VelmorTrafficSim(_level);
   for (const std::string& error : _traffic.errors()) {
-    log::warning(json::get_text(level, "id", "map") + ": " + error);
+    log::warning(json::get_text(_level, "id", "map") + ": " + error);
   }
   _shielded_contacts.assign(static_cast<size_t>(_traffic.vehicle_count()), 0);
 
-  for (const Json& entry : json::get_array(level, "pickups")) {
-    if (entry.is_object() && is_score_item(json::get_text(entry, "kind"))) ++collectible_total;
+  for (const Json& entry : json::get_array(_level, "pickups")) {
+    if (entry.is_object() && is_score_item(json::get_text(entry, "kind"))) ++_collectible_total;
   }
 
   // The route decides where the van starts and how much fuel a map without "initial_fuel" has.
   size_t route_cells = 0;
-  for (const Json& entry : json::get_array(level, "route")) {
+  for (const Json& entry : json::get_array(_level, "route")) {
     if (cell_value(entry)) ++route_cells;
   }
   if (route_cells == 0) {
     // Nothing to drive: no fuel and an empty clock, so the attempt is lost on its first tick.
-    position = {0, 0};
-    fuel = 0;
-    lives = 3;
-    seconds_left = 0.0;
+    _position = {0, 0};
+    _fuel = 0;
+    _lives = 3;
+    _seconds_left = 0.0;
     compile_level();
     return;
   }
 
-  int64_t start_fuel = int_field(level, "initial_fuel", static_cast<int64_t>(route_cells));
-  if (json::get_text(level, "fuel_unit", "legacy_steps") != "gallons") {
+  int64_t start_fuel = int_field(_level, "initial_fuel", static_cast<int64_t>(route_cells));
+  if (json::get_text(_level, "fuel_unit", "legacy_steps") != "gallons") {
     // Step-counted map: everything becomes whole gallons, rounding up.
     start_fuel = ceil_div(start_fuel, FUEL_STEPS_PER_GALLON);
-    level["fuel_value"] = ceil_div(int_field(level, "fuel_value", 4), FUEL_STEPS_PER_GALLON);
-    auto pickups = level.find("pickups");
-    if (pickups != level.end() && pickups->is_array()) {
+    _level["fuel_value"] = ceil_div(int_field(_level, "fuel_value", 4), FUEL_STEPS_PER_GALLON);
+    auto pickups = _level.find("pickups");
+    if (pickups != _level.end() && pickups->is_array()) {
       for (Json& entry : *pickups) {
         if (!entry.is_object()) continue;
         std::string kind = json::get_text(entry, "kind");
@@ -73,43 +73,43 @@ VelmorSessionState::VelmorSessionState(const Json& level_record, bool allow_ir_c
       }
     }
     // Keep the record consistent with its new unit, so a reader of `level` sees gallons too.
-    level["initial_fuel"] = start_fuel;
-    level["fuel_unit"] = "gallons";
+    _level["initial_fuel"] = start_fuel;
+    _level["fuel_unit"] = "gallons";
   }
-  fuel = std::max<int64_t>(0, start_fuel);
-  lives = static_cast<int>(clamp_value<int64_t>(int_field(level, "lives", 3), 1, MAX_LIVES));
-  seconds_left = real_field(level, "seconds", 35.0);
-  if (game_mode == "time_attack") seconds_left *= 0.65;
+  _fuel = std::max<int64_t>(0, start_fuel);
+  _lives = static_cast<int>(clamp_value<int64_t>(int_field(_level, "lives", 3), 1, MAX_LIVES));
+  _seconds_left = real_field(_level, "seconds", 35.0);
+  if (_game_mode == GameMode::TIME_ATTACK) _seconds_left *= 0.65;
 
   compile_level();
-  position = _route.front();
-  history.push_back(position);
+  _position = _route.front();
+  _history.push_back(_position);
 }
 
 void VelmorSessionState::compile_level() {
-  _rows = int_field(level, "rows", 0);
-  _cols = int_field(level, "cols", 0);
-  _clamp_rows = int_field(level, "rows", 1);
-  _clamp_cols = int_field(level, "cols", 1);
+  _rows = int_field(_level, "rows", 0);
+  _cols = int_field(_level, "cols", 0);
+  _clamp_rows = int_field(_level, "rows", 1);
+  _clamp_cols = int_field(_level, "cols", 1);
 
-  for (const Json& entry : json::get_array(level, "walls")) {
+  for (const Json& entry : json::get_array(_level, "walls")) {
     if (auto cell = cell_value(entry)) _walls.push_back(*cell);
   }
   std::sort(_walls.begin(), _walls.end());
   _walls.erase(std::unique(_walls.begin(), _walls.end()), _walls.end());
 
-  for (const Json& entry : json::get_array(level, "route")) {
+  for (const Json& entry : json::get_array(_level, "route")) {
     if (auto cell = cell_value(entry)) _route.push_back(*cell);
   }
 
-  for (const Json& entry : json::get_array(level, "checkpoints")) {
+  for (const Json& entry : json::get_array(_level, "checkpoints")) {
     const Json& at = entry.is_object() ? (entry.contains("at") ? entry["at"] : Json()) : entry;
     if (auto cell = cell_value(at)) _checkpoints.push_back(*cell);
   }
   _has_final_stop =
-      _window_mode && json::get_bool(level, "delivery_window_at_goal", false) && !_route.empty();
+      _window_mode && json::get_bool(_level, "delivery_window_at_goal", false) && !_route.empty();
 
-  const Json& pickups = json::get_array(level, "pickups");
+  const Json& pickups = json::get_array(_level, "pickups");
   _pickups.resize(pickups.size());
   for (size_t i = 0; i < pickups.size(); ++i) {
     const Json& entry = pickups[i];
@@ -131,7 +131,7 @@ void VelmorSessionState::compile_level() {
     }
   }
 
-  for (const Json& entry : json::get_array(level, "branches")) {
+  for (const Json& entry : json::get_array(_level, "branches")) {
     Branch b;
     if (entry.is_object()) {
       b.start_index = int_field(entry, "start_index", -1);
@@ -148,8 +148,8 @@ void VelmorSessionState::compile_level() {
     _branches.push_back(std::move(b));
   }
 
-  _initial_score = std::max<int64_t>(0, int_field(level, "initial_score", 1000));
-  _minimum_score = int_field(level, "minimum_score", 700);
+  _initial_score = std::max<int64_t>(0, int_field(_level, "initial_score", 1000));
+  _minimum_score = int_field(_level, "minimum_score", 700);
 }
 
 VelmorSessionState::PickupKind VelmorSessionState::pickup_kind_of(std::string_view kind) {
@@ -215,9 +215,9 @@ const std::vector<int>& VelmorSessionState::pickups_on(GridCell cell) const {
 
 VelmorSessionState::Stop VelmorSessionState::_next_stop() const {
   for (const GridCell& cell : _checkpoints) {
-    if (!reached_checkpoints.count(cell)) return {true, false, cell};
+    if (!_reached_checkpoints.count(cell)) return {true, false, cell};
   }
-  if (_has_final_stop && !reached_checkpoints.count(_route.back())) {
+  if (_has_final_stop && !_reached_checkpoints.count(_route.back())) {
     return {true, true, _route.back()};
   }
   return {};
@@ -241,63 +241,63 @@ std::string VelmorSessionState::finished_queue_reason() const {
 
 void VelmorSessionState::record_event(std::string_view type, std::string_view kind,
                                       const std::string& message) {
-  ++event_sequence;
+  ++_event_sequence;
   Json event = Json::object();
-  event["sequence"] = event_sequence;
+  event["sequence"] = _event_sequence;
   event["type"] = type;
   event["kind"] = kind;
   event["message"] = message;
-  event["tick"] = sim_tick;
-  event["lives"] = lives;
-  event["position"] = Json::array({position.row, position.col});
-  event["fuel"] = fuel;
+  event["tick"] = _sim_tick;
+  event["lives"] = _lives;
+  event["position"] = Json::array({_position.row, _position.col});
+  event["fuel"] = _fuel;
   event["score"] = official_score();
-  event["orders_left"] = orders_left;
+  event["orders_left"] = _orders_left;
   _recent_events.push_back(std::move(event));
   while (_recent_events.size() > 8) _recent_events.pop_front();
-  last_event_type = type;
-  last_event_kind = kind;
-  last_event_message = message;
+  _last_event_type = type;
+  _last_event_kind = kind;
+  _last_event_message = message;
 }
 
 void VelmorSessionState::end_attempt(bool won, const std::string& sentence) {
   if (is_over()) return;
-  phase = won ? "won" : "lost";
-  awaiting_delivery = false;
+  _phase = won ? SessionPhase::WON : SessionPhase::LOST;
+  _awaiting_delivery = false;
   _moving = false;
-  active_direction = {};
-  paused = false;
-  feedback = sentence;
+  _active_direction = {};
+  _paused = false;
+  _feedback = sentence;
   std::string reason = sentence;  // listeners may read or replace the feedback
   notify();
   finished.emit(won, reason);
 }
 
 bool VelmorSessionState::absorb_impact(std::string_view text, GridCell cell) {
-  if (shield_charges <= 0) return false;
-  --shield_charges;
-  ++shield_block_count;
-  shield_block_cell = cell;
+  if (_shield_charges <= 0) return false;
+  --_shield_charges;
+  ++_shield_block_count;
+  _shield_block_cell = cell;
   std::string message = "O escudo absorveu o impacto (" + std::string(text) + ").";
   record_event("shield_block", text, message);
-  feedback = message;
+  _feedback = message;
   return true;
 }
 
 void VelmorSessionState::resolve_orders_exhausted(const std::string& reason,
                                                   bool at_delivery_stop) {
-  bool offer = _allow_ir_continue && !used_ir_continue &&
-               (game_mode == "classic" || game_mode == DELIVERY_WINDOW_MODE) &&
-               score >= IR_CONTINUE_COST && lives > 0 && fuel > 0 && seconds_left > 0.0;
+  bool offer = _allow_ir_continue && !_used_ir_continue &&
+               (_game_mode == GameMode::CLASSIC || _game_mode == GameMode::DELIVERY_WINDOW) &&
+               _score >= IR_CONTINUE_COST && _lives > 0 && _fuel > 0 && _seconds_left > 0.0;
   if (!offer) {
     end_attempt(false, reason);
     return;
   }
   _ir_exhausted_reason = reason;
   _ir_at_delivery_checkpoint = at_delivery_stop;
-  phase = IR_CONTINUE_PHASE;
+  _phase = SessionPhase::IR_CONTINUE;
   _sim_accum = 0.0;
-  feedback = "IR_CONTINUE_TITLE";
+  _feedback = "IR_CONTINUE_TITLE";
   notify();
 }
 

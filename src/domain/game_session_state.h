@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/game_mode.h"
 #include "domain/grid_cell.h"
+#include "domain/session_phase.h"
 #include "domain/traffic_sim.h"
 #include "engine/core/json_util.h"
 #include "engine/core/signal.h"
@@ -23,9 +25,11 @@ class VelmorSessionState {
  public:
   static constexpr int MAX_ORDERS = 3;
   static constexpr int64_t IR_CONTINUE_COST = 150;
-  static constexpr std::string_view IR_CONTINUE_PHASE = "ir_continue";
-  static constexpr std::string_view ONESHOT_MODE = "oneshot";
-  static constexpr std::string_view DELIVERY_WINDOW_MODE = "delivery_window";
+  static constexpr std::string_view IR_CONTINUE_PHASE = phase_name(SessionPhase::IR_CONTINUE);
+  static constexpr std::string_view ONESHOT_MODE = game_modes::ONESHOT;
+  static constexpr std::string_view DELIVERY_WINDOW_MODE = game_modes::DELIVERY_WINDOW;
+  // The OneShot maps of a catalogue without campaign slots, in play order, and the
+  // delivery-window pilot map: the only place these ids are written.
   static constexpr std::array<std::string_view, 3> ONESHOT_MAP_IDS = {
       "cidade_rua_das_janelas", "cidade_mercado_dos_arcos", "biomas_estacao_da_lua"};
   static constexpr std::string_view DELIVERY_WINDOW_MAP_ID = "cidade_correios_da_praca";
@@ -48,6 +52,8 @@ class VelmorSessionState {
   virtual ~VelmorSessionState() = default;
   VelmorSessionState(const VelmorSessionState&) = delete;
   VelmorSessionState& operator=(const VelmorSessionState&) = delete;
+  // Tests may set up states that play reaches only slowly.
+  friend struct SessionTestAccess;
 
   // After every change a player can see (and periodically while time is fed).
   Signal<> changed;
@@ -56,58 +62,103 @@ class VelmorSessionState {
   // When the extra order is bought, with `sim_tick` at that moment.
   Signal<int64_t> ir_continue_purchased;
 
-  // ---- Fields. Other code reads them; only the session's operations change them, except that
-  // the creator sets campaign_pace_enabled after construction.
-  Json level;
-  std::string game_mode = "classic";
-  std::string phase = "preview";
-  std::string feedback = "Prepare sua estratégia.";
-  bool paused = false;
-  GridCell position;
-  GridCell heading{-1, 0};
-  int route_cursor = 0;
-  std::vector<GridCell> queue;
-  GridCell active_direction;
-  std::vector<GridCell> history;
-  std::set<int> collected;
-  int64_t score = 0;
-  int64_t fuel = 0;
-  int fuel_steps_used = 0;
-  int lives = 3;
-  int collision_count = 0;
-  GridCell collision_cell;
-  std::string collision_kind = "obstáculo";
-  Json last_traffic_contact = Json::object();
-  int64_t event_sequence = 0;
-  std::string last_event_type;
-  std::string last_event_kind;
-  std::string last_event_message;
-  int orders_left = MAX_ORDERS;
-  bool used_ir_continue = false;
-  double seconds_left = 0.0;
-  int shield_charges = 0;
-  int shield_block_count = 0;
-  GridCell shield_block_cell;
-  int obstacle_pass_charges = 0;
-  double multiplier_seconds = 0.0;
-  int64_t next_order_limit = -1;
-  GridCell forced_slide_direction;
-  int branch_index = -1;
-  int branch_step = -1;
-  int64_t sim_tick = 0;
-  std::set<GridCell> reached_checkpoints;
-  bool awaiting_delivery = false;
-  int collectible_total = 0;
-  int collectibles_found = 0;
-  bool campaign_pace_enabled = false;
+  // ---- What other code reads. Only the session's operations change it, except that the
+  // creator switches the pace bonus on after construction.
+  const Json& level() const { return _level; }
+  GameMode game_mode() const { return _game_mode; }
+  SessionPhase phase() const { return _phase; }
+  const std::string& feedback() const { return _feedback; }
+  bool paused() const { return _paused; }
+  GridCell position() const { return _position; }
+  GridCell heading() const { return _heading; }
+  int route_cursor() const { return _route_cursor; }
+  const std::vector<GridCell>& queue() const { return _queue; }
+  GridCell active_direction() const { return _active_direction; }
+  const std::vector<GridCell>& history() const { return _history; }
+  const std::set<int>& collected() const { return _collected; }
+  int64_t score() const { return _score; }
+  int64_t fuel() const { return _fuel; }
+  int fuel_steps_used() const { return _fuel_steps_used; }
+  int lives() const { return _lives; }
+  int collision_count() const { return _collision_count; }
+  GridCell collision_cell() const { return _collision_cell; }
+  const std::string& collision_kind() const { return _collision_kind; }
+  const Json& last_traffic_contact() const { return _last_traffic_contact; }
+  int64_t event_sequence() const { return _event_sequence; }
+  const std::string& last_event_type() const { return _last_event_type; }
+  const std::string& last_event_kind() const { return _last_event_kind; }
+  const std::string& last_event_message() const { return _last_event_message; }
+  int orders_left() const { return _orders_left; }
+  bool used_ir_continue() const { return _used_ir_continue; }
+  double seconds_left() const { return _seconds_left; }
+  int shield_charges() const { return _shield_charges; }
+  int shield_block_count() const { return _shield_block_count; }
+  GridCell shield_block_cell() const { return _shield_block_cell; }
+  int obstacle_pass_charges() const { return _obstacle_pass_charges; }
+  double multiplier_seconds() const { return _multiplier_seconds; }
+  int64_t next_order_limit() const { return _next_order_limit; }
+  GridCell forced_slide_direction() const { return _forced_slide_direction; }
+  int branch_index() const { return _branch_index; }
+  int branch_step() const { return _branch_step; }
+  int64_t sim_tick() const { return _sim_tick; }
+  const std::set<GridCell>& reached_checkpoints() const { return _reached_checkpoints; }
+  bool awaiting_delivery() const { return _awaiting_delivery; }
+  int collectible_total() const { return _collectible_total; }
+  int collectibles_found() const { return _collectibles_found; }
+  bool campaign_pace_enabled() const { return _campaign_pace_enabled; }
+  void set_campaign_pace_enabled(bool enabled) { _campaign_pace_enabled = enabled; }
 
   // The next stop due, or (-1, -1) when none.
   GridCell _next_checkpoint() const;
 
   // The score of progress, leaderboards and proofs; the raw score until the attempt is won.
-  virtual int64_t official_score() const { return score; }
+  virtual int64_t official_score() const { return _score; }
 
  protected:
+  // The fields behind the accessors above.
+  Json _level;
+  GameMode _game_mode = GameMode::CLASSIC;
+  SessionPhase _phase = SessionPhase::PREVIEW;
+  std::string _feedback = "Prepare sua estratégia.";
+  bool _paused = false;
+  GridCell _position;
+  GridCell _heading{-1, 0};
+  int _route_cursor = 0;
+  std::vector<GridCell> _queue;
+  GridCell _active_direction;
+  std::vector<GridCell> _history;
+  std::set<int> _collected;
+  int64_t _score = 0;
+  int64_t _fuel = 0;
+  int _fuel_steps_used = 0;
+  int _lives = 3;
+  int _collision_count = 0;
+  GridCell _collision_cell;
+  std::string _collision_kind = "obstáculo";
+  Json _last_traffic_contact = Json::object();
+  int64_t _event_sequence = 0;
+  std::string _last_event_type;
+  std::string _last_event_kind;
+  std::string _last_event_message;
+  int _orders_left = MAX_ORDERS;
+  bool _used_ir_continue = false;
+  double _seconds_left = 0.0;
+  int _shield_charges = 0;
+  int _shield_block_count = 0;
+  GridCell _shield_block_cell;
+  int _obstacle_pass_charges = 0;
+  double _multiplier_seconds = 0.0;
+  int64_t _next_order_limit = -1;
+  GridCell _forced_slide_direction;
+  int _branch_index = -1;
+  int _branch_step = -1;
+  int64_t _sim_tick = 0;
+  std::set<GridCell> _reached_checkpoints;
+  bool _awaiting_delivery = false;
+  int _collectible_total = 0;
+  int _collectibles_found = 0;
+  bool _campaign_pace_enabled = false;
+
   enum class PickupKind {
     FUEL,
     COLLECTIBLE,
@@ -157,8 +208,10 @@ class VelmorSessionState {
   // The validated delivery windows of a record's list, or the defaults.
   static std::vector<Window> validate_windows(const Json& raw);
 
-  bool is_over() const { return phase == "won" || phase == "lost"; }
-  bool is_running() const { return phase == "planning" || phase == "driving"; }
+  bool is_over() const { return is_final(_phase); }
+  bool is_running() const {
+    return _phase == SessionPhase::PLANNING || _phase == SessionPhase::DRIVING;
+  }
   bool on_board(GridCell cell) const;
   bool is_wall(GridCell cell) const;
   // The pickups lying on an on-board cell, in list order.

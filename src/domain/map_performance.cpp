@@ -29,10 +29,9 @@ int64_t MapPerformance::pace_bonus(int64_t budget_ticks, int64_t elapsed_ticks) 
 
 Json MapPerformance::evaluate(int64_t base, int64_t item_points, int64_t collisions,
                               int64_t orders_used, int64_t steps, int64_t authored_steps,
-                              int64_t planning_ticks, std::string_view mode,
-                              int64_t window_points) {
-  const bool oneshot = mode == "oneshot";
-  const bool window_mode = mode == "delivery_window";
+                              int64_t planning_ticks, GameMode mode, int64_t window_points) {
+  const bool oneshot = mode == GameMode::ONESHOT;
+  const bool window_mode = mode == GameMode::DELIVERY_WINDOW;
 
   int64_t safety = std::max<int64_t>(0, 150 - 75 * collisions);
   int64_t orders = oneshot ? 0 : clamp_value<int64_t>(90 - 45 * (orders_used - 1), 0, 90);

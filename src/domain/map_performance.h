@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "domain/game_mode.h"
 #include "engine/core/json_util.h"
 
 namespace velmor {
@@ -34,10 +35,11 @@ class MapPerformance {
   static int64_t pace_bonus(int64_t budget_ticks, int64_t elapsed_ticks);
 
   // The breakdown {"total", "base", "items", "safety", "orders", "route", "decision", "timing",
-  // "planning_ticks"}, all integers; "planning_ticks" is not part of the total.
+  // "planning_ticks"}, all integers; "planning_ticks" is not part of the total. Only OneShot and
+  // the delivery window change a rule; every other mode is scored as classic.
   static Json evaluate(int64_t base, int64_t item_points, int64_t collisions, int64_t orders_used,
                        int64_t steps, int64_t authored_steps, int64_t planning_ticks,
-                       std::string_view mode = "classic", int64_t window_points = 0);
+                       GameMode mode = GameMode::CLASSIC, int64_t window_points = 0);
 };
 
 }  // namespace velmor

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "domain/game_mode.h"
+
 namespace velmor {
 
 // The fixed list of game modes, their titles and the rules that differ by mode.
@@ -13,10 +15,10 @@ class ModeCatalog {
     std::string_view key;  // translation key: Portuguese source text or an upper-case key
   };
 
-  static constexpr std::string_view CLASSIC = "classic";
-  static constexpr std::string_view ONESHOT = "oneshot";
-  static constexpr std::string_view DELIVERY_WINDOW = "delivery_window";
-  static constexpr std::string_view ENDLESS = "endless";
+  static constexpr std::string_view CLASSIC = game_modes::CLASSIC;
+  static constexpr std::string_view ONESHOT = game_modes::ONESHOT;
+  static constexpr std::string_view DELIVERY_WINDOW = game_modes::DELIVERY_WINDOW;
+  static constexpr std::string_view ENDLESS = game_modes::ENDLESS;
 
   static constexpr std::array<std::string_view, 3> MAP_MODES = {CLASSIC, ONESHOT, DELIVERY_WINDOW};
   static constexpr std::array<std::string_view, 4> ALL = {CLASSIC, ONESHOT, DELIVERY_WINDOW,

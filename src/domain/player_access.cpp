@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/game_mode.h"
 #include "engine/core/numbers.h"
 #include "engine/core/text_util.h"
 
@@ -90,7 +91,7 @@ int64_t PlayerAccess::chapter_id(const Json& level, int64_t index, std::string_v
 
 bool PlayerAccess::campaign_granted(const Json& access, const Json& level, int64_t index,
                                     std::string_view mode) {
-  if (mode != "classic" || index < 0) return false;
+  if (mode != game_modes::CLASSIC || index < 0) return false;
   if (json::get_text(level, "development_status") != "campaign") return false;
   const Json& id = level.is_object() ? level.value("id", Json()) : Json();
   if (id.is_string() && list_contains_text(json::get_array(access, "maps"), id.get<std::string>()))

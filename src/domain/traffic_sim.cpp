@@ -77,7 +77,7 @@ void build_gate_schedule(VelmorTrafficSim::Vehicle& v, const TrafficGateMap& gat
     seen[key] = at;
     int index = static_cast<int>(leg);
     if (leg == v.stop_index) {
-      v.gate_schedule.push_back({at, at + v.stop_ticks, index, "stop"});
+      v.gate_schedule.push_back({at, at + v.stop_ticks, index, TrafficWait::STOP});
       at += v.stop_ticks;
     }
     GridCell origin = cycle_at(v.cycle, leg);
@@ -91,15 +91,18 @@ void build_gate_schedule(VelmorTrafficSim::Vehicle& v, const TrafficGateMap& gat
              !TrafficGates::can_depart(kind, destination, destination - origin, at, v.leg_ticks)) {
         ++at;
       }
-      if (at != wait_start) v.gate_schedule.push_back({wait_start, at, index, kind});
+      if (at != wait_start) {
+        const TrafficWait wait = kind == "signal" ? TrafficWait::SIGNAL : TrafficWait::CROSSWALK;
+        v.gate_schedule.push_back({wait_start, at, index, wait});
+      }
     }
-    v.gate_schedule.push_back({at, at + v.leg_ticks, index, ""});
+    v.gate_schedule.push_back({at, at + v.leg_ticks, index, TrafficWait::NONE});
     at += v.leg_ticks;
     leg = (leg + 1) % len;
   }
 }
 
-TrafficVehicleState inactive_state(int index, const std::string& kind) {
+TrafficVehicleState inactive_state(int index, std::string_view kind) {
   TrafficVehicleState s;
   s.index = index;
   s.active = false;
@@ -184,7 +187,7 @@ TrafficVehicleState VelmorTrafficSim::state_at(int index, int64_t tick, double f
   int64_t leg = 0;
   int64_t into = 0;  // whole ticks already spent in the segment
   bool waiting = false;
-  std::string_view wait_reason;
+  TrafficWait wait_reason = TrafficWait::NONE;
   double remaining_wait = 0.0;
 
   if (!v.gate_schedule.empty()) {
@@ -196,7 +199,7 @@ TrafficVehicleState VelmorTrafficSim::state_at(int index, int64_t tick, double f
                                 [](int64_t t, const Segment& s) { return t < s.end; });
     leg = seg->index;
     into = b - seg->start;
-    waiting = !seg->wait.empty();
+    waiting = seg->wait != TrafficWait::NONE;
     wait_reason = seg->wait;
     remaining_wait = static_cast<double>(seg->end - b) - frac;
   } else {
@@ -209,7 +212,7 @@ TrafficVehicleState VelmorTrafficSim::state_at(int index, int64_t tick, double f
         drive = u - v.stop_ticks;
       } else if (u >= wait_start) {
         waiting = true;
-        wait_reason = "stop";
+        wait_reason = TrafficWait::STOP;
         remaining_wait = static_cast<double>(wait_end - u) - frac;
       }
     }
@@ -230,7 +233,7 @@ TrafficVehicleState VelmorTrafficSim::state_at(int index, int64_t tick, double f
   s.next_heading = cycle_at(v.cycle, leg + 2) - s.to;
   s.incoming = s.from - cycle_at(v.cycle, leg - 1);
   s.waiting = waiting;
-  s.wait_reason = std::string(wait_reason);
+  s.wait_reason = wait_reason;
   if (waiting) {
     s.progress = 0.0;
     s.heading = s.incoming;
@@ -240,9 +243,10 @@ TrafficVehicleState VelmorTrafficSim::state_at(int index, int64_t tick, double f
     s.heading = s.to - s.from;
   }
   s.cell = s.progress < 0.5 ? s.from : s.to;
-  s.signal = v.stop_index >= 0 ? "green" : "none";
+  s.signal = v.stop_index >= 0 ? TrafficSignal::GREEN : TrafficSignal::NONE;
   if (waiting) {
-    s.signal = remaining_wait <= static_cast<double>(TICKS_PER_BEAT) ? "yellow" : "red";
+    s.signal = remaining_wait <= static_cast<double>(TICKS_PER_BEAT) ? TrafficSignal::YELLOW
+                                                                     : TrafficSignal::RED;
   }
   return s;
 }

@@ -25,9 +25,9 @@ class VelmorTrafficSim {
   // gate. Segments are contiguous.
   struct Segment {
     int64_t start = 0;
-    int64_t end = 0;   // exclusive
-    int index = 0;     // leg: the move from cycle[index] to cycle[index + 1]
-    std::string wait;  // "", "stop", "signal" or "crosswalk"
+    int64_t end = 0;                       // exclusive
+    int index = 0;                         // leg: the move from cycle[index] to cycle[index + 1]
+    TrafficWait wait = TrafficWait::NONE;  // NONE while driving the leg
   };
 
   struct Vehicle {

@@ -67,7 +67,7 @@ class RulesDigests {
   void replay(const std::string& group, const std::string& name, const ScriptedAttempt& attempt) {
     VelmorSession session(attempt.level, attempt.allow_ir_continue);
     play(session, attempt, [&](const VelmorSession& s) {
-      add(group, name, "tick=" + std::to_string(s.sim_tick), trace_line(s));
+      add(group, name, "tick=" + std::to_string(s.sim_tick()), trace_line(s));
     });
     add(group, name, "end", trace_end(session));
   }

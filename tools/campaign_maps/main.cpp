@@ -13,6 +13,7 @@
 
 #include "domain/level_catalog.h"
 #include "domain/phase_tips.h"
+#include "domain/session_move.h"
 #include "level_builder.h"
 #include "solution_planner.h"
 
@@ -88,9 +89,9 @@ int main(int argc, char** argv) {
       Json events = Json::array();
       for (const std::string& order : plan.orders) {
         for (auto [dr, dc] : SolutionPlanner::moves(order, nullptr)) {
-          events.push_back(Json::array({0, 0, dr, dc}));
+          events.push_back(velmor::SessionMove::queue(0, {dr, dc}).to_json());
         }
-        events.push_back(Json::array({0, 3}));
+        events.push_back(velmor::SessionMove::of(0, velmor::SessionMove::Op::GO).to_json());
         break;
       }
       SolutionPlanner::replay(SolutionPlanner::prepare_for_mode(levels[i], plan.mode), events,
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
       }
       std::cout << solved.stars << " stars, finish at tick " << solved.finish_tick << ", launches";
       for (const Json& e : solved.events) {
-        if (e[1] == 3) std::cout << " " << e[0];
+        const auto move = velmor::SessionMove::from_json(e);
+        if (move && move->op == velmor::SessionMove::Op::GO) std::cout << " " << move->tick;
       }
       std::cout << "\n";
       expected_stars[solution_stem(plan.mode, design.id)] = solved.stars;

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "domain/game_session.h"
+#include "domain/move_recording.h"
 
 namespace velmor::content {
 
@@ -22,43 +23,22 @@ ReplayOutcome SolutionPlanner::replay(const Json& level, const Json& events, std
   if (trace) {
     session.changed
         .connect([&] {
-          if (session.feedback == last_feedback) return;
-          last_feedback = session.feedback;
-          *trace << "   tick " << session.sim_tick << " at (" << session.position.row << ", "
-                 << session.position.col << ") " << session.phase << " fuel " << session.fuel
-                 << ": " << session.feedback << "\n";
+          if (session.feedback() == last_feedback) return;
+          last_feedback = session.feedback();
+          *trace << "   tick " << session.sim_tick() << " at (" << session.position().row << ", "
+                 << session.position().col << ") " << session.phase() << " fuel " << session.fuel()
+                 << ": " << session.feedback() << "\n";
         })
         .release();
   }
-  for (const Json& e : events) {
-    const int64_t tick = e[0].get<int64_t>();
-    const int op = e[1].get<int>();
-    session.advance_sim(tick - session.sim_tick);
-    if (session.sim_tick != tick) {
-      out.applied = false;
-      break;
-    }
-    if (op == 0) {
-      const size_t before = session.queue.size();
-      session.enqueue(GridCell{e[2].get<int>(), e[3].get<int>()});
-      if (session.queue.size() != before + 1) out.applied = false;
-    } else if (op == 1) {
-      session.undo();
-    } else if (op == 2) {
-      session.clear_queue();
-    } else if (op == 3) {
-      if (!session.execute_order()) out.applied = false;
-    } else if (op == 5) {
-      session.resolve_ir_continue(true);
-      if (!session.used_ir_continue) out.applied = false;
-    }
-    if (!out.applied) break;
+  out.applied = replay_moves(session, events, OnRefusal::STOP).complete();
+  for (int guard = 0; guard < 30000 && session.phase() == SessionPhase::DRIVING; ++guard) {
+    session.advance_sim(1);
   }
-  for (int guard = 0; guard < 30000 && session.phase == "driving"; ++guard) session.advance_sim(1);
-  out.phase = session.phase;
-  out.tick = session.sim_tick;
-  out.collisions = session.collision_count;
-  out.lives = session.lives;
+  out.phase = session.phase();
+  out.tick = session.sim_tick();
+  out.collisions = session.collision_count();
+  out.lives = session.lives();
   out.score = session.official_score();
   out.stars = json::get_int(VelmorSession::evaluate_stars(&session), "stars", 0);
   return out;
@@ -119,20 +99,20 @@ PlannedSolution SolutionPlanner::plan(const Json& level, const SolutionPlan& pla
     bool found = false;
     for (int64_t t = earliest; t < earliest + SEARCH_TICKS && !found; ++t) {
       Json trial = events;
-      for (auto [dr, dc] : arrows) trial.push_back(Json::array({t, 0, dr, dc}));
-      trial.push_back(Json::array({t, 3}));
+      for (auto [dr, dc] : arrows) trial.push_back(SessionMove::queue(t, {dr, dc}).to_json());
+      trial.push_back(SessionMove::of(t, SessionMove::Op::GO).to_json());
       ReplayOutcome out = replay(level, trial);
       if (!out.applied || out.collisions > 0) continue;
-      if (out.phase == "ir_continue" && plan.buy_extra_order && !last) {
-        trial.push_back(Json::array({out.tick, 5}));
+      if (out.phase == SessionPhase::IR_CONTINUE && plan.buy_extra_order && !last) {
+        trial.push_back(SessionMove::of(out.tick, SessionMove::Op::ACCEPT_EXTRA).to_json());
         out = replay(level, trial);
       }
-      if (last ? out.phase == "won" : out.phase == "planning") {
+      if (last ? out.phase == SessionPhase::WON : out.phase == SessionPhase::PLANNING) {
         events = trial;
         earliest = out.tick;
         found = true;
         if (last) {
-          events.push_back(Json::array({out.tick, 4}));
+          events.push_back(SessionMove::of(out.tick, SessionMove::Op::FINISH).to_json());
           result.finish_tick = out.tick;
           result.stars = out.stars;
           result.score = out.score;

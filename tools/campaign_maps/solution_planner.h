@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/session_phase.h"
 #include "engine/core/json_util.h"
 #include "map_design.h"
 
@@ -25,7 +26,7 @@ struct PlannedSolution {
 // What a list of inputs did on a fresh session.
 struct ReplayOutcome {
   bool applied = true;  // every input was taken at its tick
-  std::string phase;
+  SessionPhase phase = SessionPhase::PREVIEW;
   int64_t tick = 0;
   int collisions = 0;
   int lives = 0;

@@ -22,10 +22,15 @@
 
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"
+#include "domain/move_recording.h"
 #include "engine/core/json_util.h"
 #include "engine/core/package_root.h"
 
 using velmor::Json;
+using velmor::MovesReplayed;
+using velmor::OnRefusal;
+using velmor::SessionMove;
+using velmor::SessionPhase;
 using velmor::VelmorLevelCatalog;
 using velmor::VelmorSession;
 namespace json = velmor::json;
@@ -141,7 +146,7 @@ struct Run {
   int64_t orders = 0;
   int64_t steps = 0;
   int64_t collisions = 0;
-  std::string phase;
+  SessionPhase phase = SessionPhase::PREVIEW;
   std::string problem;
 };
 
@@ -150,32 +155,22 @@ Run replay(const Json& level, const std::string& mode, const Json& events) {
   run.mode = mode;
   VelmorSession session(level, true);
   session.begin_planning();
-  for (const Json& e : events) {
-    const int64_t tick = e.at(0).get<int64_t>();
-    const int op = e.at(1).get<int>();
-    session.advance_sim(tick - session.sim_tick);
-    if (session.sim_tick != tick) {
-      run.problem = "stopped at tick " + std::to_string(session.sim_tick);
-      break;
-    }
-    if (op == 0) session.enqueue(velmor::GridCell{e.at(2).get<int>(), e.at(3).get<int>()});
-    if (op == 1) session.undo();
-    if (op == 2) session.clear_queue();
-    if (op == 3) {
-      session.execute_order();
-      ++run.orders;
-    }
-    if (op == 5) session.resolve_ir_continue(true);
+  const MovesReplayed replayed = replay_moves(session, events, OnRefusal::GO_ON);
+  if (!replayed.complete()) run.problem = "stopped at tick " + std::to_string(session.sim_tick());
+  for (size_t i = 0; i < replayed.stopped_at; ++i) {
+    if (SessionMove::from_json(events[i])->op == SessionMove::Op::GO) ++run.orders;
   }
   // Inputs that end without a finish: let the last order drive to its end.
-  for (int guard = 0; guard < 30000 && session.phase == "driving"; ++guard) session.advance_sim(1);
-  run.phase = session.phase;
-  run.collisions = session.collision_count;
-  run.won = session.phase == "won";
+  for (int guard = 0; guard < 30000 && session.phase() == SessionPhase::DRIVING; ++guard) {
+    session.advance_sim(1);
+  }
+  run.phase = session.phase();
+  run.collisions = session.collision_count();
+  run.won = session.phase() == SessionPhase::WON;
   run.stars = json::get_int(VelmorSession::evaluate_stars(&session), "stars", 0);
   run.score = session.official_score();
-  run.ticks = session.sim_tick;
-  run.steps = static_cast<int64_t>(session.history.size()) - 1;
+  run.ticks = session.sim_tick();
+  run.steps = static_cast<int64_t>(session.history().size()) - 1;
   return run;
 }
 
@@ -197,11 +192,13 @@ int64_t par_attempt_stars(const Json& level, const std::string& mode) {
     bool found = false;
     for (int64_t t = earliest; t < earliest + 600 && !found; ++t) {
       Json trial = events;
-      for (const Move& m : legs[i]) trial.push_back(Json::array({t, 0, m.first, m.second}));
-      trial.push_back(Json::array({t, 3}));
+      for (const Move& m : legs[i]) {
+        trial.push_back(SessionMove::queue(t, {m.first, m.second}).to_json());
+      }
+      trial.push_back(SessionMove::of(t, SessionMove::Op::GO).to_json());
       Run run = replay(level, mode, trial);
       if (!run.problem.empty() || run.collisions > 0) continue;
-      if (last ? run.won : run.phase == "planning") {
+      if (last ? run.won : run.phase == SessionPhase::PLANNING) {
         events = trial;
         earliest = run.ticks;
         found = true;

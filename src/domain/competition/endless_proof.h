@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/json_util.h"
 
@@ -20,6 +21,8 @@ class EndlessProof {
   static constexpr int64_t MIN_SEED = 100000;
   static constexpr int64_t MAX_SEED = 999999;
   static constexpr int64_t DEFAULT_LAYOUT_VERSION = 3;
+  // The two endless boards: the regular one and the non-stop variant.
+  static constexpr std::string_view BOARD = "endless";
   static inline const std::string CONTINUOUS_BOARD = "endless_continuous";
 
   // Pure: makes its own run and keeps nothing between calls.

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "domain/game_session.h"
 #include "domain/level_catalog.h"
 #include "engine/core/files.h"
 #include "engine/core/text_util.h"
@@ -20,18 +21,6 @@ constexpr size_t MAX_CATALOG_BYTES = 32u << 20;
 constexpr int MAX_CATALOG_DEPTH = 64;
 // No campaign or editor map comes near this; a larger board in a proof is not a real map.
 constexpr int64_t MAX_BOARD_SIDE = 64;
-
-constexpr std::array<std::string_view, 3> MAP_MODES = {"classic", "oneshot", "delivery_window"};
-constexpr std::array<std::string_view, 3> ONESHOT_MAP_IDS = {
-    "cidade_rua_das_janelas", "cidade_mercado_dos_arcos", "biomas_estacao_da_lua"};
-
-// An integer, or a finite real with no fraction, within [lo, hi]; nothing else.
-bool whole_between(const Json& value, int64_t lo, int64_t hi, int64_t* out = nullptr) {
-  std::optional<int64_t> number = json::as_int(value);
-  if (!number || *number < lo || *number > hi) return false;
-  if (out) *out = *number;
-  return true;
-}
 
 bool text_list_contains(const Json& list, std::string_view text) {
   for (const Json& entry : list) {
@@ -166,67 +155,39 @@ Json success(const MapReplay& session, bool pace_model) {
 }
 
 Json replay(const Json& events, MapReplay& session, bool pace_model) {
+  using Op = SessionMove::Op;
   session.set_campaign_pace_enabled(pace_model);
   session.begin_planning();
   const size_t count = events.size();
   for (size_t i = 0; i < count; ++i) {
-    const Json& event = events[i];
-    int64_t tick = 0;
-    int64_t op = 0;
-    if (!event.is_array() || event.size() < 2 ||
-        !whole_between(event[0], session.sim_tick(), MapProof::MAX_TICKS, &tick) ||
-        !whole_between(event[1], 0, 5, &op)) {
+    std::optional<SessionMove::Decoded> decoded =
+        SessionMove::decode(events[i], MapProof::MAX_TICKS);
+    if (!decoded || decoded->move.tick < session.sim_tick()) {
       return MapProof::invalid("invalid_event");
     }
-    session.advance_sim(tick - session.sim_tick());
-    if (session.sim_tick() != tick) return MapProof::invalid("invalid_tick");
+    const SessionMove& move = decoded->move;
+    session.advance_sim(move.tick - session.sim_tick());
+    if (session.sim_tick() != move.tick) return MapProof::invalid("invalid_tick");
 
-    std::string phase = session.phase();
-    if (op == MapProof::OP_FINISH) {
-      if (event.size() != 2) return MapProof::invalid("invalid_event");
+    // The order of these checks decides which code a faulty proof gets.
+    const SessionPhase phase = session.phase();
+    if (move.op == Op::FINISH) {
+      if (!decoded->whole) return MapProof::invalid("invalid_event");
       if (i + 1 != count) return MapProof::invalid("trailing_events");
-      if (phase != "won") return MapProof::invalid("incomplete");
+      if (phase != SessionPhase::WON) return MapProof::invalid("incomplete");
       return success(session, pace_model);
     }
-    if (op == MapProof::OP_IR_CONTINUE) {
-      if (event.size() != 2) return MapProof::invalid("invalid_event");
-      if (phase != "ir_continue") return MapProof::invalid("illegal_input");
-      // The offer only opens before the extra order was ever bought, so the flag tells whether
-      // this purchase happened (at a delivery stop the attempt may even go on to the delivery).
-      session.resolve_ir_continue(true);
-      if (!session.used_ir_continue()) return MapProof::invalid("illegal_input");
-      continue;
+    if (move.op != Op::ACCEPT_EXTRA) {
+      if (is_final(phase)) return MapProof::invalid("trailing_events");
+      if (phase != SessionPhase::PLANNING) return MapProof::invalid("illegal_input");
     }
-    if (phase == "won" || phase == "lost") return MapProof::invalid("trailing_events");
-    if (phase != "planning") return MapProof::invalid("illegal_input");
-
-    const size_t queued = session.queue_size();
-    if (op == MapProof::OP_QUEUE) {
-      int64_t row = 0;
-      int64_t col = 0;
-      if (event.size() != 4 || !whole_between(event[2], -1, 1, &row) ||
-          !whole_between(event[3], -1, 1, &col) ||
-          (row < 0 ? -row : row) + (col < 0 ? -col : col) != 1) {
-        return MapProof::invalid("invalid_event");
-      }
-      if (queued >= static_cast<size_t>(MapProof::MAX_QUEUE)) {
-        return MapProof::invalid("queue_limit");
-      }
-      session.enqueue(static_cast<int>(row), static_cast<int>(col));
-      if (session.queue_size() != queued + 1) return MapProof::invalid("illegal_input");
-      continue;
+    if (!decoded->whole) return MapProof::invalid("invalid_event");
+    if (move.op == Op::QUEUE && session.queue_size() >= static_cast<size_t>(MapProof::MAX_QUEUE)) {
+      return MapProof::invalid("queue_limit");
     }
-    if (event.size() != 2) return MapProof::invalid("invalid_event");
-    if (queued == 0) return MapProof::invalid("illegal_input");
-    if (op == MapProof::OP_UNDO) {
-      session.undo();
-      if (session.queue_size() != queued - 1) return MapProof::invalid("illegal_input");
-    } else if (op == MapProof::OP_CLEAR) {
-      session.clear_queue();
-      if (session.queue_size() != 0) return MapProof::invalid("illegal_input");
-    } else if (!session.execute_order()) {
-      return MapProof::invalid("illegal_input");
-    }
+    // A bought extra order is judged by the purchase alone: at a delivery stop the attempt may
+    // even go on to the delivery.
+    if (!session.apply(move).taken()) return MapProof::invalid("illegal_input");
   }
   return MapProof::invalid("incomplete");
 }
@@ -237,15 +198,8 @@ Json MapProof::invalid(std::string_view reason) {
   return Json{{"ok", false}, {"error", std::string(reason)}};
 }
 
-bool MapProof::is_map_mode(std::string_view mode) {
-  for (std::string_view m : MAP_MODES) {
-    if (m == mode) return true;
-  }
-  return false;
-}
-
 bool MapProof::is_builtin_oneshot_map(std::string_view map_id) {
-  for (std::string_view id : ONESHOT_MAP_IDS) {
+  for (std::string_view id : VelmorSession::ONESHOT_MAP_IDS) {
     if (id == map_id) return true;
   }
   return false;
@@ -260,7 +214,8 @@ std::filesystem::path MapProof::levels_path() {
 
 Json MapProof::official_level(std::string_view map_id, std::string_view mode,
                               const Json& snapshot) {
-  if (map_id.empty() || !is_map_mode(mode)) return Json::object();
+  const GameMode game_mode = game_mode_from(mode);
+  if (map_id.empty() || !is_map_mode(game_mode)) return Json::object();
   if (!snapshot.is_null()) {
     if (!is_campaign_entry(snapshot, map_id)) return Json::object();
     return prepare(snapshot, mode);
@@ -274,8 +229,7 @@ Json MapProof::official_level(std::string_view map_id, std::string_view mode,
   bool exclusive = false;
   auto exclusive_it = catalog->find("exclusive_mode_maps");
   if (exclusive_it != catalog->end() && exclusive_it->is_object()) {
-    for (std::string_view list_mode :
-         {std::string_view("oneshot"), std::string_view("delivery_window")}) {
+    for (std::string_view list_mode : {game_modes::ONESHOT, game_modes::DELIVERY_WINDOW}) {
       auto list = exclusive_it->find(list_mode);
       if (list == exclusive_it->end() || !list->is_array() || !text_list_contains(*list, map_id)) {
         continue;
@@ -286,8 +240,10 @@ Json MapProof::official_level(std::string_view map_id, std::string_view mode,
     }
   }
   if (!exclusive) {
-    if (mode == "oneshot" && !is_builtin_oneshot_map(map_id)) return Json::object();
-    if (mode == "delivery_window" && map_id != DELIVERY_WINDOW_MAP_ID) return Json::object();
+    if (game_mode == GameMode::ONESHOT && !is_builtin_oneshot_map(map_id)) return Json::object();
+    if (game_mode == GameMode::DELIVERY_WINDOW && map_id != VelmorSession::DELIVERY_WINDOW_MAP_ID) {
+      return Json::object();
+    }
   }
   if (levels_it == catalog->end()) return Json::object();
   for (const Json& level : *levels_it) {
@@ -317,7 +273,7 @@ Json MapProof::verify_with(const Json& payload, const SessionFactory& make_sessi
   std::vector<std::string> parts = split_colons(board);
   if (parts.size() != 2 && parts.size() != 3) return invalid("invalid_board");
   const std::string& map_id = parts.back();
-  std::string mode = parts.size() == 3 ? parts[1] : "classic";
+  std::string mode = parts.size() == 3 ? parts[1] : std::string(game_modes::CLASSIC);
 
   auto snapshot_it = payload.find("official_map");
   static const Json NO_SNAPSHOT;

@@ -14,8 +14,8 @@ namespace velmor {
 // A map proof: the inputs of a scored attempt on a campaign map, stamped with their simulation
 // ticks, which the verifier replays on a fresh session to confirm the score the game reported.
 // Proof record: {"board", "events", "official_map" (optional level snapshot), "score_model"}.
-// Events: [tick, op, ...] with op 0 queue (row delta, column delta), 1 undo, 2 clear, 3 go,
-// 4 finish, 5 accept the extra order. Holds no state: every call builds its own level and session.
+// Events: SessionMove records, [tick, op, ...]. Holds no state of its own: every call replays on
+// its own session.
 class MapProof {
  public:
   static constexpr std::string_view LEVELS_PATH = "data/levels.json";
@@ -23,12 +23,8 @@ class MapProof {
   static constexpr int64_t MAX_TICKS = 30000;
   static constexpr int64_t MAX_QUEUE = 512;
   static constexpr size_t MAX_BOARD_LENGTH = 120;
-  static constexpr int OP_QUEUE = 0;
-  static constexpr int OP_UNDO = 1;
-  static constexpr int OP_CLEAR = 2;
-  static constexpr int OP_GO = 3;
-  static constexpr int OP_FINISH = 4;
-  static constexpr int OP_IR_CONTINUE = 5;
+  // The operation code of accepting the extra order (every code: SessionMove::Op).
+  static constexpr int OP_IR_CONTINUE = static_cast<int>(SessionMove::Op::ACCEPT_EXTRA);
 
   using SessionFactory = std::function<std::unique_ptr<MapReplay>(const Json& level)>;
 
@@ -50,10 +46,8 @@ class MapProof {
   static void set_levels_path(const std::filesystem::path& path);  // empty: the default
   static std::filesystem::path levels_path();
 
-  // The map modes a board may name, and the session's built-in placements.
-  static bool is_map_mode(std::string_view mode);
+  // The session's built-in OneShot placements.
   static bool is_builtin_oneshot_map(std::string_view map_id);
-  static constexpr std::string_view DELIVERY_WINDOW_MAP_ID = "cidade_correios_da_praca";
 };
 
 }  // namespace velmor

@@ -4,13 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "domain/session_move.h"
+#include "domain/session_phase.h"
 #include "engine/core/json_util.h"
 
 namespace velmor {
 
-// What the map proof needs of a delivery session to replay an attempt: the session's operations
-// and the fields it reads. The verifier drives a real session through this; the proof's own
-// rules never depend on more.
+// What the map proof needs of a delivery session to replay an attempt: the moves go through the
+// session's one move entry, and the proof reads back only these. The verifier drives a real
+// session through this; the proof's own rules never depend on more.
 class MapReplay {
  public:
   virtual ~MapReplay() = default;
@@ -18,16 +20,12 @@ class MapReplay {
   virtual void set_campaign_pace_enabled(bool enabled) = 0;
   virtual void begin_planning() = 0;
   virtual void advance_sim(int64_t ticks) = 0;
-  virtual void enqueue(int row_delta, int col_delta) = 0;
-  virtual void undo() = 0;
-  virtual void clear_queue() = 0;
-  virtual bool execute_order() = 0;
-  virtual void resolve_ir_continue(bool accept) = 0;
+  // Applies the move at the session's current tick: taken, or why not.
+  virtual MoveResult apply(const SessionMove& move) = 0;
 
-  virtual std::string phase() const = 0;
+  virtual SessionPhase phase() const = 0;
   virtual int64_t sim_tick() const = 0;
   virtual size_t queue_size() const = 0;
-  virtual bool used_ir_continue() const = 0;
   virtual int64_t official_score() const = 0;
   virtual Json score_summary() const = 0;
   virtual int64_t stars() const = 0;

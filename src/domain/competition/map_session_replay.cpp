@@ -10,22 +10,15 @@ class SessionReplay : public MapReplay {
   explicit SessionReplay(const Json& level) : _session(level, /*allow_ir_continue=*/true) {}
 
   void set_campaign_pace_enabled(bool enabled) override {
-    _session.campaign_pace_enabled = enabled;
+    _session.set_campaign_pace_enabled(enabled);
   }
   void begin_planning() override { _session.begin_planning(); }
   void advance_sim(int64_t ticks) override { _session.advance_sim(ticks); }
-  void enqueue(int row_delta, int col_delta) override {
-    _session.enqueue(GridCell{row_delta, col_delta});
-  }
-  void undo() override { _session.undo(); }
-  void clear_queue() override { _session.clear_queue(); }
-  bool execute_order() override { return _session.execute_order(); }
-  void resolve_ir_continue(bool accept) override { _session.resolve_ir_continue(accept); }
+  MoveResult apply(const SessionMove& move) override { return _session.apply(move); }
 
-  std::string phase() const override { return _session.phase; }
-  int64_t sim_tick() const override { return _session.sim_tick; }
-  size_t queue_size() const override { return _session.queue.size(); }
-  bool used_ir_continue() const override { return _session.used_ir_continue; }
+  SessionPhase phase() const override { return _session.phase(); }
+  int64_t sim_tick() const override { return _session.sim_tick(); }
+  size_t queue_size() const override { return _session.queue().size(); }
   int64_t official_score() const override { return _session.official_score(); }
   Json score_summary() const override { return _session.score_summary(); }
   int64_t stars() const override {

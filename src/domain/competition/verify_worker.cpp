@@ -29,7 +29,7 @@ Json VerifyWorker::verdict_for(const Json& proof) {
   if (!proof.is_object()) return Json{{"ok", false}};
   std::string board = json::get_text(proof, "board");
   try {
-    if (board == "endless" || board == EndlessProof::CONTINUOUS_BOARD) {
+    if (board == EndlessProof::BOARD || board == EndlessProof::CONTINUOUS_BOARD) {
       return EndlessProof::verify(proof);
     }
     return MapProof::verify(proof);

@@ -14,6 +14,7 @@
 #include "domain/competition/map_proof.h"
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"
+#include "domain/move_recording.h"
 #include "support/test_support.h"
 
 namespace velmor {
@@ -60,35 +61,14 @@ Json played(const Json& catalog, const Solution& s, bool pace) {
   }
   VelmorLevelCatalog::normalize_cells(level);
   VelmorSession session(VelmorSession::setup_campaign_mode(level, s.mode), true);
-  session.campaign_pace_enabled = pace;
+  session.set_campaign_pace_enabled(pace);
   session.begin_planning();
-  for (const Json& e : s.proof["events"]) {
-    session.advance_sim(e[0].get<int64_t>() - session.sim_tick);
-    switch (e[1].get<int>()) {
-      case 0:
-        session.enqueue(GridCell{e[2].get<int>(), e[3].get<int>()});
-        break;
-      case 1:
-        session.undo();
-        break;
-      case 2:
-        session.clear_queue();
-        break;
-      case 3:
-        session.execute_order();
-        break;
-      case 5:
-        session.resolve_ir_continue(true);
-        break;
-      default:
-        break;
-    }
-  }
-  if (session.phase != "won") return Json{{"phase", session.phase}};
+  replay_moves(session, s.proof["events"], OnRefusal::GO_ON);
+  if (session.phase() != SessionPhase::WON) return Json{{"phase", phase_name(session.phase())}};
   Json verdict = {{"ok", true},
                   {"score", session.official_score()},
                   {"deliveries", 1},
-                  {"ticks", session.sim_tick},
+                  {"ticks", session.sim_tick()},
                   {"stars", VelmorSession::evaluate_stars(&session)["stars"]}};
   if (pace) {
     verdict["score_model"] = "pace_v1";
@@ -165,7 +145,7 @@ TEST_F(CampaignSolutionsTest, ChangedCopiesAreRefused) {
   auto last_go = [](const Json& events) {
     size_t at = 0;
     for (size_t i = 0; i < events.size(); ++i) {
-      if (events[i][1] == 3) at = i;
+      if (SessionMove::from_json(events[i])->op == SessionMove::Op::GO) at = i;
     }
     return at;
   };

@@ -8,6 +8,7 @@
 
 #include "domain/competition/map_proof.h"
 #include "domain/game_session.h"
+#include "domain/move_recording.h"
 #include "engine/core/log.h"
 #include "support/test_support.h"
 
@@ -16,51 +17,40 @@ namespace {
 
 constexpr GridCell EAST{0, 1};
 
-// Plays an attempt on a session and writes down its inputs as the game does: a move when the
-// queue grew, the go order just before it is given, the extra order when it was bought, and the
-// finish once won.
+// Plays an attempt on a session and writes down its inputs as the game does: every move goes
+// through the recorder, which keeps exactly what the session took, and the finish once won.
 class Recorder {
  public:
   explicit Recorder(const Json& level, bool pace = false)
       : session(std::make_unique<VelmorSession>(level, true)) {
-    session->campaign_pace_enabled = pace;
+    session->set_campaign_pace_enabled(pace);
     session->begin_planning();
   }
   void move(GridCell direction, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      size_t before = session->queue.size();
-      session->enqueue(direction);
-      if (session->queue.size() > before) {
-        events.push_back(Json::array({session->sim_tick, 0, direction.row, direction.col}));
-      }
-    }
+    for (int i = 0; i < times; ++i) _moves.apply(*session, SessionMove::Op::QUEUE, direction);
   }
-  void go() {
-    events.push_back(Json::array({session->sim_tick, 3}));
-    ASSERT_TRUE(session->execute_order());
-  }
+  void go() { ASSERT_TRUE(_moves.apply(*session, SessionMove::Op::GO).taken()); }
   void drive() {
-    for (int i = 0; i < 5000 && session->phase == "driving"; ++i) session->advance_sim(1);
+    for (int i = 0; i < 5000 && session->phase() == SessionPhase::DRIVING; ++i) {
+      session->advance_sim(1);
+    }
   }
   void wait(int ticks) { session->advance_sim(ticks); }
   void buy_extra_order() {
-    ASSERT_EQ(session->phase, "ir_continue");
-    session->resolve_ir_continue(true);
-    ASSERT_TRUE(session->used_ir_continue);
-    events.push_back(Json::array({session->sim_tick, MapProof::OP_IR_CONTINUE}));
+    ASSERT_EQ(session->phase(), SessionPhase::IR_CONTINUE);
+    ASSERT_TRUE(_moves.apply(*session, SessionMove::Op::ACCEPT_EXTRA).taken());
+    ASSERT_EQ(_moves.events().back()[1], MapProof::OP_IR_CONTINUE);
   }
-  void finish() {
-    ASSERT_EQ(session->phase, "won");
-    events.push_back(Json::array({session->sim_tick, 4}));
-  }
+  void finish() { ASSERT_TRUE(_moves.apply(*session, SessionMove::Op::FINISH).taken()); }
+  const Json& events() const { return _moves.events(); }
   // What the verifier must answer for this attempt.
   Json expected() const {
     Json verdict = {{"ok", true},
                     {"score", session->official_score()},
                     {"deliveries", 1},
-                    {"ticks", session->sim_tick},
+                    {"ticks", session->sim_tick()},
                     {"stars", VelmorSession::evaluate_stars(session.get())["stars"]}};
-    if (session->campaign_pace_enabled) {
+    if (session->campaign_pace_enabled()) {
       verdict["score_model"] = "pace_v1";
       verdict["pace"] = json::get_int(session->score_summary(), "pace", 0);
     }
@@ -68,7 +58,9 @@ class Recorder {
   }
 
   std::unique_ptr<VelmorSession> session;  // a session cannot move; the recorder can
-  Json events = Json::array();
+
+ private:
+  MoveRecorder _moves;
 };
 
 // The fixture catalogue's record, prepared as the verifier prepares it.
@@ -110,21 +102,21 @@ TEST_F(MapProofSessionTest, RecordedWinVerifiesToTheGamesResult) {
   for (bool pace : {false, true}) {
     Recorder r = two_order_win(pace);
     ASSERT_FALSE(HasFatalFailure());
-    Json verdict = MapProof::verify(proof("map:teste_faixa", r.events, pace ? "pace_v1" : ""));
-    EXPECT_EQ(verdict, r.expected()) << r.events.dump();
+    Json verdict = MapProof::verify(proof("map:teste_faixa", r.events(), pace ? "pace_v1" : ""));
+    EXPECT_EQ(verdict, r.expected()) << r.events().dump();
     EXPECT_GE(verdict["stars"].get<int>(), 1);
     EXPECT_EQ(verdict.contains("pace"), pace);
     // The same inputs on the classic board named in full.
-    EXPECT_EQ(MapProof::verify(proof("map:classic:teste_faixa", r.events, pace ? "pace_v1" : "")),
+    EXPECT_EQ(MapProof::verify(proof("map:classic:teste_faixa", r.events(), pace ? "pace_v1" : "")),
               verdict);
   }
-  Json plain = MapProof::verify(proof("map:teste_faixa", two_order_win(false).events));
-  Json paced = MapProof::verify(proof("map:teste_faixa", two_order_win(true).events, "pace_v1"));
+  Json plain = MapProof::verify(proof("map:teste_faixa", two_order_win(false).events()));
+  Json paced = MapProof::verify(proof("map:teste_faixa", two_order_win(true).events(), "pace_v1"));
   EXPECT_EQ(paced["score"], plain["score"].get<int64_t>() + paced["pace"].get<int64_t>());
 }
 
 TEST_F(MapProofSessionTest, ChangedCopiesOfAWinAreCaught) {
-  const Json events = two_order_win(false).events;
+  const Json events = two_order_win(false).events();
   const int64_t won_at = events.back()[0].get<int64_t>();
   auto changed = [&](auto&& change) {
     Json copy = events;
@@ -187,32 +179,32 @@ TEST_F(MapProofSessionTest, ExtraOrderBoughtAtTheOffer) {
     r.go();
     r.drive();
   }
-  ASSERT_EQ(r.session->phase, "ir_continue");
-  const int64_t offered_at = r.session->sim_tick;
+  ASSERT_EQ(r.session->phase(), SessionPhase::IR_CONTINUE);
+  const int64_t offered_at = r.session->sim_tick();
   r.buy_extra_order();
   r.move(EAST, 2);
   r.go();
   r.drive();
   r.finish();
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(MapProof::verify(proof("map:teste_moedas", r.events)), r.expected());
+  EXPECT_EQ(MapProof::verify(proof("map:teste_moedas", r.events())), r.expected());
 
   // The offer waits for its answer: the replay cannot run past it.
-  Json late = r.events;
+  Json late = r.events();
   for (Json& e : late) {
     if (e[1] == MapProof::OP_IR_CONTINUE) e[0] = offered_at + 1;
   }
   EXPECT_EQ(MapProof::verify(proof("map:teste_moedas", late)), MapProof::invalid("invalid_tick"));
   // Planning again while the offer is open.
   Json skipped = Json::array();
-  for (const Json& e : r.events) {
+  for (const Json& e : r.events()) {
     if (e[1] != MapProof::OP_IR_CONTINUE) skipped.push_back(e);
   }
   EXPECT_EQ(MapProof::verify(proof("map:teste_moedas", skipped)),
             MapProof::invalid("illegal_input"));
   // Declining is not recorded: the attempt is lost there, and a finish proves nothing.
   Json declined = Json::array();
-  for (const Json& e : r.events) {
+  for (const Json& e : r.events()) {
     if (e[1] == MapProof::OP_IR_CONTINUE) break;
     declined.push_back(e);
   }
@@ -228,15 +220,15 @@ TEST_F(MapProofSessionTest, LostAttempt) {
     r.go();
     r.drive();
   }
-  ASSERT_EQ(r.session->phase, "lost");
-  const int64_t lost_at = r.session->sim_tick;
-  Json finish = r.events;
+  ASSERT_EQ(r.session->phase(), SessionPhase::LOST);
+  const int64_t lost_at = r.session->sim_tick();
+  Json finish = r.events();
   finish.push_back(Json::array({lost_at, 4}));
   EXPECT_EQ(MapProof::verify(proof("map:teste_faixa", finish)), MapProof::invalid("incomplete"));
-  Json more = r.events;
+  Json more = r.events();
   more.push_back(Json::array({lost_at, 0, 0, 1}));
   EXPECT_EQ(MapProof::verify(proof("map:teste_faixa", more)), MapProof::invalid("trailing_events"));
-  Json later = r.events;
+  Json later = r.events();
   later.push_back(Json::array({lost_at + 1, 4}));
   EXPECT_EQ(MapProof::verify(proof("map:teste_faixa", later)), MapProof::invalid("invalid_tick"));
 }
@@ -247,7 +239,7 @@ TEST_F(MapProofSessionTest, SnapshotReplacesTheCatalogue) {
   Json snapshot =
       Json::parse(testing::read_text(testing::fixture_path("verifier/levels.json")))["levels"][0];
   snapshot["id"] = "fora_do_catalogo";
-  Json p = proof("map:fora_do_catalogo", r.events);
+  Json p = proof("map:fora_do_catalogo", r.events());
   p["official_map"] = snapshot;
   EXPECT_EQ(MapProof::verify(p), r.expected());
   // A longer board in the snapshot: the same inputs stop short of its goal.
@@ -260,7 +252,7 @@ TEST_F(MapProofSessionTest, SnapshotReplacesTheCatalogue) {
 // A snapshot that passes the id and status checks may still be any shape at all: every one gets
 // a verdict, and none brings the verifier down.
 TEST_F(MapProofSessionTest, OddSnapshotsNeverCrash) {
-  const Json events = two_order_win(false).events;
+  const Json events = two_order_win(false).events();
   const Json base =
       Json::parse(testing::read_text(testing::fixture_path("verifier/levels.json")))["levels"][1];
   const char* keys[] = {"rows",

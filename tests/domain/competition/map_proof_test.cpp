@@ -12,67 +12,82 @@ namespace {
 // the extra-order offer opens once.
 class FakeSession : public MapReplay {
  public:
+  using Op = SessionMove::Op;
+  using Phase = SessionPhase;
+
   explicit FakeSession(int goal_col, int orders = 1) : _goal_col(goal_col), _orders(orders) {}
   void set_campaign_pace_enabled(bool enabled) override { _pace = enabled; }
   void begin_planning() override {
-    if (_phase == "preview") _phase = "planning";
+    if (_phase == Phase::PREVIEW) _phase = Phase::PLANNING;
   }
   void advance_sim(int64_t ticks) override {
-    for (int64_t i = 0; i < ticks && (_phase == "planning" || _phase == "driving"); ++i) {
+    for (int64_t i = 0; i < ticks && (_phase == Phase::PLANNING || _phase == Phase::DRIVING); ++i) {
       ++_tick;
-      if (_phase != "driving" || ++_progress < 4) continue;
+      if (_phase != Phase::DRIVING || ++_progress < 4) continue;
       _progress = 0;
       _col += _queue.front();
       _queue.erase(_queue.begin());
       if (!_queue.empty()) continue;
       if (_col == _goal_col) {
-        _phase = "won";
+        _phase = Phase::WON;
       } else if (_orders > 0) {
-        _phase = "planning";
+        _phase = Phase::PLANNING;
       } else {
-        _phase = _used_ir ? "lost" : "ir_continue";
+        _phase = _used_ir ? Phase::LOST : Phase::IR_CONTINUE;
       }
     }
   }
-  void enqueue(int row, int col) override {
-    if (_phase == "planning" && row == 0) _queue.push_back(col);
-  }
-  void undo() override {
-    if (_phase == "planning" && !_queue.empty()) _queue.pop_back();
-  }
-  void clear_queue() override {
-    if (_phase == "planning") _queue.clear();
-  }
-  bool execute_order() override {
-    if (_phase != "planning" || _queue.empty() || _orders == 0) return false;
-    --_orders;
-    _phase = "driving";
-    return true;
-  }
-  void resolve_ir_continue(bool accept) override {
-    if (_phase != "ir_continue") return;
-    if (!accept || _broke) {
-      _phase = "lost";
-      return;
+  MoveResult apply(const SessionMove& move) override {
+    const bool planning = _phase == Phase::PLANNING;
+    auto refused = [](MoveRefusal why) { return MoveResult{why}; };
+    switch (move.op) {
+      case Op::QUEUE:
+        if (!planning || move.direction.row != 0) return refused(MoveRefusal::NOT_A_STEP);
+        _queue.push_back(move.direction.col);
+        return {};
+      case Op::UNDO:
+        if (!planning || _queue.empty()) return refused(MoveRefusal::EMPTY_QUEUE);
+        _queue.pop_back();
+        return {};
+      case Op::CLEAR:
+        if (!planning || _queue.empty()) return refused(MoveRefusal::EMPTY_QUEUE);
+        _queue.clear();
+        return {};
+      case Op::GO:
+        if (!planning || _queue.empty() || _orders == 0) {
+          return refused(MoveRefusal::NO_ORDERS_LEFT);
+        }
+        --_orders;
+        _phase = Phase::DRIVING;
+        return {};
+      case Op::FINISH:
+        return _phase == Phase::WON ? MoveResult{} : refused(MoveRefusal::NOT_WON);
+      case Op::ACCEPT_EXTRA:
+        if (_phase != Phase::IR_CONTINUE) return refused(MoveRefusal::WRONG_PHASE);
+        if (_broke) {
+          _phase = Phase::LOST;
+          return refused(MoveRefusal::TOO_FEW_POINTS);
+        }
+        _used_ir = true;
+        _orders = 1;
+        _phase = Phase::PLANNING;
+        return {};
     }
-    _used_ir = true;
-    _orders = 1;
-    _phase = "planning";
+    return refused(MoveRefusal::WRONG_PHASE);
   }
-  std::string phase() const override { return _phase; }
+  SessionPhase phase() const override { return _phase; }
   int64_t sim_tick() const override { return _tick; }
   size_t queue_size() const override { return _queue.size(); }
-  bool used_ir_continue() const override { return _used_ir; }
   int64_t official_score() const override { return _pace ? 1207 : 1200; }
   Json score_summary() const override {
     return _pace ? Json{{"total", 1207}, {"pace", 7}} : Json{{"total", 1200}};
   }
-  int64_t stars() const override { return _phase == "won" ? 4 : 0; }
+  int64_t stars() const override { return _phase == Phase::WON ? 4 : 0; }
 
   bool _broke = false;  // too few points to buy the extra order
 
  private:
-  std::string _phase = "preview";
+  Phase _phase = Phase::PREVIEW;
   int64_t _tick = 0;
   int _progress = 0;
   std::vector<int> _queue;

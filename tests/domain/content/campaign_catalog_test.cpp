@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "domain/competition/map_proof.h"
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"
+#include "domain/move_recording.h"
 #include "domain/phase_tips.h"
 #include "domain/player_access.h"
 #include "support/test_support.h"
@@ -69,43 +71,25 @@ std::vector<Proof> solutions() {
 
 struct ReplayResult {
   std::string problem;
-  std::string phase;
+  SessionPhase phase = SessionPhase::PREVIEW;
   int64_t stars = 0;
 };
 
 // Planning from tick 0, each input at its tick, as the verifier and the game's proof recorder
-// agree on them.
+// agree on them; the first input the session does not take is the problem.
 ReplayResult replay(const Json& level, const Json& events) {
   VelmorSession session(level, true);
   session.begin_planning();
   ReplayResult r;
-  for (const Json& e : events) {
-    const int64_t tick = e.at(0).get<int64_t>();
-    const int op = e.at(1).get<int>();
-    session.advance_sim(tick - session.sim_tick);
-    if (session.sim_tick != tick) {
-      r.problem = "session stopped at tick " + std::to_string(session.sim_tick) + " before " +
-                  std::to_string(tick);
-      break;
-    }
-    const size_t queued = session.queue.size();
-    if (op == 0) {
-      session.enqueue(GridCell{e.at(2).get<int>(), e.at(3).get<int>()});
-      if (session.queue.size() != queued + 1) r.problem = "move refused at " + std::to_string(tick);
-    } else if (op == 1) {
-      session.undo();
-    } else if (op == 2) {
-      session.clear_queue();
-    } else if (op == 3) {
-      if (!session.execute_order()) r.problem = "go refused at " + std::to_string(tick);
-    } else if (op == 5) {
-      session.resolve_ir_continue(true);
-    } else if (op == 4) {
-      break;
-    }
-    if (!r.problem.empty()) break;
+  const MovesReplayed replayed = replay_moves(session, events, OnRefusal::STOP);
+  if (!replayed.complete()) {
+    std::ostringstream problem;
+    problem << "event " << replayed.stopped_at << " " << events.at(replayed.stopped_at).dump()
+            << " at session tick " << session.sim_tick() << ": "
+            << (replayed.malformed ? "malformed" : refusal_name(replayed.refused.refusal));
+    r.problem = problem.str();
   }
-  r.phase = session.phase;
+  r.phase = session.phase();
   r.stars = json::get_int(VelmorSession::evaluate_stars(&session), "stars", 0);
   return r;
 }
@@ -261,7 +245,7 @@ TEST(CampaignCatalog, EveryCheckedInSolutionWinsWithItsRecordedStars) {
     const Json level = VelmorSession::setup_campaign_mode(*by_id[p.map_id], p.mode);
     const ReplayResult r = replay(level, events);
     EXPECT_EQ(r.problem, "");
-    EXPECT_EQ(r.phase, "won");
+    EXPECT_EQ(r.phase, SessionPhase::WON);
     EXPECT_GE(r.stars, 1);
     EXPECT_EQ(r.stars, json::get_int(expected, p.file, -1)) << "stars changed";
 

@@ -72,7 +72,7 @@ TEST(MapPerformance, ComponentsByMode) {
   };
   for (const Case& c : cases) {
     Json b = MapPerformance::evaluate(0, 0, c.collisions, c.orders, c.steps, c.authored, c.planning,
-                                      c.mode, c.window_points);
+                                      game_mode_from(c.mode), c.window_points);
     EXPECT_EQ(b[c.key].get<int64_t>(), c.expected) << c.name;
   }
 }

@@ -67,7 +67,7 @@ TEST(OrderPreview, ForecastOfTheQueue) {
       for (GridCell a : c.before) s.enqueue(a);
       ASSERT_TRUE(s.execute_order()) << c.name;
       drive_out(s);
-      ASSERT_EQ(s.phase, "planning") << c.name;
+      ASSERT_EQ(s.phase(), SessionPhase::PLANNING) << c.name;
     }
     for (GridCell a : c.queued) s.enqueue(a);
     const Json preview = OrderPreview::inspect(s);
@@ -79,11 +79,11 @@ TEST(OrderPreview, ForecastOfTheQueue) {
     EXPECT_EQ(preview["reaches_checkpoint"], c.reaches) << c.name;
     // The forecast agrees with the drive that follows.
     if (!c.queued.empty() && c.extra.is_object() && !c.extra.contains("initial_fuel")) {
-      const GridCell start = s.position;
+      const GridCell start = s.position();
       ASSERT_TRUE(s.execute_order()) << c.name;
       drive_out(s);
       EXPECT_EQ(
-          static_cast<int64_t>(s.history.size()) - 1 - (static_cast<int64_t>(c.before.size())),
+          static_cast<int64_t>(s.history().size()) - 1 - (static_cast<int64_t>(c.before.size())),
           c.steps)
           << c.name << " from " << start.col;
     }
@@ -98,7 +98,7 @@ TEST(OrderPreview, WaitingForAWindowDoesNotStop) {
   s.begin_planning();
   order(s, {E, E, E});
   drive_out(s);
-  ASSERT_TRUE(s.awaiting_delivery);
+  ASSERT_TRUE(s.awaiting_delivery());
   s.enqueue(E);
   s.enqueue(E);
   Json preview = OrderPreview::inspect(s);

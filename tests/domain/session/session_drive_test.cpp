@@ -142,22 +142,22 @@ TEST(SessionCrash, EdgeAndWallWithAndWithoutShields) {
     for (GridCell a : c.arrows) s.enqueue(a);
     ASSERT_TRUE(s.execute_order()) << c.name;
     drive_out(s);
-    EXPECT_EQ(s.phase, c.phase) << c.name;
-    EXPECT_EQ(s.lives, c.lives) << c.name;
-    EXPECT_EQ(s.score, c.score) << c.name;
-    EXPECT_EQ(s.collision_count, c.collisions) << c.name;
-    EXPECT_EQ(s.shield_charges, c.shields) << c.name;
-    EXPECT_EQ(s.position, c.position) << c.name;
-    EXPECT_TRUE(s.queue.empty()) << c.name;
-    EXPECT_TRUE(s.active_direction.is_zero()) << c.name;
-    EXPECT_EQ(s.feedback, c.feedback) << c.name;
+    EXPECT_EQ(phase_name(s.phase()), c.phase) << c.name;
+    EXPECT_EQ(s.lives(), c.lives) << c.name;
+    EXPECT_EQ(s.score(), c.score) << c.name;
+    EXPECT_EQ(s.collision_count(), c.collisions) << c.name;
+    EXPECT_EQ(s.shield_charges(), c.shields) << c.name;
+    EXPECT_EQ(s.position(), c.position) << c.name;
+    EXPECT_TRUE(s.queue().empty()) << c.name;
+    EXPECT_TRUE(s.active_direction().is_zero()) << c.name;
+    EXPECT_EQ(s.feedback(), c.feedback) << c.name;
     if (c.collisions > 0) {
-      EXPECT_EQ(s.collision_cell, c.impact) << c.name;
-      EXPECT_EQ(s.last_event_type, "collision") << c.name;
+      EXPECT_EQ(s.collision_cell(), c.impact) << c.name;
+      EXPECT_EQ(s.last_event_type(), "collision") << c.name;
     } else {
-      EXPECT_EQ(s.shield_block_count, 1) << c.name;
-      EXPECT_EQ(s.shield_block_cell, c.impact) << c.name;
-      EXPECT_EQ(s.last_event_type, "shield_block") << c.name;
+      EXPECT_EQ(s.shield_block_count(), 1) << c.name;
+      EXPECT_EQ(s.shield_block_cell(), c.impact) << c.name;
+      EXPECT_EQ(s.last_event_type(), "shield_block") << c.name;
     }
     if (c.phase == "lost") {
       EXPECT_EQ(log.entries.back(), "lost") << c.name;
@@ -171,11 +171,11 @@ TEST(SessionCrash, ImpactCellIsClampedIntoTheBoard) {
   s.begin_planning();
   ASSERT_TRUE(order(s, {E, E, E}));
   drive_out(s);
-  EXPECT_EQ(s.collision_cell, (GridCell{0, 2}));
-  EXPECT_EQ(s.collision_kind, "fim da rua");
+  EXPECT_EQ(s.collision_cell(), (GridCell{0, 2}));
+  EXPECT_EQ(s.collision_kind(), "fim da rua");
   ASSERT_TRUE(order(s, {S, S}));
   drive_out(s);
-  EXPECT_EQ(s.collision_cell, (GridCell{1, 2}));
+  EXPECT_EQ(s.collision_cell(), (GridCell{1, 2}));
 }
 
 TEST(SessionCrash, ObstaclePassDrivesIntoOneWall) {
@@ -185,11 +185,11 @@ TEST(SessionCrash, ObstaclePassDrivesIntoOneWall) {
   s.begin_planning();
   ASSERT_TRUE(order(s, {E, E, E}));
   s.advance_sim(8);
-  EXPECT_EQ(s.position, (GridCell{0, 2}));  // inside the wall cell
-  EXPECT_EQ(s.obstacle_pass_charges, 0);    // spent on arrival
-  EXPECT_EQ(s.collision_count, 1);          // the second wall is a crash
-  EXPECT_EQ(s.collision_kind, "obstáculo");
-  EXPECT_EQ(s.phase, "planning");
+  EXPECT_EQ(s.position(), (GridCell{0, 2}));  // inside the wall cell
+  EXPECT_EQ(s.obstacle_pass_charges(), 0);    // spent on arrival
+  EXPECT_EQ(s.collision_count(), 1);          // the second wall is a crash
+  EXPECT_EQ(s.collision_kind(), "obstáculo");
+  EXPECT_EQ(s.phase(), SessionPhase::PLANNING);
 }
 
 TEST(SessionCrash, OutOfOrdersAfterACrash) {
@@ -201,8 +201,8 @@ TEST(SessionCrash, OutOfOrdersAfterACrash) {
   drive_out(s);
   NotificationLog log(s);
   ASSERT_TRUE(order(s, {N}));
-  EXPECT_EQ(s.phase, "lost");
-  EXPECT_EQ(s.feedback, "As ordens IR terminaram antes da entrega.");
+  EXPECT_EQ(s.phase(), SessionPhase::LOST);
+  EXPECT_EQ(s.feedback(), "As ordens IR terminaram antes da entrega.");
   EXPECT_EQ(log.entries.back(), "lost");
 }
 
@@ -251,9 +251,9 @@ TEST(SessionFuel, GallonsLastFourStepsEach) {
     for (int i = 0; i < c.arrows; ++i) s.enqueue(E);
     ASSERT_TRUE(s.execute_order()) << c.name;
     drive_out(s);
-    EXPECT_EQ(s.phase, c.phase) << c.name;
-    EXPECT_EQ(s.position, c.position) << c.name;
-    EXPECT_EQ(s.feedback, c.feedback) << c.name;
+    EXPECT_EQ(phase_name(s.phase()), c.phase) << c.name;
+    EXPECT_EQ(s.position(), c.position) << c.name;
+    EXPECT_EQ(s.feedback(), c.feedback) << c.name;
   }
 
   // After stopping at a checkpoint with an empty tank, the next order fails at its first step.
@@ -263,11 +263,11 @@ TEST(SessionFuel, GallonsLastFourStepsEach) {
   for (int i = 0; i < 8; ++i) s.enqueue(E);
   ASSERT_TRUE(s.execute_order());
   drive_out(s);
-  ASSERT_EQ(s.fuel, 0);
+  ASSERT_EQ(s.fuel(), 0);
   EXPECT_TRUE(order(s, {E}));
-  EXPECT_EQ(s.phase, "lost");
-  EXPECT_EQ(s.feedback, "Você ficou sem gasolina.");
-  EXPECT_EQ(s.sim_tick, 32);
+  EXPECT_EQ(s.phase(), SessionPhase::LOST);
+  EXPECT_EQ(s.feedback(), "Você ficou sem gasolina.");
+  EXPECT_EQ(s.sim_tick(), 32);
 }
 
 TEST(SessionFuel, StepsCountTowardTheGallon) {
@@ -277,7 +277,7 @@ TEST(SessionFuel, StepsCountTowardTheGallon) {
   std::vector<std::pair<int64_t, int>> seen;
   for (int i = 0; i < 5; ++i) {
     s.advance_sim(4);
-    seen.push_back({s.fuel, s.fuel_steps_used});
+    seen.push_back({s.fuel(), s.fuel_steps_used()});
   }
   const std::vector<std::pair<int64_t, int>> expected = {{3, 1}, {3, 2}, {3, 3}, {2, 0}, {2, 1}};
   EXPECT_EQ(seen, expected);
@@ -321,12 +321,12 @@ TEST(SessionRoute, Detours) {
     s.begin_planning();
     for (GridCell a : c.arrows) s.enqueue(a);
     ASSERT_TRUE(s.execute_order()) << c.name;
-    const double before = s.seconds_left;
+    const double before = s.seconds_left();
     drive_out(s);
-    EXPECT_EQ(s.route_cursor, c.cursor) << c.name;
-    EXPECT_NEAR(s.seconds_left, before - 0.12 * s.sim_tick + c.seconds_gained, 1e-9) << c.name;
-    EXPECT_EQ(s.feedback, c.feedback) << c.name;
-    EXPECT_EQ(s.branch_index, -1) << c.name;
+    EXPECT_EQ(s.route_cursor(), c.cursor) << c.name;
+    EXPECT_NEAR(s.seconds_left(), before - 0.12 * s.sim_tick() + c.seconds_gained, 1e-9) << c.name;
+    EXPECT_EQ(s.feedback(), c.feedback) << c.name;
+    EXPECT_EQ(s.branch_index(), -1) << c.name;
   }
 }
 
@@ -335,11 +335,11 @@ TEST(SessionRoute, DetourIsTrackedWhileDriven) {
   s.begin_planning();
   ASSERT_TRUE(order(s, {E, E, E, E}));
   s.advance_sim(12);
-  EXPECT_EQ(s.branch_index, 0);
-  EXPECT_EQ(s.branch_step, 1);
-  EXPECT_EQ(s.route_cursor, 2);
+  EXPECT_EQ(s.branch_index(), 0);
+  EXPECT_EQ(s.branch_step(), 1);
+  EXPECT_EQ(s.route_cursor(), 2);
   s.advance_sim(4);
-  EXPECT_EQ(s.branch_step, 2);
+  EXPECT_EQ(s.branch_step(), 2);
 }
 
 TEST(SessionCheckpoints, StopsAndDestination) {
@@ -352,23 +352,23 @@ TEST(SessionCheckpoints, StopsAndDestination) {
   // Driving over the later checkpoint first does nothing; the destination does not win yet.
   ASSERT_TRUE(order(s, {E, E, E}));
   drive_out(s);
-  EXPECT_EQ(s.phase, "planning");
-  EXPECT_EQ(s.feedback, "Passe pelo próximo ponto de controle antes de concluir a entrega.");
-  EXPECT_TRUE(s.reached_checkpoints.empty());
+  EXPECT_EQ(s.phase(), SessionPhase::PLANNING);
+  EXPECT_EQ(s.feedback(), "Passe pelo próximo ponto de controle antes de concluir a entrega.");
+  EXPECT_TRUE(s.reached_checkpoints().empty());
   EXPECT_EQ(s.active_target_cell(), (GridCell{1, 3}));
   ASSERT_TRUE(order(s, {S, W, W}));  // the stop discards what follows it
   drive_out(s);
-  EXPECT_EQ(s.position, (GridCell{1, 3}));
-  EXPECT_EQ(s.feedback, "Ponto B alcançado. A próxima etapa vai de B a C. Prepare a nova ordem.");
-  EXPECT_EQ(s.reached_checkpoints, (std::set<GridCell>{{1, 3}}));
-  EXPECT_EQ(s.event_sequence, 0);  // no event outside the delivery-window mode
+  EXPECT_EQ(s.position(), (GridCell{1, 3}));
+  EXPECT_EQ(s.feedback(), "Ponto B alcançado. A próxima etapa vai de B a C. Prepare a nova ordem.");
+  EXPECT_EQ(s.reached_checkpoints(), (std::set<GridCell>{{1, 3}}));
+  EXPECT_EQ(s.event_sequence(), 0);  // no event outside the delivery-window mode
   EXPECT_EQ(s.active_target_cell(), (GridCell{0, 1}));
   ASSERT_TRUE(order(s, {N, W, W, E, E}));
   drive_out(s);
-  EXPECT_EQ(s.position, (GridCell{0, 1}));
-  EXPECT_EQ(s.orders_left, 0);
-  EXPECT_EQ(s.phase, "lost");
-  EXPECT_EQ(s.feedback, "Você chegou ao ponto B sem uma ordem para continuar até C.");
+  EXPECT_EQ(s.position(), (GridCell{0, 1}));
+  EXPECT_EQ(s.orders_left(), 0);
+  EXPECT_EQ(s.phase(), SessionPhase::LOST);
+  EXPECT_EQ(s.feedback(), "Você chegou ao ponto B sem uma ordem para continuar até C.");
 }
 
 TEST(SessionCheckpoints, OneShotDrivesThrough) {
@@ -379,30 +379,18 @@ TEST(SessionCheckpoints, OneShotDrivesThrough) {
   ASSERT_TRUE(order(s, {E}));
   drive_out(s);
   // Reached, and the order went on; the queue end is the end of the only order.
-  EXPECT_EQ(s.reached_checkpoints.size(), 1u);
-  EXPECT_EQ(s.phase, "lost");
-  EXPECT_EQ(s.feedback,
+  EXPECT_EQ(s.reached_checkpoints().size(), 1u);
+  EXPECT_EQ(s.phase(), SessionPhase::LOST);
+  EXPECT_EQ(s.feedback(),
             "A fila terminou antes da entrega. Programe o trajeto inteiro em um único IR.");
 
   VelmorSession whole(level);
   whole.begin_planning();
   ASSERT_TRUE(order(whole, {E, E, E}));
   whole.advance_sim(4);
-  EXPECT_EQ(whole.feedback, "Ponto de entrega registrado. A van segue na mesma ordem.");
+  EXPECT_EQ(whole.feedback(), "Ponto de entrega registrado. A van segue na mesma ordem.");
   drive_out(whole);
-  EXPECT_EQ(whole.phase, "won");
-}
-
-// Delivery-window map: route along row 0 to (0,5), stop B at (0,3), windows [[50,75],[100,150]].
-Json window_level(bool at_goal = false) {
-  Json level = strip_level(6, {{"game_mode", "delivery_window"},
-                               {"delivery_windows_ticks", Json::parse("[[50, 75], [100, 150]]")}});
-  if (at_goal) {
-    level["delivery_window_at_goal"] = true;
-  } else {
-    level["checkpoints"] = Json::array({Json::array({0, 3})});
-  }
-  return level;
+  EXPECT_EQ(whole.phase(), SessionPhase::WON);
 }
 
 TEST(SessionWindows, PointsForTheDelivery) {
@@ -426,29 +414,29 @@ TEST(SessionWindows, PointsForTheDelivery) {
     s.advance_sim(c.launch_tick);
     ASSERT_TRUE(order(s, {E, E, E, E})) << c.name;
     s.advance_sim(12);
-    EXPECT_EQ(s.position, (GridCell{0, 3})) << c.name;
-    EXPECT_TRUE(s.queue.empty()) << c.name;
-    EXPECT_EQ(s.awaiting_delivery, c.waits) << c.name;
+    EXPECT_EQ(s.position(), (GridCell{0, 3})) << c.name;
+    EXPECT_TRUE(s.queue().empty()) << c.name;
+    EXPECT_EQ(s.awaiting_delivery(), c.waits) << c.name;
     if (c.waits) {
-      EXPECT_EQ(s.feedback, "B está fechado. Prepare a próxima ordem enquanto a van aguarda.");
+      EXPECT_EQ(s.feedback(), "B está fechado. Prepare a próxima ordem enquanto a van aguarda.");
       s.enqueue(E);  // arrows may be queued while waiting at B
-      EXPECT_EQ(s.queue.size(), 1u);
+      EXPECT_EQ(s.queue().size(), 1u);
       EXPECT_FALSE(s.execute_order());
-      EXPECT_EQ(s.feedback, "A van espera em B. O IR libera quando a janela abrir.");
-      s.advance_sim(c.accepted_tick - s.sim_tick);
+      EXPECT_EQ(s.feedback(), "A van espera em B. O IR libera quando a janela abrir.");
+      s.advance_sim(c.accepted_tick - s.sim_tick());
     }
-    EXPECT_EQ(s.sim_tick, c.accepted_tick) << c.name;
-    EXPECT_FALSE(s.awaiting_delivery) << c.name;
+    EXPECT_EQ(s.sim_tick(), c.accepted_tick) << c.name;
+    EXPECT_FALSE(s.awaiting_delivery()) << c.name;
     const std::string sentence =
         "Entrega em B registrada na janela " + std::to_string(c.window) + ". Siga para C.";
-    EXPECT_EQ(s.feedback, sentence) << c.name;
-    EXPECT_EQ(s.last_event_type, "checkpoint") << c.name;
-    EXPECT_EQ(s.last_event_kind, "delivery_window") << c.name;
-    EXPECT_EQ(s.last_event_message, sentence) << c.name;
+    EXPECT_EQ(s.feedback(), sentence) << c.name;
+    EXPECT_EQ(s.last_event_type(), "checkpoint") << c.name;
+    EXPECT_EQ(s.last_event_kind(), "delivery_window") << c.name;
+    EXPECT_EQ(s.last_event_message(), sentence) << c.name;
     s.clear_queue();
     ASSERT_TRUE(order(s, {E, E})) << c.name;
     drive_out(s);
-    ASSERT_EQ(s.phase, "won") << c.name;
+    ASSERT_EQ(s.phase(), SessionPhase::WON) << c.name;
     EXPECT_EQ(s.score_summary()["timing"], c.points) << c.name;
   }
 }
@@ -459,9 +447,9 @@ TEST(SessionWindows, LastWindowClosing) {
   s.advance_sim(140);
   ASSERT_TRUE(order(s, {E}));  // B still due while the van drives
   s.advance_sim(20);
-  EXPECT_EQ(s.phase, "lost");
-  EXPECT_EQ(s.sim_tick, 150);
-  EXPECT_EQ(s.feedback,
+  EXPECT_EQ(s.phase(), SessionPhase::LOST);
+  EXPECT_EQ(s.sim_tick(), 150);
+  EXPECT_EQ(s.feedback(),
             "A última janela em B fechou. Tente chegar dentro do horário de atendimento.");
 
   // Waiting at B when the last window closes loses the same way.
@@ -470,8 +458,8 @@ TEST(SessionWindows, LastWindowClosing) {
   VelmorSession w(late);
   w.begin_planning();
   w.advance_sim(60);
-  EXPECT_EQ(w.phase, "lost");
-  EXPECT_EQ(w.sim_tick, 60);
+  EXPECT_EQ(w.phase(), SessionPhase::LOST);
+  EXPECT_EQ(w.sim_tick(), 60);
 }
 
 TEST(SessionWindows, AtDestinationStop) {
@@ -480,20 +468,20 @@ TEST(SessionWindows, AtDestinationStop) {
   NotificationLog log(s);
   ASSERT_TRUE(order(s, {E, E, E, E, E}));
   s.advance_sim(20);
-  EXPECT_EQ(s.position, (GridCell{0, 5}));
-  EXPECT_TRUE(s.awaiting_delivery);
-  EXPECT_EQ(s.phase, "planning");
-  EXPECT_EQ(s.feedback, "Chegou antes da abertura. Aguarde no destino.");
+  EXPECT_EQ(s.position(), (GridCell{0, 5}));
+  EXPECT_TRUE(s.awaiting_delivery());
+  EXPECT_EQ(s.phase(), SessionPhase::PLANNING);
+  EXPECT_EQ(s.feedback(), "Chegou antes da abertura. Aguarde no destino.");
   s.enqueue(W);  // no arrows at the final stop
-  EXPECT_TRUE(s.queue.empty());
+  EXPECT_TRUE(s.queue().empty());
   EXPECT_FALSE(s.execute_order());
-  EXPECT_EQ(s.feedback, "Chegou antes da abertura. Aguarde no destino.");
+  EXPECT_EQ(s.feedback(), "Chegou antes da abertura. Aguarde no destino.");
   EXPECT_EQ(s.delivery_window_status()["state"], "closed");
   s.advance_sim(100);
-  EXPECT_EQ(s.phase, "won");
-  EXPECT_EQ(s.sim_tick, 50);
-  EXPECT_EQ(s.last_event_type, "checkpoint");
-  EXPECT_EQ(s.last_event_message, "Entrega concluída!");
+  EXPECT_EQ(s.phase(), SessionPhase::WON);
+  EXPECT_EQ(s.sim_tick(), 50);
+  EXPECT_EQ(s.last_event_type(), "checkpoint");
+  EXPECT_EQ(s.last_event_message(), "Entrega concluída!");
   EXPECT_EQ(log.entries.back(), "won");
   Json summary = s.score_summary();
   EXPECT_EQ(summary["timing"], 175);  // window 1 at its opening, after waiting
@@ -547,31 +535,31 @@ void cross_lane(VelmorSession& s) {
 TEST(SessionTraffic, CrashIntoAVehicle) {
   VelmorSession s(traffic_level(Json::array()));
   cross_lane(s);
-  ASSERT_EQ(s.collision_count, 1);
-  EXPECT_EQ(s.collision_kind, "veículo em movimento");
-  EXPECT_EQ(s.feedback,
+  ASSERT_EQ(s.collision_count(), 1);
+  EXPECT_EQ(s.collision_kind(), "veículo em movimento");
+  EXPECT_EQ(s.feedback(),
             "Colisão! A van bateu em veículo em movimento. Você perdeu uma vida · 2/3 vidas.");
-  EXPECT_EQ(s.phase, "planning");
-  const Json& contact = s.last_traffic_contact;
+  EXPECT_EQ(s.phase(), SessionPhase::PLANNING);
+  const Json& contact = s.last_traffic_contact();
   EXPECT_EQ(contact["ordinal"], 1);
   EXPECT_EQ(contact["traffic"].size(), 1u);
   EXPECT_TRUE(contact["pose"].contains("x"));
   // The contact happened within the tick just run.
   const double time = contact["time"].get<double>();
-  EXPECT_GE(time, (s.sim_tick - 1) * 0.12 - 1e-9);
-  EXPECT_LE(time, s.sim_tick * 0.12 + 1e-9);
-  EXPECT_TRUE(s.collision_cell == (GridCell{0, 2}) || s.collision_cell == (GridCell{1, 2}));
+  EXPECT_GE(time, (s.sim_tick() - 1) * 0.12 - 1e-9);
+  EXPECT_LE(time, s.sim_tick() * 0.12 + 1e-9);
+  EXPECT_TRUE(s.collision_cell() == (GridCell{0, 2}) || s.collision_cell() == (GridCell{1, 2}));
 }
 
 TEST(SessionTraffic, ShieldAbsorbsOneContact) {
   // A shield picked up on the way: the van drives on through the bus.
   VelmorSession s(traffic_level(Json::array({pickup({0, 1}, "shield")})));
   cross_lane(s);
-  EXPECT_EQ(s.collision_count, 0);
-  EXPECT_EQ(s.shield_block_count, 1);
-  EXPECT_EQ(s.shield_charges, 0);
-  EXPECT_EQ(s.position, (GridCell{2, 2}));
-  EXPECT_EQ(s.phase, "planning");
+  EXPECT_EQ(s.collision_count(), 0);
+  EXPECT_EQ(s.shield_block_count(), 1);
+  EXPECT_EQ(s.shield_charges(), 0);
+  EXPECT_EQ(s.position(), (GridCell{2, 2}));
+  EXPECT_EQ(s.phase(), SessionPhase::PLANNING);
   std::vector<Json> blocks;
   for (const Json& e : s.events_since(0)) {
     if (e["type"] == "shield_block") blocks.push_back(e);
@@ -584,9 +572,9 @@ TEST(SessionTraffic, ShieldAbsorbsOneContact) {
 TEST(SessionTraffic, OneShieldPerContactHoweverLong) {
   VelmorSession s(traffic_level(Json::array({pickup({0, 1}, "shield"), pickup({0, 2}, "shield")})));
   cross_lane(s);
-  EXPECT_EQ(s.shield_block_count, 1);
-  EXPECT_EQ(s.shield_charges, 1);
-  EXPECT_EQ(s.position, (GridCell{2, 2}));
+  EXPECT_EQ(s.shield_block_count(), 1);
+  EXPECT_EQ(s.shield_charges(), 1);
+  EXPECT_EQ(s.position(), (GridCell{2, 2}));
 }
 
 TEST(SessionTraffic, Views) {
@@ -605,10 +593,10 @@ TEST(SessionTraffic, Views) {
   EXPECT_TRUE(same(s.traffic_at_replay(7.25), sim.states_at(7, 0.25)));
   EXPECT_TRUE(same(s.traffic_at_replay(-0.5), sim.states_at(-1, 0.5)));
   s.tick(0.059998);  // just short of a tick: the fraction stops below a whole tick
-  EXPECT_EQ(s.sim_tick, 10);
+  EXPECT_EQ(s.sim_tick(), 10);
   EXPECT_DOUBLE_EQ(s.traffic_fraction(), 0.999);
   s.tick(0.0000015);  // within a millionth of a second of the tick: it runs
-  EXPECT_EQ(s.sim_tick, 11);
+  EXPECT_EQ(s.sim_tick(), 11);
 }
 
 }  // namespace
@@ -646,9 +634,9 @@ TEST(SessionDestination, MinimumScoreMode) {
     s.begin_planning();
     ASSERT_TRUE(order(s, {E, E}));
     drive_out(s);
-    EXPECT_EQ(s.score, 500) << c.name;
-    EXPECT_EQ(s.phase, c.phase) << c.name;
-    EXPECT_EQ(s.feedback, c.feedback) << c.name;
+    EXPECT_EQ(s.score(), 500) << c.name;
+    EXPECT_EQ(phase_name(s.phase()), c.phase) << c.name;
+    EXPECT_EQ(s.feedback(), c.feedback) << c.name;
   }
 }
 

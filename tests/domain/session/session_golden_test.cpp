@@ -23,7 +23,7 @@ struct Replayed {
   std::string trace;
   std::set<std::string> events;  // "type:kind" of every event raised
   bool traffic_crash = false;
-  std::string phase;
+  SessionPhase phase = SessionPhase::PREVIEW;
   bool used_ir_continue = false;
 };
 
@@ -40,14 +40,14 @@ Replayed replay_fixture(const std::string& name) {
       out.events.insert(json::get_text(e, "type") + ":" + json::get_text(e, "kind"));
       seen = json::get_int(e, "sequence", seen);
     }
-    if (s.collision_kind == "veículo em movimento" && s.collision_count > 0) {
+    if (s.collision_kind() == "veículo em movimento" && s.collision_count() > 0) {
       out.traffic_crash = true;
     }
   });
   trace << trace_end(session) << "\n";
   out.trace = trace.str();
-  out.phase = session.phase;
-  out.used_ir_continue = session.used_ir_continue;
+  out.phase = session.phase();
+  out.used_ir_continue = session.used_ir_continue();
   return out;
 }
 
@@ -76,7 +76,7 @@ void check_trace(const std::string& name, const std::string& actual) {
 TEST(SessionGolden, CrossingWithGatedTraffic) {
   Replayed r = replay_fixture("crossing");
   check_trace("crossing", r.trace);
-  EXPECT_EQ(r.phase, "won");
+  EXPECT_EQ(r.phase, SessionPhase::WON);
   EXPECT_TRUE(r.traffic_crash);
   EXPECT_TRUE(r.events.count("shield_block:veículo"));
   EXPECT_TRUE(r.events.count("collision:"));
@@ -85,7 +85,7 @@ TEST(SessionGolden, CrossingWithGatedTraffic) {
 TEST(SessionGolden, MarketOfPickupsAndTraps) {
   Replayed r = replay_fixture("market");
   check_trace("market", r.trace);
-  EXPECT_EQ(r.phase, "won");
+  EXPECT_EQ(r.phase, SessionPhase::WON);
   for (const char* e :
        {"pickup:multiplier", "pickup:collectible", "trap:trap", "hazard:hole", "pickup:fuel",
         "pickup:coins", "hazard:oil", "pickup:shield", "shield_block:barricada", "pickup:extra_run",
@@ -98,7 +98,7 @@ TEST(SessionGolden, MarketOfPickupsAndTraps) {
 TEST(SessionGolden, PostOfficeWindowAndExtraOrder) {
   Replayed r = replay_fixture("post_office");
   check_trace("post_office", r.trace);
-  EXPECT_EQ(r.phase, "won");
+  EXPECT_EQ(r.phase, SessionPhase::WON);
   EXPECT_TRUE(r.used_ir_continue);
   EXPECT_TRUE(r.events.count("continue:points"));
   EXPECT_TRUE(r.events.count("checkpoint:delivery_window"));
@@ -120,12 +120,13 @@ TEST(SessionGolden, SameTraceWhenFedAsFrames) {
   size_t next = 0;
   const double frames[] = {0.016, 0.033, 0.05, 0.007, 0.12, 0.2};
   int f = 0;
-  while ((s.phase == "planning" || s.phase == "driving") && s.sim_tick < 2000) {
-    while (next < attempt.inputs.size() && attempt.inputs[next][0].get<int64_t>() == s.sim_tick) {
+  while ((s.phase() == SessionPhase::PLANNING || s.phase() == SessionPhase::DRIVING) &&
+         s.sim_tick() < 2000) {
+    while (next < attempt.inputs.size() && attempt.inputs[next][0].get<int64_t>() == s.sim_tick()) {
       apply_input(s, attempt.inputs[next++]);
     }
     // Never run past the tick of the next input.
-    const int64_t before = s.sim_tick;
+    const int64_t before = s.sim_tick();
     const int64_t limit =
         next < attempt.inputs.size() ? attempt.inputs[next][0].get<int64_t>() : before + 1000;
     if (limit - before >= 2) {
@@ -133,10 +134,10 @@ TEST(SessionGolden, SameTraceWhenFedAsFrames) {
     } else {
       s.advance_sim(1);
     }
-    for (int64_t t = before; t < s.sim_tick; ++t) by_frame.push_back(std::to_string(t + 1));
-    if (s.sim_tick > before) {
+    for (int64_t t = before; t < s.sim_tick(); ++t) by_frame.push_back(std::to_string(t + 1));
+    if (s.sim_tick() > before) {
       by_frame.back() = state_line(s);
-      EXPECT_EQ(by_frame.back().substr(0, by_frame.back().find(' ')), std::to_string(s.sim_tick));
+      EXPECT_EQ(by_frame.back().substr(0, by_frame.back().find(' ')), std::to_string(s.sim_tick()));
     }
   }
   ASSERT_EQ(by_frame.size(), by_tick.size());

@@ -22,10 +22,10 @@ TEST(SessionConstruction, StepCountedFuelBecomesGallons) {
           {"pickups", Json::array({pickup({0, 1}, "fuel", 3), pickup({0, 2}, "fuel"),
                                    pickup({0, 3}, "fuel_drain", 9), pickup({0, 4}, "clock", 9)})}});
   VelmorSession s(level);
-  EXPECT_EQ(s.fuel, 3);
-  EXPECT_EQ(s.level["fuel_unit"], "gallons");
-  EXPECT_EQ(s.level["fuel_value"], 2);
-  const Json& pickups = s.level["pickups"];
+  EXPECT_EQ(s.fuel(), 3);
+  EXPECT_EQ(s.level()["fuel_unit"], "gallons");
+  EXPECT_EQ(s.level()["fuel_value"], 2);
+  const Json& pickups = s.level()["pickups"];
   EXPECT_EQ(pickups[0]["value"], 1);
   EXPECT_EQ(pickups[1]["value"], 1);  // a can without a value holds 4 steps
   EXPECT_EQ(pickups[2]["value"], 3);
@@ -66,13 +66,13 @@ TEST(SessionConstruction, StartingValues) {
     }
     if (c.extra.contains("route")) level.erase("initial_fuel");
     VelmorSession s(level);
-    EXPECT_EQ(s.fuel, c.fuel) << c.name;
-    EXPECT_EQ(s.lives, c.lives) << c.name;
-    EXPECT_DOUBLE_EQ(s.seconds_left, c.seconds) << c.name;
-    EXPECT_EQ(s.orders_left, c.orders) << c.name;
-    EXPECT_EQ(s.phase, "preview") << c.name;
-    EXPECT_EQ(s.position, (GridCell{0, 0})) << c.name;
-    EXPECT_EQ(s.history, (std::vector<GridCell>{GridCell{0, 0}})) << c.name;
+    EXPECT_EQ(s.fuel(), c.fuel) << c.name;
+    EXPECT_EQ(s.lives(), c.lives) << c.name;
+    EXPECT_DOUBLE_EQ(s.seconds_left(), c.seconds) << c.name;
+    EXPECT_EQ(s.orders_left(), c.orders) << c.name;
+    EXPECT_EQ(s.phase(), SessionPhase::PREVIEW) << c.name;
+    EXPECT_EQ(s.position(), (GridCell{0, 0})) << c.name;
+    EXPECT_EQ(s.history(), (std::vector<GridCell>{GridCell{0, 0}})) << c.name;
   }
 }
 
@@ -80,7 +80,7 @@ TEST(SessionConstruction, CountsScoreItemsWherever) {
   Json level = strip_level(
       4, {{"pickups", Json::array({pickup({0, 1}, "coins"), Json{{"kind", "collectible"}},
                                    pickup({9, 9}, "extra_run"), pickup({0, 2}, "fuel")})}});
-  EXPECT_EQ(VelmorSession(level).collectible_total, 3);
+  EXPECT_EQ(VelmorSession(level).collectible_total(), 3);
 }
 
 TEST(SessionConstruction, DeliveryWindowsAreValidatedWhole) {
@@ -105,31 +105,31 @@ TEST(SessionConstruction, DeliveryWindowsAreValidatedWhole) {
     Json level = strip_level(
         4, {{"game_mode", "delivery_window"}, {"delivery_windows_ticks", Json::parse(c.given)}});
     VelmorSession s(level);
-    EXPECT_EQ(s.level["delivery_windows_ticks"], c.kept ? Json::parse(c.kept) : defaults)
+    EXPECT_EQ(s.level()["delivery_windows_ticks"], c.kept ? Json::parse(c.kept) : defaults)
         << c.given;
   }
   // Outside the mode the record keeps what it had.
   Json classic = strip_level(4, {{"delivery_windows_ticks", Json::parse("[[5]]")}});
-  EXPECT_EQ(VelmorSession(classic).level["delivery_windows_ticks"], Json::parse("[[5]]"));
+  EXPECT_EQ(VelmorSession(classic).level()["delivery_windows_ticks"], Json::parse("[[5]]"));
 }
 
 TEST(SessionConstruction, WithoutRouteLosesOnFirstTick) {
   Json level = {{"id", "empty"}, {"rows", 3}, {"cols", 3}, {"seconds", 60}};
   VelmorSession s(level);
-  EXPECT_EQ(s.fuel, 0);
-  EXPECT_EQ(s.lives, 3);
-  EXPECT_TRUE(s.history.empty());
+  EXPECT_EQ(s.fuel(), 0);
+  EXPECT_EQ(s.lives(), 3);
+  EXPECT_TRUE(s.history().empty());
   s.begin_planning();
   s.advance_sim(1);
-  EXPECT_EQ(s.phase, "lost");
-  EXPECT_EQ(s.feedback, "O tempo da entrega acabou.");
-  EXPECT_EQ(s.sim_tick, 1);
+  EXPECT_EQ(s.phase(), SessionPhase::LOST);
+  EXPECT_EQ(s.feedback(), "O tempo da entrega acabou.");
+  EXPECT_EQ(s.sim_tick(), 1);
 
   level["game_mode"] = "economy";
   VelmorSession economy(level);
   economy.begin_planning();
   economy.advance_sim(5);
-  EXPECT_EQ(economy.phase, "planning");
+  EXPECT_EQ(economy.phase(), SessionPhase::PLANNING);
 }
 
 TEST(SessionConstruction, TrafficFaultsGoToTheLog) {
@@ -176,13 +176,13 @@ TEST(SessionPlanning, BeginPlanningSentenceByMode) {
   for (const Case& c : cases) {
     VelmorSession s(strip_level(4, c.extra));
     NotificationLog log(s);
-    EXPECT_EQ(s.feedback, "Prepare sua estratégia.");
+    EXPECT_EQ(s.feedback(), "Prepare sua estratégia.");
     s.begin_planning();
-    EXPECT_EQ(s.phase, "planning");
-    EXPECT_EQ(s.feedback, c.feedback);
+    EXPECT_EQ(s.phase(), SessionPhase::PLANNING);
+    EXPECT_EQ(s.feedback(), c.feedback);
     s.enqueue(E);
     s.begin_planning();  // a second call changes nothing
-    EXPECT_EQ(s.feedback, "1 movimento(s) na fila.");
+    EXPECT_EQ(s.feedback(), "1 movimento(s) na fila.");
     EXPECT_EQ(log.count("changed"), 2);
   }
 }
@@ -199,19 +199,19 @@ TEST(SessionPlanning, RefusedArrowsChangeNothingSilently) {
   NotificationLog log(s);
   for (const Case& c : cases) {
     s.enqueue(c.direction);
-    EXPECT_TRUE(s.queue.empty()) << c.name;
+    EXPECT_TRUE(s.queue().empty()) << c.name;
   }
   EXPECT_TRUE(log.entries.empty());
-  EXPECT_EQ(s.feedback, "Explore o mapa: colete 0 itens e chegue ao destino.");
+  EXPECT_EQ(s.feedback(), "Explore o mapa: colete 0 itens e chegue ao destino.");
 
   // Before planning, and while paused.
   VelmorSession preview(strip_level(4));
   preview.enqueue(E);
-  EXPECT_TRUE(preview.queue.empty());
+  EXPECT_TRUE(preview.queue().empty());
   s.set_paused(true);
   log.entries.clear();
   s.enqueue(E);
-  EXPECT_TRUE(s.queue.empty());
+  EXPECT_TRUE(s.queue().empty());
   EXPECT_FALSE(s.execute_order());
   EXPECT_TRUE(log.entries.empty());
 }
@@ -220,18 +220,18 @@ TEST(SessionPlanning, QueueHoldsAtMost512Arrows) {
   VelmorSession s(strip_level(4));
   s.begin_planning();
   for (int i = 0; i < 512; ++i) s.enqueue(i % 2 ? E : W);
-  ASSERT_EQ(s.queue.size(), 512u);
-  EXPECT_EQ(s.feedback, "512 movimento(s) na fila.");
+  ASSERT_EQ(s.queue().size(), 512u);
+  EXPECT_EQ(s.feedback(), "512 movimento(s) na fila.");
   NotificationLog log(s);
   s.enqueue(E);
-  EXPECT_EQ(s.queue.size(), 512u);
-  EXPECT_EQ(s.queue.back(), E);  // the 512th arrow, not the refused one
-  EXPECT_EQ(s.feedback, "512 movimento(s) na fila.");
+  EXPECT_EQ(s.queue().size(), 512u);
+  EXPECT_EQ(s.queue().back(), E);  // the 512th arrow, not the refused one
+  EXPECT_EQ(s.feedback(), "512 movimento(s) na fila.");
   EXPECT_TRUE(log.entries.empty());
   s.undo();
   s.enqueue(S);
-  EXPECT_EQ(s.queue.size(), 512u);
-  EXPECT_EQ(s.queue.back(), S);
+  EXPECT_EQ(s.queue().size(), 512u);
+  EXPECT_EQ(s.queue().back(), S);
 }
 
 TEST(SessionPlanning, UndoAndClear) {
@@ -247,13 +247,13 @@ TEST(SessionPlanning, UndoAndClear) {
   s.set_paused(true);  // undo and clear are still accepted while paused
   log.entries.clear();
   s.undo();
-  EXPECT_EQ(s.queue, (std::vector<GridCell>{E, S}));
-  EXPECT_EQ(s.feedback, "2 movimento(s) na fila.");
+  EXPECT_EQ(s.queue(), (std::vector<GridCell>{E, S}));
+  EXPECT_EQ(s.feedback(), "2 movimento(s) na fila.");
   s.clear_queue();
-  EXPECT_TRUE(s.queue.empty());
-  EXPECT_EQ(s.feedback, "2 movimento(s) na fila.");  // clearing keeps the sentence
-  s.clear_queue();                                   // notifies even when already empty
-  s.undo();                                          // nothing to undo: silent
+  EXPECT_TRUE(s.queue().empty());
+  EXPECT_EQ(s.feedback(), "2 movimento(s) na fila.");  // clearing keeps the sentence
+  s.clear_queue();                                     // notifies even when already empty
+  s.undo();                                            // nothing to undo: silent
   EXPECT_EQ(log.entries, (std::vector<std::string>{"changed", "changed", "changed"}));
 }
 
@@ -263,9 +263,9 @@ TEST(SessionPlanning, RefusedOrders) {
   s.begin_planning();
   NotificationLog log(s);
   EXPECT_FALSE(s.execute_order());
-  EXPECT_EQ(s.feedback, "Escolha pelo menos uma seta antes de pressionar IR.");
-  EXPECT_EQ(s.orders_left, 3);
-  EXPECT_EQ(s.phase, "planning");
+  EXPECT_EQ(s.feedback(), "Escolha pelo menos uma seta antes de pressionar IR.");
+  EXPECT_EQ(s.orders_left(), 3);
+  EXPECT_EQ(s.phase(), SessionPhase::PLANNING);
   EXPECT_EQ(log.count("changed"), 1);
 }
 
@@ -273,17 +273,17 @@ TEST(SessionPlanning, PauseOnlyWhilePlayable) {
   VelmorSession s(strip_level(4));
   NotificationLog log(s);
   s.set_paused(true);
-  EXPECT_FALSE(s.paused);
+  EXPECT_FALSE(s.paused());
   EXPECT_TRUE(log.entries.empty());
   s.begin_planning();
   s.set_paused(true);
-  EXPECT_TRUE(s.paused);
+  EXPECT_TRUE(s.paused());
   s.advance_sim(5);
   s.tick(1.0);
-  EXPECT_EQ(s.sim_tick, 0);
+  EXPECT_EQ(s.sim_tick(), 0);
   s.set_paused(false);
   s.advance_sim(5);
-  EXPECT_EQ(s.sim_tick, 5);
+  EXPECT_EQ(s.sim_tick(), 5);
 }
 
 TEST(SessionOrder, StepTimingFromTheLaunchTick) {
@@ -292,27 +292,27 @@ TEST(SessionOrder, StepTimingFromTheLaunchTick) {
   s.advance_sim(3);
   s.tick(0.1);  // fed time not yet run is dropped by the launch
   ASSERT_TRUE(order(s, {E, E}));
-  EXPECT_EQ(s.phase, "driving");
-  EXPECT_EQ(s.feedback, "A van está em movimento…");
-  EXPECT_EQ(s.orders_left, 2);
+  EXPECT_EQ(s.phase(), SessionPhase::DRIVING);
+  EXPECT_EQ(s.feedback(), "A van está em movimento…");
+  EXPECT_EQ(s.orders_left(), 2);
   EXPECT_DOUBLE_EQ(s.traffic_fraction(), 0.0);
   EXPECT_EQ(s.visual_target(), (GridCell{0, 1}));
-  EXPECT_EQ(s.active_direction, E);
+  EXPECT_EQ(s.active_direction(), E);
   std::vector<GridCell> positions;
   for (int i = 0; i < 8; ++i) {
     s.advance_sim(1);
-    positions.push_back(s.position);
+    positions.push_back(s.position());
   }
   // Launched at tick 3: the first arrival is in tick 7, the second in tick 11.
   const std::vector<GridCell> expected = {{0, 0}, {0, 0}, {0, 0}, {0, 1},
                                           {0, 1}, {0, 1}, {0, 1}, {0, 2}};
   EXPECT_EQ(positions, expected);
-  EXPECT_EQ(s.sim_tick, 11);
-  EXPECT_EQ(s.phase, "planning");
-  EXPECT_EQ(s.feedback, "Boa condução. Colete itens e gerencie os galões.");
-  EXPECT_EQ(s.history.size(), 3u);
-  EXPECT_EQ(s.heading, E);
-  EXPECT_EQ(s.fuel_steps_used, 2);
+  EXPECT_EQ(s.sim_tick(), 11);
+  EXPECT_EQ(s.phase(), SessionPhase::PLANNING);
+  EXPECT_EQ(s.feedback(), "Boa condução. Colete itens e gerencie os galões.");
+  EXPECT_EQ(s.history().size(), 3u);
+  EXPECT_EQ(s.heading(), E);
+  EXPECT_EQ(s.fuel_steps_used(), 2);
 }
 
 TEST(SessionOrder, MovementProgressFollowsFedTime) {
@@ -325,7 +325,7 @@ TEST(SessionOrder, MovementProgressFollowsFedTime) {
   EXPECT_NEAR(s.traffic_fraction(), 0.5, 1e-9);
   s.set_paused(true);
   EXPECT_DOUBLE_EQ(s.movement_progress(), 0.0);
-  EXPECT_EQ(s.visual_target(), s.position);
+  EXPECT_EQ(s.visual_target(), s.position());
 }
 
 TEST(SessionOrder, MoveLimitCapsTheNextOrderOnly) {
@@ -334,16 +334,16 @@ TEST(SessionOrder, MoveLimitCapsTheNextOrderOnly) {
   s.begin_planning();
   ASSERT_TRUE(order(s, {E}));
   drive_out(s);
-  EXPECT_EQ(s.next_order_limit, 2);
+  EXPECT_EQ(s.next_order_limit(), 2);
   s.enqueue(E);
   s.enqueue(E);
   s.enqueue(E);
-  EXPECT_EQ(s.queue.size(), 2u);
+  EXPECT_EQ(s.queue().size(), 2u);
   ASSERT_TRUE(s.execute_order());
-  EXPECT_EQ(s.next_order_limit, -1);
+  EXPECT_EQ(s.next_order_limit(), -1);
   drive_out(s);
   for (int i = 0; i < 3; ++i) s.enqueue(E);
-  EXPECT_EQ(s.queue.size(), 3u);
+  EXPECT_EQ(s.queue().size(), 3u);
 }
 
 TEST(SessionClock, RunsOutOnTheTickOfRepeatedSubtraction) {
@@ -356,29 +356,29 @@ TEST(SessionClock, RunsOutOnTheTickOfRepeatedSubtraction) {
     VelmorSession s(strip_level(4, {{"seconds", c.seconds}}));
     s.begin_planning();
     s.advance_sim(c.last_tick - 1);
-    EXPECT_EQ(s.phase, "planning") << c.seconds;
+    EXPECT_EQ(s.phase(), SessionPhase::PLANNING) << c.seconds;
     s.advance_sim(5);
-    EXPECT_EQ(s.phase, "lost") << c.seconds;
-    EXPECT_EQ(s.sim_tick, c.last_tick) << c.seconds;
-    EXPECT_EQ(s.feedback, "O tempo da entrega acabou.");
-    EXPECT_DOUBLE_EQ(s.seconds_left, 0.0);
+    EXPECT_EQ(s.phase(), SessionPhase::LOST) << c.seconds;
+    EXPECT_EQ(s.sim_tick(), c.last_tick) << c.seconds;
+    EXPECT_EQ(s.feedback(), "O tempo da entrega acabou.");
+    EXPECT_DOUBLE_EQ(s.seconds_left(), 0.0);
   }
 }
 
 TEST(SessionClock, LongFrameRunsAtMostAThousandTicks) {
   VelmorSession s(strip_level(4, {{"game_mode", "economy"}}));
   s.tick(5.0);  // preview: nothing accumulates
-  EXPECT_EQ(s.sim_tick, 0);
+  EXPECT_EQ(s.sim_tick(), 0);
   s.begin_planning();
   s.tick(200.0);
-  EXPECT_EQ(s.sim_tick, 1000);
+  EXPECT_EQ(s.sim_tick(), 1000);
   s.tick(0.0);  // the rest of the long frame was dropped
-  EXPECT_EQ(s.sim_tick, 1000);
+  EXPECT_EQ(s.sim_tick(), 1000);
   s.tick(0.12);
-  EXPECT_EQ(s.sim_tick, 1001);
+  EXPECT_EQ(s.sim_tick(), 1001);
   for (int i = 0; i < 25; ++i) s.tick(0.12);
-  EXPECT_EQ(s.sim_tick, 1026);             // repeated feeding loses no tick to rounding
-  EXPECT_DOUBLE_EQ(s.seconds_left, 60.0);  // economy: the clock never runs
+  EXPECT_EQ(s.sim_tick(), 1026);             // repeated feeding loses no tick to rounding
+  EXPECT_DOUBLE_EQ(s.seconds_left(), 60.0);  // economy: the clock never runs
 }
 
 TEST(SessionClock, PeriodicNotificationEveryFifthOfASecond) {
@@ -402,7 +402,7 @@ TEST(SessionClock, FinishedIsAlwaysTheLastNotification) {
   NotificationLog timed_log(timed);
   timed.tick(1.0);
   timed.tick(1.0);
-  ASSERT_EQ(timed.phase, "lost");
+  ASSERT_EQ(timed.phase(), SessionPhase::LOST);
   EXPECT_EQ(timed_log.entries, (std::vector<std::string>{"changed", "lost"}));
   EXPECT_EQ(timed_log.reasons, std::vector<std::string>{"O tempo da entrega acabou."});
 
@@ -412,7 +412,7 @@ TEST(SessionClock, FinishedIsAlwaysTheLastNotification) {
   dry.enqueue(E);
   NotificationLog dry_log(dry);
   EXPECT_TRUE(dry.execute_order());
-  EXPECT_EQ(dry.phase, "lost");
+  EXPECT_EQ(dry.phase(), SessionPhase::LOST);
   EXPECT_EQ(dry_log.entries, (std::vector<std::string>{"changed", "lost"}));
   EXPECT_EQ(dry_log.reasons, std::vector<std::string>{"Você ficou sem gasolina."});
 
@@ -422,12 +422,12 @@ TEST(SessionClock, FinishedIsAlwaysTheLastNotification) {
   NotificationLog win_log(win);
   ASSERT_TRUE(order(win, {E}));
   for (int i = 0; i < 20; ++i) win.tick(0.25);
-  ASSERT_EQ(win.phase, "won");
+  ASSERT_EQ(win.phase(), SessionPhase::WON);
   EXPECT_EQ(win_log.entries.back(), "won");
   EXPECT_EQ(win_log.count("won"), 1);
   EXPECT_EQ(win_log.entries[win_log.entries.size() - 2], "changed");
   EXPECT_EQ(win_log.reasons, std::vector<std::string>{"Entrega concluída!"});
-  EXPECT_FALSE(win.paused);
+  EXPECT_FALSE(win.paused());
 }
 
 }  // namespace

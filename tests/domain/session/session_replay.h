@@ -1,13 +1,15 @@
 #pragma once
-// Scripted attempts: a level record and the player's inputs at their ticks ([tick, op, ...] with
-// op 0 queue an arrow, 1 undo, 2 clear, 3 go, 5 accept the extra order), replayed one tick at a
-// time. Shared by the golden traces and the session benchmark.
+// Scripted attempts: a level record and the player's inputs at their ticks (SessionMove records,
+// [tick, op, ...]), replayed one tick at a time. Shared by the golden traces and the session
+// benchmark.
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "domain/game_session.h"
+#include "domain/session_move.h"
 #include "engine/core/hash32.h"
 #include "engine/core/json_util.h"
 
@@ -29,27 +31,10 @@ struct ScriptedAttempt {
   }
 };
 
+// Applies one scripted input through the session's move entry; a refused input changes nothing
+// more than the session itself does with it.
 inline void apply_input(VelmorSession& s, const Json& input) {
-  const int64_t op = input.size() > 1 ? input[1].get<int64_t>() : -1;
-  switch (op) {
-    case 0:
-      s.enqueue(GridCell{input[2].get<int>(), input[3].get<int>()});
-      break;
-    case 1:
-      s.undo();
-      break;
-    case 2:
-      s.clear_queue();
-      break;
-    case 3:
-      s.execute_order();
-      break;
-    case 5:
-      s.resolve_ir_continue(true);
-      break;
-    default:
-      break;
-  }
+  if (std::optional<SessionMove> move = SessionMove::from_json(input)) s.apply(*move);
 }
 
 // Plays the attempt on `s` (already constructed, not yet planning), calling on_tick(s) after
@@ -58,10 +43,12 @@ inline void apply_input(VelmorSession& s, const Json& input) {
 template <typename OnTick>
 int64_t play(VelmorSession& s, const ScriptedAttempt& attempt, OnTick&& on_tick,
              int64_t max_ticks = 30000) {
-  s.campaign_pace_enabled = attempt.pace;
+  s.set_campaign_pace_enabled(attempt.pace);
   s.begin_planning();
   int64_t ran = 0;
-  auto running = [&] { return s.phase == "planning" || s.phase == "driving"; };
+  auto running = [&] {
+    return s.phase() == SessionPhase::PLANNING || s.phase() == SessionPhase::DRIVING;
+  };
   auto step = [&] {
     s.advance_sim(1);
     ++ran;
@@ -69,7 +56,7 @@ int64_t play(VelmorSession& s, const ScriptedAttempt& attempt, OnTick&& on_tick,
   };
   for (const Json& input : attempt.inputs) {
     const int64_t at = input[0].get<int64_t>();
-    while (s.sim_tick < at && running() && !s.paused && ran < max_ticks) step();
+    while (s.sim_tick() < at && running() && !s.paused() && ran < max_ticks) step();
     apply_input(s, input);
   }
   while (running() && ran < max_ticks) step();
@@ -79,29 +66,30 @@ int64_t play(VelmorSession& s, const ScriptedAttempt& attempt, OnTick&& on_tick,
 // One line holding everything the rules decide about the session at this moment.
 inline std::string state_line(const VelmorSession& s) {
   char numbers[160];
-  std::snprintf(numbers, sizeof numbers, "%.17g %.17g %.6f", s.seconds_left, s.multiplier_seconds,
-                s.movement_progress());
+  std::snprintf(numbers, sizeof numbers, "%.17g %.17g %.6f", s.seconds_left(),
+                s.multiplier_seconds(), s.movement_progress());
   std::string out =
-      std::to_string(s.sim_tick) + " " + s.phase + " " + std::to_string(s.position.row) + "," +
-      std::to_string(s.position.col) + " h" + std::to_string(s.heading.row) + "," +
-      std::to_string(s.heading.col) + " t" + std::to_string(s.visual_target().row) + "," +
-      std::to_string(s.visual_target().col) + " f" + std::to_string(s.fuel) + "." +
-      std::to_string(s.fuel_steps_used) + " l" + std::to_string(s.lives) + " s" +
-      std::to_string(s.score) + " q" + std::to_string(s.queue.size()) + " o" +
-      std::to_string(s.orders_left) + " c" + std::to_string(s.collision_count) + " sh" +
-      std::to_string(s.shield_charges) + "/" + std::to_string(s.shield_block_count) + " p" +
-      std::to_string(s.obstacle_pass_charges) + " lim" + std::to_string(s.next_order_limit) +
-      " rc" + std::to_string(s.route_cursor) + " b" + std::to_string(s.branch_index) + "/" +
-      std::to_string(s.branch_step) + " k" + std::to_string(s.collected.size()) + " cp" +
-      std::to_string(s.reached_checkpoints.size()) + " w" + std::to_string(s.awaiting_delivery) +
-      " e" + std::to_string(s.event_sequence) + ":" + s.last_event_type + ":" + s.last_event_kind +
-      " " + numbers + " | " + s.feedback;
+      std::to_string(s.sim_tick()) + " " + std::string(phase_name(s.phase())) + " " +
+      std::to_string(s.position().row) + "," + std::to_string(s.position().col) + " h" +
+      std::to_string(s.heading().row) + "," + std::to_string(s.heading().col) + " t" +
+      std::to_string(s.visual_target().row) + "," + std::to_string(s.visual_target().col) + " f" +
+      std::to_string(s.fuel()) + "." + std::to_string(s.fuel_steps_used()) + " l" +
+      std::to_string(s.lives()) + " s" + std::to_string(s.score()) + " q" +
+      std::to_string(s.queue().size()) + " o" + std::to_string(s.orders_left()) + " c" +
+      std::to_string(s.collision_count()) + " sh" + std::to_string(s.shield_charges()) + "/" +
+      std::to_string(s.shield_block_count()) + " p" + std::to_string(s.obstacle_pass_charges()) +
+      " lim" + std::to_string(s.next_order_limit()) + " rc" + std::to_string(s.route_cursor()) +
+      " b" + std::to_string(s.branch_index()) + "/" + std::to_string(s.branch_step()) + " k" +
+      std::to_string(s.collected().size()) + " cp" +
+      std::to_string(s.reached_checkpoints().size()) + " w" +
+      std::to_string(s.awaiting_delivery()) + " e" + std::to_string(s.event_sequence()) + ":" +
+      s.last_event_type() + ":" + s.last_event_kind() + " " + numbers + " | " + s.feedback();
   // Traffic as the board draws it at the tick boundary.
   Json traffic = Json::array();
   for (const TrafficVehicleState& v : s.traffic_states(false)) traffic.push_back(v.to_json());
   if (!traffic.empty()) out += " | traffic " + json::write_compact(traffic);
-  if (s.last_traffic_contact.contains("time")) {
-    out += " | contact " + json::write_compact(s.last_traffic_contact);
+  if (s.last_traffic_contact().contains("time")) {
+    out += " | contact " + json::write_compact(s.last_traffic_contact());
   }
   return out;
 }
@@ -111,16 +99,18 @@ inline std::string state_line(const VelmorSession& s) {
 inline std::string trace_line(const VelmorSession& s) {
   char digest[16];
   std::snprintf(digest, sizeof digest, "%08x", hash32(state_line(s)));
-  return std::to_string(s.sim_tick) + " " + digest + " " + s.phase + " " +
-         std::to_string(s.position.row) + "," + std::to_string(s.position.col) + " s" +
-         std::to_string(s.score) + " f" + std::to_string(s.fuel) + " l" + std::to_string(s.lives);
+  return std::to_string(s.sim_tick()) + " " + digest + " " + std::string(phase_name(s.phase())) +
+         " " + std::to_string(s.position().row) + "," + std::to_string(s.position().col) + " s" +
+         std::to_string(s.score()) + " f" + std::to_string(s.fuel()) + " l" +
+         std::to_string(s.lives());
 }
 
 // The closing line of a trace: how the attempt ended and what it scored.
 inline std::string trace_end(const VelmorSession& s) {
-  return "end " + s.phase + " official " + std::to_string(s.official_score()) + " stars " +
+  return "end " + std::string(phase_name(s.phase())) + " official " +
+         std::to_string(s.official_score()) + " stars " +
          std::to_string(json::get_int(VelmorSession::evaluate_stars(&s), "stars", 0)) + " tick " +
-         std::to_string(s.sim_tick);
+         std::to_string(s.sim_tick());
 }
 
 }  // namespace velmor::testing

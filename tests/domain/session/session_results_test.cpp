@@ -10,9 +10,21 @@
 #include "session_test_maps.h"
 
 namespace velmor {
+
+// Reaches the fields the star criteria read, to set up states that play reaches only slowly.
+struct SessionTestAccess {
+  static SessionPhase& phase(VelmorSessionState& s) { return s._phase; }
+  static int64_t& score(VelmorSessionState& s) { return s._score; }
+  static int& collectibles_found(VelmorSessionState& s) { return s._collectibles_found; }
+  static int64_t& fuel(VelmorSessionState& s) { return s._fuel; }
+  static double& seconds_left(VelmorSessionState& s) { return s._seconds_left; }
+  static int& orders_left(VelmorSessionState& s) { return s._orders_left; }
+};
+
 namespace {
 
 using namespace velmor::testing;
+using Set = SessionTestAccess;
 
 TEST(SessionEvents, KeepsTheLastEight) {
   Json pickups = Json::array();
@@ -39,7 +51,7 @@ TEST(SessionEvents, KeepsTheLastEight) {
   EXPECT_EQ(last["fuel"], 8);
   EXPECT_EQ(last["score"], 0);
   EXPECT_EQ(last["orders_left"], 2);
-  EXPECT_EQ(s.event_sequence, 9);
+  EXPECT_EQ(s.event_sequence(), 9);
 }
 
 TEST(SessionEvents, PickupBeforeImpact) {
@@ -133,7 +145,7 @@ TEST(SessionExtraOrder, OfferedOnlyWhenAllowedAndAffordable) {
     } else {
       a.spend_orders();
     }
-    EXPECT_EQ(a.session.phase, c.phase) << c.name;
+    EXPECT_EQ(phase_name(a.session.phase()), c.phase) << c.name;
     if (c.phase == "lost") {
       const std::string reason =
           json::get_text(c.extra, "game_mode") == "oneshot"
@@ -141,7 +153,7 @@ TEST(SessionExtraOrder, OfferedOnlyWhenAllowedAndAffordable) {
               : "As ordens IR terminaram antes da entrega.";
       EXPECT_EQ(a.log.reasons, std::vector<std::string>{reason}) << c.name;
     } else {
-      EXPECT_EQ(a.session.feedback, "IR_CONTINUE_TITLE") << c.name;
+      EXPECT_EQ(a.session.feedback(), "IR_CONTINUE_TITLE") << c.name;
       EXPECT_EQ(a.log.entries.back(), "changed") << c.name;
     }
   }
@@ -150,25 +162,25 @@ TEST(SessionExtraOrder, OfferedOnlyWhenAllowedAndAffordable) {
 TEST(SessionExtraOrder, AcceptedOnce) {
   Attempt a(Json{{"initial_score", 300}});
   a.spend_orders();
-  ASSERT_EQ(a.session.phase, "ir_continue");
-  const int64_t offered_at = a.session.sim_tick;
+  ASSERT_EQ(a.session.phase(), SessionPhase::IR_CONTINUE);
+  const int64_t offered_at = a.session.sim_tick();
 
   // Time stands still and planning is refused during the offer.
   a.session.tick(5.0);
   a.session.advance_sim(10);
   a.session.enqueue(E);
-  EXPECT_EQ(a.session.sim_tick, offered_at);
-  EXPECT_TRUE(a.session.queue.empty());
+  EXPECT_EQ(a.session.sim_tick(), offered_at);
+  EXPECT_TRUE(a.session.queue().empty());
 
   a.session.resolve_ir_continue(true);
-  EXPECT_EQ(a.session.phase, "planning");
-  EXPECT_EQ(a.session.score, 0);
-  EXPECT_EQ(a.session.orders_left, 1);
-  EXPECT_TRUE(a.session.used_ir_continue);
-  EXPECT_EQ(a.session.feedback, "IR_CONTINUE_RESUMED");
-  EXPECT_EQ(a.session.last_event_type, "continue");
-  EXPECT_EQ(a.session.last_event_kind, "points");
-  EXPECT_EQ(a.session.last_event_message, "IR_CONTINUE_RESUMED");
+  EXPECT_EQ(a.session.phase(), SessionPhase::PLANNING);
+  EXPECT_EQ(a.session.score(), 0);
+  EXPECT_EQ(a.session.orders_left(), 1);
+  EXPECT_TRUE(a.session.used_ir_continue());
+  EXPECT_EQ(a.session.feedback(), "IR_CONTINUE_RESUMED");
+  EXPECT_EQ(a.session.last_event_type(), "continue");
+  EXPECT_EQ(a.session.last_event_kind(), "points");
+  EXPECT_EQ(a.session.last_event_message(), "IR_CONTINUE_RESUMED");
   EXPECT_EQ(a.bought, std::vector<int64_t>{offered_at});
 
   a.session.resolve_ir_continue(true);  // no offer: nothing happens
@@ -177,17 +189,17 @@ TEST(SessionExtraOrder, AcceptedOnce) {
   // The next time the orders run out, the attempt is lost.
   order(a.session, {W});
   drive_out(a.session);
-  EXPECT_EQ(a.session.phase, "lost");
+  EXPECT_EQ(a.session.phase(), SessionPhase::LOST);
   EXPECT_EQ(a.log.reasons, std::vector<std::string>{"As ordens IR terminaram antes da entrega."});
 }
 
 TEST(SessionExtraOrder, Declined) {
   Attempt a;
   a.spend_orders();
-  ASSERT_EQ(a.session.phase, "ir_continue");
+  ASSERT_EQ(a.session.phase(), SessionPhase::IR_CONTINUE);
   a.session.resolve_ir_continue(false);
-  EXPECT_EQ(a.session.phase, "lost");
-  EXPECT_EQ(a.session.score, 500);
+  EXPECT_EQ(a.session.phase(), SessionPhase::LOST);
+  EXPECT_EQ(a.session.score(), 500);
   EXPECT_EQ(a.log.reasons, std::vector<std::string>{"As ordens IR terminaram antes da entrega."});
   EXPECT_TRUE(a.bought.empty());
 }
@@ -196,11 +208,11 @@ TEST(SessionExtraOrder, ScoreCappedAfterThePurchase) {
   Attempt a;
   a.spend_orders();
   a.session.resolve_ir_continue(true);
-  EXPECT_EQ(a.session.score, 350);
+  EXPECT_EQ(a.session.score(), 350);
   order(a.session, {E, E});
   a.session.advance_sim(8);
-  EXPECT_EQ(a.session.last_event_message, "Item 2/2 · +500 pontos.");
-  EXPECT_EQ(a.session.score, 850);
+  EXPECT_EQ(a.session.last_event_message(), "Item 2/2 · +500 pontos.");
+  EXPECT_EQ(a.session.score(), 850);
 }
 
 TEST(SessionExtraOrder, AtACheckpoint) {
@@ -211,7 +223,7 @@ TEST(SessionExtraOrder, AtACheckpoint) {
   drive_out(a.session);
   order(a.session, {E, E});
   drive_out(a.session);
-  ASSERT_EQ(a.session.phase, "ir_continue");
+  ASSERT_EQ(a.session.phase(), SessionPhase::IR_CONTINUE);
   a.session.resolve_ir_continue(false);
   EXPECT_EQ(a.log.reasons,
             std::vector<std::string>{"Você chegou ao ponto B sem uma ordem para continuar até C."});
@@ -226,16 +238,17 @@ TEST(SessionExtraOrder, AtADeliveryStopTheVanResumesThere) {
     order(a.session, {E});
     drive_out(a.session);
   }
-  ASSERT_EQ(a.session.phase, "ir_continue");
-  EXPECT_EQ(a.session.position, (GridCell{0, 3}));
+  ASSERT_EQ(a.session.phase(), SessionPhase::IR_CONTINUE);
+  EXPECT_EQ(a.session.position(), (GridCell{0, 3}));
   a.session.resolve_ir_continue(true);
-  EXPECT_TRUE(a.session.awaiting_delivery);
-  EXPECT_EQ(a.session.feedback, "B está fechado. Prepare a próxima ordem enquanto a van aguarda.");
-  a.session.advance_sim(50 - a.session.sim_tick);
-  EXPECT_EQ(a.session.feedback, "Entrega em B registrada na janela 1. Siga para C.");
+  EXPECT_TRUE(a.session.awaiting_delivery());
+  EXPECT_EQ(a.session.feedback(),
+            "B está fechado. Prepare a próxima ordem enquanto a van aguarda.");
+  a.session.advance_sim(50 - a.session.sim_tick());
+  EXPECT_EQ(a.session.feedback(), "Entrega em B registrada na janela 1. Siga para C.");
   order(a.session, {E, E});
   drive_out(a.session);
-  ASSERT_EQ(a.session.phase, "won");
+  ASSERT_EQ(a.session.phase(), SessionPhase::WON);
   Json summary = a.session.score_summary();
   EXPECT_EQ(summary["timing"], 175);
   EXPECT_EQ(summary["orders"], 0);  // four orders, the extra one included
@@ -249,13 +262,13 @@ Json merit_level(const std::string& item = "collectible") {
 
 Json won_summary(const Json& level, bool pace, int planning = 20) {
   VelmorSession s(level);
-  s.campaign_pace_enabled = pace;
+  s.set_campaign_pace_enabled(pace);
   s.begin_planning();
   s.advance_sim(planning);
   for (int i = 0; i < 10; ++i) s.enqueue(E);
   s.execute_order();
   drive_out(s);
-  EXPECT_EQ(s.phase, "won");
+  EXPECT_EQ(s.phase(), SessionPhase::WON);
   EXPECT_EQ(s.official_score(), s.score_summary().value("total", int64_t{-1}));
   return s.score_summary();
 }
@@ -292,7 +305,7 @@ TEST(SessionScore, RawScoreUntilWon) {
   for (int i = 0; i < 10; ++i) economy.enqueue(E);
   economy.execute_order();
   drive_out(economy);
-  ASSERT_EQ(economy.phase, "won");
+  ASSERT_EQ(economy.phase(), SessionPhase::WON);
   EXPECT_EQ(economy.score_summary(), Json::object());
   EXPECT_EQ(economy.official_score(), 1000);
 }
@@ -307,7 +320,7 @@ TEST(SessionScore, CountsOfTheAttempt) {
   for (int i = 0; i < 11; ++i) s.enqueue(E);
   s.execute_order();
   drive_out(s);
-  ASSERT_EQ(s.phase, "won");
+  ASSERT_EQ(s.phase(), SessionPhase::WON);
   Json summary = s.score_summary();
   EXPECT_EQ(summary["safety"], 75);
   EXPECT_EQ(summary["route"], 84);
@@ -320,12 +333,12 @@ TEST(SessionScore, PaceLeavesOutWindowWaits) {
                                {"delivery_window_at_goal", true},
                                {"delivery_windows_ticks", Json::parse("[[50, 75]]")}});
   VelmorSession s(level);
-  s.campaign_pace_enabled = true;
+  s.set_campaign_pace_enabled(true);
   s.begin_planning();
   order(s, {E, E, E, E, E});
   drive_out(s);
   s.advance_sim(100);
-  ASSERT_EQ(s.phase, "won");
+  ASSERT_EQ(s.phase(), SessionPhase::WON);
   // Budget 500 ticks (unit 12); 50 ticks less the 30 spent waiting at the stop.
   EXPECT_EQ(s.score_summary()["pace"], 40);
 }
@@ -338,7 +351,7 @@ TEST(SessionStars, CriteriaOfAnAttempt) {
   s.begin_planning();
   order(s, {E, E, E});
   drive_out(s);
-  ASSERT_EQ(s.phase, "won");
+  ASSERT_EQ(s.phase(), SessionPhase::WON);
   Json stars = VelmorSession::evaluate_stars(&s);
   const Json expected = Json::parse(R"([
     {"label": "Entrega concluída", "met": true, "detail": "Chegou ao destino"},
@@ -366,7 +379,7 @@ TEST(SessionStars, EachCriterion) {
   const Case cases[] = {
       {"lost",
        {},
-       [](VelmorSession& s) { s.phase = "lost"; },
+       [](VelmorSession& s) { Set::phase(s) = SessionPhase::LOST; },
        0,
        false,
        "Não chegou ao destino",
@@ -374,57 +387,57 @@ TEST(SessionStars, EachCriterion) {
       {"two lives of two", {{"lives", 2}}, none, 1, false, "2/3 vidas", 4},
       {"score under the threshold",
        {{"initial_score", 999}},
-       [](VelmorSession& s) { s.score = 599; },
+       [](VelmorSession& s) { Set::score(s) = 599; },
        2,
        false,
        "599/600 pts",
        4},
       {"threshold rounds up",
        {{"initial_score", 1001}},
-       [](VelmorSession& s) { s.score = 601; },
+       [](VelmorSession& s) { Set::score(s) = 601; },
        2,
        true,
        "601/601 pts",
        5},
       {"an item missed",
        {},
-       [](VelmorSession& s) { s.collectibles_found = 0; },
+       [](VelmorSession& s) { Set::collectibles_found(s) = 0; },
        3,
        false,
        "0/1 itens",
        4},
-      {"no fuel", {}, [](VelmorSession& s) { s.fuel = 0; }, 4, false, "0 gal · 34s", 4},
+      {"no fuel", {}, [](VelmorSession& s) { Set::fuel(s) = 0; }, 4, false, "0 gal · 34s", 4},
       {"a fifth of the time",
        {},
-       [](VelmorSession& s) { s.seconds_left = 7.0; },
+       [](VelmorSession& s) { Set::seconds_left(s) = 7.0; },
        4,
        true,
        "2 gal · 7s",
        5},
       {"under a fifth of the time",
        {},
-       [](VelmorSession& s) { s.seconds_left = 6.99; },
+       [](VelmorSession& s) { Set::seconds_left(s) = 6.99; },
        4,
        false,
        "2 gal · 7s",
        4},
       {"time attack base",
        {{"game_mode", "time_attack"}},
-       [](VelmorSession& s) { s.seconds_left = 4.6; },
+       [](VelmorSession& s) { Set::seconds_left(s) = 4.6; },
        4,
        true,
        "2 gal · 5s",
        5},
       {"economy wants two gallons",
        {{"game_mode", "economy"}},
-       [](VelmorSession& s) { s.fuel = 1; },
+       [](VelmorSession& s) { Set::fuel(s) = 1; },
        4,
        false,
        "1 gal · 35s",
        4},
       {"economy wants an order",
        {{"game_mode", "economy"}},
-       [](VelmorSession& s) { s.orders_left = 0; },
+       [](VelmorSession& s) { Set::orders_left(s) = 0; },
        4,
        false,
        "2 gal · 35s",
@@ -440,7 +453,7 @@ TEST(SessionStars, EachCriterion) {
     s.begin_planning();
     order(s, {E, E, E});
     drive_out(s);
-    ASSERT_EQ(s.phase, "won") << c.name;
+    ASSERT_EQ(s.phase(), SessionPhase::WON) << c.name;
     c.change(s);
     Json stars = VelmorSession::evaluate_stars(&s);
     const Json& criterion = stars["criteria"][static_cast<size_t>(c.criterion)];

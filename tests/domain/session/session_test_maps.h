@@ -42,6 +42,19 @@ inline Json strip_level(int cols, const Json& extra = Json::object(), int rows =
   return level;
 }
 
+// Delivery-window map: route along row 0 to (0,5), stop B at (0,3), windows [[50,75],[100,150]];
+// with at_goal, no B and the final stop at (0,5) instead.
+inline Json window_level(bool at_goal = false) {
+  Json level = strip_level(6, {{"game_mode", "delivery_window"},
+                               {"delivery_windows_ticks", Json::parse("[[50, 75], [100, 150]]")}});
+  if (at_goal) {
+    level["delivery_window_at_goal"] = true;
+  } else {
+    level["checkpoints"] = Json::array({Json::array({0, 3})});
+  }
+  return level;
+}
+
 inline Json pickup(GridCell at, const std::string& kind) {
   return Json{{"at", Json::array({at.row, at.col})}, {"kind", kind}};
 }
@@ -60,7 +73,8 @@ inline bool order(VelmorSession& session, std::initializer_list<GridCell> arrows
 
 // Runs ticks while the van drives (at most max_ticks).
 inline void drive_out(VelmorSession& session, int max_ticks = 20000) {
-  for (int i = 0; i < max_ticks && session.phase == "driving"; ++i) session.advance_sim(1);
+  for (int i = 0; i < max_ticks && session.phase() == SessionPhase::DRIVING; ++i)
+    session.advance_sim(1);
 }
 
 // Records the order of the session's notifications.

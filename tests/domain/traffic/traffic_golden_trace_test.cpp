@@ -123,9 +123,9 @@ TEST(TrafficGoldenTrace, MapsCoverEveryKindOfWait) {
     }
     for (int64_t tick = 0; tick < 2000; ++tick) {
       for (const TrafficVehicleState& s : sim.states_at(tick)) {
-        if (!s.wait_reason.empty() &&
-            std::find(reasons.begin(), reasons.end(), s.wait_reason) == reasons.end()) {
-          reasons.push_back(s.wait_reason);
+        const std::string reason(traffic_wait_name(s.wait_reason));
+        if (!reason.empty() && std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) {
+          reasons.push_back(reason);
         }
       }
     }

@@ -111,9 +111,9 @@ void expect_states(const VelmorTrafficSim& sim, int index, const std::vector<Exp
     EXPECT_EQ(s.from, e.from) << at;
     EXPECT_EQ(s.to, e.to) << at;
     EXPECT_NEAR(s.progress, e.progress, 1e-12) << at;
-    EXPECT_EQ(s.wait_reason, e.wait_reason) << at;
+    EXPECT_EQ(traffic_wait_name(s.wait_reason), e.wait_reason) << at;
     EXPECT_EQ(s.waiting, std::string(e.wait_reason) != "") << at;
-    EXPECT_EQ(s.signal, e.signal) << at;
+    EXPECT_EQ(traffic_signal_name(s.signal), e.signal) << at;
     EXPECT_EQ(s.cell, s.progress < 0.5 ? s.from : s.to) << at;
     EXPECT_EQ(s.heading, s.waiting ? s.incoming : s.to - s.from) << at;
   }
@@ -177,7 +177,7 @@ TEST(VelmorTrafficSim, SignalShuttleRepeatsEvery96TicksFromTick24) {
     EXPECT_EQ(v.gate_schedule[i].start, expected[i].start) << i;
     EXPECT_EQ(v.gate_schedule[i].end, expected[i].end) << i;
     EXPECT_EQ(v.gate_schedule[i].index, expected[i].index) << i;
-    EXPECT_EQ(v.gate_schedule[i].wait, expected[i].wait) << i;
+    EXPECT_EQ(traffic_wait_name(v.gate_schedule[i].wait), expected[i].wait) << i;
   }
   EXPECT_EQ(v.gate_repeat_from, 24);
   EXPECT_EQ(v.period_ticks, 96);
@@ -246,7 +246,7 @@ TEST(VelmorTrafficSim, FaultyVehiclesBecomeInactiveWithAnErrorText) {
   TrafficVehicleState bike = sim.state_at(2, 0);
   EXPECT_TRUE(bike.active);
   EXPECT_EQ(bike.kind, "bike");
-  EXPECT_EQ(bike.signal, "none");
+  EXPECT_EQ(bike.signal, TrafficSignal::NONE);
   EXPECT_EQ(sim.vehicles()[2].stop_index, -1);
   EXPECT_EQ(sim.vehicles()[2].period_ticks, 16);
   EXPECT_EQ(sim.state_at(4, 0).kind, "car");
@@ -345,16 +345,17 @@ TEST(VelmorTrafficSim, GateSchedulesObeyEveryGate) {
       GridCell to = v.cycle[(static_cast<size_t>(seg.index) + 1) % len];
       GridCell heading = to - from;
       auto gate = gates.find(to);
-      if (seg.wait == "signal" || seg.wait == "crosswalk") {
+      const std::string_view wait = traffic_wait_name(seg.wait);
+      if (seg.wait == TrafficWait::SIGNAL || seg.wait == TrafficWait::CROSSWALK) {
         ++waits;
         ASSERT_NE(gate, gates.end());
-        EXPECT_EQ(gate->second.kind, seg.wait);
+        EXPECT_EQ(gate->second.kind, wait);
         // The wait is as short as the gate allows.
         for (int64_t t = seg.start; t < seg.end; ++t) {
-          EXPECT_FALSE(TrafficGates::can_depart(seg.wait, to, heading, t, v.leg_ticks));
+          EXPECT_FALSE(TrafficGates::can_depart(wait, to, heading, t, v.leg_ticks));
         }
       }
-      if (!seg.wait.empty() || gate == gates.end()) continue;
+      if (seg.wait != TrafficWait::NONE || gate == gates.end()) continue;
       if (gate->second.kind == "signal") {
         // Green on departure, and cross traffic stays red until the vehicle is half a leg
         // into the crossing.
