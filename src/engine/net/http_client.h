@@ -98,7 +98,9 @@ class HttpClient {
       std::shared_ptr<HttpExchange> exchange;
       ~CancelUnlessDone() { exchange->cancel(); }
     } guard{exchange};
-    co_await until([exchange] { return exchange->done(); });
+    // A named awaiter: g++ 12 can destroy a capturing temporary inside co_await twice.
+    auto arrival = until([exchange] { return exchange->done(); });
+    co_await arrival;
     // Outside a scheduler the wait cannot happen; the guard then cancels the exchange.
     if (!exchange->done()) co_return HttpResponse{HttpResult::CANCELLED, 0, {}};
     co_return exchange->response();
