@@ -23,6 +23,12 @@ set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Waiting routines hand control from one coroutine to the next (symmetric transfer), which the
+# compiler lowers to tail calls: WebAssembly's tail-call feature must be on (node 20 and current
+# browsers run it).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+
 # SHA-256 needs OpenSSL, which has no web build here; nothing the rules decide uses it, so the web
 # library leaves it out and a program that needs it fails to link.
 velmor_glob(CORE_SOURCES src/engine/core src/domain src/persistence)
