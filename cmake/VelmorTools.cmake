@@ -1,7 +1,8 @@
 # tools/<name>/*.cpp -> build/bin/<name>; bench/<name>.cpp -> build/bin/bench_<name>.
 file(GLOB VELMOR_TOOL_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*)
 foreach(d ${VELMOR_TOOL_DIRS})
-  if(IS_DIRECTORY ${d})
+  # The kit's tools (tools/kit_*) are built by cmake/VelmorKit.cmake with a smaller library.
+  if(IS_DIRECTORY ${d} AND NOT d MATCHES "/kit_[^/]*$")
     file(GLOB_RECURSE tool_sources CONFIGURE_DEPENDS ${d}/*.cpp)
     if(tool_sources)
       get_filename_component(name ${d} NAME)

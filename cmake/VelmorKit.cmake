@@ -1,0 +1,36 @@
+# The city kit: models, pictures and the contact sheet, generated at build time by our own tools
+# into the build tree under their packaged paths (build/generated/<packaged path>). Nothing here
+# is written into the source tree.
+set(VELMOR_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+
+file(GLOB VELMOR_KIT_COMMON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/kit_common/*.cpp)
+add_library(velmor_kit STATIC ${VELMOR_KIT_COMMON})
+target_include_directories(velmor_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(velmor_kit PUBLIC velmor_engine)
+target_compile_definitions(velmor_kit PRIVATE VELMOR_KIT_GENERATED_DIR="${VELMOR_GENERATED_DIR}"
+  VELMOR_KIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+foreach(tool kit_models kit_sheet)
+  file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/${tool}/*.cpp)
+  add_executable(${tool} ${tool_sources})
+  target_link_libraries(${tool} PRIVATE velmor_kit)
+endforeach()
+
+set(VELMOR_KIT_MODELS_STAMP ${VELMOR_GENERATED_DIR}/.kit_models.stamp)
+add_custom_command(
+  OUTPUT ${VELMOR_KIT_MODELS_STAMP}
+  COMMAND $<TARGET_FILE:kit_models> ${VELMOR_GENERATED_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${VELMOR_KIT_MODELS_STAMP}
+  DEPENDS kit_models
+  COMMENT "Generating the city kit models"
+  VERBATIM)
+
+add_custom_target(velmor_kit_assets ALL DEPENDS ${VELMOR_KIT_MODELS_STAMP})
+
+# The game and the kit's tests need the generated files in place.
+add_dependencies(velmor velmor_kit_assets)
+foreach(t test_kit test_kit_render)
+  if(TARGET ${t})
+    add_dependencies(${t} velmor_kit_assets)
+  endif()
+endforeach()
