@@ -1,14 +1,12 @@
 # The city kit: models, pictures and the contact sheet, generated at build time by our own tools
 # into the build tree under their packaged paths (build/generated/<packaged path>). Nothing here
 # is written into the source tree.
-set(VELMOR_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+# VELMOR_GENERATED_DIR comes from VelmorPackage.cmake.
 
 file(GLOB VELMOR_KIT_COMMON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/kit_common/*.cpp)
 add_library(velmor_kit STATIC ${VELMOR_KIT_COMMON})
 target_include_directories(velmor_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(velmor_kit PUBLIC velmor_engine)
-target_compile_definitions(velmor_kit PRIVATE VELMOR_KIT_GENERATED_DIR="${VELMOR_GENERATED_DIR}"
-  VELMOR_KIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 foreach(tool kit_models kit_sheet)
   file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/${tool}/*.cpp)

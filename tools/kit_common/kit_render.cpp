@@ -9,6 +9,7 @@
 #include "domain/biome_profiles.h"
 #include "domain/city_kit.h"
 #include "engine/core/files.h"
+#include "engine/core/package_root.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/gltf_loader.h"
 #include "engine/render/mesh_instance3d.h"
@@ -19,22 +20,6 @@ namespace {
 
 Color hexc(std::string_view text) {
   return Color::from_hex(std::string(text)).value_or(Color(1, 0, 1));
-}
-
-bool safe_packaged(std::string_view p) {
-  if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos ||
-      p.find('\0') != std::string_view::npos) {
-    return false;
-  }
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find('/', start);
-    if (end == std::string_view::npos) end = p.size();
-    std::string_view part = p.substr(start, end - start);
-    if (part == ".." || part == "." || part.empty()) return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 bool keeps_own_material(const std::shared_ptr<Material>& m) {
@@ -54,22 +39,10 @@ void walk(Node* node, const F& f) {
 }  // namespace
 
 std::optional<std::filesystem::path> KitFiles::find(std::string_view packaged) const {
-  if (!safe_packaged(packaged)) return std::nullopt;
-  std::error_code ec;
-  for (const auto& root : {generated, source}) {
-    if (root.empty()) continue;
-    std::filesystem::path file = root / std::string(packaged);
-    if (std::filesystem::is_regular_file(file, ec)) return file;
-  }
-  return std::nullopt;
+  return find_packaged_file(packaged, roots);
 }
 
-KitFiles KitFiles::of_build() {
-  KitFiles f;
-  f.generated = VELMOR_KIT_GENERATED_DIR;
-  f.source = VELMOR_KIT_SOURCE_DIR;
-  return f;
-}
+KitFiles KitFiles::of_build() { return KitFiles{package_roots()}; }
 
 KitLibrary::KitLibrary(KitFiles files) : _files(std::move(files)) {}
 
@@ -110,9 +83,11 @@ std::shared_ptr<Material> KitLibrary::kit_material() {
 std::shared_ptr<ShaderMaterial> KitLibrary::shader(const std::string& name) {
   auto it = _shaders.find(name);
   if (it != _shaders.end()) return it->second;
-  std::string error;
-  auto m = ShaderMaterial::load(_files.source, name, &error);
-  if (!m) last_error = error;
+  std::shared_ptr<ShaderMaterial> m;
+  if (auto file = _files.find("materials/" + name + ".glsl")) {
+    if (auto text = files::read_text(*file, 1 << 20)) m = ShaderMaterial::from_source(name, *text);
+  }
+  if (!m) last_error = "materials/" + name + ".glsl: missing";
   _shaders[name] = m;
   return m;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera3d.h"
@@ -20,14 +21,14 @@
 
 namespace velmor::kit {
 
-// Where the kit's packaged files are found: the generated tree first, then the source tree.
+// Where the kit's packaged files are found: package roots in look-up order (a build's
+// generated tree first, then its source tree).
 struct KitFiles {
-  std::filesystem::path generated;
-  std::filesystem::path source;
+  std::vector<std::filesystem::path> roots;
 
   // The file of a packaged path, or nothing (unsafe or missing paths included).
   std::optional<std::filesystem::path> find(std::string_view packaged) const;
-  // The default folders of this build (VELMOR_* locations baked in at compile time).
+  // The process's package roots.
   static KitFiles of_build();
 };
 

@@ -94,9 +94,8 @@ int main(int argc, char** argv) {
   std::memcpy(texture->pixels.data(), sheet.data(), sheet.byte_size());
   ui::Canvas canvas;
   canvas.draw_texture_rect(texture, ui::Rect2(0, 0, float(sheet_size.x), float(sheet_size.y)));
-  std::string font_path =
-      (kit::KitFiles::of_build().source / "assets/fonts/Poppins-Medium.ttf").string();
-  ui::FontRef font = ui::Font::load(font_path, &error);
+  auto font_file = library.files().find("assets/fonts/Poppins-Medium.ttf");
+  ui::FontRef font = font_file ? ui::Font::load(font_file->string(), &error) : nullptr;
   if (font) {
     for (size_t i = 0; i < paths.size(); ++i) {
       int x = margin + int(i % size_t(columns)) * (cell.x + gap);
