@@ -1,6 +1,7 @@
 // A 15 x 15 board-like scene drawn offscreen at 1280 x 800 with sun shadows: 225 tiles, 300
 // props and 20 cars, each its own MeshInstance3D, so the numbers show what automatic instancing
-// of identical mesh + material pairs buys. Reports frame time and draw calls per frame.
+// of identical mesh + material pairs buys. Reports frame time and draw calls per frame, and on its
+// own the GL-free part of a frame (walking, culling, batching, lights and shadow cascades).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/render/light3d.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/render_list_builder.h"
 #include "engine/render/renderer3d.h"
 
 using namespace velmor;
@@ -150,5 +152,23 @@ void BM_BoardFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoardFrame)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BoardRenderList(benchmark::State& state) {
+  auto world = build_board();
+  RenderListBuilder builder;
+  RenderList list;
+  RenderListRequest request;
+  request.target_size = {1280, 800};
+  for (auto _ : state) {
+    builder.build(world.get(), request, list);
+    benchmark::DoNotOptimize(list.opaque.data());
+  }
+  size_t casters = 0;
+  for (const ShadowCascade& c : list.cascades) casters += c.casters.size();
+  state.counters["batches"] =
+      static_cast<double>(list.opaque.size() + list.overlay.size() + list.transparent.size());
+  state.counters["shadow_batches"] = static_cast<double>(casters);
+}
+BENCHMARK(BM_BoardRenderList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace velmor {
 
-std::string shader_prelude(bool fragment_stage) {
+std::string shader_prelude([[maybe_unused]] bool fragment_stage) {
 #ifdef VELMOR_GLES
   return fragment_stage ? "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n"
                         : "#version 300 es\nprecision highp float;\n";
@@ -88,6 +88,25 @@ GLint GlShader::location(std::string_view name) {
   GLint loc = glGetUniformLocation(_program, key.c_str());
   _locations.emplace(std::move(key), loc);
   return loc;
+}
+
+GLenum GlShader::uniform_type(std::string_view name) {
+  if (!_types_read) {
+    _types_read = true;
+    GLint count = 0;
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      char text[128];
+      GLsizei length = 0;
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(_program, static_cast<GLuint>(i), sizeof text, &length, &size, &type,
+                         text);
+      _types[std::string(text, static_cast<size_t>(length))] = type;
+    }
+  }
+  auto it = _types.find(std::string(name));
+  return it == _types.end() ? 0 : it->second;
 }
 
 void GlShader::set(std::string_view name, int value) {
@@ -334,6 +353,10 @@ GlRenderTarget::~GlRenderTarget() {
 
 GlDevice::GlDevice() = default;
 
+GlDevice::~GlDevice() {
+  if (_empty_vao) glDeleteVertexArrays(1, &_empty_vao);
+}
+
 GlDevice* GlDevice::current() { return g_current; }
 void GlDevice::set_current(GlDevice* device) { g_current = device; }
 
@@ -419,6 +442,26 @@ void GlDevice::clear_depth() {
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
 }
+
+void GlDevice::set_depth_offset(bool enabled, float factor, float units) {
+  if (!enabled) {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return;
+  }
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(factor, units);
+}
+
+void GlDevice::draw_without_buffers(GLenum mode, int vertices) {
+  // Core profiles draw nothing without a bound vertex array, even an empty one.
+  if (!_empty_vao) glGenVertexArrays(1, &_empty_vao);
+  glBindVertexArray(_empty_vao);
+  glDrawArrays(mode, 0, vertices);
+  count_draw_call();
+  glBindVertexArray(0);
+}
+
+void GlDevice::unbind_vertex_array() { glBindVertexArray(0); }
 
 Image GlDevice::read_pixels(int x, int y, int width, int height) const {
   Image out(width, height);

@@ -35,6 +35,8 @@ class GlShader {
   void use() const;
   // -1 when the program has no such active uniform.
   GLint location(std::string_view name);
+  // The GL type of an active uniform (GL_FLOAT_VEC3...), 0 when there is none by that name.
+  GLenum uniform_type(std::string_view name);
   bool has_uniform(std::string_view name) { return location(name) >= 0; }
   void set(std::string_view name, int value);
   void set(std::string_view name, float value);
@@ -53,6 +55,8 @@ class GlShader {
   explicit GlShader(GLuint program) : _program(program) {}
   GLuint _program = 0;
   std::unordered_map<std::string, GLint> _locations;
+  std::unordered_map<std::string, GLenum> _types;  // read on the first uniform_type()
+  bool _types_read = false;
 };
 
 enum class TextureFormat { RGBA8, R8, DEPTH24 };
@@ -179,6 +183,7 @@ struct ScissorRect {
 class GlDevice {
  public:
   GlDevice();
+  ~GlDevice();
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
 
@@ -205,6 +210,14 @@ class GlDevice {
   void set_cull(CullMode mode);
   void clear(const Color& color, bool depth = true);
   void clear_depth();
+  // Pushes drawn depth away by slope `factor` and `units` (shadow maps); off when not enabled.
+  void set_depth_offset(bool enabled, float factor = 0.0f, float units = 0.0f);
+
+  // Draws `vertices` vertices with no vertex buffer (full-screen passes that make their corners
+  // from gl_VertexID).
+  void draw_without_buffers(GLenum mode, int vertices);
+  // Leaves no vertex array bound, so later drawing code starts clean.
+  void unbind_vertex_array();
 
   // Counted by every draw in GlMeshBuffer; the frame loop resets it per frame.
   void count_draw_call() { ++_draw_calls; }
@@ -224,6 +237,7 @@ class GlDevice {
   BlendMode _blend = BlendMode::OPAQUE;
   int _draw_calls = 0;
   std::unique_ptr<GlTexture> _white;
+  GLuint _empty_vao = 0;
 };
 
 }  // namespace velmor

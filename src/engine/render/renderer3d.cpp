@@ -1,16 +1,9 @@
 #include "engine/render/renderer3d.h"
 
 #include <algorithm>
-#include <cmath>
-#include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
 #include "engine/core/log.h"
-#include "engine/render/cpu_particles3d.h"
-#include "engine/render/light3d.h"
-#include "engine/render/mesh_instance3d.h"
-#include "engine/render/multimesh.h"
 #include "engine/render/render_shaders.h"
 
 namespace velmor {
@@ -23,68 +16,15 @@ struct Renderer3D::GpuSurface {
   uint64_t last_used = 0;
 };
 
+// Instances are uploaded as they stand: attributes 4 to 10, seven vec4s.
+static_assert(sizeof(RenderInstance) == 28 * sizeof(float));
+
 struct Renderer3D::Program {
   std::unique_ptr<GlShader> shader;
   uint64_t frame_stamp = 0;
-  // Types of the active uniforms, so a colour can fill a vec3 as well as a vec4.
-  std::map<std::string, GLenum> uniform_types;
-};
-
-struct Renderer3D::Instance {
-  glm::mat4 model;
-  glm::vec4 color;
-  // Indices into the frame's light list (-1 ends the list).
-  glm::vec4 lights0{-1.0f};
-  glm::vec4 lights1{-1.0f};
-};
-
-struct Renderer3D::Batch {
-  GpuSurface* surface = nullptr;
-  const Material* material = nullptr;
-  std::vector<Instance> instances;
-  Aabb bounds;
-  float sort_depth = 0.0f;
 };
 
 namespace {
-
-struct LocalLight {
-  glm::vec3 position;
-  float range;
-  glm::vec3 color;
-  float attenuation;
-  glm::vec4 spot;  // direction, cos of the half-angle; w = -2 for omni lights
-  float spot_attenuation;
-};
-
-struct Item {
-  const Mesh* mesh;
-  size_t surface;
-  const Material* material;
-  glm::mat4 model;
-  glm::vec4 color;
-  Aabb bounds;
-  bool shadow;
-};
-
-// Frustum planes (normal.xyz, d) of a view-projection matrix, pointing inwards.
-std::array<glm::vec4, 6> frustum_planes(const glm::mat4& m) {
-  glm::mat4 t = glm::transpose(m);
-  std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
-                                t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-  for (auto& q : p) q /= glm::length(glm::vec3(q));
-  return p;
-}
-
-bool box_outside(const std::array<glm::vec4, 6>& planes, const Aabb& b) {
-  if (!b.valid) return false;
-  glm::vec3 c = b.center(), h = b.size * 0.5f;
-  for (const auto& p : planes) {
-    float r = h.x * std::fabs(p.x) + h.y * std::fabs(p.y) + h.z * std::fabs(p.z);
-    if (glm::dot(glm::vec3(p), c) + p.w < -r) return true;
-  }
-  return false;
-}
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -101,31 +41,7 @@ int tonemap_code(ToneMapper t) {
 
 }  // namespace
 
-struct Renderer3D::Collected {
-  Camera3D* current_camera = nullptr;
-  Camera3D* first_camera = nullptr;
-  const Environment* environment = nullptr;
-  std::vector<const DirectionalLight3D*> directional;
-  std::vector<LocalLight> locals;
-  // The lights that reach the view, at most MAX_FRAME_LIGHTS, nearest the camera first.
-  std::vector<LocalLight> frame_lights;
-  std::vector<Item> items;
-  // Frame values shared by every program.
-  glm::mat4 view{1.0f}, view_proj{1.0f};
-  glm::vec3 camera_position{0.0f};
-  Environment env;
-  int shadow_light = -1;
-  int cascade_count = 0;
-  std::vector<glm::mat4> cascade_matrix;
-  glm::vec4 cascade_split{0.0f}, cascade_texel{0.0f};
-  glm::vec2 shadow_bias{0.0f};
-  float shadow_blur = 0.0f;
-};
-
-Renderer3D::Renderer3D(GlDevice& device) : _device(device) {
-  _default_material = std::make_shared<StandardMaterial>();
-  _default_material->vertex_color = true;
-}
+Renderer3D::Renderer3D(GlDevice& device) : _device(device) {}
 
 Renderer3D::~Renderer3D() { release_all(); }
 
@@ -136,8 +52,6 @@ void Renderer3D::release_all() {
   _blit.reset();
   _shadow_atlas.reset();
   _view_targets.clear();
-  if (_empty_vao) glDeleteVertexArrays(1, &_empty_vao);
-  _empty_vao = 0;
 }
 
 void Renderer3D::set_shadow_atlas_size(int pixels) {
@@ -179,7 +93,7 @@ Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) 
                                      {8, 4, GL_FLOAT, false, 16 * f},
                                      {9, 4, GL_FLOAT, false, 20 * f},
                                      {10, 4, GL_FLOAT, false, 24 * f}},
-                                    sizeof(Instance));
+                                    sizeof(RenderInstance));
   slot->revision = mesh.revision();
   return slot.get();
 }
@@ -202,17 +116,6 @@ Renderer3D::Program* Renderer3D::program_for(const Material* material) {
     log::error(msg);
     _shader_errors.push_back(msg);
   } else {
-    GLint count = 0;
-    glGetProgramiv(prog->shader->id(), GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i) {
-      char name[128];
-      GLsizei len = 0;
-      GLint size = 0;
-      GLenum type = 0;
-      glGetActiveUniform(prog->shader->id(), static_cast<GLuint>(i), sizeof name, &len, &size,
-                         &type, name);
-      prog->uniform_types[std::string(name, static_cast<size_t>(len))] = type;
-    }
     prog->shader->use();
     prog->shader->set("u_albedo_texture", 0);
     prog->shader->set("u_shadow_map", 1);
@@ -235,206 +138,82 @@ Renderer3D::Program* Renderer3D::depth_program() {
   return raw;
 }
 
-void Renderer3D::collect(Node* node, const Transform3D& parent, Collected& out,
-                         bool parent_visible) {
-  Transform3D g = parent;
-  if (auto* n3 = dynamic_cast<Node3D*>(node)) {
-    if (!n3->visible() || !parent_visible) return;
-    g = parent * n3->transform();
-    if (auto* cam = dynamic_cast<Camera3D*>(node)) {
-      if (!out.first_camera) out.first_camera = cam;
-      if (cam->is_current() && !out.current_camera) out.current_camera = cam;
-    } else if (auto* mi = dynamic_cast<MeshInstance3D*>(node)) {
-      if (const Mesh* mesh = mi->mesh().get()) {
-        glm::mat4 model = g.to_mat4();
-        Aabb bounds = mesh->aabb().transformed(g);
-        for (size_t s = 0; s < mesh->surface_count(); ++s) {
-          auto m = mi->active_material(s);
-          const Material* mat = m ? m.get() : _default_material.get();
-          out.items.push_back({mesh, s, mat, model, glm::vec4(1), bounds,
-                               mi->cast_shadow && mat->casts_shadow && !mat->is_transparent()});
-        }
-      }
-    } else if (auto* mm = dynamic_cast<MultiMeshInstance3D*>(node)) {
-      if (mm->multimesh && mm->multimesh->mesh) {
-        const MultiMesh& m = *mm->multimesh;
-        const Mesh* mesh = m.mesh.get();
-        size_t n = m.drawn_count();
-        for (size_t i = 0; i < n; ++i) {
-          Transform3D t = g * m.transforms[i];
-          glm::vec4 color = i < m.colors.size() ? m.colors[i].to_vec4() : glm::vec4(1);
-          Aabb bounds = mesh->aabb().transformed(t);
-          for (size_t s = 0; s < mesh->surface_count(); ++s) {
-            auto mat_ptr =
-                mm->material_override ? mm->material_override : mesh->surface_material(s);
-            const Material* mat = mat_ptr ? mat_ptr.get() : _default_material.get();
-            out.items.push_back({mesh, s, mat, t.to_mat4(), color, bounds,
-                                 mm->cast_shadow && mat->casts_shadow && !mat->is_transparent()});
-          }
-        }
-      }
-    } else if (auto* pp = dynamic_cast<CpuParticles3D*>(node)) {
-      if (pp->mesh) {
-        std::vector<Transform3D> ts;
-        std::vector<Color> cs;
-        pp->instances(ts, cs);
-        const Mesh* mesh = pp->mesh.get();
-        for (size_t i = 0; i < ts.size(); ++i) {
-          Aabb bounds = mesh->aabb().transformed(ts[i]);
-          for (size_t s = 0; s < mesh->surface_count(); ++s) {
-            auto mat_ptr =
-                pp->material_override ? pp->material_override : mesh->surface_material(s);
-            const Material* mat = mat_ptr ? mat_ptr.get() : _default_material.get();
-            out.items.push_back({mesh, s, mat, ts[i].to_mat4(), cs[i].to_vec4(), bounds, false});
-          }
-        }
-      }
-    } else if (auto* dl = dynamic_cast<DirectionalLight3D*>(node)) {
-      out.directional.push_back(dl);
-    } else if (auto* ol = dynamic_cast<OmniLight3D*>(node)) {
-      LocalLight l;
-      l.position = g.origin;
-      l.range = ol->range;
-      l.color = rgb(ol->color) * ol->energy;
-      l.attenuation = ol->attenuation;
-      l.spot = glm::vec4(0, 0, -1, -2);
-      l.spot_attenuation = 1.0f;
-      if (auto* sl = dynamic_cast<SpotLight3D*>(node)) {
-        glm::vec3 d = glm::normalize(-g.basis[2]);
-        l.spot = glm::vec4(d, std::cos(glm::radians(sl->spot_angle_degrees)));
-        l.spot_attenuation = sl->spot_attenuation;
-      }
-      out.locals.push_back(l);
-    }
-  } else if (auto* we = dynamic_cast<WorldEnvironment*>(node)) {
-    if (!out.environment && we->environment) out.environment = we->environment.get();
-  }
-  for (size_t i = 0; i < node->child_count(); ++i) collect(node->child(i), g, out, true);
-}
-
-void Renderer3D::upload_instances(GpuSurface& s, const std::vector<Instance>& instances) {
-  s.buffer->upload_instances(instances.data(), instances.size() * sizeof(Instance),
+void Renderer3D::upload_instances(GpuSurface& s, const std::vector<RenderInstance>& instances) {
+  s.buffer->upload_instances(instances.data(), instances.size() * sizeof(RenderInstance),
                              instances.size());
 }
 
-void Renderer3D::render_shadows(Collected& c, Camera3D& camera, float aspect,
-                                const DirectionalLight3D& sun) {
+bool Renderer3D::draw_shadows(const RenderList& list) {
+  if (list.cascades.empty()) return false;
   Program* prog = depth_program();
-  if (!prog) return;
+  if (!prog) return false;
   if (!_shadow_atlas) {
     _shadow_atlas = std::make_unique<GlRenderTarget>(_shadow_atlas_size, _shadow_atlas_size,
                                                      GlRenderTarget::Kind::DEPTH_ONLY);
   }
-  int splits = sun.shadow_splits >= 4 ? 4 : (sun.shadow_splits >= 2 ? 2 : 1);
-  float near = camera.near();
-  float far = std::min(camera.far(), std::max(near + 0.1f, sun.shadow_max_distance));
-  if (camera.projection() == Camera3D::Projection::ORTHOGONAL) {
-    // An overhead orthographic view sees its ground from its own distance on; split that range.
-    glm::vec3 fwd = glm::normalize(-camera.global_transform().basis[2]);
-    float ground_hit = std::fabs(fwd.y) > 1e-3f ? camera.global_position().y / -fwd.y : 0.0f;
-    if (ground_hit > 0.0f) {
-      float span = camera.size() * 1.5f + 4.0f;
-      near = std::max(near, ground_hit - span);
-      far = std::min(far + ground_hit, ground_hit + span);
-    }
-  }
-  float lambda = camera.projection() == Camera3D::Projection::PERSPECTIVE ? 0.75f : 0.0f;
-  int res = _shadow_atlas_size / 2;
-  glm::vec3 dir = sun.direction();
-  glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 light_rot = glm::lookAt(glm::vec3(0), dir, up);
-  const glm::mat4 bias_m(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
-
   _device.bind_target(_shadow_atlas.get());
   _device.set_depth(true, true);
   _device.set_blend(BlendMode::OPAQUE);
   _device.set_cull(CullMode::DISABLED);
   _device.clear_depth();
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
+  _device.set_depth_offset(true, 1.5f, 3.0f);
   prog->shader->use();
-
-  c.cascade_matrix.assign(4, glm::mat4(1.0f));
-  float prev = near;
-  for (int i = 0; i < splits; ++i) {
-    float t = float(i + 1) / splits;
-    float lin = near + (far - near) * t;
-    float lg = near * std::pow(far / near, t);
-    float split = lambda * lg + (1.0f - lambda) * lin;
-    auto corners = camera.frustum_corners(prev, split, aspect);
-    glm::vec3 centre(0.0f);
-    for (auto& p : corners) centre += p;
-    centre /= 8.0f;
-    float radius = 0.0f;
-    for (auto& p : corners) radius = std::max(radius, glm::length(p - centre));
-    radius = std::ceil(radius * 16.0f) / 16.0f;
-    float texel = 2.0f * radius / res;
-    // Snap the centre to whole texels in light space so the shadow edges do not crawl.
-    glm::vec3 ls = glm::vec3(light_rot * glm::vec4(centre, 1.0f));
-    ls.x = std::floor(ls.x / texel) * texel;
-    ls.y = std::floor(ls.y / texel) * texel;
-    const float back = 60.0f;  // casters behind the slice (tall props, the camera's back)
-    glm::mat4 view =
-        glm::translate(glm::mat4(1.0f), -(ls + glm::vec3(0, 0, radius + back))) * light_rot;
-    glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + back);
-    glm::mat4 vp = proj * view;
-    c.cascade_matrix[i] = bias_m * vp;
-    c.cascade_split[i] = split;
-    c.cascade_texel[i] = texel;
-    prev = split;
-
-    glViewport((i % 2) * res, (i / 2) * res, res, res);
-    prog->shader->set("u_view_proj", vp);
-    auto planes = frustum_planes(vp);
-    std::map<std::pair<uint64_t, size_t>, Batch> batches;
-    for (const Item& it : c.items) {
-      if (!it.shadow || box_outside(planes, it.bounds)) continue;
-      Batch& b = batches[{it.mesh->id(), it.surface}];
-      if (!b.surface) b.surface = gpu_surface(*it.mesh, it.surface);
-      b.instances.push_back({it.model, it.color, glm::vec4(-1.0f), glm::vec4(-1.0f)});
-    }
-    for (auto& [key, b] : batches) {
-      upload_instances(*b.surface, b.instances);
-      b.surface->buffer->draw_instanced();
+  // Cascade i fills quarter (i % 2, i / 2) of the atlas, counted from its bottom-left corner.
+  const int res = _shadow_atlas_size / 2;
+  for (size_t i = 0; i < list.cascades.size(); ++i) {
+    const ShadowCascade& cascade = list.cascades[i];
+    _device.set_viewport(static_cast<int>(i % 2) * res,
+                         _shadow_atlas_size - res - static_cast<int>(i / 2) * res, res, res);
+    prog->shader->set("u_view_proj", cascade.view_proj);
+    for (const RenderBatch& b : cascade.casters) {
+      GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+      upload_instances(*surface, b.instances);
+      surface->buffer->draw_instanced();
       ++_stats.shadow_draw_calls;
     }
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  c.cascade_count = splits;
-  c.shadow_bias = glm::vec2(sun.shadow_bias * 4.0f, sun.shadow_normal_bias);
-  c.shadow_blur = sun.shadow_blur;
+  _device.set_depth_offset(false);
+  return true;
 }
 
-void Renderer3D::set_frame_uniforms(Program& p, Collected& c) {
+void Renderer3D::set_frame_uniforms(Program& p, const RenderList& list, int cascade_count) {
   if (p.frame_stamp == _frame) return;
   p.frame_stamp = _frame;
   GlShader& s = *p.shader;
-  s.set("u_view_proj", c.view_proj);
-  s.set("u_view", c.view);
-  s.set("u_camera_position", c.camera_position);
+  const Environment& env = list.environment;
+  s.set("u_view_proj", list.view_proj);
+  s.set("u_view", list.view);
+  s.set("u_camera_position", list.camera_position);
   s.set("u_time", _time);
-  s.set("u_ambient", rgb(c.env.ambient_color) * c.env.ambient_energy);
+  s.set("u_ambient", rgb(env.ambient_color) * env.ambient_energy);
   std::vector<glm::vec3> dirs, colors;
-  for (size_t i = 0; i < c.directional.size() && i < rs::MAX_DIRECTIONAL; ++i) {
-    dirs.push_back(c.directional[i]->direction());
-    colors.push_back(rgb(c.directional[i]->color) * c.directional[i]->energy);
+  for (const RenderDirectionalLight& d : list.directional) {
+    dirs.push_back(d.direction);
+    colors.push_back(d.color);
   }
   s.set("u_dir_count", static_cast<int>(dirs.size()));
   s.set("u_dir_direction", dirs);
   s.set("u_dir_color", colors);
-  s.set("u_shadow_light", c.shadow_light);
-  s.set("u_cascade_count", c.cascade_count);
-  if (c.cascade_count > 0) {
-    s.set("u_cascade_matrix", c.cascade_matrix);
-    s.set("u_cascade_split", c.cascade_split);
-    s.set("u_cascade_texel", c.cascade_texel);
-    s.set("u_shadow_bias", c.shadow_bias);
-    s.set("u_shadow_blur", c.shadow_blur);
+  s.set("u_shadow_light", list.shadow_light);
+  s.set("u_cascade_count", cascade_count);
+  if (cascade_count > 0) {
+    std::vector<glm::mat4> matrices(rs::MAX_CASCADES, glm::mat4(1.0f));
+    glm::vec4 splits(0.0f), texels(0.0f);
+    for (int i = 0; i < cascade_count; ++i) {
+      matrices[i] = list.cascades[i].lookup;
+      splits[i] = list.cascades[i].split;
+      texels[i] = list.cascades[i].texel;
+    }
+    s.set("u_cascade_matrix", matrices);
+    s.set("u_cascade_split", splits);
+    s.set("u_cascade_texel", texels);
+    s.set("u_shadow_bias", list.shadow_bias);
+    s.set("u_shadow_blur", list.shadow_blur);
     s.set("u_shadow_atlas_texel", glm::vec2(1.0f / _shadow_atlas_size));
   }
   std::vector<glm::vec4> pos_range, color_att, spot;
   std::vector<float> spot_att;
-  for (const auto& l : c.frame_lights) {
+  for (const RenderLight& l : list.lights) {
     pos_range.emplace_back(l.position, l.range);
     color_att.emplace_back(l.color, l.attenuation);
     spot.push_back(l.spot);
@@ -444,12 +223,12 @@ void Renderer3D::set_frame_uniforms(Program& p, Collected& c) {
   s.set("u_light_color_attenuation", color_att);
   s.set("u_light_spot", spot);
   s.set("u_light_spot_attenuation", spot_att);
-  s.set("u_fog_enabled", c.env.fog_enabled ? 1 : 0);
-  s.set("u_fog_color", rgb(c.env.fog_color));
-  s.set("u_fog_params", glm::vec2(c.env.fog_density, c.env.fog_start));
-  s.set("u_tonemap", tonemap_code(c.env.tonemap));
-  s.set("u_exposure", c.env.exposure);
-  s.set("u_white", c.env.white);
+  s.set("u_fog_enabled", env.fog_enabled ? 1 : 0);
+  s.set("u_fog_color", rgb(env.fog_color));
+  s.set("u_fog_params", glm::vec2(env.fog_density, env.fog_start));
+  s.set("u_tonemap", tonemap_code(env.tonemap));
+  s.set("u_exposure", env.exposure);
+  s.set("u_white", env.white);
 }
 
 void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
@@ -492,8 +271,7 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
               } else {
                 c = v;
               }
-              auto t = p.uniform_types.find(name);
-              if (t != p.uniform_types.end() && t->second == GL_FLOAT_VEC3) {
+              if (s.uniform_type(name) == GL_FLOAT_VEC3) {
                 s.set(name, glm::vec3(c));
               } else {
                 s.set(name, c);
@@ -516,35 +294,47 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
   _device.set_cull(m->cull_mode);
 }
 
-void Renderer3D::draw_batch(Batch& b, Program& p, bool main_pass, Collected& c) {
-  set_frame_uniforms(p, c);
-  set_material_uniforms(p, b.material);
-  p.shader->set("u_opaque", b.material->is_transparent() ? 0 : 1);
-  upload_instances(*b.surface, b.instances);
-  b.surface->buffer->draw_instanced();
-  _stats.instances += static_cast<int>(b.instances.size());
+void Renderer3D::draw_batches(const std::vector<RenderBatch>& batches, int cascade_count) {
+  for (const RenderBatch& b : batches) {
+    Program* p = program_for(b.material);
+    if (!p) continue;
+    p->shader->use();
+    set_frame_uniforms(*p, _list, cascade_count);
+    set_material_uniforms(*p, b.material);
+    p->shader->set("u_opaque", b.material->is_transparent() ? 0 : 1);
+    GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+    upload_instances(*surface, b.instances);
+    surface->buffer->draw_instanced();
+    _stats.instances += static_cast<int>(b.instances.size());
+    ++_stats.batches;
+  }
 }
 
-namespace {
-// Up to eight of the frame's lights whose reach touches the box, nearest first.
-void assign_lights(const std::vector<LocalLight>& lights, const Aabb& box, glm::vec4& a,
-                   glm::vec4& b) {
-  a = b = glm::vec4(-1.0f);
-  if (lights.empty() || !box.valid) return;
-  std::pair<float, int> picked[rs::MAX_FRAME_LIGHTS];
-  int n = 0;
-  glm::vec3 lo = box.position, hi = box.end(), centre = box.center();
-  for (size_t i = 0; i < lights.size(); ++i) {
-    const LocalLight& l = lights[i];
-    if (glm::length(glm::clamp(l.position, lo, hi) - l.position) > l.range) continue;
-    picked[n++] = {glm::length(l.position - centre), static_cast<int>(i)};
+void Renderer3D::draw_sky(const RenderList& list) {
+  if (!list.sky) return;
+  if (!_sky) {
+    std::string error;
+    _sky = GlShader::create(rs::SKY_VERTEX, rs::SKY_FRAGMENT, &error);
+    if (!_sky) log::error("sky shader: " + error);
   }
-  std::sort(picked, picked + n);
-  for (int k = 0; k < n && k < rs::MAX_LIGHTS_PER_OBJECT; ++k) {
-    (k < 4 ? a : b)[k % 4] = static_cast<float>(picked[k].second);
-  }
+  if (!_sky) return;
+  const Environment& env = list.environment;
+  _sky->use();
+  _sky->set("u_inverse_view_proj", glm::inverse(list.view_proj));
+  _sky->set("u_sky_top", rgb(env.sky_top));
+  _sky->set("u_sky_horizon", rgb(env.sky_horizon));
+  _sky->set("u_ground_bottom", rgb(env.ground_bottom));
+  _sky->set("u_ground_horizon", rgb(env.ground_horizon));
+  _sky->set("u_energy", env.sky_energy);
+  _sky->set("u_tonemap", tonemap_code(env.tonemap));
+  _sky->set("u_exposure", env.exposure);
+  _sky->set("u_white", env.white);
+  // Drawn after the opaque groups at the far plane, so only uncovered pixels pay for it.
+  _device.set_depth(true, false);
+  _device.set_blend(BlendMode::OPAQUE);
+  _device.set_cull(CullMode::DISABLED);
+  _device.draw_without_buffers(GL_TRIANGLES, 3);
 }
-}  // namespace
 
 bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* environment,
                         GlRenderTarget* target, bool transparent_background) {
@@ -553,157 +343,35 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   if (!world) return false;
   int calls_before = _device.draw_calls();
   if (target) _device.bind_target(target);
-  glm::ivec2 size = _device.target_size();
-  if (size.x <= 0 || size.y <= 0) return false;
+  RenderListRequest request;
+  request.camera = camera;
+  request.environment = environment;
+  request.target_size = _device.target_size();
+  request.transparent_background = transparent_background;
+  request.shadow_cascade_resolution = _shadow_atlas_size / 2;
+  if (!_builder.build(world, request, _list)) return false;
+  _stats.culled = _list.culled;
 
-  Collected c;
-  collect(world, Transform3D(), c, true);
-  if (!camera) camera = c.current_camera ? c.current_camera : c.first_camera;
-  if (!camera) return false;
-  c.env = environment ? *environment : (c.environment ? *c.environment : Environment());
-  float aspect = float(size.x) / float(size.y);
-  c.view = camera->view_matrix();
-  c.view_proj = camera->projection_matrix(aspect) * c.view;
-  c.camera_position = camera->global_position();
-
-  // The first visible shadow-casting directional light gets the shadow map.
   GlRenderTarget* out_target = _device.bound_target();
-  for (size_t i = 0; i < c.directional.size() && i < rs::MAX_DIRECTIONAL; ++i) {
-    if (c.directional[i]->shadow_enabled) {
-      c.shadow_light = static_cast<int>(i);
-      render_shadows(c, *camera, aspect, *c.directional[i]);
-      break;
-    }
-  }
+  const int cascade_count = draw_shadows(_list) ? static_cast<int>(_list.cascades.size()) : 0;
   _device.bind_target(out_target);
 
-  // Background.
-  Color clear = transparent_background ? Color(0, 0, 0, 0) : c.env.background_color;
+  Color clear = transparent_background ? Color(0, 0, 0, 0) : _list.environment.background_color;
   _device.set_depth(true, true);
   _device.clear(clear, true);
-  if (_shadow_atlas && c.cascade_count > 0) _shadow_atlas->depth()->bind(1);
+  if (cascade_count > 0) _shadow_atlas->depth()->bind(1);
 
-  // Opaque groups, one instanced draw per mesh surface + material.
-  auto planes = frustum_planes(c.view_proj);
-  // Depth along the view axis sorts transparents the same way for both projections.
-  const glm::vec3 camera_forward =
-      glm::normalize(-camera->global_transform().orthonormalized().basis[2]);
-  {
-    std::vector<std::pair<float, size_t>> seen;
-    for (size_t i = 0; i < c.locals.size(); ++i) {
-      const LocalLight& l = c.locals[i];
-      bool outside = false;
-      for (const auto& p : planes) outside |= glm::dot(glm::vec3(p), l.position) + p.w < -l.range;
-      if (!outside && l.range > 0.0f && glm::length(l.color) > 0.0f)
-        seen.push_back({glm::length(l.position - c.camera_position), i});
-    }
-    std::stable_sort(seen.begin(), seen.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (size_t k = 0; k < seen.size() && k < rs::MAX_FRAME_LIGHTS; ++k)
-      c.frame_lights.push_back(c.locals[seen[k].second]);
-  }
-  std::map<std::tuple<uint64_t, uint64_t, size_t>, Batch> opaque;
-  // Transparent items group too (one emitter's particles, a row of glass panes), with their
-  // instances sorted back to front inside the group and the groups by their farthest instance.
-  std::map<std::tuple<int, uint64_t, uint64_t, size_t>, std::vector<std::pair<float, Instance>>>
-      transparent_groups;
-  std::map<std::tuple<int, uint64_t, uint64_t, size_t>, Batch> transparent_batches;
-  for (const Item& it : c.items) {
-    if (box_outside(planes, it.bounds)) {
-      ++_stats.culled;
-      continue;
-    }
-    if (it.material->is_transparent()) {
-      auto key = std::make_tuple(it.material->render_priority, it.material->id(), it.mesh->id(),
-                                 it.surface);
-      Batch& b = transparent_batches[key];
-      if (!b.surface) {
-        b.surface = gpu_surface(*it.mesh, it.surface);
-        b.material = it.material;
-      }
-      b.bounds = b.bounds.merged(it.bounds);
-      Instance inst{it.model, it.color};
-      assign_lights(c.frame_lights, it.bounds, inst.lights0, inst.lights1);
-      transparent_groups[key].push_back(
-          {glm::dot(it.bounds.center() - c.camera_position, camera_forward), inst});
-      continue;
-    }
-    Batch& b = opaque[{it.material->id(), it.mesh->id(), it.surface}];
-    if (!b.surface) {
-      b.surface = gpu_surface(*it.mesh, it.surface);
-      b.material = it.material;
-    }
-    Instance inst{it.model, it.color};
-    assign_lights(c.frame_lights, it.bounds, inst.lights0, inst.lights1);
-    b.instances.push_back(inst);
-    b.bounds = b.bounds.merged(it.bounds);
-  }
-  auto draw_sky = [&] {
-    if (c.env.background == BackgroundMode::SKY && !transparent_background) {
-      if (!_sky) {
-        std::string error;
-        _sky = GlShader::create(rs::SKY_VERTEX, rs::SKY_FRAGMENT, &error);
-        if (!_sky) log::error("sky shader: " + error);
-      }
-      if (_sky) {
-        if (!_empty_vao) glGenVertexArrays(1, &_empty_vao);
-        _sky->use();
-        _sky->set("u_inverse_view_proj", glm::inverse(c.view_proj));
-        _sky->set("u_sky_top", rgb(c.env.sky_top));
-        _sky->set("u_sky_horizon", rgb(c.env.sky_horizon));
-        _sky->set("u_ground_bottom", rgb(c.env.ground_bottom));
-        _sky->set("u_ground_horizon", rgb(c.env.ground_horizon));
-        _sky->set("u_energy", c.env.sky_energy);
-        _sky->set("u_tonemap", tonemap_code(c.env.tonemap));
-        _sky->set("u_exposure", c.env.exposure);
-        _sky->set("u_white", c.env.white);
-        // Drawn after the opaque groups at the far plane, so only uncovered pixels pay for it.
-        _device.set_depth(true, false);
-        _device.set_blend(BlendMode::OPAQUE);
-        _device.set_cull(CullMode::DISABLED);
-        glBindVertexArray(_empty_vao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        _device.count_draw_call();
-      }
-    }
-  };
-  // Depth-tested opaque groups, the sky behind them, then the ones drawn over everything.
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) draw_sky();
-    for (auto& [key, b] : opaque) {
-      if (b.material->no_depth_test != (pass == 1)) continue;
-      if (Program* p = program_for(b.material)) {
-        p->shader->use();
-        draw_batch(b, *p, true, c);
-        ++_stats.batches;
-      }
-    }
-  }
-  std::vector<Batch> transparent;
-  for (auto& [key, group] : transparent_groups) {
-    std::stable_sort(group.begin(), group.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    Batch& b = transparent_batches[key];
-    b.sort_depth = group.front().first;
-    for (auto& [depth, inst] : group) b.instances.push_back(inst);
-    transparent.push_back(std::move(b));
-  }
-  std::stable_sort(transparent.begin(), transparent.end(), [](const Batch& a, const Batch& b) {
-    if (a.material->render_priority != b.material->render_priority)
-      return a.material->render_priority < b.material->render_priority;
-    return a.sort_depth > b.sort_depth;
-  });
-  for (auto& b : transparent) {
-    if (Program* p = program_for(b.material)) {
-      p->shader->use();
-      draw_batch(b, *p, true, c);
-      ++_stats.batches;
-    }
-  }
+  // Depth-tested opaque groups, the sky behind them, the ones drawn over everything, then the
+  // transparent ones back to front.
+  draw_batches(_list.opaque, cascade_count);
+  draw_sky(_list);
+  draw_batches(_list.overlay, cascade_count);
+  draw_batches(_list.transparent, cascade_count);
+
   _device.set_blend(BlendMode::OPAQUE);
   _device.set_depth(false, true);
   _device.set_cull(CullMode::DISABLED);
-  glBindVertexArray(0);
+  _device.unbind_vertex_array();
   _stats.draw_calls = _device.draw_calls() - calls_before;
   if (_frame % 120 == 0) evict_unused();
   return true;
@@ -744,7 +412,6 @@ void Renderer3D::draw_texture_rect(GlTexture* texture, int x, int y, int width, 
       return;
     }
   }
-  if (!_empty_vao) glGenVertexArrays(1, &_empty_vao);
   glm::vec2 ts = glm::vec2(_device.target_size());
   _blit->use();
   _blit->set("u_rect", glm::vec4(x / ts.x * 2.0f - 1.0f, 1.0f - (y + height) / ts.y * 2.0f,
@@ -756,10 +423,7 @@ void Renderer3D::draw_texture_rect(GlTexture* texture, int x, int y, int width, 
   _device.set_depth(false, false);
   _device.set_cull(CullMode::DISABLED);
   _device.set_blend(BlendMode::ALPHA);
-  glBindVertexArray(_empty_vao);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  _device.count_draw_call();
-  glBindVertexArray(0);
+  _device.draw_without_buffers(GL_TRIANGLE_STRIP, 4);
   _device.set_blend(BlendMode::OPAQUE);
 }
 

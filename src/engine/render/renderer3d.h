@@ -13,12 +13,11 @@
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_list.h"
+#include "engine/render/render_list_builder.h"
 #include "engine/render/render_view.h"
 
 namespace velmor {
-
-class Light3D;
-class DirectionalLight3D;
 
 struct RenderStats {
   int draw_calls = 0;  // GL draw calls of the last render (shadows included)
@@ -28,12 +27,12 @@ struct RenderStats {
   int culled = 0;     // objects outside the view
 };
 
-// The forward renderer. It walks a world branch each frame, creates GPU copies of meshes,
-// programs and targets on first use (the scene holds none), groups identical mesh surface +
-// material pairs into instanced draws, renders the sun's cascaded shadow map into a 2 x 2 atlas
-// and lights every object with the directional lights, ambient light and the (at most eight)
-// nearest omni or spot lights that reach it, chosen per instance, then fog and tone mapping in the
-// same pass.
+// The forward renderer. Each frame its RenderListBuilder walks a world branch into a render list
+// (culled, instanced batches, each instance's nearest lights, the sun's shadow cascades); the
+// renderer then draws that list through the GL device: GPU copies of meshes, programs and targets
+// made on first use (the scene holds none), the cascaded shadow map in a 2 x 2 atlas, and every
+// object lit by the directional lights, ambient light and its (at most eight) omni or spot
+// lights, with fog and tone mapping in the same pass.
 class Renderer3D {
  public:
   explicit Renderer3D(GlDevice& device);
@@ -64,6 +63,8 @@ class Renderer3D {
   Image capture() const;
 
   const RenderStats& stats() const { return _stats; }
+  // What the last render() drew.
+  const RenderList& render_list() const { return _list; }
   // Seconds for shader materials' time input.
   void set_time(float seconds) { _time = seconds; }
   // Side of the square shadow atlas in pixels (each cascade gets a quarter).
@@ -77,19 +78,17 @@ class Renderer3D {
  private:
   struct GpuSurface;
   struct Program;
-  struct Instance;
-  struct Batch;
-  struct Collected;
 
   GpuSurface* gpu_surface(const Mesh& mesh, size_t surface);
   Program* program_for(const Material* material);
   Program* depth_program();
-  void collect(Node* node, const Transform3D& parent, Collected& out, bool parent_visible);
-  void render_shadows(Collected& c, Camera3D& camera, float aspect, const DirectionalLight3D& sun);
-  void draw_batch(Batch& batch, Program& program, bool main_pass, Collected& c);
+  // Draws the list's shadow casters into the atlas; false when there is no shadow to sample.
+  bool draw_shadows(const RenderList& list);
+  void draw_batches(const std::vector<RenderBatch>& batches, int cascade_count);
+  void draw_sky(const RenderList& list);
   void set_material_uniforms(Program& p, const Material* m);
-  void set_frame_uniforms(Program& p, Collected& c);
-  void upload_instances(GpuSurface& s, const std::vector<Instance>& instances);
+  void set_frame_uniforms(Program& p, const RenderList& list, int cascade_count);
+  void upload_instances(GpuSurface& s, const std::vector<RenderInstance>& instances);
   void evict_unused();
 
   GlDevice& _device;
@@ -102,14 +101,14 @@ class Renderer3D {
   std::map<std::string, std::unique_ptr<Program>> _programs;
   std::unique_ptr<GlShader> _sky;
   std::unique_ptr<GlShader> _blit;
-  GLuint _empty_vao = 0;
   struct ViewTarget {
     std::unique_ptr<GlRenderTarget> target;
     std::weak_ptr<void> owner;
   };
   std::unordered_map<uint64_t, ViewTarget> _view_targets;
   std::vector<std::string> _shader_errors;
-  std::shared_ptr<StandardMaterial> _default_material;
+  RenderListBuilder _builder;
+  RenderList _list;
   std::vector<float> _scratch;
 };
 

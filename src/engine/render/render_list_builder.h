@@ -1,0 +1,56 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/render/render_list.h"
+#include "engine/render/transform3d.h"
+
+namespace velmor {
+
+class Camera3D;
+class DirectionalLight3D;
+class Node;
+class StandardMaterial;
+
+// What the builder needs to know of the frame besides the world.
+struct RenderListRequest {
+  Camera3D* camera = nullptr;                // null: the world's current camera, else its first
+  const Environment* environment = nullptr;  // null: the world's own
+  glm::ivec2 target_size{0};
+  bool transparent_background = false;
+  int shadow_cascade_resolution = 2048;  // pixels a side of each cascade's part of the atlas
+};
+
+// The GL-free half of the 3D renderer: walks a world branch, culls against the view, groups
+// identical mesh surface + material pairs into instanced batches, picks each instance's nearest
+// lights and lays out the sun's shadow cascades with their casters. Keeps its working storage
+// from frame to frame.
+class RenderListBuilder {
+ public:
+  RenderListBuilder();
+  ~RenderListBuilder();
+  RenderListBuilder(const RenderListBuilder&) = delete;
+  RenderListBuilder& operator=(const RenderListBuilder&) = delete;
+
+  // Fills `out` for one frame; false (and `out` cleared) when there is no camera to draw through.
+  bool build(Node* world, const RenderListRequest& request, RenderList& out);
+
+  // The material of surfaces that have none (vertex colours, white).
+  const StandardMaterial& default_material() const { return *_default_material; }
+
+ private:
+  struct Item;
+  struct Collected;
+
+  void collect(Node* node, const Transform3D& parent, Collected& out);
+  void add_shadow_cascades(const Camera3D& camera, float aspect, const DirectionalLight3D& sun,
+                           int resolution, RenderList& out) const;
+  void choose_lights(RenderList& out) const;
+  void batch_visible(const glm::vec3& camera_forward, RenderList& out);
+
+  std::shared_ptr<StandardMaterial> _default_material;
+  std::unique_ptr<Collected> _collected;
+};
+
+}  // namespace velmor
