@@ -5,12 +5,14 @@
 .PHONY: setup configure build test bench clean play web
 
 JOBS ?= $(shell nproc)
+# WERROR=ON stops the build on any warning in our code (CI sets it).
+WERROR ?= OFF
 
 setup:
 	@tools/setup.sh
 
 configure: setup
-	@cmake --preset default >/dev/null
+	@cmake --preset default -DVELMOR_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build --preset default -j $(JOBS)

@@ -8,6 +8,7 @@
 #include "engine/core/json_util.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/user_args.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera3d.h"
@@ -104,6 +105,7 @@ std::unique_ptr<Node> build_placeholder_board() {
 }  // namespace
 
 int run_desktop_game(const std::vector<std::string>& user_args) {
+  set_user_args(user_args);
   SdlPlatform platform;
   PlatformConfig config;
   config.title = "Velmor Drift";

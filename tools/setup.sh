@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs whatever the build needs and this machine lacks. Safe to run again: when everything is
-# present it changes nothing. Called by every Makefile target that builds.
+# present it changes nothing, and it only ever names missing packages (no recommended extras, no
+# upgrades of what is already there). Called by every Makefile target that builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,7 +34,7 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO apt-get install -y -qq --no-install-recommends --no-upgrade "${missing[@]}"
 fi
 
 # Further set-up steps (fonts and other packaged assets) live in tools/setup.d/, run in order.

@@ -127,12 +127,12 @@ class Node {
   virtual void enter_tree() {}
   virtual void exit_tree() {}
   virtual void ready() {}
-  virtual void process(double delta) {}
+  virtual void process(double /*delta*/) {}
   // Every input event, deepest and last nodes first, until one is marked handled
   // (SceneTree::set_input_as_handled).
-  virtual void input(const InputEvent& event) {}
+  virtual void input(const InputEvent& /*event*/) {}
   // Events nobody (nor the UI) handled, in the same order.
-  virtual void unhandled_input(const InputEvent& event) {}
+  virtual void unhandled_input(const InputEvent& /*event*/) {}
   // The parent changed (attached or detached); used by transform-carrying subclasses.
   virtual void parent_changed() {}
 

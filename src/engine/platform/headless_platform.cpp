@@ -4,7 +4,7 @@ namespace velmor {
 
 HeadlessPlatform::HeadlessPlatform() : _start(std::chrono::steady_clock::now()) {}
 
-bool HeadlessPlatform::init(const PlatformConfig& config, std::string* error) {
+bool HeadlessPlatform::init(const PlatformConfig& config, std::string* /*error*/) {
   _size = config.window_size;
   return true;
 }

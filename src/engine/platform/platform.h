@@ -53,18 +53,18 @@ class Platform {
   virtual SafeArea safe_area() const = 0;
   // Height of an on-screen keyboard covering the window (0 on desktop).
   virtual int virtual_keyboard_height() const { return 0; }
-  virtual void set_window_title(const std::string& title) {}
+  virtual void set_window_title(const std::string& /*title*/) {}
   // Resizes the window (screen units); a full-screen or maximised window keeps its size until
   // it is made windowed again.
-  virtual void set_window_size(glm::ivec2 size) {}
+  virtual void set_window_size(glm::ivec2 /*size*/) {}
   virtual WindowMode window_mode() const { return WindowMode::WINDOWED; }
-  virtual void set_window_mode(WindowMode mode) {}
+  virtual void set_window_mode(WindowMode /*mode*/) {}
   void set_fullscreen(bool fullscreen) {
     set_window_mode(fullscreen ? WindowMode::FULLSCREEN : WindowMode::WINDOWED);
   }
   bool is_fullscreen() const { return window_mode() == WindowMode::FULLSCREEN; }
   // Starts or stops text-input events (on-screen keyboards open with it).
-  virtual void set_text_input(bool enabled) {}
+  virtual void set_text_input(bool /*enabled*/) {}
 
   // Seconds since an arbitrary start, monotonic.
   virtual double now_seconds() const = 0;

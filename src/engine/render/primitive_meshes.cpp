@@ -112,7 +112,7 @@ MeshArrays cylinder(float top_radius, float bottom_radius, float height, int rad
 
 namespace {
 // Latitude/longitude grid; `profile(v)` gives (radius, y, normal y-part scale) for v in 0..1.
-MeshArrays lathe(int seg, int rings, const std::vector<glm::vec2>& ring_r_y,
+MeshArrays lathe(int seg, const std::vector<glm::vec2>& ring_r_y,
                  const std::vector<glm::vec2>& ring_normals) {
   MeshArrays a;
   int rows = static_cast<int>(ring_r_y.size());
@@ -150,7 +150,7 @@ MeshArrays sphere(float radius, float height, int radial_segments, int rings) {
     ry.push_back({s * radius, c * radius * yscale});
     nn.push_back({s, c / std::max(1e-6f, yscale)});
   }
-  return lathe(seg, rg, ry, nn);
+  return lathe(seg, ry, nn);
 }
 
 MeshArrays capsule(float radius, float height, int radial_segments, int rings) {
@@ -167,7 +167,7 @@ MeshArrays capsule(float radius, float height, int radial_segments, int rings) {
     ry.push_back({std::sin(phi) * radius, -half_body + std::cos(phi) * radius});
     nn.push_back({std::sin(phi), std::cos(phi)});
   }
-  return lathe(seg, rg, ry, nn);
+  return lathe(seg, ry, nn);
 }
 
 MeshArrays torus(float inner_radius, float outer_radius, int rings, int ring_segments) {

@@ -50,7 +50,7 @@ class Button : public BaseButton {
   StyleBoxRef state_style() const;
   // Room a subclass keeps for its own drawing at the left of the content (check marks).
   virtual Vec2 lead_size() const { return Vec2(0.0f); }
-  virtual void draw_lead(Canvas& canvas, const Rect2& area) {}
+  virtual void draw_lead(Canvas& /*canvas*/, const Rect2& /*area*/) {}
   Rect2 content_area() const;
 
  private:

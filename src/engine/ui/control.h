@@ -128,7 +128,7 @@ class Control : public Node {
   // Hit test in control-local coordinates; controls with round shapes may narrow it.
   virtual bool has_point(Vec2 local) const;
   // Points this control takes before its children do (a scroll bar drawn over the content).
-  virtual bool claims_point_over_children(Vec2 local) const { return false; }
+  virtual bool claims_point_over_children(Vec2 /*local*/) const { return false; }
 
   // ---- texts
   // Translate texts at display time, and again on a locale change (on by default).
@@ -172,10 +172,10 @@ class Control : public Node {
   virtual void layout_children();
   void layout_anchored_child(Control& child, const Rect2& parent_rect);
   void draw_tree(Canvas& canvas);
-  virtual void draw(Canvas& canvas) {}
+  virtual void draw(Canvas& /*canvas*/) {}
   // Called after the children are drawn (focus rings, scroll bars).
-  virtual void draw_over(Canvas& canvas) {}
-  virtual void gui_input(const InputEvent& event) {}
+  virtual void draw_over(Canvas& /*canvas*/) {}
+  virtual void gui_input(const InputEvent& /*event*/) {}
   virtual void mouse_entered_hook() {}
   virtual void mouse_exited_hook() {}
   virtual void focus_entered_hook() {}

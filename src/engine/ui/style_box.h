@@ -29,7 +29,7 @@ class StyleBox {
   // The rectangle left for content inside a control of this rectangle.
   Rect2 content_rect(const Rect2& rect) const;
 
-  virtual void draw(Canvas& canvas, const Rect2& rect) const {}
+  virtual void draw(Canvas& /*canvas*/, const Rect2& /*rect*/) const {}
   virtual std::shared_ptr<StyleBox> duplicate() const { return std::make_shared<StyleBox>(*this); }
 
  protected:

@@ -60,7 +60,7 @@ TEST(AtomicWrite, FailureHalfWayKeepsTheOldFile) {
   EXPECT_FALSE(ok);
   EXPECT_NE(error.find("disk full"), std::string::npos);
   EXPECT_EQ(testing::read_text(path), "old contents");
-  EXPECT_FALSE(files::atomic_write(path, [](std::ostream& out) { return false; }));
+  EXPECT_FALSE(files::atomic_write(path, [](std::ostream&) { return false; }));
   EXPECT_EQ(testing::read_text(path), "old contents");
   int entries = 0;
   for (auto& e : fs::directory_iterator(dir.path())) entries += 1, (void)e;

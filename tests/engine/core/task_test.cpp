@@ -1,3 +1,5 @@
+#include "engine/core/task.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
-#include "engine/core/task.h"
 
 namespace velmor {
 namespace {
@@ -126,7 +127,7 @@ Task<int> child_value(int base) {
   co_return base * 2;
 }
 
-Task<> parent_routine(std::vector<int>* out, bool* child_destroyed) {
+Task<> parent_routine(std::vector<int>* out) {
   int a = co_await child_value(5);
   out->push_back(a);
   int b = co_await child_value(a);
@@ -136,8 +137,7 @@ Task<> parent_routine(std::vector<int>* out, bool* child_destroyed) {
 TEST(Tasks, AwaitingAnotherRoutineReturnsItsValue) {
   SceneTree tree;
   std::vector<int> out;
-  bool unused = false;
-  auto h = tree.start(parent_routine(&out, &unused));
+  auto h = tree.start(parent_routine(&out));
   tree.process_frame(DT);
   EXPECT_EQ(out, (std::vector<int>{10}));
   tree.process_frame(DT);
