@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/gl_device.h"
+#include "engine/ui/textured_shader.h"
 
 namespace velmor::ui {
 
@@ -11,34 +12,6 @@ namespace {
 
 // Textures unused for this many frames give their GPU copy back.
 constexpr uint64_t TEXTURE_IDLE_FRAMES = 600;
-
-constexpr const char* VERTEX_SHADER = R"(
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform vec4 u_transform;  // pixel = point * scale + offset, then to clip space
-uniform vec2 u_target_size;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  vec2 pixel = a_position * u_transform.xy + u_transform.zw;
-  vec2 ndc = vec2(pixel.x / u_target_size.x * 2.0 - 1.0, 1.0 - pixel.y / u_target_size.y * 2.0);
-  gl_Position = vec4(ndc, 0.0, 1.0);
-  v_uv = a_uv;
-  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
-}
-)";
-
-constexpr const char* FRAGMENT_SHADER = R"(
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-out vec4 frag_color;
-void main() {
-  vec4 texel = v_uv.x < -0.5 ? vec4(1.0) : texture(u_texture, v_uv);
-  frag_color = texel * v_color;
-}
-)";
 
 }  // namespace
 
@@ -83,7 +56,8 @@ bool CanvasRenderer::draw(GlDevice& device, const Canvas& canvas, float scale, V
   _last_draw_calls = 0;
   if (!_shader) {
     std::string why;
-    _shader = GlShader::create(VERTEX_SHADER, FRAGMENT_SHADER, &why);
+    _shader = GlShader::create(textured_vertex_source(TexturedSpace::CANVAS),
+                               textured_fragment_source(TexturedSpace::CANVAS), &why);
     if (!_shader) {
       if (error) *error = "canvas shader: " + why;
       end_frame();

@@ -7,36 +7,11 @@
 
 #include "engine/render/camera3d.h"
 #include "engine/render/gl_device.h"
+#include "engine/ui/textured_shader.h"
 
 namespace velmor::ui {
 
 namespace {
-
-constexpr const char* VERTEX_SHADER = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_view_projection;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  gl_Position = u_view_projection * vec4(a_position, 1.0);
-  v_uv = a_uv;
-  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
-}
-)";
-
-constexpr const char* FRAGMENT_SHADER = R"(
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-out vec4 frag_color;
-void main() {
-  vec4 texel = v_uv.x < -0.5 ? vec4(1.0) : texture(u_texture, v_uv);
-  frag_color = texel * v_color;
-  if (frag_color.a < 0.004) discard;
-}
-)";
 
 void gather(Node* node, std::vector<const Overlay3D*>& out) {
   if (auto* n3 = dynamic_cast<Node3D*>(node); n3 && !n3->visible()) return;
@@ -77,7 +52,8 @@ bool Label3DRenderer::render(GlDevice& device, Node* world, const Camera3D& came
   if (labels.empty()) return true;
   if (!_shader) {
     std::string why;
-    _shader = GlShader::create(VERTEX_SHADER, FRAGMENT_SHADER, &why);
+    _shader = GlShader::create(textured_vertex_source(TexturedSpace::WORLD),
+                               textured_fragment_source(TexturedSpace::WORLD), &why);
     if (!_shader) {
       if (error) *error = "label shader: " + why;
       return false;
