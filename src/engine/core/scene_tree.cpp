@@ -21,17 +21,6 @@ SceneTree::~SceneTree() {
   _root.reset();
 }
 
-double SceneTree::clock_now(Clock clock) const {
-  switch (clock) {
-    case Clock::PAUSABLE:
-      return _pausable_time;
-    case Clock::REAL:
-      return _real_time;
-    default:
-      return _frame_time;
-  }
-}
-
 namespace {
 void collect_processing(Node* node, std::vector<NodeRef<Node>>& out) {
   out.emplace_back(node);
@@ -40,17 +29,12 @@ void collect_processing(Node* node, std::vector<NodeRef<Node>>& out) {
 }  // namespace
 
 void SceneTree::process_frame(double delta, double real_delta) {
-  if (delta < 0.0) delta = 0.0;
-  if (real_delta < 0.0) real_delta = delta;
-  ++_frame;
-  _delta = delta;
-  _real_delta = real_delta;
-  _frame_time += delta;
-  if (!_paused) _pausable_time += delta;
-  _real_time += real_delta;
+  _clock.advance(delta, real_delta, _paused);
+  delta = _clock.delta;
+  real_delta = _clock.real_delta;
 
   process_frame_started.emit();
-  _tasks.step_frame(_frame, _frame_time, _pausable_time, _real_time);
+  _tasks.step_frame();
 
   // Nodes added during this pass process from the next frame on.
   std::vector<NodeRef<Node>> order;
@@ -64,7 +48,7 @@ void SceneTree::process_frame(double delta, double real_delta) {
   // Tweens and timers made during this frame start counting next frame.
   auto tweens = _tweens;
   for (auto& [tween, made_in] : tweens) {
-    if (made_in >= _frame || !tween->is_valid()) continue;
+    if (made_in >= _clock.frame || !tween->is_valid()) continue;
     if (tween->bound_node_gone()) {
       tween->kill();
       continue;
@@ -86,7 +70,7 @@ void SceneTree::process_frame(double delta, double real_delta) {
   }
   auto timers = _timers;
   for (auto& [timer, made_in] : timers) {
-    if (made_in < _frame) timer->step(delta, real_delta, _paused);
+    if (made_in < _clock.frame) timer->step(delta, real_delta, _paused);
   }
   std::erase_if(_tweens, [](const auto& t) { return !t.first->is_valid(); });
   std::erase_if(_timers, [](const auto& t) { return t.first->is_done(); });
@@ -97,6 +81,7 @@ void SceneTree::process_frame(double delta, double real_delta) {
 }
 
 void SceneTree::frame_drawn() {
+  ++_clock.drawn;
   _tasks.step_frame_drawn();
   flush_deferred();
   flush_deletes();
@@ -106,14 +91,14 @@ std::shared_ptr<Tween> SceneTree::create_tween(const Node* node) {
   auto tween = std::make_shared<Tween>();
   if (node) tween->bind_node(node);
   // It first advances in the frame after the one it was made in.
-  _tweens.emplace_back(tween, _frame);
+  _tweens.emplace_back(tween, _clock.frame);
   return tween;
 }
 
 std::shared_ptr<SceneTimer> SceneTree::create_timer(double seconds, Clock clock, const Node* node) {
   auto timer = std::make_shared<SceneTimer>(seconds, clock);
   if (node) timer->bind_node(node);
-  _timers.emplace_back(timer, _frame);
+  _timers.emplace_back(timer, _clock.frame);
   return timer;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/frame_clock.h"
 #include "engine/core/input_event.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_timer.h"
@@ -36,10 +37,11 @@ class SceneTree {
   void process_frame(double delta, double real_delta = -1.0);
   void frame_drawn();
 
-  uint64_t frame_count() const { return _frame; }
-  double delta() const { return _delta; }
-  double real_delta() const { return _real_delta; }
-  double clock_now(Clock clock) const;
+  uint64_t frame_count() const { return _clock.frame; }
+  double delta() const { return _clock.delta; }
+  double real_delta() const { return _clock.real_delta; }
+  double clock_now(Clock clock) const { return _clock.now(clock); }
+  const FrameClock& clock() const { return _clock; }
 
   void set_paused(bool paused) { _paused = paused; }
   bool paused() const { return _paused; }
@@ -88,20 +90,15 @@ class SceneTree {
   void flush_deferred();
   void flush_deletes();
 
+  FrameClock _clock;
   std::unique_ptr<Node> _root;
-  TaskScheduler _tasks;
+  TaskScheduler _tasks{_clock};
   // Each with the frame it was made in.
   std::vector<std::pair<std::shared_ptr<Tween>, uint64_t>> _tweens;
   std::vector<std::pair<std::shared_ptr<SceneTimer>, uint64_t>> _timers;
   std::vector<std::function<void()>> _deferred;
   std::vector<NodeRef<Node>> _delete_queue;
   std::function<bool(const InputEvent&)> _gui_input;
-  uint64_t _frame = 0;
-  double _delta = 0.0;
-  double _real_delta = 0.0;
-  double _frame_time = 0.0;
-  double _pausable_time = 0.0;
-  double _real_time = 0.0;
   bool _paused = false;
   bool _input_handled = false;
   bool _quit = false;

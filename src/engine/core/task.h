@@ -8,17 +8,12 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/frame_clock.h"
+
 namespace velmor {
 
 class Node;
 class TaskScheduler;
-
-// Which clock a wait or a timer follows.
-enum class Clock {
-  FRAME,     // sum of frame deltas; keeps running while the tree is paused
-  PAUSABLE,  // sum of frame deltas while the tree is not paused
-  REAL,      // wall-clock seconds between frames
-};
 
 namespace detail {
 

@@ -34,17 +34,6 @@ void TaskHandle::cancel() {
 
 TaskScheduler::~TaskScheduler() { cancel_all(); }
 
-double TaskScheduler::clock_now(Clock clock) const {
-  switch (clock) {
-    case Clock::PAUSABLE:
-      return _pausable_time;
-    case Clock::REAL:
-      return _real_time;
-    default:
-      return _frame_time;
-  }
-}
-
 TaskHandle TaskScheduler::start_handle(std::coroutine_handle<> handle, detail::PromiseBase* promise,
                                        const Node* owner) {
   auto record = std::make_unique<detail::TaskRecord>();
@@ -71,8 +60,8 @@ bool TaskScheduler::register_wait(detail::TaskRecord* record, std::coroutine_han
                                   detail::WaitRequest request) {
   record->leaf = leaf;
   record->waiting = true;
-  record->wait_frame = _frame;
-  record->wait_draw = _draws;
+  record->wait_frame = _clock.frame;
+  record->wait_draw = _clock.drawn;
   if (request.kind == detail::WaitRequest::Kind::SECONDS) {
     record->deadline = clock_now(request.clock) + request.seconds;
   }
@@ -152,22 +141,18 @@ void TaskScheduler::resume_where(Pred pred) {
   collect();
 }
 
-void TaskScheduler::step_frame(uint64_t frame, double frame_time, double pausable_time,
-                               double real_time) {
-  _frame = frame;
-  _frame_time = frame_time;
-  _pausable_time = pausable_time;
-  _real_time = real_time;
+void TaskScheduler::step_frame() {
+  const uint64_t frame = _clock.frame;
   using Kind = detail::WaitRequest::Kind;
-  resume_where([this](detail::TaskRecord& r) {
+  resume_where([this, frame](detail::TaskRecord& r) {
     if (owner_gone(r)) return true;  // resume() cancels it
     switch (r.wait.kind) {
       case Kind::NEXT_FRAME:
-        return r.wait_frame < _frame;
+        return r.wait_frame < frame;
       case Kind::SECONDS:
-        return r.wait_frame < _frame && clock_now(r.wait.clock) >= r.deadline;
+        return r.wait_frame < frame && clock_now(r.wait.clock) >= r.deadline;
       case Kind::UNTIL:
-        return r.wait_frame < _frame && (!r.wait.condition || r.wait.condition());
+        return r.wait_frame < frame && (!r.wait.condition || r.wait.condition());
       default:
         return false;
     }
@@ -175,10 +160,9 @@ void TaskScheduler::step_frame(uint64_t frame, double frame_time, double pausabl
 }
 
 void TaskScheduler::step_frame_drawn() {
-  ++_draws;
   resume_where([this](detail::TaskRecord& r) {
     return owner_gone(r) ||
-           (r.wait.kind == detail::WaitRequest::Kind::FRAME_DRAWN && r.wait_draw < _draws);
+           (r.wait.kind == detail::WaitRequest::Kind::FRAME_DRAWN && r.wait_draw < _clock.drawn);
   });
 }
 

@@ -28,11 +28,12 @@ struct TaskRecord {
 };
 }  // namespace detail
 
-// Runs waiting routines. The owner of the frame loop calls step_frame() once per frame with the
-// clocks already advanced, and step_frame_drawn() after drawing. Tests drive it with a fake clock.
+// Runs waiting routines on the frame clock it is given (the scene tree's). The owner of the frame
+// loop advances the clock, then calls step_frame(); after drawing it counts the frame drawn, then
+// calls step_frame_drawn(). Tests drive it with a fake clock.
 class TaskScheduler {
  public:
-  TaskScheduler() = default;
+  explicit TaskScheduler(const FrameClock& clock) : _clock(clock) {}
   ~TaskScheduler();
   TaskScheduler(const TaskScheduler&) = delete;
   TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -46,16 +47,17 @@ class TaskScheduler {
     return start_handle(handle, &handle.promise(), owner);
   }
 
-  // Advances to `frame` with the three clocks' current readings and resumes what is due.
-  void step_frame(uint64_t frame, double frame_time, double pausable_time, double real_time);
+  // Resumes what is due at the clock's current frame and readings.
+  void step_frame();
+  // Resumes what waited for a frame to be drawn.
   void step_frame_drawn();
   // Drops routines whose owner is gone.
   void sweep_orphans();
   void cancel_all();
 
   size_t active_count() const { return _records.size(); }
-  uint64_t frame() const { return _frame; }
-  double clock_now(Clock clock) const;
+  uint64_t frame() const { return _clock.frame; }
+  double clock_now(Clock clock) const { return _clock.now(clock); }
 
   // Internal: used by the awaitables.
   bool register_wait(detail::TaskRecord* record, std::coroutine_handle<> leaf,
@@ -72,12 +74,8 @@ class TaskScheduler {
   template <typename Pred>
   void resume_where(Pred pred);
 
+  const FrameClock& _clock;
   std::vector<std::unique_ptr<detail::TaskRecord>> _records;
-  uint64_t _frame = 0;
-  uint64_t _draws = 0;
-  double _frame_time = 0.0;
-  double _pausable_time = 0.0;
-  double _real_time = 0.0;
 };
 
 }  // namespace velmor
