@@ -8,7 +8,7 @@ add_library(velmor_kit STATIC ${VELMOR_KIT_COMMON})
 target_include_directories(velmor_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(velmor_kit PUBLIC velmor_engine)
 
-foreach(tool kit_models kit_sheet)
+foreach(tool kit_models kit_sheet kit_art)
   file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/${tool}/*.cpp)
   add_executable(${tool} ${tool_sources})
   target_link_libraries(${tool} PRIVATE velmor_kit)
@@ -23,7 +23,21 @@ add_custom_command(
   COMMENT "Generating the city kit models"
   VERBATIM)
 
-add_custom_target(velmor_kit_assets ALL DEPENDS ${VELMOR_KIT_MODELS_STAMP})
+# Pictures of the board (campaign cards, menu backdrop, start-up poster, atelier catalogue),
+# rendered offscreen with the kit just made.
+set(VELMOR_KIT_ART_STAMP ${VELMOR_GENERATED_DIR}/.kit_art.stamp)
+add_custom_command(
+  OUTPUT ${VELMOR_KIT_ART_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+          $<TARGET_FILE:kit_art> ${VELMOR_GENERATED_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${VELMOR_KIT_ART_STAMP}
+  DEPENDS kit_art ${VELMOR_KIT_MODELS_STAMP} ${CMAKE_SOURCE_DIR}/data/levels.json
+          ${CMAKE_SOURCE_DIR}/assets/brand/velmor_icon.svg
+  COMMENT "Rendering the kit's pictures"
+  VERBATIM)
+
+add_custom_target(velmor_kit_assets ALL DEPENDS ${VELMOR_KIT_MODELS_STAMP} ${VELMOR_KIT_ART_STAMP})
+add_dependencies(velmor_kit_assets velmor_assets)
 
 # The game and the kit's tests need the generated files in place.
 add_dependencies(velmor velmor_kit_assets)

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "domain/biome_profiles.h"
 #include "domain/city_kit.h"
@@ -13,6 +15,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/gltf_loader.h"
 #include "engine/render/mesh_instance3d.h"
+#include "engine/ui/canvas_renderer.h"
 
 namespace velmor::kit {
 
@@ -273,6 +276,43 @@ Image OffscreenGl::render(Node* world, Camera3D* camera, glm::ivec2 size, int su
   Image shot = _renderer->capture();
   d.bind_target(nullptr);
   return ss == 1 ? shot : shot.resized(size.x, size.y);
+}
+
+Image draw_over(OffscreenGl& gl, const Image& base, const std::function<void(ui::Canvas&)>& draw) {
+  GlDevice& device = gl.device();
+  GlRenderTarget target(base.width(), base.height());
+  device.bind_target(&target);
+  device.clear(Color(0, 0, 0, 0));
+  auto texture = std::make_shared<ui::Texture>(base.width(), base.height());
+  std::memcpy(texture->pixels.data(), base.data(), base.byte_size());
+  ui::Canvas canvas;
+  canvas.draw_texture_rect(texture, ui::Rect2(0, 0, float(base.width()), float(base.height())));
+  draw(canvas);
+  ui::CanvasRenderer renderer;
+  std::string error;
+  Image out = base;
+  if (renderer.draw(device, canvas, 1.0f, ui::Vec2(0.0f), &error)) {
+    out = device.read_pixels(0, 0, base.width(), base.height());
+  }
+  renderer.release();
+  device.bind_target(nullptr);
+  return out;
+}
+
+Image composite(const Image& bottom, const Image& top) {
+  Image out = bottom;
+  size_t n = size_t(std::min(bottom.width() * bottom.height(), top.width() * top.height()));
+  const uint8_t* t = top.data();
+  uint8_t* o = out.data();
+  for (size_t i = 0; i < n; ++i) {
+    float a = float(t[i * 4 + 3]) / 255.0f;
+    for (int k = 0; k < 3; ++k) {
+      o[i * 4 + k] =
+          uint8_t(std::lround(float(t[i * 4 + k]) * a + float(o[i * 4 + k]) * (1.0f - a)));
+    }
+    o[i * 4 + 3] = uint8_t(std::max(o[i * 4 + 3], t[i * 4 + 3]));
+  }
+  return out;
 }
 
 bool save_webp(const Image& image, const std::filesystem::path& path, float quality,

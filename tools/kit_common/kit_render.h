@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
@@ -18,6 +19,7 @@
 #include "engine/render/model_scene.h"
 #include "engine/render/node3d.h"
 #include "engine/render/renderer3d.h"
+#include "engine/ui/canvas.h"
 
 namespace velmor::kit {
 
@@ -103,6 +105,11 @@ class OffscreenGl {
   SdlPlatform _platform;
   std::unique_ptr<Renderer3D> _renderer;
 };
+
+// Draws 2D over a picture (text, frames) with the UI canvas and returns the result.
+Image draw_over(OffscreenGl& gl, const Image& base, const std::function<void(ui::Canvas&)>& draw);
+// Alpha-composites `top` over `bottom` (same size).
+Image composite(const Image& bottom, const Image& top);
 
 // Writes a picture as WebP (lossy at `quality`, or lossless when quality is above 100).
 bool save_webp(const Image& image, const std::filesystem::path& path, float quality,

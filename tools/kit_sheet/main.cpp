@@ -1,6 +1,7 @@
 // kit_sheet: one contact sheet of the whole kit, every model rendered the way the editor's
 // previews frame it, with its file name below.
 //   kit_sheet --screenshot out.png [--only SUBSTRING] [--columns N]
+//   kit_sheet --pictures out.png [--columns N] FILE...   (lays pictures, WebP or PNG, side by side)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,8 +19,41 @@ using namespace velmor;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: kit_sheet --screenshot out.png [--only SUBSTRING] [--columns N]\n");
+  std::fprintf(stderr,
+               "usage: kit_sheet --screenshot out.png [--only SUBSTRING] [--columns N]\n"
+               "       kit_sheet --pictures out.png [--columns N] FILE...\n");
   return 2;
+}
+
+// Pictures in a grid on the kit's cream, each cell the size of the largest picture.
+int lay_out_pictures(const std::string& out, const std::vector<std::string>& files, int columns) {
+  std::vector<Image> images;
+  glm::ivec2 cell(1, 1);
+  for (const std::string& f : files) {
+    Image img;
+    std::string error;
+    if (!Image::load_file(f, img, &error)) {
+      std::fprintf(stderr, "kit_sheet: %s: %s\n", f.c_str(), error.c_str());
+      return 1;
+    }
+    cell = glm::max(cell, glm::ivec2(img.width(), img.height()));
+    images.push_back(std::move(img));
+  }
+  const int gap = 12;
+  int cols = std::min<int>(columns, int(images.size()));
+  int rows = int((images.size() + size_t(cols) - 1) / size_t(cols));
+  Image sheet(gap + cols * (cell.x + gap), gap + rows * (cell.y + gap),
+              Color::from_hex("#F6E3BC").value());
+  for (size_t i = 0; i < images.size(); ++i) {
+    sheet.blit(images[i], gap + int(i % size_t(cols)) * (cell.x + gap),
+               gap + int(i / size_t(cols)) * (cell.y + gap));
+  }
+  std::string error;
+  if (!sheet.save_png(out, &error)) {
+    std::fprintf(stderr, "kit_sheet: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 std::string file_stem(const std::string& path) {
@@ -32,7 +66,8 @@ std::string file_stem(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot, only;
+  std::string screenshot, only, pictures;
+  std::vector<std::string> picture_files;
   int columns = 14;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -42,9 +77,17 @@ int main(int argc, char** argv) {
       only = argv[++i];
     } else if (a == "--columns" && i + 1 < argc) {
       columns = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--pictures" && i + 1 < argc) {
+      pictures = argv[++i];
+    } else if (!pictures.empty() && !a.empty() && a[0] != '-') {
+      picture_files.push_back(a);
     } else {
       return usage();
     }
+  }
+  if (!pictures.empty()) {
+    if (picture_files.empty()) return usage();
+    return lay_out_pictures(pictures, picture_files, columns == 14 ? 3 : columns);
   }
   if (screenshot.empty()) return usage();
 
