@@ -310,6 +310,33 @@ void MeshBuilder::sphere(glm::vec3 center, glm::vec3 radii, int sides, int rings
   end_part(part);
 }
 
+void MeshBuilder::dome(glm::vec3 base, glm::vec3 radii, int sides, int rings, Rgb color) {
+  int part = begin_part();
+  auto point = [&](int ring, int side) {
+    float lat = 0.5f * PI * float(ring) / float(rings);
+    float lon = 2.0f * PI * (float(side) + 0.5f * float(ring % 2)) / float(sides);
+    return base + glm::vec3(std::sin(lat) * std::cos(lon) * radii.x, std::cos(lat) * radii.y,
+                            std::sin(lat) * std::sin(lon) * radii.z);
+  };
+  glm::vec3 inside = base + glm::vec3(0, radii.y * 0.3f, 0);
+  for (int r = 0; r < rings; ++r) {
+    for (int s = 0; s < sides; ++s) {
+      glm::vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
+      glm::vec3 mid = (a + b + c + d) * 0.25f;
+      if (r == 0) {
+        face(*this, {a, c, d}, mid - inside, color);
+      } else {
+        face(*this, {a, b, c}, mid - inside, color);
+        face(*this, {a, c, d}, mid - inside, color);
+      }
+    }
+  }
+  std::vector<glm::vec3> rim;
+  for (int s = 0; s < sides; ++s) rim.push_back(point(rings, s));
+  face(*this, rim, glm::vec3(0, -1, 0), color);
+  end_part(part);
+}
+
 void MeshBuilder::polygon(const std::vector<glm::vec2>& outline, float y, Rgb color) {
   std::vector<glm::vec2> pts = outline;
   if (signed_area(pts) < 0.0f) std::reverse(pts.begin(), pts.end());

@@ -50,6 +50,8 @@ class MeshBuilder {
   // A cylinder along x (wheels), centred at `center`.
   void wheel(glm::vec3 center, float radius, float width, int sides, Rgb tyre, Rgb hub);
   void sphere(glm::vec3 center, glm::vec3 radii, int sides, int rings, Rgb color);
+  // The upper half of a sphere standing on its flat base at `base`.
+  void dome(glm::vec3 base, glm::vec3 radii, int sides, int rings, Rgb color);
   // A flat-topped prism: the outline (x, z pairs, counter-clockwise seen from above) extruded
   // from y0 to y1.
   void prism(const std::vector<glm::vec2>& outline, float y0, float y1, Rgb color,

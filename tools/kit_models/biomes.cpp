@@ -82,9 +82,9 @@ ModelData terreno(const Biome& b) {
     }
   } else {
     // A snowdrift mound with rocks poking through.
-    m.sphere({-0.2f, Y0, 0}, {0.8f, 0.42f, 0.7f}, 10, 5, hex("#F4F8FB"));
-    m.sphere({0.45f, Y0, 0.35f}, {0.5f, 0.28f, 0.45f}, 9, 4, hex("#EAF1F6"));
-    m.sphere({0.5f, Y0 + 0.05f, -0.45f}, {0.22f, 0.2f, 0.2f}, 6, 3, hex("#8E9AA8"));
+    m.dome({-0.2f, Y0, 0}, {0.8f, 0.42f, 0.7f}, 10, 3, hex("#F4F8FB"));
+    m.dome({0.45f, Y0, 0.35f}, {0.5f, 0.28f, 0.45f}, 9, 3, hex("#EAF1F6"));
+    m.dome({0.5f, Y0, -0.45f}, {0.22f, 0.24f, 0.2f}, 6, 2, hex("#8E9AA8"));
     m.sphere({-0.6f, Y0 + 0.2f, 0.45f}, {0.16f, 0.15f, 0.14f}, 6, 3, hex("#7F8B99"));
   }
   return k.build();
@@ -190,17 +190,17 @@ ModelData marco(const Biome& b) {
     m.pop();
   } else {
     // A snowman by a lantern signpost.
-    m.sphere({-0.1f, Y0, 0.05f}, {0.42f, 0.4f, 0.42f}, 10, 6, hex("#F7FAFC"));
-    m.sphere({-0.1f, Y0 + 0.66f, 0.05f}, glm::vec3(0.28f), 10, 6, hex("#F7FAFC"));
-    m.sphere({-0.1f, Y0 + 1.05f, 0.05f}, glm::vec3(0.19f), 10, 6, hex("#F7FAFC"));
-    m.cylinder({-0.1f, Y0 + 1.2f, 0.05f}, 0.16f, 0.16f, 0.03f, 10, pal::INK);
-    m.cylinder({-0.1f, Y0 + 1.22f, 0.05f}, 0.11f, 0.1f, 0.2f, 10, pal::INK);
-    m.push(at({-0.1f, Y0 + 1.05f, 0.24f}) * tilt_x(PI_F * 0.5f));
+    m.sphere({-0.1f, Y0 + 0.3f, 0.05f}, {0.42f, 0.36f, 0.42f}, 10, 6, hex("#F7FAFC"));
+    m.sphere({-0.1f, Y0 + 0.86f, 0.05f}, glm::vec3(0.28f), 10, 6, hex("#F7FAFC"));
+    m.sphere({-0.1f, Y0 + 1.25f, 0.05f}, glm::vec3(0.19f), 10, 6, hex("#F7FAFC"));
+    m.cylinder({-0.1f, Y0 + 1.4f, 0.05f}, 0.16f, 0.16f, 0.03f, 10, pal::INK);
+    m.cylinder({-0.1f, Y0 + 1.42f, 0.05f}, 0.11f, 0.1f, 0.2f, 10, pal::INK);
+    m.push(at({-0.1f, Y0 + 1.25f, 0.24f}) * tilt_x(PI_F * 0.5f));
     m.cylinder({0, 0, 0}, 0.035f, 0.0f, 0.16f, 6, hex("#F08A3C"));
     m.pop();
-    m.torus({-0.1f, Y0 + 0.86f, 0.05f}, 0.2f, 0.05f, 12, 5, hex("#C94F6D"));
+    m.torus({-0.1f, Y0 + 1.06f, 0.05f}, 0.2f, 0.05f, 12, 5, hex("#C94F6D"));
     for (int s = -1; s <= 1; s += 2) {
-      m.sphere({-0.1f + 0.07f * float(s), Y0 + 1.1f, 0.22f}, glm::vec3(0.025f), 5, 3, pal::INK);
+      m.sphere({-0.1f + 0.07f * float(s), Y0 + 1.3f, 0.22f}, glm::vec3(0.025f), 5, 3, pal::INK);
     }
     m.cylinder({0.55f, Y0, -0.3f}, 0.035f, 0.03f, 1.4f, 8, hex("#3F4B4E"));
     m.box({0.55f, Y0 + 1.52f, -0.3f}, {0.18f, 0.22f, 0.18f}, hex("#FFE6A8"), 0.03f);
@@ -275,9 +275,9 @@ ModelData obstaculo(const Biome& b) {
     m.box({0, Y0 + 0.2f, 0.72f}, {1.7f, 0.05f, 0.04f}, hex("#A57A52"));
   } else {
     // Ice boulders with a sled leaning on them.
-    m.sphere({-0.3f, Y0, -0.1f}, {0.5f, 0.55f, 0.45f}, 6, 3, hex("#BFD9E8"));
-    m.sphere({0.35f, Y0, 0.1f}, {0.42f, 0.46f, 0.4f}, 6, 3, hex("#A9CADF"));
-    m.sphere({0.0f, Y0, 0.5f}, {0.3f, 0.22f, 0.26f}, 7, 3, hex("#F4F8FB"));
+    m.dome({-0.3f, Y0, -0.1f}, {0.5f, 0.55f, 0.45f}, 6, 2, hex("#BFD9E8"));
+    m.dome({0.35f, Y0, 0.1f}, {0.42f, 0.46f, 0.4f}, 6, 2, hex("#A9CADF"));
+    m.dome({0.0f, Y0, 0.5f}, {0.3f, 0.22f, 0.26f}, 7, 2, hex("#F4F8FB"));
     m.push(at({0.45f, Y0 + 0.2f, 0.55f}) * tilt_x(-0.9f));
     m.box({0, 0, 0}, {0.36f, 0.03f, 0.6f}, hex("#C94F6D"), 0.01f);
     m.box({-0.16f, -0.04f, 0}, {0.03f, 0.05f, 0.66f}, hex("#3F4B4E"));

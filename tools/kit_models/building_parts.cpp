@@ -91,7 +91,8 @@ void Building::door(glm::vec3 p, glm::vec3 out, glm::vec2 size, Rgb color, Rgb f
         hex("#CFC3AE"), 0.01f);
 }
 
-void Building::awning(glm::vec3 p, glm::vec3 out, float width, Rgb a, Rgb b, int stripes) {
+void Building::awning(glm::vec3 p, glm::vec3 out, float width, Rgb a, Rgb b, int stripes,
+                      float depth) {
   MeshBuilder& m = paint();
   bool along_x = std::abs(out.z) > 0.5f;
   float yaw = along_x ? (out.z > 0 ? 0.0f : PI_F) : (out.x > 0 ? PI_F * 0.5f : -PI_F * 0.5f);
@@ -99,14 +100,14 @@ void Building::awning(glm::vec3 p, glm::vec3 out, float width, Rgb a, Rgb b, int
   float w = width / float(stripes);
   for (int i = 0; i < stripes; ++i) {
     float x = -width * 0.5f + w * (float(i) + 0.5f);
-    m.box({x, 0, 0.16f}, {w + 0.002f, 0.025f, 0.34f}, i % 2 ? b : a, 0.006f);
+    m.box({x, 0, depth * 0.47f}, {w + 0.002f, 0.025f, depth}, i % 2 ? b : a, 0.006f);
   }
   m.pop();
   // The scalloped valance hanging from the front edge.
   m.push(at(p, yaw));
   for (int i = 0; i < stripes; ++i) {
     float x = -width * 0.5f + w * (float(i) + 0.5f);
-    m.box({x, -0.17f, 0.31f}, {w * 0.9f, 0.07f, 0.02f}, i % 2 ? b : a, 0.01f);
+    m.box({x, -depth * 0.5f, depth * 0.91f}, {w * 0.9f, 0.07f, 0.02f}, i % 2 ? b : a, 0.01f);
   }
   m.pop();
 }

@@ -33,7 +33,8 @@ class Building {
   // A door on the face with outward normal `out`, its foot at p.
   void door(glm::vec3 p, glm::vec3 out, glm::vec2 size, Rgb color, Rgb frame);
   // A striped awning above p on the face `out`.
-  void awning(glm::vec3 p, glm::vec3 out, float width, Rgb a, Rgb b, int stripes = 6);
+  void awning(glm::vec3 p, glm::vec3 out, float width, Rgb a, Rgb b, int stripes = 6,
+              float depth = 0.34f);
   // A flower box under a window.
   void planter(glm::vec3 p, glm::vec3 out, float width);
   void chimney(glm::vec3 base, float height, Rgb color);

@@ -199,7 +199,7 @@ ModelData loja_esquina(const std::string& name) {
     glm::vec3 along = side == 0 ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
     b.window(base + along * 0.32f + glm::vec3(0, Y0 + 0.28f, 0), out, {0.5f, 0.36f},
              hex("#3E6B66"));
-    b.awning(base + glm::vec3(0, Y0 + 0.58f, 0), out, 1.4f, pal::TERRACOTTA, pal::CREAM, 8);
+    b.awning(base + glm::vec3(0, Y0 + 0.58f, 0), out, 1.4f, pal::TERRACOTTA, pal::CREAM, 8, 0.24f);
   }
   b.door({-0.4f, Y0, c.y + s.y * 0.5f}, FRONT_N, {0.28f, 0.46f}, hex("#3E6B66"), pal::CREAM);
   b.paint().box({0, Y0 + 0.8f, c.y + s.y * 0.5f + 0.03f}, {0.7f, 0.14f, 0.04f}, pal::SEA, 0.02f);

@@ -96,18 +96,19 @@ void lamp_post(MeshBuilder& m, glm::vec3 p, float h) {
   m.box(p + glm::vec3(0, h + 0.18f, 0), {0.18f, 0.04f, 0.18f}, hex("#3F4B4E"), 0.01f);
 }
 
-void tufts(MeshBuilder& m, int seed, int count, float extent) {
+void tufts(MeshBuilder& m, int seed, int count, float extent, float extent_z = -1.0f) {
+  if (extent_z < 0) extent_z = extent;
   for (int i = 0; i < count; ++i) {
-    float x = (noise01(seed, i) - 0.5f) * extent, z = (noise01(i, seed + 7) - 0.5f) * extent;
+    float x = (noise01(seed, i) - 0.5f) * extent, z = (noise01(i, seed + 7) - 0.5f) * extent_z;
     float r = 0.05f + 0.04f * noise01(seed + i, 3);
     m.sphere({x, Y0 + 0.005f, z}, {r, r * 0.6f, r}, 5, 3, i % 3 ? pal::GRASS_DARK : LEAF_C);
   }
 }
 
-void flowers(MeshBuilder& m, int seed, int count, float extent) {
+void flowers(MeshBuilder& m, int seed, int count, float extent, float extent_z) {
   const Rgb petals[4] = {pal::BERRY, pal::SUN, pal::CREAM, hex("#F08A5D")};
   for (int i = 0; i < count; ++i) {
-    float x = (noise01(seed * 3, i) - 0.5f) * extent, z = (noise01(i, seed * 5) - 0.5f) * extent;
+    float x = (noise01(seed * 3, i) - 0.5f) * extent, z = (noise01(i, seed * 5) - 0.5f) * extent_z;
     m.box({x, Y0 + 0.03f, z}, {0.05f, 0.05f, 0.05f}, petals[i % 4], 0.015f);
   }
 }
@@ -284,8 +285,8 @@ ModelData park() {
   bench(m, {0.85f, Y0, 0.6f}, 0.36f, PI_F);
   lamp_post(m, {0.15f, Y0, 0.55f}, 0.62f);
   lamp_post(m, {-1.5f, Y0, 0.55f}, 0.62f);
-  flowers(m, 4, 16, 3.6f);
-  tufts(m, 8, 10, 3.6f);
+  flowers(m, 4, 16, 3.6f, 1.7f);
+  tufts(m, 8, 10, 3.6f, 1.7f);
   return k.build();
 }
 

@@ -166,6 +166,8 @@ ModelData two_wheeler(const std::string& name, bool motor) {
     m.box({0, 0.5f, 0.26f}, {0.32f, 0.025f, 0.025f}, hex("#3F4B4E"));
     m.box({0, 0.34f, -0.36f}, {0.16f, 0.03f, 0.14f}, hex("#3F4B4E"));
     m.box({0, 0.4f, -0.36f}, {0.16f, 0.1f, 0.14f}, pal::SUN, 0.02f);
+    m.box({0, 0.44f, 0.3f}, {0.06f, 0.05f, 0.04f}, hex("#FFF2B0"), 0.01f);
+    m.box({0, 0.33f, -0.44f}, {0.07f, 0.04f, 0.02f}, hex("#E96055"), 0.008f);
     rider(m, {0, 0.46f, -0.1f}, pal::BERRY, hex("#F4B73F"));
   }
   return k.build();
