@@ -62,34 +62,28 @@ Image gradient(glm::ivec2 size, Color top, Color bottom) {
   return img;
 }
 
+namespace {
+// One box-filter pass along a line of `count` values `stride` apart.
+void box_pass(const float* in, float* out, int count, size_t stride, int radius) {
+  float sum = 0;
+  for (int i = -radius; i < count + radius; ++i) {
+    int add = i + radius, sub = i - radius - 1;
+    if (add >= 0 && add < count) sum += in[size_t(add) * stride];
+    if (sub >= 0 && sub < count) sum -= in[size_t(sub) * stride];
+    if (i >= 0 && i < count) out[size_t(i) * stride] = sum / float(2 * radius + 1);
+  }
+}
+}  // namespace
+
 Image drop_shadow(const Image& background, const Image& layer, int blur, int drop, float strength) {
   int w = layer.width(), h = layer.height();
   std::vector<float> a(size_t(w) * size_t(h)), tmp(a.size());
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x)
-      a[size_t(y) * size_t(w) + size_t(x)] =
-          layer.data()[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] / 255.0f;
-  }
+  for (size_t i = 0; i < a.size(); ++i) a[i] = float(layer.data()[i * 4 + 3]) / 255.0f;
   // Two box passes each way approximate a soft blur.
   for (int pass = 0; pass < 2; ++pass) {
-    for (int y = 0; y < h; ++y) {
-      float sum = 0;
-      for (int x = -blur; x < w + blur; ++x) {
-        int add = x + blur, sub = x - blur - 1;
-        if (add >= 0 && add < w) sum += a[size_t(y) * size_t(w) + size_t(add)];
-        if (sub >= 0 && sub < w) sum -= a[size_t(y) * size_t(w) + size_t(sub)];
-        if (x >= 0 && x < w) tmp[size_t(y) * size_t(w) + size_t(x)] = sum / float(2 * blur + 1);
-      }
-    }
-    for (int x = 0; x < w; ++x) {
-      float sum = 0;
-      for (int y = -blur; y < h + blur; ++y) {
-        int add = y + blur, sub = y - blur - 1;
-        if (add >= 0 && add < h) sum += tmp[size_t(add) * size_t(w) + size_t(x)];
-        if (sub >= 0 && sub < h) sum -= tmp[size_t(sub) * size_t(w) + size_t(x)];
-        if (y >= 0 && y < h) a[size_t(y) * size_t(w) + size_t(x)] = sum / float(2 * blur + 1);
-      }
-    }
+    for (int y = 0; y < h; ++y)
+      box_pass(&a[size_t(y) * size_t(w)], &tmp[size_t(y) * size_t(w)], w, 1, blur);
+    for (int x = 0; x < w; ++x) box_pass(&tmp[size_t(x)], &a[size_t(x)], h, size_t(w), blur);
   }
   Image out = background;
   for (int y = 0; y < h; ++y) {
@@ -97,6 +91,7 @@ Image drop_shadow(const Image& background, const Image& layer, int blur, int dro
       int sy = y - drop;
       float s = sy >= 0 ? a[size_t(sy) * size_t(w) + size_t(x)] * strength : 0.0f;
       Color c = out.pixel(x, y);
+      // Tinted toward the petrol ink rather than black.
       out.set_pixel(
           x, y,
           Color(c.r * (1 - s) + 0.05f * s, c.g * (1 - s) + 0.08f * s, c.b * (1 - s) + 0.1f * s, 1));

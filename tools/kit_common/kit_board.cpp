@@ -490,7 +490,9 @@ void frame_board(Camera3D& camera, const BoardModel& board, float aspect, bool f
     hi = glm::max(hi, glm::vec2(v));
   }
   glm::vec2 span = hi - lo;
-  float size = std::max(span.y, span.x / aspect) * fill;
+  // The board's width fills the frame; a board deeper than the frame loses a little of its far
+  // and near rows rather than shrinking to a stamp.
+  float size = std::max(span.y * 0.9f, span.x / aspect) * fill;
   camera.set_size(size);
   // Centre the box in the frame: shift the camera along its own right and up axes.
   glm::vec2 mid = (lo + hi) * 0.5f;

@@ -113,9 +113,9 @@ const Rgb CREAM = hex("#FFF4DD"), CREAM_DEEP = hex("#F6E3BC"), PAPER_EDGE = hex(
           INK = hex("#4A2F22"), TERRACOTTA = hex("#D9663F"), SEA = hex("#2F9C95"),
           SUN = hex("#F4B73F"), LEAF = hex("#6FA044"), BERRY = hex("#C94F6D"),
           PETROL = hex("#0E2A33");
-const Rgb ASPHALT = hex("#55524F"), ASPHALT_DARK = hex("#45423F"), PAINT = hex("#F3E4BE"),
+const Rgb ASPHALT = hex("#5D5F63"), ASPHALT_DARK = hex("#4C4E52"), PAINT = hex("#F3E4BE"),
           KERB = hex("#B9AD98"), PAVING = hex("#D8CCB4"), PAVING_DARK = hex("#C4B79D"),
-          GRASS = hex("#7BAA4E"), GRASS_DARK = hex("#5E8F3E"), SOIL = hex("#8A6A4A"),
+          GRASS = hex("#82A659"), GRASS_DARK = hex("#618A45"), SOIL = hex("#8A6A4A"),
           WOOD = hex("#A87548"), WOOD_DARK = hex("#7A5236"), STONE = hex("#B9B2A4"),
           STONE_DARK = hex("#8E877B"), SLATE = hex("#5F6E7A"), ROOF_RED = hex("#C2553A"),
           GLASS = hex("#8EC3CF"), METAL = hex("#9AA3A6"), TYRE = hex("#2E3436"),
@@ -177,6 +177,8 @@ void MeshBuilder::box(glm::vec3 center, glm::vec3 size, Rgb color, float chamfer
 void MeshBuilder::box2(glm::vec3 center, glm::vec3 size, Rgb top, Rgb side, float chamfer) {
   glm::vec3 h = size * 0.5f;
   float c = std::min({chamfer, h.x * 0.9f, h.y * 0.9f, h.z * 0.9f});
+  // A bevel on a sliver (frames, slats, trims) is never seen at the board's zoom: plain box.
+  if (std::min({size.x, size.y, size.z}) < 0.045f) c = 0.0f;
   int part = begin_part();
   // Vertex of the corner with signs s on the face of axis a.
   auto v = [&](glm::ivec3 s, int a) {

@@ -16,8 +16,8 @@ class Building {
   KitModel& model() { return _k; }
   MeshBuilder& paint() { return _k.paint(_body); }
   MeshBuilder& glass() {
-    return _k.plain(_windows, std::string(CityKit::NIGHT_WINDOW_MATERIAL), hex("#8DB3BE"), 0.25f,
-                    hex("#FFC36E"), 0.5f);
+    return _k.plain(_windows, std::string(CityKit::NIGHT_WINDOW_MATERIAL), hex("#7E9CA6"), 0.25f,
+                    hex("#FFC36E"), 0.95f);
   }
 
   // A chamfered block from y0 to y1 over a footprint centred at (x, z).

@@ -256,12 +256,7 @@ ModelData park() {
   KitModel k("tr_city_park_a_2x1");
   MeshBuilder& m = k.paint();
   m.box2({0, Y0 * 0.5f, 0}, {4.0f, Y0, 2.0f}, pal::GRASS, hex("#7D6B55"), 0.012f);
-  float band = 0.06f, h = 0.018f;
-  m.box({0, Y0 + h * 0.5f, -1.0f + band * 0.5f}, {4.0f, h, band}, hex("#C9BB9C"), 0.006f);
-  m.box({0, Y0 + h * 0.5f, 1.0f - band * 0.5f}, {4.0f, h, band}, hex("#C9BB9C"), 0.006f);
-  m.box({-2.0f + band * 0.5f, Y0 + h * 0.5f, 0}, {band, h, 2.0f - 2 * band}, hex("#C9BB9C"),
-        0.006f);
-  m.box({2.0f - band * 0.5f, Y0 + h * 0.5f, 0}, {band, h, 2.0f - 2 * band}, hex("#C9BB9C"), 0.006f);
+  kerb_band(m, 4.0f, 2.0f, 0.06f, 0.018f, hex("#C9BB9C"), 0.006f);
   // A winding gravel path, a pond with a bridge-less rim, trees, benches and lamps.
   m.set_occluding(false);
   std::vector<glm::vec2> path;

@@ -12,13 +12,7 @@ const glm::vec3 FRONT_N(0, 0, 1);
 // A lot of w x d cells (2.0 each) with a kerb band, centred on the origin.
 void wide_lot(MeshBuilder& m, float w, float d, Rgb paving) {
   m.box2({0, SURFACE * 0.5f, 0}, {w, SURFACE, d}, paving, hex("#8F8474"), 0.012f);
-  float band = 0.08f, h = 0.025f;
-  m.box({0, SURFACE + h * 0.5f, -d * 0.5f + band * 0.5f}, {w, h, band}, pal::KERB, 0.008f);
-  m.box({0, SURFACE + h * 0.5f, d * 0.5f - band * 0.5f}, {w, h, band}, pal::KERB, 0.008f);
-  m.box({-w * 0.5f + band * 0.5f, SURFACE + h * 0.5f, 0}, {band, h, d - 2 * band}, pal::KERB,
-        0.008f);
-  m.box({w * 0.5f - band * 0.5f, SURFACE + h * 0.5f, 0}, {band, h, d - 2 * band}, pal::KERB,
-        0.008f);
+  kerb_band(m, w, d, 0.08f, 0.025f, pal::KERB);
 }
 
 // A sign board with a pictogram strip, standing on the face at p.

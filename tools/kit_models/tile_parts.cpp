@@ -25,23 +25,24 @@ void tile_slab(MeshBuilder& m, Rgb top, Rgb side, int grid) {
   m.set_occluding(true);
 }
 
+void kerb_band(MeshBuilder& m, float w, float d, float band, float height, Rgb color,
+               float chamfer) {
+  float y = SURFACE + height * 0.5f;
+  m.box({0, y, -d * 0.5f + band * 0.5f}, {w, height, band}, color, chamfer);
+  m.box({0, y, d * 0.5f - band * 0.5f}, {w, height, band}, color, chamfer);
+  m.box({-w * 0.5f + band * 0.5f, y, 0}, {band, height, d - 2 * band}, color, chamfer);
+  m.box({w * 0.5f - band * 0.5f, y, 0}, {band, height, d - 2 * band}, color, chamfer);
+}
+
 void paved_lot(MeshBuilder& m, Rgb paving, Rgb kerb, float inset) {
   tile_slab(m, paving);
   // A kerb band around the plot reads as the lot's edge between neighbouring tiles.
-  float w = 0.08f, h = 0.025f, e = HALF - inset;
-  m.box({0, SURFACE + h * 0.5f, -e + w * 0.5f}, {2 * e, h, w}, kerb, 0.008f);
-  m.box({0, SURFACE + h * 0.5f, e - w * 0.5f}, {2 * e, h, w}, kerb, 0.008f);
-  m.box({-e + w * 0.5f, SURFACE + h * 0.5f, 0}, {w, h, 2 * e - 2 * w}, kerb, 0.008f);
-  m.box({e - w * 0.5f, SURFACE + h * 0.5f, 0}, {w, h, 2 * e - 2 * w}, kerb, 0.008f);
+  kerb_band(m, 2.0f * (HALF - inset), 2.0f * (HALF - inset), 0.08f, 0.025f, kerb);
 }
 
 void grass_lot(MeshBuilder& m, Rgb grass, Rgb kerb) {
   tile_slab(m, grass, hex("#7D6B55"));
-  float w = 0.06f, h = 0.018f;
-  m.box({0, SURFACE + h * 0.5f, -HALF + w * 0.5f}, {2.0f, h, w}, kerb, 0.006f);
-  m.box({0, SURFACE + h * 0.5f, HALF - w * 0.5f}, {2.0f, h, w}, kerb, 0.006f);
-  m.box({-HALF + w * 0.5f, SURFACE + h * 0.5f, 0}, {w, h, 2.0f - 2 * w}, kerb, 0.006f);
-  m.box({HALF - w * 0.5f, SURFACE + h * 0.5f, 0}, {w, h, 2.0f - 2 * w}, kerb, 0.006f);
+  kerb_band(m, 2.0f, 2.0f, 0.06f, 0.018f, kerb, 0.006f);
 }
 
 std::vector<glm::vec2> arc(glm::vec2 center, float radius, float a0, float a1, int steps) {

@@ -18,6 +18,9 @@ inline constexpr float PI_F = 3.14159265358979f;
 // The slab every tile stands on: 2.0 x 2.0, from its origin up to the surface.
 // With `grid` above 1 the top is tessellated so baked shading can fall across it.
 void tile_slab(MeshBuilder& m, Rgb top, Rgb side = hex("#8F8474"), int grid = 1);
+// A band of kerb stones `band` wide and `height` tall around a w x d lot centred on the origin.
+void kerb_band(MeshBuilder& m, float w, float d, float band, float height, Rgb color,
+               float chamfer = 0.008f);
 // A paved lot with a raised kerb band around a building's plot.
 void paved_lot(MeshBuilder& m, Rgb paving, Rgb kerb, float inset = 0.0f);
 // A grass lot (garden ground) with a thin kerb.

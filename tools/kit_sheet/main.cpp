@@ -2,8 +2,10 @@
 // previews frame it, with its file name below.
 //   kit_sheet --screenshot out.png [--only SUBSTRING] [--columns N]
 //   kit_sheet --pictures out.png [--columns N] FILE...   (lays pictures, WebP or PNG, side by side)
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,21 @@ int main(int argc, char** argv) {
   for (const std::string& p : CityKit::packaged_models()) {
     if (only.empty() || p.find(only) != std::string::npos) paths.push_back(p);
   }
+  // Grouped as a reader scans the kit: roads, buildings, landscape, street furniture, vehicles,
+  // items and markers, then the biome pieces.
+  const char* groups[] = {"01_Estradas/",      "02_Edificios/",    "/Especiais/",
+                          "03_Paisagem/Tiles", "03_Paisagem/Agua", "03_Paisagem/Props",
+                          "/Props/",           "/Obstaculos/",     "07_Veiculos/",
+                          "08_Itens",          "tandel_biomas",    "scenes/"};
+  auto group_of = [&](const std::string& p) {
+    for (size_t g = 0; g < std::size(groups); ++g) {
+      if (p.find(groups[g]) != std::string::npos) return g;
+    }
+    return std::size(groups);
+  };
+  std::stable_sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) {
+    return group_of(a) < group_of(b);
+  });
   const glm::ivec2 cell(176, 150);
   const int label_h = 24, gap = 8, margin = 24;
   int rows = int((paths.size() + size_t(columns) - 1) / size_t(columns));
