@@ -86,7 +86,7 @@ void render_intro_poster(ArtContext& art) {
   world->add_child(std::move(board.root));
   auto* camera = world->make_child<Camera3D>("Camera");
   camera->set_perspective(30.0f, 0.5f, 200.0f);
-  camera->look_at_from_position({-6.5f, 15.5f, 22.0f}, {-5.6f, 0.6f, -1.8f});
+  camera->look_at_from_position({3.0f, 17.0f, 21.0f}, {0.6f, 2.6f, -0.4f});
   camera->make_current();
   Image layer = art.gl.render(world.get(), camera, size, 2, true);
   Image back = gradient(size, hexc("#1A4148"), hexc("#0B2228"));
@@ -103,7 +103,12 @@ void render_intro_poster(ArtContext& art) {
       std::memcpy(icon->pixels.data(), img.data(), img.byte_size());
     }
   }
-  if (!bold || !icon) return art.fail("intro poster: the title font or the brand icon is missing");
+  if (!bold) {
+    return art.fail(
+        "intro poster: assets/fonts/Poppins-Bold.ttf is missing (tools/setup.sh installs it)");
+  }
+  if (!icon)
+    return art.fail("intro poster: the brand icon assets/brand/velmor_icon.png was not rasterised");
   picture = draw_over(art.gl, picture, [&](ui::Canvas& canvas) {
     // The brand in the upper left, clear of the board and of the caption band at the bottom.
     const ui::Color cream(1.0f, 0.945f, 0.816f, 1.0f), mint(0.62f, 0.945f, 0.827f, 1.0f);
@@ -111,6 +116,12 @@ void render_intro_poster(ArtContext& art) {
     bold->draw_string(canvas, ui::Vec2(270, 198), "Velmor Drift", 104.0f, cream, 6.0f,
                       ui::Color(0.04f, 0.13f, 0.15f, 0.9f));
     canvas.draw_rect(ui::Rect2(274, 226, 120, 8), mint);
+    // The bottom fades into the petrol ground, where the loading caption and bar are drawn.
+    const ui::Color clear(0.043f, 0.133f, 0.157f, 0.0f), ground(0.043f, 0.133f, 0.157f, 0.94f);
+    float h = float(size.y), w = float(size.x);
+    ui::Vec2 band[4] = {{0, h - 230}, {w, h - 230}, {w, h}, {0, h}};
+    ui::Color shade[4] = {clear, clear, ground, ground};
+    canvas.draw_polygon(band, shade);
     canvas.draw_rect(ui::Rect2(406, 226, 40, 8), ui::Color(1.0f, 0.796f, 0.404f, 1.0f));
   });
   art.save_png(picture, "assets/brand/quillmarsh_intro_poster.png");
