@@ -43,7 +43,7 @@ add_dependencies(velmor_kit_assets velmor_assets)
 add_dependencies(velmor velmor_kit_assets)
 foreach(t test_kit test_kit_render)
   if(TARGET ${t})
-    add_dependencies(${t} velmor_kit_assets kit_models)
+    add_dependencies(${t} velmor_kit_assets kit_models kit_sheet)
   endif()
 endforeach()
 # The kit's render test draws with the tools' own helpers.

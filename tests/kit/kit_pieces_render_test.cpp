@@ -25,18 +25,20 @@ class KitRender : public ::testing::Test {
     library = new KitLibrary(kit::KitFiles::of_build());
   }
   static void TearDownTestSuite() {
+    // The kit material and the board shaders the pieces were drawn with all compiled.
+    for (const std::string& e : gl->renderer().shader_errors()) ADD_FAILURE() << e;
     delete library;
     delete gl;
   }
 
   // The piece alone under plain white light, so pixels show its paint (shaded by its baked
   // occlusion) on a magenta ground nothing in the kit uses.
-  Image draw(std::unique_ptr<Node3D> model, glm::ivec2 size = {120, 100}) {
+  Image draw(std::unique_ptr<Node3D> model, glm::ivec2 size = {120, 100}, float ambient = 0.6f) {
     kit::ThumbnailWorld t = kit::thumbnail_world(std::move(model), BACKGROUND);
     for (size_t i = 0; i < t.world->child_count(); ++i) {
       if (auto* env = dynamic_cast<WorldEnvironment*>(t.world->child(i))) {
         env->environment->ambient_color = Color(1, 1, 1, 1);
-        env->environment->ambient_energy = 0.6f;
+        env->environment->ambient_energy = ambient;
         env->environment->tonemap = ToneMapper::LINEAR;
         env->environment->exposure = 1.0f;
       }
@@ -159,6 +161,34 @@ TEST_F(KitRender, EveryItemDrawsInItsColour) {
     EXPECT_GT(covered(img), 0.05f);
     EXPECT_GT(share_of(img, color), 0.005f);
   }
+}
+
+TEST_F(KitRender, NightLanternGlowsInTheDark) {
+  // With no light at all, the lantern shader lights the lamp's glass and nothing else; the plain
+  // kit material leaves the lamp dark.
+  auto lit = model(CityKit::NIGHT_STREETLAMP);
+  ASSERT_TRUE(lit);
+  auto lantern = library->shader("city_night_lantern");
+  ASSERT_TRUE(lantern) << library->last_error;
+  kit::apply_kit_material(lit.get(), lantern);
+  Image glowing = draw(std::move(lit), {120, 200}, 0.0f);
+  Image dark = draw(model(CityKit::NIGHT_STREETLAMP), {120, 200}, 0.0f);
+  EXPECT_GT(share_of(glowing, "#FFC773"), 0.002f);
+  EXPECT_LT(share_of(dark, "#FFC773"), 0.0005f);
+}
+
+TEST_F(KitRender, ContactSheetShowsTheWholeKit) {
+  std::string out = ::testing::TempDir() + "kit_sheet_vehicles.png";
+  std::string cmd = std::string("\"") + VELMOR_BINARY_DIR + "/bin/kit_sheet\" --screenshot \"" +
+                    out + "\" --only 07_Veiculos --columns 4 > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  Image sheet;
+  std::string error;
+  ASSERT_TRUE(Image::load_file(out, sheet, &error)) << error;
+  // Eight vehicles in two rows of four cells, each cell drawn on the sheet's cream card.
+  EXPECT_EQ(sheet.width(), 24 * 2 + 4 * 184 - 8);
+  EXPECT_GT(share_of(sheet, "#FFC21A"), 0.002f) << "the player's van";
+  EXPECT_GT(share_of(sheet, "#FFF4DD"), 0.3f) << "the cards";
 }
 
 }  // namespace
