@@ -38,8 +38,11 @@ StageLook golden_hour() {
 void add_sea(Node* world, KitLibrary& library) {
   std::shared_ptr<Material> m;
   if (auto base = library.shader("city_water")) {
-    auto water = ShaderMaterial::from_source(base->name(), base->source());
-    water->set_param("water_tint", hexc("#7FC3D3"));
+    // Unshaded: the sea takes no shadow, so the board's shadow never falls on it in coarse
+    // far-cascade blocks.
+    auto water = ShaderMaterial::from_source(base->name() + "_sea",
+                                             "#pragma surface unshaded\n" + base->source());
+    water->set_param("water_tint", hexc("#86C4CF"));
     water->set_param("ripple_scale", 0.45f);
     m = water;
   }
