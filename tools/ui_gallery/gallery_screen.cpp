@@ -103,6 +103,12 @@ ThemeRef gallery_theme(const FontRef& body, const FontRef& bold) {
   t->set_font("Button", "font", bold);
   t->set_color("CheckBox", "check_color", SEA);
   t->set_color("ToggleSwitch", "check_color", SEA);
+  t->set_icon("CheckBox", "checked", load_texture("assets/ui/check_on.svg"));
+  t->set_icon("CheckBox", "unchecked", load_texture("assets/ui/check_off.svg"));
+  t->set_icon("ToggleSwitch", "checked", load_texture("assets/ui/switch_on.svg"));
+  t->set_icon("ToggleSwitch", "unchecked", load_texture("assets/ui/switch_off.svg"));
+  t->set_color("Button", "icon_disabled_color", Color(1, 1, 1, 0.55f));
+  t->set_color("ScrollContainer", "fade_color", CREAM);
   for (const char* type : {"CheckBox", "ToggleSwitch"}) {
     t->set_stylebox(type, "normal", box(colors::TRANSPARENT, 10, 6, 4));
     t->set_stylebox(type, "hover", box(CREAM_DEEP, 10, 6, 4));

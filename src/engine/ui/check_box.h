@@ -4,7 +4,8 @@
 namespace velmor::ui {
 
 // A toggle button with a check mark before its text. The mark is the theme's "checked" /
-// "unchecked" icon, or a drawn box when the theme has none.
+// "unchecked" icon (or their "_disabled" variants), or a drawn rounded box when the theme has
+// none. Without disabled variants a disabled mark is tinted by "icon_disabled_color".
 class CheckBox : public Button {
  public:
   explicit CheckBox(std::string text = "", std::string name = "CheckBox");
@@ -15,6 +16,8 @@ class CheckBox : public Button {
   void draw_lead(Canvas& canvas, const Rect2& area) override;
   // The theme icon for the current state, or null.
   TextureRef state_icon() const;
+  // The tint of that icon in the current state.
+  Color icon_tint() const;
 };
 
 }  // namespace velmor::ui

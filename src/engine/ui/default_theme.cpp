@@ -109,6 +109,9 @@ void build_default_theme(Theme& t) {
   t.set_color("Tooltip", "font_color", text);
   t.set_font_size("Tooltip", "font_size", 14);
   t.set_color("ScrollContainer", "bar_color", Color(1, 1, 1, 0.35f));
+  // No fade unless a theme knows the colour behind its lists.
+  t.set_color("ScrollContainer", "fade_color", colors::TRANSPARENT);
+  t.set_constant("ScrollContainer", "fade_size", 24);
 
   auto field = flat(Color(0.1f, 0.11f, 0.13f), 3, 6, 5);
   field->border_color = Color(0.3f, 0.32f, 0.36f);

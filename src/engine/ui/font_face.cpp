@@ -168,8 +168,73 @@ const GlyphSlot& FontFace::glyph(int glyph, int size) {
   return atlas.glyphs.emplace(glyph, slot).first->second;
 }
 
+namespace {
+
+// Background pixels of a glyph bitmap that the outside cannot reach: the counters of "o", "e",
+// "a" and the like. Each gets the outline width its counter can take, so a thick outline keeps
+// the holes open: half of what the counter's inscribed radius has beyond 1.5 px, so a small
+// counter keeps most of its opening and a large one takes the full width. Pixels outside any
+// counter get the full width (a negative entry).
+std::vector<float> counter_widths(const std::vector<unsigned char>& ink, int w, int h, int r) {
+  constexpr unsigned char INK = 128;
+  std::vector<float> width(static_cast<size_t>(w) * h, -1.0f);
+  std::vector<int> label(static_cast<size_t>(w) * h, 0);  // 0 unseen, -1 outside, >0 counter
+  std::vector<int> stack;
+  auto flood = [&](int start, int id) {
+    stack.assign(1, start);
+    label[start] = id;
+    while (!stack.empty()) {
+      int p = stack.back();
+      stack.pop_back();
+      int x = p % w, y = p / w;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+        int q = n[1] * w + n[0];
+        if (label[q] != 0 || ink[q] >= INK) continue;
+        label[q] = id;
+        stack.push_back(q);
+      }
+    }
+  };
+  for (int x = 0; x < w; ++x)
+    for (int y : {0, h - 1})
+      if (label[y * w + x] == 0 && ink[y * w + x] < INK) flood(y * w + x, -1);
+  for (int y = 0; y < h; ++y)
+    for (int x : {0, w - 1})
+      if (label[y * w + x] == 0 && ink[y * w + x] < INK) flood(y * w + x, -1);
+  int counters = 0;
+  for (int p = 0; p < w * h; ++p)
+    if (label[p] == 0 && ink[p] < INK) flood(p, ++counters);
+  if (counters == 0) return width;
+  // Inscribed radius of each counter: the largest distance from one of its pixels to ink.
+  std::vector<float> inscribed(counters + 1, 0.0f);
+  const int reach = 2 * r + 2;
+  for (int p = 0; p < w * h; ++p) {
+    if (label[p] <= 0) continue;
+    int x = p % w, y = p / w;
+    float best = static_cast<float>(reach);
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx) {
+        int gx = x + dx, gy = y + dy;
+        if (gx < 0 || gy < 0 || gx >= w || gy >= h || ink[gy * w + gx] < INK) continue;
+        best = std::min(best, std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+      }
+    inscribed[label[p]] = std::max(inscribed[label[p]], best);
+  }
+  for (int p = 0; p < w * h; ++p) {
+    if (label[p] <= 0) continue;
+    float d = inscribed[label[p]];
+    width[p] = std::clamp((d - 1.5f) * 0.5f, 0.0f, static_cast<float>(r));
+  }
+  return width;
+}
+
+}  // namespace
+
 // The glyph's coverage grown by a disc of the outline radius, with a soft edge, so an outline is
-// one quad drawn under the glyph instead of many shifted copies.
+// one quad drawn under the glyph instead of many shifted copies. Inside the letters' holes the
+// outline is only as wide as the hole allows.
 const GlyphSlot& FontFace::outline_glyph(int glyph, int size, int outline) {
   if (outline <= 0) return this->glyph(glyph, size);
   SizeAtlas& atlas = _atlases[size];
@@ -181,17 +246,21 @@ const GlyphSlot& FontFace::outline_glyph(int glyph, int size, int outline) {
   GlyphSlot slot;
   if (!bitmap.empty()) {
     const int r = outline, ow = w + 2 * r, oh = h + 2 * r;
-    // Disc weights: 1 inside the radius, fading over the last pixel.
+    // The glyph placed in the grown frame, to find its counters there.
+    std::vector<unsigned char> framed(static_cast<size_t>(ow) * oh, 0);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(bitmap.begin() + static_cast<size_t>(y) * w, w,
+                  framed.begin() + static_cast<size_t>(y + r) * ow + r);
+    const std::vector<float> limit = counter_widths(framed, ow, oh, r);
     struct Tap {
       int dx, dy;
-      float weight;
+      float distance;
     };
     std::vector<Tap> taps;
     for (int dy = -r - 1; dy <= r + 1; ++dy)
       for (int dx = -r - 1; dx <= r + 1; ++dx) {
-        float weight =
-            std::clamp(r + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
-        if (weight > 0) taps.push_back({dx, dy, weight});
+        float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+        if (d < r + 0.5f) taps.push_back({dx, dy, d});
       }
     std::vector<unsigned char> grown(static_cast<size_t>(ow) * oh, 0);
     for (int y = 0; y < h; ++y)
@@ -201,7 +270,11 @@ const GlyphSlot& FontFace::outline_glyph(int glyph, int size, int outline) {
         for (const Tap& t : taps) {
           int gx = x + r + t.dx, gy = y + r + t.dy;
           if (gx < 0 || gy < 0 || gx >= ow || gy >= oh) continue;
-          auto v = static_cast<unsigned char>(c * t.weight + 0.5f);
+          float reach = limit[gy * ow + gx];
+          // Disc weights: 1 inside the radius, fading over the last pixel.
+          float weight = std::clamp((reach < 0 ? r : reach) + 0.5f - t.distance, 0.0f, 1.0f);
+          if (weight <= 0) continue;
+          auto v = static_cast<unsigned char>(c * weight + 0.5f);
           unsigned char& dst = grown[gy * ow + gx];
           dst = std::max(dst, v);
         }

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 
 #include "engine/core/scene_tree.h"
+#include "engine/ui/style_box_flat.h"
 #include "engine/ui/ui_root.h"
 
 namespace velmor::ui {
@@ -12,6 +13,8 @@ namespace velmor::ui {
 namespace {
 constexpr float WHEEL_STEP = 48.0f;
 constexpr float BAR_WIDTH = 6.0f;
+// Thumbs keep clear of the view's rounded ends.
+constexpr float BAR_INSET = 3.0f;
 }  // namespace
 
 ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) {
@@ -105,8 +108,9 @@ Rect2 ScrollContainer::v_thumb() const {
   Rect2 t = v_track();
   if (!t.has_area()) return t;
   float view = size().y, content = content_size().y;
-  float h = std::max(24.0f, view * view / content);
-  float y = (view - h) * (_scroll.y / std::max(1.0f, content - view));
+  float track = std::max(0.0f, view - 2 * BAR_INSET);
+  float h = std::min(track, std::max(24.0f, track * view / content));
+  float y = BAR_INSET + (track - h) * (_scroll.y / std::max(1.0f, content - view));
   return Rect2(t.left() + 2, y, BAR_WIDTH, h);
 }
 
@@ -114,8 +118,9 @@ Rect2 ScrollContainer::h_thumb() const {
   Rect2 t = h_track();
   if (!t.has_area()) return t;
   float view = size().x, content = content_size().x;
-  float w = std::max(24.0f, view * view / content);
-  float x = (view - w) * (_scroll.x / std::max(1.0f, content - view));
+  float track = std::max(0.0f, view - 2 * BAR_INSET);
+  float w = std::min(track, std::max(24.0f, track * view / content));
+  float x = BAR_INSET + (track - w) * (_scroll.x / std::max(1.0f, content - view));
   return Rect2(x, t.top() + 2, w, BAR_WIDTH);
 }
 
@@ -125,11 +130,43 @@ bool ScrollContainer::claims_point_over_children(Vec2 local) const {
 
 void ScrollContainer::draw_over(Canvas& canvas) {
   Vec2 at = global_position();
+  // Edges with more content beyond them fade into the theme's "fade_color" (the colour behind
+  // the list) instead of cutting a line of text through its letters.
+  Color fade = theme_color("fade_color");
+  float fade_size = std::min(theme_constant("fade_size"), std::min(size().x, size().y) * 0.3f);
+  if (fade.a > 0 && fade_size > 0) {
+    Rect2 r = global_rect();
+    Vec2 m = max_scroll();
+    const Color clear = fade.with_alpha(0.0f);
+    auto strip = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+      // a-b is the edge (solid), c-d the inner side (clear).
+      const Vec2 points[4] = {a, b, c, d};
+      const Color colours[4] = {fade, fade, clear, clear};
+      canvas.draw_polygon(points, colours);
+    };
+    float f = fade_size;
+    if (_v_mode != ScrollMode::DISABLED && _scroll.y > 0.5f)
+      strip(r.position, Vec2(r.right(), r.top()), Vec2(r.right(), r.top() + f),
+            Vec2(r.left(), r.top() + f));
+    if (_v_mode != ScrollMode::DISABLED && _scroll.y < m.y - 0.5f)
+      strip(Vec2(r.right(), r.bottom()), Vec2(r.left(), r.bottom()), Vec2(r.left(), r.bottom() - f),
+            Vec2(r.right(), r.bottom() - f));
+    if (_h_mode != ScrollMode::DISABLED && _scroll.x > 0.5f)
+      strip(Vec2(r.left(), r.bottom()), r.position, Vec2(r.left() + f, r.top()),
+            Vec2(r.left() + f, r.bottom()));
+    if (_h_mode != ScrollMode::DISABLED && _scroll.x < m.x - 0.5f)
+      strip(Vec2(r.right(), r.top()), Vec2(r.right(), r.bottom()), Vec2(r.right() - f, r.bottom()),
+            Vec2(r.right() - f, r.top()));
+  }
+  // Thumbs are capsules (round ends), like the rest of the toolkit's shapes.
   Color bar = theme_color("bar_color");
   for (Rect2 g : {v_thumb(), h_thumb()}) {
     if (!g.has_area()) continue;
     g.position += at;
-    canvas.draw_rect(g, bar);
+    StyleBoxFlat thumb;
+    thumb.bg_color = bar;
+    thumb.set_corner_radius_all(std::min(g.size.x, g.size.y) * 0.5f);
+    thumb.draw(canvas, g);
   }
 }
 
@@ -161,7 +198,7 @@ void ScrollContainer::gui_input(const InputEvent& e) {
     bool vertical = _bar_drag == 1;
     Rect2 g = vertical ? v_thumb() : h_thumb();
     float view = vertical ? size().y : size().x;
-    float travel = view - (vertical ? g.size.y : g.size.x);
+    float travel = view - 2 * BAR_INSET - (vertical ? g.size.y : g.size.x);
     float range = vertical ? max_scroll().y : max_scroll().x;
     float moved = (vertical ? e.position.y : e.position.x) - _bar_press;
     float to = _bar_scroll_at_press + (travel > 0 ? moved * range / travel : 0);

@@ -8,7 +8,9 @@ enum class ScrollMode { DISABLED, AUTO, SHOW_NEVER };
 // Shows a part of a larger child. The wheel scrolls; a press that then moves more than the
 // dead zone on an axis that can scroll drags the content along and cancels the press of
 // whatever was under the pointer (a shorter move leaves the press alone, so a tap still
-// presses a button). With follow focus the focused control is scrolled into view.
+// presses a button). With follow focus the focused control is scrolled into view. Thumbs are
+// drawn as capsules in "bar_color"; with a "fade_color" and a "fade_size" the edges that have
+// more content beyond them fade into that colour.
 class ScrollContainer : public Container {
  public:
   explicit ScrollContainer(std::string name = "ScrollContainer");

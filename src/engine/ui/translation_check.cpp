@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 
 #include "engine/core/text_util.h"
 
@@ -17,53 +21,6 @@ struct Token {
   std::string text;
   int line;
 };
-
-// Reads a "..." literal starting at the opening quote; returns the index after the closing one.
-size_t read_string(std::string_view s, size_t i, std::string& out, int& line) {
-  for (++i; i < s.size() && s[i] != '"'; ++i) {
-    char c = s[i];
-    if (c == '\n') {
-      ++line;  // unterminated: stop at the line end
-      return i;
-    }
-    if (c != '\\' || i + 1 >= s.size()) {
-      out += c;
-      continue;
-    }
-    char e = s[++i];
-    switch (e) {
-      case 'n':
-        out += '\n';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case '0':
-        out += '\0';
-        break;
-      case 'x': {
-        int value = 0, digits = 0;
-        while (i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-               digits < 2) {
-          char h = s[++i];
-          value = value * 16 + (std::isdigit(static_cast<unsigned char>(h))
-                                    ? h - '0'
-                                    : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
-          ++digits;
-        }
-        out += static_cast<char>(value);
-        break;
-      }
-      default:
-        out += e;
-        break;  // \" \\ \' \?
-    }
-  }
-  return i + 1;
-}
 
 std::vector<Token> tokenize(std::string_view s) {
   std::vector<Token> out;
@@ -92,8 +49,15 @@ std::vector<Token> tokenize(std::string_view s) {
       out.push_back({Token::PUNCT, "R", line});
     } else if (c == '"') {
       Token t{Token::STRING, "", line};
-      i = read_string(s, i, t.text, line);
-      out.push_back(std::move(t));
+      size_t end = read_quoted_string(s, i, t.text);
+      if (end == std::string_view::npos) {
+        // Unterminated: the rest of the line is not code.
+        end = s.find('\n', i);
+        if (end == std::string_view::npos) end = s.size();
+      } else {
+        out.push_back(std::move(t));
+      }
+      i = end;
     } else if (c == '\'') {
       // Character literal (or a digit separator, which is harmless to skip the same way).
       for (++i; i < s.size() && s[i] != '\'' && s[i] != '\n'; ++i)
@@ -118,6 +82,17 @@ std::vector<Token> tokenize(std::string_view s) {
   return out;
 }
 
+// Keys are words: a literal of digits and symbols only is shown as it is.
+bool has_letter(std::string_view text) {
+  bool found = false;
+  velmor::text::for_each_code_point(text, [&](char32_t cp, size_t, size_t) {
+    if ((cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') ||
+        (cp >= 0xC0 && cp < 0x250 && cp != 0xD7 && cp != 0xF7))
+      found = true;
+  });
+  return found;
+}
+
 std::string conversions(std::string_view text) {
   std::string out;
   for (const auto& p : velmor::text::placeholders(text)) out += p.back();
@@ -137,8 +112,10 @@ std::string shown(const std::string& conv) {
 }  // namespace
 
 const std::vector<std::string>& default_translation_calls() {
-  static const std::vector<std::string> calls = {"tr",        "atr",  "tr_noop",
-                                                 "translate", "text", "message"};
+  static const std::vector<std::string> calls = {
+      "tr",     "atr",      "tr_noop",   "translate",        "translate_plural", "text",
+      "plural", "message",  "label",     "hud_label",        "button",           "pill",
+      "badge",  "set_text", "set_title", "set_tooltip_text", "set_placeholder"};
   return calls;
 }
 
@@ -157,7 +134,7 @@ std::vector<TranslationKeyUse> find_translation_keys(std::string_view source,
     while (j < tokens.size() && tokens[j].kind == Token::STRING) use.key += tokens[j++].text;
     // Only a whole argument is a key: tr("a" + x) is built at run time.
     if (j < tokens.size() && tokens[j].kind == Token::PUNCT &&
-        (tokens[j].text == "," || tokens[j].text == ")") && !use.key.empty())
+        (tokens[j].text == "," || tokens[j].text == ")") && has_letter(use.key))
       out.push_back(std::move(use));
   }
   return out;
@@ -211,13 +188,115 @@ std::vector<std::string> check_translations(const std::map<std::string, PoTable>
       } else {
         expected = conversions(key);
       }
-      std::string got = conversions(text);
-      if (got != expected)
-        problems.insert("placeholders in " + locale + ": \"" + key + "\" expects " +
+      std::vector<std::string> forms{text};
+      if (auto p = table.plurals.find(key); p != table.plurals.end()) forms = p->second;
+      for (size_t f = 0; f < forms.size(); ++f) {
+        std::string got = conversions(forms[f]);
+        if (got == expected) continue;
+        std::string which = forms.size() > 1 ? " (form " + std::to_string(f) + ")" : "";
+        problems.insert("placeholders in " + locale + ": \"" + key + "\"" + which + " expects " +
                         shown(expected) + ", has " + shown(got));
+      }
     }
   }
   return {problems.begin(), problems.end()};
+}
+
+std::vector<std::string> unused_translations(const std::map<std::string, PoTable>& tables,
+                                             const std::vector<TranslationKeyUse>& uses) {
+  std::set<std::string> used;
+  for (const auto& u : uses) used.insert(u.key);
+  std::vector<std::string> out;
+  for (const auto& [locale, table] : tables)
+    for (const auto& [key, text] : table.entries)
+      if (!used.count(key)) out.push_back("unused in " + locale + ": \"" + key + "\"");
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+namespace {
+
+bool read_file(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  out = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+TranslationReport run_translation_check(const TranslationCheckInputs& in) {
+  namespace fs = std::filesystem;
+  TranslationReport report;
+  std::vector<TranslationKeyUse> uses;
+  for (const auto& dir : in.source_dirs) {
+    fs::path root(dir);
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+      auto ext = it->path().extension();
+      if (it->is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(it->path());
+    }
+    if (ec) {
+      report.errors.push_back("cannot read " + dir + ": " + ec.message());
+      continue;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+      std::string source;
+      if (!read_file(f, source)) {
+        report.errors.push_back("cannot read " + f.string());
+        continue;
+      }
+      auto found =
+          find_translation_keys(source, fs::relative(f, root.parent_path()).string(), in.calls);
+      uses.insert(uses.end(), found.begin(), found.end());
+    }
+  }
+  report.key_uses = uses.size();
+  if (!in.key_list.empty()) {
+    std::string text, why;
+    std::optional<PoTable> list;
+    if (!read_file(in.key_list, text)) {
+      report.errors.push_back("cannot read the key list " + in.key_list);
+    } else if (!(list = parse_po(text, &why))) {
+      report.errors.push_back(in.key_list + ": " + why);
+    } else {
+      std::string name = fs::path(in.key_list).filename().string();
+      for (const auto& key : list->listed) uses.push_back({key, name, 0});
+      report.listed_keys = list->listed.size();
+    }
+  }
+
+  std::map<std::string, PoTable> tables;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(in.tables_dir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".po") files.push_back(entry.path());
+  if (ec) report.errors.push_back("cannot read " + in.tables_dir + ": " + ec.message());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::string text, why;
+    if (!read_file(f, text)) {
+      report.errors.push_back("cannot read " + f.string());
+      continue;
+    }
+    auto table = parse_po(text, &why);
+    if (!table) {
+      report.errors.push_back(f.string() + ": " + why);
+      continue;
+    }
+    std::string locale = table->locale.empty() ? f.stem().string() : table->locale;
+    tables[locale] = std::move(*table);
+  }
+  if (tables.empty()) report.errors.push_back("no translation tables in " + in.tables_dir);
+  report.tables = tables.size();
+  report.problems = check_translations(tables, uses, in.source_locale);
+  report.unused = unused_translations(tables, uses);
+  return report;
 }
 
 }  // namespace velmor::ui

@@ -15,12 +15,14 @@ struct TranslationKeyUse {
   int line = 0;
 };
 
-// The calls whose first argument is a translation key when it is a string literal.
+// The calls whose first argument is a translation key when it is a string literal: the
+// translation calls and the builders and setters whose text a control shows translated.
 const std::vector<std::string>& default_translation_calls();
 
 // String literals (adjacent literals joined) passed as the first argument of one of `calls`,
 // as in tr("Pausa") or Toy::label("JOGAR", ...). Comments, character literals and raw strings
-// are skipped; member calls (x.tr("...")) count too.
+// are skipped; member calls (x.tr("...")) count too. Literals with no letter ("0:00", "★") are
+// not keys.
 std::vector<TranslationKeyUse> find_translation_keys(std::string_view source,
                                                      const std::string& file,
                                                      const std::vector<std::string>& calls);
@@ -36,5 +38,30 @@ bool is_upper_case_key(std::string_view key);
 std::vector<std::string> check_translations(const std::map<std::string, PoTable>& tables,
                                             const std::vector<TranslationKeyUse>& uses,
                                             const std::string& source_locale = "pt_BR");
+
+// Entries of the tables that no use names: "unused in fr_FR: "Velho texto"". Sorted.
+std::vector<std::string> unused_translations(const std::map<std::string, PoTable>& tables,
+                                             const std::vector<TranslationKeyUse>& uses);
+
+// The whole check over a source tree: every key the code passes to the calls, plus every key of
+// the key list (a gettext template, "translations/velmor.pot"), against every *.po table of a
+// folder. Missing keys and placeholder mismatches fail it; unused entries are only reported.
+struct TranslationReport {
+  std::vector<std::string> problems;  // missing keys and placeholder mismatches
+  std::vector<std::string> unused;
+  std::vector<std::string> errors;  // unreadable sources, tables or key list
+  size_t key_uses = 0;
+  size_t listed_keys = 0;
+  size_t tables = 0;
+  bool ok() const { return problems.empty() && errors.empty(); }
+};
+struct TranslationCheckInputs {
+  std::vector<std::string> source_dirs;  // scanned for *.cpp and *.h
+  std::string tables_dir;
+  std::string key_list;  // empty: none
+  std::vector<std::string> calls = default_translation_calls();
+  std::string source_locale = "pt_BR";
+};
+TranslationReport run_translation_check(const TranslationCheckInputs& inputs);
 
 }  // namespace velmor::ui

@@ -64,7 +64,11 @@ int TranslationServer::load_directory(const std::string& folder, std::string* er
 void TranslationServer::add_table(const std::string& locale, PoTable table) {
   table.locale = locale;
   auto& slot = _tables[locale];
+  bool fresh = slot.entries.empty() && slot.plurals.empty();
   for (auto& [k, v] : table.entries) slot.entries[k] = std::move(v);
+  for (auto& [k, v] : table.plurals) slot.plurals[k] = std::move(v);
+  // A merged table keeps the rule of the file that brought plural forms (or the first file).
+  if (fresh || !table.plurals.empty()) slot.plural_rule = table.plural_rule;
   slot.locale = locale;
 }
 
@@ -95,12 +99,26 @@ std::vector<std::string> TranslationServer::locales() const {
   return out;
 }
 
-std::string TranslationServer::translate(const std::string& key) const {
-  if (const std::string* s = find(_locale, key)) return *s;
+const PoTable* TranslationServer::table_with(const std::string& key) const {
+  if (const PoTable* t = table(_locale); t && t->entries.count(key)) return t;
   size_t cut = _locale.find_first_of("_-");
   if (cut != std::string::npos)
-    if (const std::string* s = find(_locale.substr(0, cut), key)) return *s;
-  return key;
+    if (const PoTable* t = table(_locale.substr(0, cut)); t && t->entries.count(key)) return t;
+  return nullptr;
+}
+
+std::string TranslationServer::translate(const std::string& key) const {
+  const PoTable* t = table_with(key);
+  return t ? t->entries.at(key) : key;
+}
+
+std::string TranslationServer::translate_plural(const std::string& key, int64_t count) const {
+  const PoTable* t = table_with(key);
+  if (!t) return key;
+  auto forms = t->plurals.find(key);
+  if (forms == t->plurals.end()) return t->entries.at(key);
+  size_t form = static_cast<size_t>(t->plural_rule.form(count));
+  return forms->second[std::min(form, forms->second.size() - 1)];
 }
 
 }  // namespace velmor::ui

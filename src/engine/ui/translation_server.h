@@ -30,6 +30,9 @@ class TranslationServer {
   // language alone ("fr" for "fr_CA"), else the key itself. Returned by value: the key may be
   // a temporary made from a literal.
   std::string translate(const std::string& key) const;
+  // The form of a plural entry that `count` takes under the table's plural rule; an ordinary
+  // entry, or the key itself, when the table has no plural forms for the key.
+  std::string translate_plural(const std::string& key, int64_t count) const;
   // The entry of one table, or null when that table lacks the key.
   const std::string* find(const std::string& locale, const std::string& key) const;
   std::vector<std::string> locales() const;
@@ -38,6 +41,9 @@ class TranslationServer {
   Signal<> locale_changed;
 
  private:
+  // The table holding the key for the current locale (exact locale, then its language).
+  const PoTable* table_with(const std::string& key) const;
+
   std::map<std::string, PoTable> _tables;
   std::string _locale = "pt_BR";
 };
