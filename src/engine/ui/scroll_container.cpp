@@ -13,8 +13,6 @@ namespace velmor::ui {
 namespace {
 constexpr float WHEEL_STEP = 48.0f;
 constexpr float BAR_WIDTH = 6.0f;
-// Thumbs keep clear of the view's rounded ends.
-constexpr float BAR_INSET = 3.0f;
 }  // namespace
 
 ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) {
@@ -108,9 +106,8 @@ Rect2 ScrollContainer::v_thumb() const {
   Rect2 t = v_track();
   if (!t.has_area()) return t;
   float view = size().y, content = content_size().y;
-  float track = std::max(0.0f, view - 2 * BAR_INSET);
-  float h = std::min(track, std::max(24.0f, track * view / content));
-  float y = BAR_INSET + (track - h) * (_scroll.y / std::max(1.0f, content - view));
+  float h = std::max(24.0f, view * view / content);
+  float y = (view - h) * (_scroll.y / std::max(1.0f, content - view));
   return Rect2(t.left() + 2, y, BAR_WIDTH, h);
 }
 
@@ -118,9 +115,8 @@ Rect2 ScrollContainer::h_thumb() const {
   Rect2 t = h_track();
   if (!t.has_area()) return t;
   float view = size().x, content = content_size().x;
-  float track = std::max(0.0f, view - 2 * BAR_INSET);
-  float w = std::min(track, std::max(24.0f, track * view / content));
-  float x = BAR_INSET + (track - w) * (_scroll.x / std::max(1.0f, content - view));
+  float w = std::max(24.0f, view * view / content);
+  float x = (view - w) * (_scroll.x / std::max(1.0f, content - view));
   return Rect2(x, t.top() + 2, w, BAR_WIDTH);
 }
 
@@ -198,7 +194,7 @@ void ScrollContainer::gui_input(const InputEvent& e) {
     bool vertical = _bar_drag == 1;
     Rect2 g = vertical ? v_thumb() : h_thumb();
     float view = vertical ? size().y : size().x;
-    float travel = view - 2 * BAR_INSET - (vertical ? g.size.y : g.size.x);
+    float travel = view - (vertical ? g.size.y : g.size.x);
     float range = vertical ? max_scroll().y : max_scroll().x;
     float moved = (vertical ? e.position.y : e.position.x) - _bar_press;
     float to = _bar_scroll_at_press + (travel > 0 ? moved * range / travel : 0);
