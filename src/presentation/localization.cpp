@@ -7,6 +7,7 @@
 
 #include "domain/fuel_presentation.h"
 #include "engine/core/text_util.h"
+#include "engine/ui/translation_check.h"
 #include "engine/ui/translation_server.h"
 #include "presentation/localization_templates.h"
 
@@ -166,7 +167,10 @@ std::string Localization::message(const std::string& raw) {
   std::string text = raw;
   if (auto fuel = fuel_sentence(text)) return *fuel;
   const std::string locale = current();
-  if (starts_with(locale, "pt") || text.empty()) return text;
+  // Portuguese shows the session's own sentence; the feedback may also be an upper-case key
+  // (the extra-order offer), which has a Portuguese text of its own.
+  if (starts_with(locale, "pt") || text.empty())
+    return ui::is_upper_case_key(text) ? Localization::text(text) : text;
   Memo& m = memo();
   if (!m.has_locale || m.locale != locale) {
     m.entries.clear();

@@ -73,8 +73,9 @@ class Localization {
   // The plural form of a key for `count`, where the table gives forms; else as `text`.
   static std::string plural(const std::string& key, int64_t count);
   // The display text of a session sentence in the current locale: fuel sentences rewritten in
-  // litres, Portuguese locales as written, others through their translation, their endings and
-  // their templates; a sentence nothing covers stays in Portuguese.
+  // litres, Portuguese locales as written (upper-case keys translated), others through their
+  // translation, their endings and their templates; a sentence nothing covers stays in
+  // Portuguese.
   static std::string message(const std::string& raw);
 
   // Loads the packaged tables into the translation service; returns how many were read.

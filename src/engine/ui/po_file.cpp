@@ -219,13 +219,19 @@ PluralRule::PluralRule(const PluralRule&) = default;
 PluralRule& PluralRule::operator=(const PluralRule&) = default;
 
 bool PluralRule::parse(std::string_view field, std::string* error) {
+  // "name=value" fields separated by semicolons.
   auto value_of = [&](std::string_view name) -> std::optional<std::string> {
-    size_t at = field.find(name);
-    if (at == std::string_view::npos) return std::nullopt;
-    size_t eq = field.find('=', at + name.size());
-    if (eq == std::string_view::npos) return std::nullopt;
-    size_t end = field.find(';', eq);
-    return trim(field.substr(eq + 1, end == std::string_view::npos ? end : end - eq - 1));
+    size_t pos = 0;
+    while (pos <= field.size()) {
+      size_t end = field.find(';', pos);
+      std::string part = trim(field.substr(pos, end == std::string_view::npos ? end : end - pos));
+      size_t eq = part.find('=');
+      if (eq != std::string::npos && trim(std::string_view(part).substr(0, eq)) == name)
+        return trim(std::string_view(part).substr(eq + 1));
+      if (end == std::string_view::npos) break;
+      pos = end + 1;
+    }
+    return std::nullopt;
   };
   auto count = value_of("nplurals");
   auto rule = value_of("plural");

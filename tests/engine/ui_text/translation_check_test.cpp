@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <set>
 
+#include "engine/core/json_util.h"
+#include "engine/core/text_util.h"
 #include "engine/ui/translation_server.h"
 #include "support/test_support.h"
 
@@ -118,8 +122,53 @@ TEST(TranslationCheck, ShippedTablesAreCompleteAndConsistent) {
   EXPECT_EQ(server.translate("CHALLENGE_CLOSE"), "FECHAR");
   EXPECT_EQ(server.translate("Pausa"), "Pausa");
   server.set_locale("en");
-  EXPECT_EQ(server.translate("IR  ▶"), "GO  ▶");
+  EXPECT_EQ(server.translate("DESFAZER"), "UNDO");
   EXPECT_EQ(server.translate("NO_SUCH_KEY"), "NO_SUCH_KEY");
+}
+
+// The check CI runs: every key the game's code passes to the translation calls and builders,
+// and every key of the key list, is in every table with the same placeholders.
+TEST(TranslationCheck, EveryKeyTheGameShowsIsTranslated) {
+  TranslationCheckInputs in;
+  in.source_dirs = {(velmor::testing::source_dir() / "src").string()};
+  in.tables_dir = (velmor::testing::source_dir() / "translations").string();
+  in.key_list = (velmor::testing::source_dir() / "translations" / "velmor.pot").string();
+  TranslationReport report = run_translation_check(in);
+  EXPECT_EQ(report.errors, std::vector<std::string>{});
+  EXPECT_EQ(report.problems, std::vector<std::string>{});
+  EXPECT_EQ(report.tables, 4u);
+  EXPECT_GT(report.listed_keys, 1000u);
+  // Unused entries do not fail the check; they are listed for whoever tidies the tables.
+  for (const auto& u : report.unused) std::cout << "note: " << u << "\n";
+}
+
+// The packaged campaign's texts reach the screens through the translation service too: the
+// difficulty, the district (the part of "district" before the dot), the briefing and the tip
+// cards of every map.
+TEST(TranslationCheck, PackagedCampaignTextsAreTranslated) {
+  std::string text =
+      velmor::testing::read_text(velmor::testing::source_dir() / "data" / "levels.json");
+  Json catalogue = Json::parse(text, nullptr, false);
+  ASSERT_TRUE(catalogue.is_object());
+  TranslationServer server;
+  ASSERT_EQ(server.load_directory((velmor::testing::source_dir() / "translations").string()), 4);
+  std::set<std::string> shown;
+  for (const char* list : {"levels", "dev_levels"}) {
+    for (const Json& level : json::get_array(catalogue, list)) {
+      std::string district = json::get_text(level, "district");
+      shown.insert(velmor::text::trim(district.substr(0, district.find("\u00b7"))));
+      for (const char* field : {"difficulty", "intro"}) shown.insert(json::get_text(level, field));
+      for (const Json& tip : json::get_array(level, "phase_tips")) {
+        shown.insert(json::get_text(tip, "title"));
+        shown.insert(json::get_text(tip, "text"));
+      }
+    }
+  }
+  shown.erase("");
+  ASSERT_GT(shown.size(), 60u);
+  for (const std::string& key : shown)
+    for (const char* locale : {"es_ES", "fr_FR", "en"})
+      EXPECT_TRUE(server.find(locale, key)) << locale << ": " << key;
 }
 
 }  // namespace

@@ -154,5 +154,85 @@ TEST(TranslationServer, LoadsADirectoryAndReportsBadFiles) {
   EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+TEST(PoFile, QuotedStringsTakeEveryCEscape) {
+  struct Case {
+    const char* quoted;
+    std::string value;
+    size_t end;
+  };
+  const Case cases[] = {
+      {R"("a\tb\nc")", "a\tb\nc", 9},
+      {R"("\x41\102\?\'")", "AB?'", 14},
+      {R"("\u" x)", "u", 4},  // an unknown escape stands for its letter
+      {R"("quoted \"inner\"")", "quoted \"inner\"", 18},
+      {"\"open", "", std::string_view::npos},
+      {"\"broken\nline\"", "", std::string_view::npos},
+  };
+  for (const Case& k : cases) {
+    std::string out;
+    size_t end = read_quoted_string(k.quoted, 0, out);
+    EXPECT_EQ(end, k.end) << k.quoted;
+    if (end != std::string_view::npos) {
+      EXPECT_EQ(out, k.value) << k.quoted;
+    }
+  }
+}
+
+TEST(PoFile, PluralRulesPickTheFormOfEachLanguage) {
+  struct Case {
+    const char* rule;
+    std::vector<int> forms;  // for n = 0, 1, 2, 5, 11, 21, 101
+  };
+  const int counts[] = {0, 1, 2, 5, 11, 21, 101};
+  const Case cases[] = {
+      {"nplurals=2; plural=(n > 1);", {0, 0, 1, 1, 1, 1, 1}},
+      {"nplurals=2; plural=(n != 1);", {1, 0, 1, 1, 1, 1, 1}},
+      {"nplurals=1; plural=0;", {0, 0, 0, 0, 0, 0, 0}},
+      {"nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+       "n%100>=20) ? 1 : 2);",
+       {2, 0, 1, 2, 2, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    PluralRule rule;
+    ASSERT_TRUE(rule.parse(k.rule)) << k.rule;
+    for (size_t i = 0; i < std::size(counts); ++i)
+      EXPECT_EQ(rule.form(counts[i]), k.forms[i]) << k.rule << " n=" << counts[i];
+  }
+  PluralRule rule;
+  for (const char* bad : {"nplurals=2; plural=(n >;", "plural=n;", "nplurals=x; plural=n;"})
+    EXPECT_FALSE(rule.parse(bad)) << bad;
+  EXPECT_EQ(rule.form(1), 0);  // a failed parse leaves the rule as it was
+  EXPECT_EQ(rule.form(-3), 1);
+}
+
+TEST(TranslationServer, PluralEntriesChooseTheirFormByCount) {
+  auto table = parse_po(
+      "msgid \"\"\nmsgstr \"Language: fr_FR\\nPlural-Forms: nplurals=2; plural=(n > 1);\\n\"\n"
+      "msgid \"%d movimento(s) na fila.\"\n"
+      "msgid_plural \"%d movimento(s) na fila.\"\n"
+      "msgstr[0] \"%d déplacement en file.\"\n"
+      "msgstr[1] \"%d déplacements en file.\"\n"
+      "msgid \"Pausa\"\nmsgstr \"Pause\"\n",
+      nullptr);
+  ASSERT_TRUE(table);
+  TranslationServer ts;
+  ts.add_table("fr_FR", std::move(*table));
+  ts.set_locale("fr_FR");
+  const std::string key = "%d movimento(s) na fila.";
+  EXPECT_EQ(ts.translate_plural(key, 0), "%d déplacement en file.");
+  EXPECT_EQ(ts.translate_plural(key, 1), "%d déplacement en file.");
+  EXPECT_EQ(ts.translate_plural(key, 2), "%d déplacements en file.");
+  EXPECT_EQ(ts.translate(key), "%d déplacement en file.");  // without a count: the first form
+  EXPECT_EQ(ts.translate_plural("Pausa", 7), "Pause");
+  EXPECT_EQ(ts.translate_plural("Nada", 7), "Nada");
+  // Plural forms arrive in order and all of them; a gap loses the entry, a jump is an error.
+  EXPECT_FALSE(parse_po("msgid \"a\"\nmsgid_plural \"a\"\nmsgstr[1] \"b\"\n", nullptr));
+  auto gap =
+      parse_po("msgid \"a\"\nmsgid_plural \"a\"\nmsgstr[0] \"b\"\nmsgstr[1] \"\"\n", nullptr);
+  ASSERT_TRUE(gap);
+  EXPECT_TRUE(gap->entries.empty());
+  EXPECT_EQ(gap->listed, std::vector<std::string>{"a"});
+}
+
 }  // namespace
 }  // namespace velmor::ui
