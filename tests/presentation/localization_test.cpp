@@ -217,7 +217,7 @@ class SessionSentencesTest : public ::testing::Test {
       auto end = session.finished.connect([&](bool, const std::string& why) { reason = why; });
       int64_t sequence = 0;
       testing::play(session, attempt, [&](const VelmorSession& s) {
-        seen.insert(s.feedback);
+        seen.insert(s.feedback());
         for (const Json& e : s.events_since(sequence)) {
           seen.insert(json::get_text(e, "message"));
           sequence = json::get_int(e, "sequence", sequence);
