@@ -149,7 +149,9 @@ class VelmorUI {
   // A bar from 0 to max(1, maximum), 18 px high, SUN on a paper track, no percentage text.
   static std::unique_ptr<ui::ProgressBar> progress_bar(double value, double maximum);
   // A row of exclusive options (toggle buttons in one group); the one at `selected` starts
-  // pressed (none when out of range). Pressing option i calls `on_choice(i)`.
+  // pressed (none when out of range). Pressing option i calls `on_choice(i)`. On a row too
+  // narrow for the options' 28 px side margins the margins shrink (to 8 px at least), then the
+  // type (17 down to 13), before any text would leave its option.
   static std::unique_ptr<ui::HBoxContainer> segmented(const std::vector<std::string>& options,
                                                       int selected,
                                                       std::function<void(int)> on_choice);

@@ -1,6 +1,7 @@
 // The kit's composite pieces: pause heading and leave confirmation, score band, badge, pill,
 // progress bar, segmented row and the HUD icon cache.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/ui/button_group.h"
@@ -17,6 +18,80 @@ namespace {
 
 constexpr Color LEAVE_FILL = Color::from_rgb24(0x963D1C);
 constexpr Color LEAVE_EDGE = Color::from_rgb24(0x692810);
+
+// The segmented row keeps its options' side margin of 28 and font size of 17 while the row is
+// wide enough. On a narrower row (a phone in portrait, a long language) the margins give way
+// first, down to 8, then the type, down to 13, so the option texts stay whole instead of
+// running off the row or being cut.
+class SegmentedRow : public HBoxContainer {
+ public:
+  static constexpr float NOMINAL_MARGIN = 28;
+  static constexpr float LEAST_MARGIN = 8;
+  static constexpr float NOMINAL_FONT = 17;
+  static constexpr float LEAST_FONT = 13;
+  static constexpr const char* STATES[] = {"normal", "hover", "pressed", "disabled"};
+
+  SegmentedRow() : HBoxContainer("Segmented") {}
+
+  Vec2 minimum_size() const override {
+    std::vector<Button*> kids = options();
+    Vec2 m(separations(kids.size()), 0.0f);
+    for (Button* b : kids) {
+      m.x += std::ceil(text_width(*b, LEAST_FONT)) + 2 * LEAST_MARGIN;
+      m.y = std::max(m.y, b->combined_minimum_size().y);
+    }
+    return m;
+  }
+
+  void sort_children() override {
+    std::vector<Button*> kids = options();
+    if (!kids.empty()) {
+      const float n = static_cast<float>(kids.size());
+      const float room = size().x - separations(kids.size());
+      float text = 0;
+      for (Button* b : kids) text += std::ceil(text_width(*b, NOMINAL_FONT));
+      float margin = std::floor(std::min(NOMINAL_MARGIN, (room - text) / (2 * n)));
+      float font = NOMINAL_FONT;
+      if (margin < LEAST_MARGIN) {
+        margin = LEAST_MARGIN;
+        font = std::floor(NOMINAL_FONT * (room - 2 * LEAST_MARGIN * n) / std::max(1.0f, text));
+        font = std::clamp(font, LEAST_FONT, NOMINAL_FONT);
+      }
+      if (margin != _margin || font != _font) {
+        _margin = margin;
+        _font = font;
+        for (Button* b : kids) {
+          for (const char* state : STATES)
+            if (auto* box = dynamic_cast<StyleBoxFlat*>(b->theme_stylebox(state).get())) {
+              box->set_content_margin(SIDE_LEFT, margin);
+              box->set_content_margin(SIDE_RIGHT, margin);
+            }
+          b->add_theme_font_size_override("font_size", font);
+          b->update_minimum_size();
+        }
+      }
+    }
+    HBoxContainer::sort_children();
+  }
+
+ private:
+  std::vector<Button*> options() const {
+    std::vector<Button*> out;
+    for (size_t i = 0; i < child_count(); ++i)
+      if (auto* b = dynamic_cast<Button*>(child(i)); b && b->is_visible()) out.push_back(b);
+    return out;
+  }
+  float separations(size_t n) const {
+    return n > 1 ? theme_constant("separation") * static_cast<float>(n - 1) : 0.0f;
+  }
+  static float text_width(const Button& b, float size) {
+    FontRef font = b.theme_font();
+    return font ? font->string_width(b.displayed_text(), size) : 0.0f;
+  }
+
+  float _margin = NOMINAL_MARGIN;
+  float _font = NOMINAL_FONT;
+};
 
 }  // namespace
 
@@ -178,7 +253,7 @@ std::unique_ptr<ProgressBar> VelmorUI::progress_bar(double value, double maximum
 std::unique_ptr<HBoxContainer> VelmorUI::segmented(const std::vector<std::string>& options,
                                                    int selected,
                                                    std::function<void(int)> on_choice) {
-  auto row = std::make_unique<HBoxContainer>("Segmented");
+  auto row = std::make_unique<SegmentedRow>();
   row->add_theme_constant_override("separation", S1);
   auto group = std::make_shared<ButtonGroup>();
   auto call = std::make_shared<std::function<void(int)>>(std::move(on_choice));

@@ -202,6 +202,39 @@ TEST_F(VelmorUiTest, SegmentedRowsStartAtTheirIndexAndReportPresses) {
   EXPECT_EQ(chosen, (std::vector<int>{2, 0}));
 }
 
+TEST_F(VelmorUiTest, SegmentedRowsGiveWayOnNarrowScreens) {
+  struct Case {
+    float width;
+    bool nominal;  // the options keep 28 px margins and 17 px type
+  };
+  for (const Case& k : {Case{900, true}, Case{420, false}, Case{330, false}}) {
+    auto* holder = root->make_child<Control>("Holder");
+    holder->set_position(Vec2(0, 0));
+    holder->set_size(Vec2(k.width, 60));
+    auto* row =
+        holder->add_child(Toy::segmented({"HORIZONTAL", "VERTICAL", "AUTOMÁTICA"}, 0, nullptr));
+    row->set_anchors_preset(LayoutPreset::FULL_RECT);
+    layout();
+    layout();
+    SCOPED_TRACE(k.width);
+    EXPECT_LE(row->combined_minimum_size().x, k.width);
+    for (size_t i = 0; i < row->child_count(); ++i) {
+      auto* option = dynamic_cast<Button*>(row->child(i));
+      float margin = flat_of(*option, "normal")->margin(SIDE_LEFT);
+      float font = option->theme_font_size();
+      EXPECT_EQ(margin == 28 && font == 17, k.nominal);
+      EXPECT_GE(margin, 8);
+      EXPECT_GE(font, 13);
+      // The whole text fits inside its option.
+      float text = option->theme_font()->string_width(option->displayed_text(), font);
+      EXPECT_LE(text + 2 * margin, option->size().x + 0.5f);
+      EXPECT_LE(option->global_rect().right(), k.width + 0.5f);
+    }
+    holder->queue_free();
+    tree.process_frame(0.016);
+  }
+}
+
 TEST_F(VelmorUiTest, PortraitDirectionSizes) {
   struct Case {
     Vec2 viewport, size;

@@ -1,5 +1,6 @@
-// Shows every control of the UI toolkit in each of its states. With --screenshot PATH it draws
-// one frame offscreen, writes it as PNG and exits (0 on success).
+// Shows every control of the UI toolkit in each of its states; with --kit, the game's kit in its
+// two looks instead, in the language of --locale (pt_BR by default). With --screenshot PATH it
+// draws one frame offscreen, writes it as PNG and exits (0 on success).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,13 +13,17 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
 #include "gallery_screen.h"
+#include "kit_gallery.h"
+#include "presentation/localization.h"
 
 using namespace velmor;
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: ui_gallery [--screenshot out.png] [--size WIDTHxHEIGHT]\n");
+  std::fprintf(stderr,
+               "usage: ui_gallery [--kit] [--locale LOCALE] [--scroll PIXELS] "
+               "[--screenshot out.png] [--size WIDTHxHEIGHT]\n");
   return 2;
 }
 
@@ -26,6 +31,9 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string screenshot;
+  std::string locale = "pt_BR";
+  bool kit = false;
+  float scroll = 0;
   glm::ivec2 size(1280, 800);
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -33,6 +41,14 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (arg == "--size" && i + 1 < argc) {
       if (!parse_window_size(argv[++i], size)) return usage();
+    } else if (arg == "--kit") {
+      kit = true;
+    } else if (arg == "--locale" && i + 1 < argc) {
+      locale = argv[++i];
+    } else if (arg == "--scroll" && i + 1 < argc) {
+      char* end = nullptr;
+      scroll = std::strtof(argv[++i], &end);
+      if (!end || *end) return usage();
     } else {
       return usage();
     }
@@ -56,8 +72,21 @@ int main(int argc, char** argv) {
     auto* root = tree.root()->make_child<ui::UiRoot>();
     glm::ivec2 pixels = platform.window_size_pixels();
     root->set_window_size(ui::Vec2(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
-    ui_gallery::build_gallery(*root);
-    ui_gallery::pose_gallery(*root, tree);
+    if (kit) {
+      std::string errors;
+      if (Localization::load_tables(&errors) == 0)
+        std::fprintf(stderr, "ui_gallery: no translation tables %s\n", errors.c_str());
+      Localization::apply(locale);
+      // Narrow windows draw one canvas pixel per window pixel, as the game's portrait screens.
+      bool narrow = pixels.x < 760;
+      if (narrow)
+        root->set_base_size(ui::Vec2(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
+      ui_gallery::build_kit_gallery(*root, narrow);
+      ui_gallery::pose_kit_gallery(*root, tree, scroll);
+    } else {
+      ui_gallery::build_gallery(*root);
+      ui_gallery::pose_gallery(*root, tree);
+    }
 
     // Typed text reaches the fields only while the platform's text input is on.
     root->text_input_target_changed.connect_forever(
