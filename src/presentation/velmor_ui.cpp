@@ -44,6 +44,19 @@ StyleBoxFlatRef flat(Color fill, float radius) {
   return box;
 }
 
+// A filled box with an even border, a shadow dropped straight down and even inner margins.
+StyleBoxFlatRef framed(Color fill, float radius, Color edge, float edge_width, Color shadow,
+                       float blur, float drop, float inner) {
+  auto box = flat(fill, radius);
+  box->border_color = edge;
+  box->set_border_width_all(edge_width);
+  box->shadow_color = shadow;
+  box->shadow_size = blur;
+  box->shadow_offset = Vec2(0, drop);
+  box->set_content_margin_all(inner);
+  return box;
+}
+
 void set_margins(StyleBox& box, float left, float top, float right, float bottom) {
   box.set_content_margin(SIDE_LEFT, left);
   box.set_content_margin(SIDE_TOP, top);
@@ -84,14 +97,7 @@ FontRef VelmorUI::font_body() {
 // ---------------------------------------------------------------- style boxes
 
 StyleBoxFlatRef VelmorUI::card_box(float radius, float inner) {
-  auto box = flat(CREAM, radius);
-  box->border_color = PAPER_EDGE;
-  box->set_border_width_all(3);
-  box->shadow_color = SHADOW;
-  box->shadow_size = 28;
-  box->shadow_offset = Vec2(0, 14);
-  box->set_content_margin_all(inner);
-  return box;
+  return framed(CREAM, radius, PAPER_EDGE, 3, SHADOW, 28, 14, inner);
 }
 
 StyleBoxFlatRef VelmorUI::inset_box(float radius, float inner, Color fill) {
@@ -131,14 +137,8 @@ StyleBoxFlatRef VelmorUI::button_box(Color fill, Color edge, std::string_view st
 }
 
 StyleBoxFlatRef VelmorUI::hud_bar_box(float radius, float inner) {
-  auto box = flat(PETROL_900.with_alpha(0.98f), radius);
-  box->border_color = PAPER_EDGE.with_alpha(0.58f);
-  box->set_border_width_all(2);
-  box->shadow_color = HUD_BAR_SHADOW;
-  box->shadow_size = 7;
-  box->shadow_offset = Vec2(0, 3);
-  box->set_content_margin_all(inner);
-  return box;
+  return framed(PETROL_900.with_alpha(0.98f), radius, PAPER_EDGE.with_alpha(0.58f), 2,
+                HUD_BAR_SHADOW, 7, 3, inner);
 }
 
 StyleBoxFlatRef VelmorUI::hud_chip_box(float radius, float side_margin, float vertical_margin) {

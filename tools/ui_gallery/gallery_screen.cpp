@@ -26,6 +26,7 @@
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/toggle_switch.h"
+#include "presentation/velmor_ui.h"
 
 namespace velmor::ui_gallery {
 
@@ -33,14 +34,16 @@ using namespace velmor::ui;
 
 namespace {
 
-const Color INK = Color::from_rgb24(INK_RGB);
-const Color CREAM = Color::from_rgb24(CARD_RGB);
-const Color CREAM_DEEP = Color::from_rgb24(0xF6E3BC);
-const Color PAPER_EDGE = Color::from_rgb24(0xE2C58F);
-const Color TERRACOTTA = Color::from_rgb24(0xD9663F);
-const Color TERRACOTTA_DARK = Color::from_rgb24(0xA9461F);
-const Color SEA = Color::from_rgb24(0x2F9C95);
-const Color SUN = Color::from_rgb24(0xF4B73F);
+// The toolkit's controls in the game's colours, so the screenshot shows real styles.
+constexpr Color INK = Toy::INK;
+constexpr Color CREAM = Toy::CREAM;
+constexpr Color CREAM_DEEP = Toy::CREAM_DEEP;
+constexpr Color PAPER_EDGE = Toy::PAPER_EDGE;
+constexpr Color TERRACOTTA = Toy::TERRACOTTA;
+constexpr Color TERRACOTTA_DARK = Toy::TERRACOTTA_DARK;
+constexpr Color SEA = Toy::SEA;
+constexpr Color SUN = Toy::SUN;
+static_assert(INK == Color::from_rgb24(INK_RGB) && CREAM == Color::from_rgb24(CARD_RGB));
 
 FontRef load_font(const std::string& file) {
   std::string error;
