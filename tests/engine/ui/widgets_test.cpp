@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/drop_down.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/toggle_switch.h"
@@ -203,6 +206,55 @@ TEST_F(WidgetTest, ModulateVisibilityAndClippingReachTheDrawList) {
   parent->set_modulate(Color(1, 1, 1, 0));
   root->render(canvas);
   EXPECT_TRUE(canvas.vertices().empty());  // fully transparent shapes are skipped
+}
+
+// A list cut by its view fades into the colour behind it at the edges that hide more items,
+// instead of ending in a hard line through a row of text, and its thumb is a capsule.
+TEST_F(WidgetTest, ScrollListsFadeAtHiddenEdgesWithARoundThumb) {
+  const Color behind(0.2f, 0.3f, 0.4f, 1.0f);
+  auto* scroll = root->make_child<ScrollContainer>();
+  scroll->set_size(Vec2(200, 100));
+  scroll->add_theme_color_override("fade_color", behind);
+  scroll->add_theme_color_override("bar_color", Color(1, 1, 1, 1));
+  block(scroll, Vec2(200, 400));
+  layout();
+  // Vertices in the fade colour, solid at the edge and clear inside; rows of them by y.
+  auto fades = [&](std::set<int>& solid_rows, std::set<int>& clear_rows) {
+    Canvas canvas;
+    root->render(canvas);
+    for (const auto& v : canvas.vertices()) {
+      Color c = behind;
+      if ((v.color & 0xFFFFFF) != (to_rgba8(c) & 0xFFFFFF)) continue;
+      int alpha = static_cast<int>(v.color >> 24);
+      if (alpha == 255) solid_rows.insert(static_cast<int>(v.y));
+      if (alpha == 0) clear_rows.insert(static_cast<int>(v.y));
+    }
+    return canvas;
+  };
+  struct Case {
+    float scroll;
+    std::set<int> solid, clear;
+  };
+  for (const Case& k :
+       {Case{0, {100}, {76}}, Case{150, {0, 100}, {24, 76}}, Case{300, {0}, {24}}}) {
+    scroll->set_scroll(Vec2(0, k.scroll));
+    layout();
+    std::set<int> solid, clear;
+    fades(solid, clear);
+    EXPECT_EQ(solid, k.solid) << k.scroll;
+    EXPECT_EQ(clear, k.clear) << k.scroll;
+  }
+  // The thumb: many white vertices (a rounded contour), not a four-corner rectangle.
+  Canvas canvas;
+  root->render(canvas);
+  int white = 0;
+  for (const auto& v : canvas.vertices()) white += (v.color & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_GT(white, 8);
+  // Without a fade colour nothing is drawn over the list.
+  scroll->add_theme_color_override("fade_color", colors::TRANSPARENT);
+  std::set<int> solid, clear;
+  fades(solid, clear);
+  EXPECT_TRUE(solid.empty() && clear.empty());
 }
 
 TEST_F(WidgetTest, TextureRectCoversKeepingTheAspect) {

@@ -8,10 +8,13 @@
 #include "engine/render/camera3d.h"
 #include "engine/render/gl_device.h"
 #include "engine/ui/canvas_renderer.h"
+#include "engine/ui/check_box.h"
 #include "engine/ui/label_3d_renderer.h"
 #include "engine/ui/style_box_flat.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/texture_cache.h"
+#include "engine/ui/toggle_switch.h"
+#include "engine/ui/ui_root.h"
 #include "fonts.h"
 
 namespace velmor::ui {
@@ -170,6 +173,42 @@ TEST_F(CanvasRendererTest, ThreeDimensionalLabelFacesTheCameraWithItsOutline) {
   Color green = frame.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_TRUE(near(green, Color(0, 1, 0)));
   EXPECT_TRUE(near(frame.pixel(2, 2), Color(0.5f, 0.5f, 0.5f)));
+}
+
+// The toolkit's own marks (a theme without icons): a disabled switch's track is one even
+// translucent colour (no darker overlaps where pieces of it met), its knob is solid, and an
+// unticked box is an outline, not a black square.
+TEST_F(CanvasRendererTest, ToolkitMarksBlendOnceAndAreNeverBlackSquares) {
+  SceneTree tree;
+  auto* root = tree.root()->make_child<UiRoot>();
+  root->set_window_size(Vec2(320, 200));
+  auto* sw = root->make_child<ToggleSwitch>("");
+  sw->set_position(Vec2(20, 20));
+  sw->set_pressed_no_signal(true);
+  sw->set_disabled(true);
+  auto* box = root->make_child<CheckBox>("");
+  box->set_position(Vec2(20, 100));
+  root->update_layout();
+  Canvas canvas;
+  root->render(canvas);
+  Image frame = render(canvas);
+
+  // Track: from the content's left edge, the lead is 2 x 18 px high (font 16), centred.
+  const int left = static_cast<int>(sw->global_rect().left()) + 4;
+  const int mid = static_cast<int>(sw->global_rect().center().y);
+  const Color first = frame.pixel(left + 4, mid);
+  for (int x = left + 4; x < left + 16; ++x)
+    EXPECT_TRUE(near(frame.pixel(x, mid), first, 0.01f)) << x;
+  EXPECT_FALSE(near(first, Color(0.5f, 0.5f, 0.5f), 0.02f));  // the track is drawn at all
+  // The knob, at the right end when on, is solid: the grey behind does not show through.
+  const Color knob = frame.pixel(left + 27, mid);
+  EXPECT_GT(knob.r, 0.75f);
+
+  // The unticked box's middle shows the background, not a dark fill.
+  const Rect2 b = box->global_rect();
+  const Color inside =
+      frame.pixel(static_cast<int>(b.left()) + 4 + 9, static_cast<int>(b.center().y));
+  EXPECT_TRUE(near(inside, Color(0.5f, 0.5f, 0.5f), 0.03f));
 }
 
 }  // namespace

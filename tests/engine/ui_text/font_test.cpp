@@ -144,6 +144,45 @@ TEST(Font, ManyGlyphsSpillOntoNewPages) {
   EXPECT_GE(f->atlas_page_count(60), 2);
 }
 
+// Coverage of a slot, 0..255, at a texel of its bitmap.
+int coverage(const GlyphSlot& slot, int x, int y) {
+  const Texture& page = *slot.page;
+  int px = static_cast<int>(slot.source.left()) + x, py = static_cast<int>(slot.source.top()) + y;
+  return page.pixels[(static_cast<size_t>(py) * page.width + px) * 4 + 3];
+}
+
+TEST(Font, OutlinesKeepTheLettersHolesOpen) {
+  FontFaceRef face = testing::packaged_face("Poppins-Bold.ttf");
+  ASSERT_TRUE(face);
+  struct Case {
+    char32_t letter;
+    int size, outline;
+    bool counter;  // the letter has a hole in the middle
+  };
+  for (const Case& k : {Case{U'o', 17, 3, true}, Case{U'o', 40, 3, true}, Case{U'e', 17, 3, true},
+                        Case{U'l', 17, 3, false}}) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(k.letter)) + " at " + std::to_string(k.size));
+    int g = face->glyph_index(k.letter);
+    const GlyphSlot plain = face->glyph(g, k.size);
+    const GlyphSlot& grown = face->outline_glyph(g, k.size, k.outline);
+    ASSERT_TRUE(plain.page && grown.page);
+    // The outline slot is the glyph grown on every side.
+    EXPECT_EQ(grown.source.size, plain.source.size + Vec2(2.0f * k.outline));
+    const int cx = static_cast<int>(plain.source.size.x) / 2;
+    const int cy = static_cast<int>(plain.source.size.y) / 2;
+    if (k.counter && k.letter == U'o') {
+      // The middle of the "o": clear in the glyph and still clear under the outline.
+      EXPECT_LT(coverage(plain, cx, cy), 32);
+      EXPECT_LT(coverage(grown, cx + k.outline, cy + k.outline), 64);
+    }
+    // Outside the letter the outline keeps its full width: two texels left of the leftmost ink
+    // (a glyph texel x sits at x + outline in the grown slot).
+    int left = 0;
+    while (left < plain.source.size.x && coverage(plain, left, cy) < 128) ++left;
+    EXPECT_GT(coverage(grown, left - 2 + k.outline, cy + k.outline), 200);
+  }
+}
+
 TEST(Font, BadFontFilesAreRefusedWithAReason) {
   std::string error;
   EXPECT_EQ(FontFace::load_file("/nonexistent/font.ttf", &error), nullptr);
