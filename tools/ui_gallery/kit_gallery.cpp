@@ -23,6 +23,7 @@ namespace {
 
 constexpr Color BACKDROP = Color::from_rgb24(0x33505C);
 constexpr float HUD_WIDTH = 290;
+constexpr float BUTTONS_WIDTH = 450;
 // Phone-width pages give the buttons narrower side margins, as the game's portrait screens do.
 bool narrow_page = false;
 constexpr float GAP = 14;
@@ -280,6 +281,7 @@ void build_kit_gallery(UiRoot& root, bool narrow) {
     for (size_t i = 0; i < content->child_count(); ++i)
       if (auto* c = dynamic_cast<Control*>(content->child(i))) cols.push_back(c);
     for (Control* c : cols) c->set_v_size_flags(SIZE_SHRINK_BEGIN);
+    cols[0]->set_custom_minimum_size(Vec2(BUTTONS_WIDTH, 0));
     cols[1]->set_h_size_flags(SIZE_EXPAND_FILL);
     cols[2]->set_custom_minimum_size(Vec2(HUD_WIDTH, 0));
   }
