@@ -48,7 +48,9 @@ Task<bool> AudioDirector::prepare_for_loading() {
   if (_startup_running) {
     auto answer = std::make_shared<std::optional<bool>>();
     Connection wait = loading_preparation_finished.connect([answer](bool ok) { *answer = ok; });
-    co_await until([answer, self] { return answer->has_value() || !self; });
+    // Named awaiters and tasks: g++ 12 mishandles temporaries with state inside co_await.
+    auto finished = until([answer, self] { return answer->has_value() || !self; });
+    co_await finished;
     co_return answer->value_or(false);
   }
   if (gone()) co_return false;
@@ -56,7 +58,8 @@ Task<bool> AudioDirector::prepare_for_loading() {
   std::vector<std::string> paths = {std::string(MUSIC_FOLDER) + MENU_MUSIC};
   for (const StagedEffect& e : STARTUP_EFFECTS)
     paths.push_back(EFFECTS_FOLDER + std::string(e.file));
-  LoadedSounds loaded = co_await load_in_background(paths, true);
+  Task<LoadedSounds> loading = load_in_background(paths, true);
+  LoadedSounds loaded = co_await loading;
   if (!self) co_return false;
   if (gone()) {
     _startup_running = false;
@@ -95,7 +98,8 @@ Task<bool> AudioDirector::prepare_stage_audio(std::string level_id, std::string 
     if (music_ready && ambience_ready) co_return true;
   }
   _stage_busy = true;
-  bool ok = co_await run_stage_step(music, ambience);
+  Task<bool> step = run_stage_step(music, ambience);
+  bool ok = co_await step;
   if (!self) co_return false;
   if (ok) _last_stage_key = key;
   _stage_busy = false;
@@ -131,7 +135,8 @@ Task<bool> AudioDirector::run_stage_step(std::string music, std::string ambience
     if (!is_cached(e.file)) paths.push_back(EFFECTS_FOLDER + std::string(e.file));
   }
 
-  LoadedSounds loaded = co_await load_in_background(paths, false);
+  Task<LoadedSounds> loading = load_in_background(paths, false);
+  LoadedSounds loaded = co_await loading;
   if (!self || gone() || serial != _stage_serial) co_return false;
 
   auto found = [&](const std::string& path) {

@@ -22,7 +22,8 @@ void glide(Buffer& b, double start, double dur, double from_hz, double to_hz, do
   for (int64_t i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / RATE;
     double hz = from_hz * std::pow(to_hz / from_hz, t / dur);
-    b.add_mono(first + i, o.next(w, hz) * amp * env_ad(t, attack, decay) * env_release(t, dur, 0.01));
+    b.add_mono(first + i,
+               o.next(w, hz) * amp * env_ad(t, attack, decay) * env_release(t, dur, 0.01));
   }
 }
 
@@ -64,8 +65,8 @@ void thump(Buffer& b, double start, double from_hz, double to_hz, double amp, do
     double t = static_cast<double>(i) / RATE;
     double hz = to_hz + (from_hz - to_hz) * std::exp(-t / (decay * 0.3));
     phase += hz / RATE;
-    b.add_mono(first + i, wave(Wave::SINE, phase) * amp * std::exp(-t / decay) *
-                              std::min(1.0, t / 0.0008));
+    b.add_mono(first + i,
+               wave(Wave::SINE, phase) * amp * std::exp(-t / decay) * std::min(1.0, t / 0.0008));
   }
 }
 
@@ -242,7 +243,10 @@ const std::map<std::string, Recipe>& recipes() {
       {"ui_click_alt", [] { return click(1180); }},
       {"ui_arrow", [] { return arrow(81); }},
       {"ui_arrow_alt", [] { return arrow(83); }},
-      {"ui_back", [] { return chord_notes(I::MARIMBA, {79, 74}, 0.07, 0.2, 0.5, 0.15); }},
+      {"ui_back",
+       [] {
+         return chord_notes(I::MARIMBA, {79, 74}, 0.07, 0.2, 0.5, 0.15);
+       }},
       {"ir_launch",
        [] {
          Buffer b = shot(1.0);
@@ -272,7 +276,10 @@ const std::map<std::string, Recipe>& recipes() {
          return finish(b, 0.6);
        }},
       {"engine_loop", engine_loop},
-      {"pickup_chime", [] { return chord_notes(I::BELL, {88, 95}, 0.085, 0.3, 1.0, 0.2); }},
+      {"pickup_chime",
+       [] {
+         return chord_notes(I::BELL, {88, 95}, 0.085, 0.3, 1.0, 0.2);
+       }},
       {"pickup_fuel",
        [] {
          Buffer b = shot(0.9);
@@ -290,7 +297,9 @@ const std::map<std::string, Recipe>& recipes() {
          return finish(b, 0.66, 0.2);
        }},
       {"pickup_shield",
-       [] { return chord_notes(I::BELL, {84, 88, 91, 96}, 0.05, 0.3, 1.2, 0.35, 0.55); }},
+       [] {
+         return chord_notes(I::BELL, {84, 88, 91, 96}, 0.05, 0.3, 1.2, 0.35, 0.55);
+       }},
       {"pickup_pass",
        [] {
          Buffer b = shot(0.9);
@@ -299,11 +308,17 @@ const std::map<std::string, Recipe>& recipes() {
          return finish(b, 0.64, 0.2);
        }},
       {"pickup_extra",
-       [] { return chord_notes(I::MARIMBA, {84, 88, 91, 96}, 0.07, 0.25, 1.0, 0.2); }},
+       [] {
+         return chord_notes(I::MARIMBA, {84, 88, 91, 96}, 0.07, 0.25, 1.0, 0.2);
+       }},
       {"pickup_multiplier",
-       [] { return chord_notes(I::PLUCK, {79, 83, 86, 91, 95}, 0.05, 0.25, 1.0, 0.2); }},
+       [] {
+         return chord_notes(I::PLUCK, {79, 83, 86, 91, 95}, 0.05, 0.25, 1.0, 0.2);
+       }},
       {"checkpoint",
-       [] { return chord_notes(I::MARIMBA, {79, 83, 86, 91}, 0.09, 0.3, 1.2, 0.25); }},
+       [] {
+         return chord_notes(I::MARIMBA, {79, 83, 86, 91}, 0.09, 0.3, 1.2, 0.25);
+       }},
       {"victory", fanfare},
       {"collision", collision},
       {"failure", failure},
@@ -356,7 +371,9 @@ const std::map<std::string, Recipe>& recipes() {
          return finish(b, 0.5);
        }},
       {"fuel_low",
-       [] { return chord_notes(I::MARIMBA, {81, 76, 81, 76}, 0.14, 0.2, 0.8, 0.1, 0.8); }},
+       [] {
+         return chord_notes(I::MARIMBA, {81, 76, 81, 76}, 0.14, 0.2, 0.8, 0.1, 0.8);
+       }},
       {"deadline_warning",
        [] {
          Buffer b = shot(0.7);
@@ -365,7 +382,9 @@ const std::map<std::string, Recipe>& recipes() {
          return finish(b, 0.66);
        }},
       {"reward_offer",
-       [] { return chord_notes(I::BELL, {84, 91, 88, 96, 93}, 0.06, 0.3, 1.2, 0.35, 0.5); }},
+       [] {
+         return chord_notes(I::BELL, {84, 91, 88, 96, 93}, 0.06, 0.3, 1.2, 0.35, 0.5);
+       }},
       {"reward_chosen",
        [] {
          Buffer b = shot(1.1);
@@ -381,11 +400,18 @@ const std::map<std::string, Recipe>& recipes() {
          note(b, I::BELL, 0.1, 0.3, 88, 0.35);
          return finish(b, 0.64, 0.15);
        }},
-      {"delivery", [] { return chord_notes(I::BELL, {88, 84}, 0.26, 0.5, 1.4, 0.3, 0.7); }},
+      {"delivery",
+       [] {
+         return chord_notes(I::BELL, {88, 84}, 0.26, 0.5, 1.4, 0.3, 0.7);
+       }},
       {"pause_resume",
-       [] { return chord_notes(I::MARIMBA, {74, 79}, 0.06, 0.2, 0.45, 0.1, 0.7); }},
+       [] {
+         return chord_notes(I::MARIMBA, {74, 79}, 0.06, 0.2, 0.45, 0.1, 0.7);
+       }},
       {"record_best",
-       [] { return chord_notes(I::PLUCK, {72, 76, 79, 84, 88}, 0.07, 0.4, 1.4, 0.3, 0.6); }},
+       [] {
+         return chord_notes(I::PLUCK, {72, 76, 79, 84, 88}, 0.07, 0.4, 1.4, 0.3, 0.6);
+       }},
       {"stage_tip",
        [] {
          Buffer b = shot(0.8);
@@ -401,7 +427,9 @@ const std::map<std::string, Recipe>& recipes() {
          return finish(b, 0.58);
        }},
       {"tutorial_close",
-       [] { return chord_notes(I::MARIMBA, {79, 72}, 0.08, 0.2, 0.5, 0.12, 0.7); }},
+       [] {
+         return chord_notes(I::MARIMBA, {79, 72}, 0.08, 0.2, 0.5, 0.12, 0.7);
+       }},
       {"door_stop",
        [] {
          Buffer b = shot(0.5);

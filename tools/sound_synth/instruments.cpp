@@ -71,7 +71,8 @@ void pluck(Buffer& out, double start, double length, double hz, double vel, doub
     double b = at(p0 - 1) * (1 - f) + at(p0) * f;
     hist[w] = decay * 0.5 * (a + b);
     double t = static_cast<double>(n) / RATE;
-    double v = hist[w] * env_release(t, tail, 0.25) * (t < length ? 1.0 : std::exp(-(t - length) / 0.12));
+    double v =
+        hist[w] * env_release(t, tail, 0.25) * (t < length ? 1.0 : std::exp(-(t - length) / 0.12));
     out.add_mono(first + n, v * vel * 1.3, pan);
   }
 }
@@ -121,8 +122,10 @@ void flute(Buffer& out, double start, double length, double hz, double vel, doub
   double tail = length + 0.12;
   Osc o;
   render(out, start, tail, vel, pan, [&](double t, int64_t) {
-    double vib = 1.0 + 0.004 * std::sin(2 * PI * 5.2 * t) * std::min(1.0, std::max(0.0, t - 0.15) / 0.3);
-    double v = o.next(Wave::SINE, hz * vib) + 0.18 * wave(Wave::TRIANGLE, 2 * hz * t) + 0.08 * wave(Wave::SINE, 3 * hz * t);
+    double vib =
+        1.0 + 0.004 * std::sin(2 * PI * 5.2 * t) * std::min(1.0, std::max(0.0, t - 0.15) / 0.3);
+    double v = o.next(Wave::SINE, hz * vib) + 0.18 * wave(Wave::TRIANGLE, 2 * hz * t) +
+               0.08 * wave(Wave::SINE, 3 * hz * t);
     double amp = std::min(1.0, t / 0.05) * env_release(t, tail, 0.12);
     return (v + breath.process(rng.noise()) * 0.25) * amp * 0.8;
   });
@@ -150,9 +153,8 @@ void drum(Buffer& out, Instrument kind, double start, double vel, double pan, ui
     }
     case Instrument::HAT: {
       Biquad hp = Biquad::highpass(7500, 0.7);
-      render(out, start, 0.06, vel, pan, [&](double t, int64_t) {
-        return hp.process(rng.noise()) * std::exp(-t / 0.014);
-      });
+      render(out, start, 0.06, vel, pan,
+             [&](double t, int64_t) { return hp.process(rng.noise()) * std::exp(-t / 0.014); });
       break;
     }
     case Instrument::RIM: {

@@ -28,7 +28,9 @@ struct Job {
   std::function<std::string()> make;
 };
 
-std::string wav_of(const Buffer& b, int rate) { return velmor::encode_wav16(b.data, b.channels, rate); }
+std::string wav_of(const Buffer& b, int rate) {
+  return velmor::encode_wav16(b.data, b.channels, rate);
+}
 
 std::vector<Job> jobs() {
   std::vector<Job> list;

@@ -140,7 +140,8 @@ void reverb(Buffer& buffer, double wet, double room, double damp) {
         double y = 0;
         for (auto& c : combs) y += c.process(x, room, damp);
         for (auto& a : alls) y = a.process(y);
-        if (keep) buffer.data[i * buffer.channels + ch] = static_cast<float>(dry[i] + y * wet * 3.0);
+        if (keep)
+          buffer.data[i * buffer.channels + ch] = static_cast<float>(dry[i] + y * wet * 3.0);
       }
     }
     // A one-shot sound gets its tail only as far as the buffer reaches.
