@@ -64,7 +64,9 @@ TEST(AudioDirectorTables, AmbienceOfEachScreen) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ambience_for(c.mode, c.level, c.play_mode), c.ambience) << c.mode << " " << c.level;
-    if (*c.ambience) EXPECT_FLOAT_EQ(ambience_level_for(c.mode), c.db) << c.mode;
+    if (*c.ambience) {
+      EXPECT_FLOAT_EQ(ambience_level_for(c.mode), c.db) << c.mode;
+    }
   }
 }
 
