@@ -3,10 +3,10 @@
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 target_link_libraries(sound_synth PRIVATE PkgConfig::VORBISENC)
 
-set(VELMOR_SOUNDS_STAMP ${CMAKE_BINARY_DIR}/generated/audio/.sounds.stamp)
+set(VELMOR_SOUNDS_STAMP ${VELMOR_GENERATED_DIR}/audio/.sounds.stamp)
 add_custom_command(
   OUTPUT ${VELMOR_SOUNDS_STAMP}
-  COMMAND sound_synth --out ${CMAKE_BINARY_DIR}/generated
+  COMMAND sound_synth --out ${VELMOR_GENERATED_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${VELMOR_SOUNDS_STAMP}
   DEPENDS sound_synth
   COMMENT "Synthesising the game's sounds"

@@ -7,9 +7,9 @@
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/package_root.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/text_util.h"
-#include "engine/render/resource_cache.h"
 
 namespace velmor {
 
@@ -20,24 +20,13 @@ namespace {
 constexpr const char* SETTINGS_FILE = "audio.cfg";
 constexpr const char* SECTION = "audio";
 
-// Generated sounds live in the build tree under their packaged paths; packaged files are looked
-// for there first, then beside the game's other resources.
-std::optional<std::filesystem::path> find_packaged_sound(std::string_view packaged_path) {
-  auto key = ResourceCache::normalize(packaged_path);
-  if (!key) return std::nullopt;
-  std::error_code ec;
-  auto generated = ResourceCache::default_root() / "build" / "generated" / *key;
-  if (std::filesystem::is_regular_file(generated, ec)) return generated;
-  auto file = ResourceCache::shared().resolve(*key);
-  if (file && std::filesystem::is_regular_file(*file, ec)) return file;
-  return std::nullopt;
-}
-
 }  // namespace
 
 AudioDirectorCore::AudioDirectorCore(AudioMixer& mixer, AudioDirectorOptions options)
     : Node("AudioDirector"), _mixer(mixer), _options(std::move(options)) {
-  if (!_options.resolver) _options.resolver = find_packaged_sound;
+  if (!_options.resolver) {
+    _options.resolver = [](std::string_view path) { return find_packaged_file(path); };
+  }
   if (_options.web) _options.loader_threads = 0;
   _settings_path = _options.settings_path.empty() ? files::user_data_dir() / SETTINGS_FILE
                                                   : _options.settings_path;

@@ -22,7 +22,7 @@ struct AudioDirectorOptions {
   bool web = false;
   // A run without a display: volume changes are not written.
   bool headless = false;
-  // Where packaged sounds are; empty means the game's packaged files.
+  // Where packaged sounds are; empty means the game's package (find_packaged_file).
   PackagedFileResolver resolver;
   // The audio settings file; empty means "audio.cfg" in the user data folder.
   std::filesystem::path settings_path;

@@ -68,13 +68,7 @@ TEST(SdlDiskAudio, MenuMusicAndCuesAreRenderedAudibleAndUnclipped) {
 
   SceneTree tree;
   AudioDirectorOptions options;
-  options.settings_path = dir / "audio.cfg";
-  fs::path generated = fs::path(VELMOR_BINARY_DIR) / "generated";
-  options.resolver = [generated](std::string_view p) -> std::optional<fs::path> {
-    fs::path f = generated / std::string(p);
-    if (fs::is_regular_file(f)) return f;
-    return std::nullopt;
-  };
+  options.settings_path = dir / "audio.cfg";  // the sounds come from the game's package
   auto* director = tree.root()->make_child<AudioDirector>(mixer, options);
   director->set_mode("menu");
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_file.h"
+#include "engine/core/package_root.h"
 #include "presentation/audio_director_tables.h"
 
 namespace velmor {
@@ -56,6 +57,12 @@ TEST(PackagedSounds, EveryNamedSoundIsBuiltAndNothingElse) {
   }
   EXPECT_EQ(built, named_sounds());
   EXPECT_EQ(named_sounds().size(), 66u);
+  // And the game finds each of them in its package, in the generated tree.
+  for (const std::string& path : named_sounds()) {
+    auto found = find_packaged_file(path);
+    ASSERT_TRUE(found) << path;
+    EXPECT_TRUE(fs::equivalent(*found, generated() / path)) << path;
+  }
 }
 
 TEST(PackagedSounds, EachDecodesIsAudibleUnclippedAndSmall) {
