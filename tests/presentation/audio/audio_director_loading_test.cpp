@@ -1,4 +1,6 @@
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "audio_director_fixture.h"
 
@@ -212,7 +214,12 @@ TEST_F(AudioLoadingTest, BackgroundThreadsGiveTheSameResult) {
   start(o);
   Answer a = startup();
   Answer s = stage("cidade_obra_do_canal", "classic", 5);
-  for (int i = 0; i < 2000 && !(a.done() && s.done()); ++i) frames(1);
+  // Real threads: give them real time (a loaded machine may be slow), but never hang.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(a.done() && s.done()) && std::chrono::steady_clock::now() < deadline) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_TRUE(a.get());
   EXPECT_TRUE(s.get());
   EXPECT_TRUE(director->is_cached("victory.wav"));

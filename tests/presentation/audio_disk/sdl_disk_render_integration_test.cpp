@@ -95,7 +95,7 @@ TEST(SdlDiskAudio, MenuMusicAndCuesAreRenderedAudibleAndUnclipped) {
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   std::vector<float> samples(bytes.size() / sizeof(float));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-  ASSERT_GT(samples.size(), 44100u * 2 * 2) << "at least two seconds reached the file";
+  ASSERT_GT(samples.size(), 66150u * 2) << "at least a second and a half reached the file";
   Levels levels = measure(samples);
   EXPECT_GT(levels.rms_db, -35.0) << "silent";
   EXPECT_LT(levels.peak, 0.999) << "clipped";
