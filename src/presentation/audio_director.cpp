@@ -31,7 +31,7 @@ Task<AudioDirector::LoadedSounds> AudioDirector::load_in_background(std::vector<
         if (auto sound = loader().load(path)) loaded[path] = std::move(sound);
       }
     } else if (pending[i]) {
-      while (loader().status(path) == SoundLoadStatus::IN_PROGRESS) {
+      while (loader().status(path) == BackgroundLoadStatus::IN_PROGRESS) {
         co_await next_frame();
         if (!self || self->gone()) co_return LoadedSounds{};
       }

@@ -1,5 +1,6 @@
 #include "effects.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -81,7 +82,8 @@ Buffer loop(double seconds) { return Buffer(1, static_cast<int64_t>(seconds * RA
 // Loud enough to read over the music, never clipped; one-shots fade at their edges.
 Buffer finish(Buffer b, double peak = 0.7, double reverb_wet = 0.0) {
   if (reverb_wet > 0) reverb(b, reverb_wet, 0.7, 0.4);
-  if (!b.wrap) edge_fades(b, 0.0005, 0.02);
+  // The last eighth (at least 20 ms) fades on a curve, so no tail is cut short.
+  if (!b.wrap) edge_fades(b, 0.0005, std::max(0.02, 0.125 * b.frames() / RATE));
   normalize(b, peak);
   return b;
 }
@@ -182,7 +184,7 @@ Buffer collision() {
   thump(b, 0, 140, 48, 1.0, 0.12);
   burst(b, 0.004, 0.3, Biquad::bandpass(900, 0.9), 0.7, 0.002, 0.07, 17);
   burst(b, 0.01, 0.2, Biquad::bandpass(2600, 3), 0.25, 0.001, 0.05, 18);
-  glide(b, 0.01, 0.5, 2310, 2290, 0.1, 0.001, 0.12);  // a small metallic ring
+  glide(b, 0.01, 0.5, 2310, 2290, 0.06, 0.001, 0.1);  // a small metallic ring
   return finish(b, 0.66, 0.12);
 }
 

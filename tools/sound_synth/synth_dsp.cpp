@@ -217,7 +217,10 @@ void edge_fades(Buffer& buffer, double in_seconds, double out_seconds) {
   for (int64_t i = 0; i < n; ++i) {
     double g = 1.0;
     if (i < fin) g *= static_cast<double>(i) / fin;
-    if (i >= n - fout) g *= static_cast<double>(n - 1 - i) / fout;
+    if (i >= n - fout) {
+      double left = static_cast<double>(n - 1 - i) / fout;  // 1 -> 0
+      g *= 0.5 - 0.5 * std::cos(PI * left);
+    }
     for (int c = 0; c < buffer.channels; ++c) {
       buffer.data[i * buffer.channels + c] *= static_cast<float>(g);
     }

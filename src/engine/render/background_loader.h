@@ -1,26 +1,14 @@
 #pragma once
-#include <condition_variable>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
+#include "engine/core/background_jobs.h"
 #include "engine/render/model_data.h"
 
 namespace velmor {
 
 class ResourceCache;
-
-enum class BackgroundLoadStatus {
-  INVALID_RESOURCE,  // never requested (or already taken)
-  IN_PROGRESS,
-  FAILED,
-  LOADED,
-};
 
 // Loads packaged models off the main thread: request() takes a path, status() reports whether the
 // load is still under way and how far it got, take() hands the model over on the main thread (and
@@ -42,29 +30,13 @@ class BackgroundLoader {
   // it failed or was never requested. The request is forgotten afterwards.
   std::shared_ptr<ModelData> take(std::string_view packaged_path, std::string* error = nullptr);
 
-  bool threaded() const { return !_workers.empty(); }
+  bool threaded() const { return _jobs.threaded(); }
   // Requests not yet taken.
   size_t request_count() const;
 
  private:
-  struct Job {
-    std::string key;
-    std::string file;
-    int stage = 0;  // 0 queued, 1 reading, 2 done
-    std::shared_ptr<ModelData> model;
-    std::string error;
-  };
-  void work();
-  static void run_job(Job& job);
-
   ResourceCache& _cache;
-  mutable std::mutex _mutex;
-  std::condition_variable _wake;
-  std::condition_variable _done;
-  std::map<std::string, std::shared_ptr<Job>, std::less<>> _jobs;
-  std::deque<std::shared_ptr<Job>> _queue;
-  std::vector<std::thread> _workers;
-  bool _stopping = false;
+  BackgroundJobs<ModelData> _jobs;
 };
 
 }  // namespace velmor

@@ -122,14 +122,14 @@ TEST(SoundLoader, LoadsInTheBackgroundAndHandsOverOnce) {
     SoundLoader loader(resolver, threads);
     EXPECT_EQ(loader.threaded(), threads > 0);
     EXPECT_FALSE(loader.request("missing.wav"));
-    EXPECT_EQ(loader.status("missing.wav"), SoundLoadStatus::INVALID_RESOURCE);
+    EXPECT_EQ(loader.status("missing.wav"), BackgroundLoadStatus::INVALID_RESOURCE);
     ASSERT_TRUE(loader.request("a.wav"));
     ASSERT_TRUE(loader.request("bad.wav"));
     EXPECT_EQ(loader.request_count(), 2u);
     auto a = loader.take("a.wav");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->frame_count(), 100);
-    EXPECT_EQ(loader.status("a.wav"), SoundLoadStatus::INVALID_RESOURCE);
+    EXPECT_EQ(loader.status("a.wav"), BackgroundLoadStatus::INVALID_RESOURCE);
     std::string why;
     EXPECT_FALSE(loader.take("bad.wav", &why));
     EXPECT_NE(why.find("not a RIFF WAVE"), std::string::npos);
