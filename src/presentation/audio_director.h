@@ -23,6 +23,10 @@ namespace velmor {
 //                prepare_stage_audio(level_id, play_mode, challenge) before a map's preview or an
 //                endless run; get_loading_progress().
 //
+// Setting up: the owner keeps an AudioMixer and a device that outlive the director (an
+// SdlAudioDevice on desktop, a NullAudioDevice in a run without a display), starts the device on
+// the mixer and adds the director: root->make_child<AudioDirector>(mixer, options).
+//
 // Built as a chain of links: AudioDirectorCore (buses, volumes, players, cache) ->
 // AudioDirectorMusic (music, ambience, ducking) -> AudioDirectorEffects (voices, cues, engine)
 // -> AudioDirector (staged loading of the packaged sounds).

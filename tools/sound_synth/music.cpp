@@ -256,6 +256,17 @@ struct Song {
     int d = degree - octave * 7;
     return s.key + octave * 12 + scale[d];
   }
+  // The scale note nearest below-or-at a MIDI note (keeps walking lines in the key).
+  int scale_note_near(int midi) const {
+    const int* scale = s.dorian ? DORIAN : MAJOR;
+    for (int down = 0; down < 12; ++down) {
+      int pc = ((midi - down - s.key) % 12 + 12) % 12;
+      for (int k = 0; k < 7; ++k) {
+        if (scale[k] == pc) return midi - down;
+      }
+    }
+    return midi;
+  }
   // Seconds of an eighth-note step within a bar, with swing on the off-beats.
   double at(int bar, double eighth) const {
     double swing = (static_cast<int>(eighth) % 2 == 1) ? s.swing * 0.5 : 0.0;
@@ -341,17 +352,24 @@ struct Song {
     while (fifth > root + 9) fifth -= 12;
     Instrument b = Instrument::BASS;
     double v = 0.32;
+    // The last eighth of a bar walks a step towards the next bar's root.
+    int next_root = scale_note(s.chords[(bar + 1) % s.chords.size()]) - 24;
+    while (next_root < root - 6) next_root += 12;
+    while (next_root > root + 6) next_root -= 12;
+    int approach = next_root == root
+                       ? root + 12
+                       : scale_note_near(next_root > root ? next_root - 1 : next_root + 1);
     switch (s.bass) {
       case BassLine::BOSSA:
         note(b, at(bar, 0), 1.4, root, v, 0);
         note(b, at(bar, 3), 0.45, fifth, v * 0.8, 0);
         note(b, at(bar, 4), 1.4, fifth, v * 0.85, 0);
-        note(b, at(bar, 7), 0.45, root, v * 0.8, 0);
+        note(b, at(bar, 7), 0.45, approach, v * 0.8, 0);
         break;
       case BassLine::ROOT_FIFTH:
         note(b, at(bar, 0), 1.8, root, v, 0);
         note(b, at(bar, 4), 1.3, fifth, v * 0.85, 0);
-        note(b, at(bar, 7), 0.4, root + 12, v * 0.6, 0);
+        note(b, at(bar, 7), 0.4, approach, v * 0.6, 0);
         break;
       case BassLine::EIGHTHS:
         for (int e = 0; e < 8; ++e) {
@@ -379,6 +397,12 @@ struct Song {
     auto hit = [&](I kind, double t, double vel, double pan) {
       play_note(out, kind, t, 0.1, 0, human(vel), pan, rng.next());
     };
+    // A little fill on the last bar leads back to the top of the loop.
+    bool fill = bar == s.bars - 1 &&
+                (s.drums == Drums::LIGHT || s.drums == Drums::POP || s.drums == Drums::FOUR);
+    if (fill) {
+      for (int k = 12; k < 16; ++k) hit(I::BRUSH, sixteenth(k), 0.08 + 0.03 * (k - 12), -0.2);
+    }
     switch (s.drums) {
       case Drums::NONE:
         break;

@@ -99,15 +99,23 @@ TEST(PackagedSounds, LoopsCloseWithoutAJump) {
     ASSERT_TRUE(sound) << path;
     std::vector<float> f = frames_of(*sound);
     size_t n = f.size() / 2;
+    // No step across the seam larger than any inside the sound, and no silent padding on either
+    // side of it (a downbeat may start the loop louder than its end, so only silence counts).
+    auto rms_db = [&](size_t from, size_t count) {
+      double sum = 0;
+      for (size_t i = from * 2; i < (from + count) * 2; ++i) sum += double(f[i]) * f[i];
+      return 10 * std::log10(sum / (count * 2) + 1e-12);
+    };
     for (int ch = 0; ch < 2; ++ch) {
-      std::vector<float> steps;
-      for (size_t i = 1; i < n; ++i)
-        steps.push_back(std::fabs(f[i * 2 + ch] - f[(i - 1) * 2 + ch]));
-      std::sort(steps.begin(), steps.end());
-      float typical = steps[steps.size() * 999 / 1000];
+      float largest = 0;
+      for (size_t i = 1; i < n; ++i) {
+        largest = std::max(largest, std::fabs(f[i * 2 + ch] - f[(i - 1) * 2 + ch]));
+      }
       float seam = std::fabs(f[ch] - f[(n - 1) * 2 + ch]);
-      EXPECT_LE(seam, std::max(typical, 0.01f)) << path << " jumps at the seam";
+      EXPECT_LE(seam, largest) << path << " jumps at the seam";
     }
+    EXPECT_GT(rms_db(n - 512, 512), -50.0) << path << " ends in silence";
+    EXPECT_GT(rms_db(0, 512), -50.0) << path << " starts in silence";
     // Played as a loop, the second pass repeats the first exactly.
     auto playback = sound->looping_copy()->make_playback();
     std::vector<float> out((n + 2000) * 2);
