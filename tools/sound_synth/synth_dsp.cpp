@@ -84,37 +84,25 @@ double wave(Wave w, double phase) {
 double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 double db(double decibels) { return std::pow(10.0, decibels / 20.0); }
 
-Biquad Biquad::lowpass(double hz, double q) {
-  Biquad b;
+Biquad Biquad::make(double hz, double q, Shape shape) {
   double w = 2 * PI * hz / RATE, alpha = std::sin(w) / (2 * q), c = std::cos(w);
   double a0 = 1 + alpha;
-  b._b0 = (1 - c) / 2 / a0;
-  b._b1 = (1 - c) / a0;
-  b._b2 = (1 - c) / 2 / a0;
-  b._a1 = -2 * c / a0;
-  b._a2 = (1 - alpha) / a0;
-  return b;
-}
-
-Biquad Biquad::highpass(double hz, double q) {
   Biquad b;
-  double w = 2 * PI * hz / RATE, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-  double a0 = 1 + alpha;
-  b._b0 = (1 + c) / 2 / a0;
-  b._b1 = -(1 + c) / a0;
-  b._b2 = (1 + c) / 2 / a0;
-  b._a1 = -2 * c / a0;
-  b._a2 = (1 - alpha) / a0;
-  return b;
-}
-
-Biquad Biquad::bandpass(double hz, double q) {
-  Biquad b;
-  double w = 2 * PI * hz / RATE, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-  double a0 = 1 + alpha;
-  b._b0 = alpha / a0;
-  b._b1 = 0;
-  b._b2 = -alpha / a0;
+  switch (shape) {
+    case Shape::LOW:
+      b._b0 = b._b2 = (1 - c) / 2 / a0;
+      b._b1 = (1 - c) / a0;
+      break;
+    case Shape::HIGH:
+      b._b0 = b._b2 = (1 + c) / 2 / a0;
+      b._b1 = -(1 + c) / a0;
+      break;
+    case Shape::BAND:
+      b._b0 = alpha / a0;
+      b._b1 = 0;
+      b._b2 = -alpha / a0;
+      break;
+  }
   b._a1 = -2 * c / a0;
   b._a2 = (1 - alpha) / a0;
   return b;

@@ -49,9 +49,9 @@ struct Osc {
 // RBJ biquad.
 class Biquad {
  public:
-  static Biquad lowpass(double hz, double q = 0.707);
-  static Biquad highpass(double hz, double q = 0.707);
-  static Biquad bandpass(double hz, double q);
+  static Biquad lowpass(double hz, double q = 0.707) { return make(hz, q, Shape::LOW); }
+  static Biquad highpass(double hz, double q = 0.707) { return make(hz, q, Shape::HIGH); }
+  static Biquad bandpass(double hz, double q) { return make(hz, q, Shape::BAND); }
   double process(double x) {
     double y = _b0 * x + _b1 * _x1 + _b2 * _x2 - _a1 * _y1 - _a2 * _y2;
     _x2 = _x1;
@@ -71,6 +71,8 @@ class Biquad {
   }
 
  private:
+  enum class Shape { LOW, HIGH, BAND };
+  static Biquad make(double hz, double q, Shape shape);
   double _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
   double _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
 };
