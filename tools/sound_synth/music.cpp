@@ -304,12 +304,13 @@ struct Song {
       case Comp::BOSSA:
         hit(0, 1.4, 0.24);
         hit(3, 1.4, 0.2);
-        hit(6, 0.9, 0.18);
+        hit(6, 0.95, 0.18);
         break;
       case Comp::HALVES:
-        hit(0, 1.8, 0.24);
-        hit(4, 1.5, 0.2);
-        if (bar % 2 == 1) hit(7, 0.45, 0.14);
+        // Held to the bar line (or to a push on the last eighth), so bars join without a gap.
+        hit(0, 1.9, 0.24);
+        hit(4, bar % 2 == 1 ? 1.4 : 1.95, 0.2);
+        if (bar % 2 == 1) hit(7, 0.5, 0.14);
         break;
       case Comp::OFFBEATS:
         for (int e = 1; e < 8; e += 2) hit(e, 0.35, e == 1 ? 0.22 : 0.18);
