@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -154,6 +156,31 @@ TEST(AudioMixer, DecibelConversions) {
   EXPECT_EQ(db_to_linear(SILENT_DB), 0.0f);
   EXPECT_NEAR(linear_to_db(0.5f), -6.0206f, 1e-3);
   EXPECT_EQ(linear_to_db(0.0f), SILENT_DB);
+}
+
+}  // namespace
+}  // namespace velmor
+
+namespace velmor {
+namespace {
+
+TEST(NullAudioDevice, KeepsTimeSoSoundsEndWithoutOutput) {
+  AudioMixer mixer;
+  NullAudioDevice device(22050);
+  ASSERT_TRUE(device.start(mixer));
+  EXPECT_TRUE(device.running());
+  EXPECT_EQ(mixer.mix_rate(), 22050);
+  VoiceId v = mixer.create_voice();
+  mixer.set_voice_stream(v,
+                         std::make_shared<AudioSample>(std::vector<float>(1102, 0.2f), 1, 22050));
+  mixer.play_voice(v);
+  for (int i = 0; i < 400 && mixer.is_voice_playing(v); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(mixer.is_voice_playing(v)) << "a 50 ms sound still plays after two seconds";
+  EXPECT_GT(mixer.frames_mixed(), 1102u);
+  device.stop();
+  EXPECT_FALSE(device.running());
 }
 
 }  // namespace
