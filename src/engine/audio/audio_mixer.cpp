@@ -7,6 +7,7 @@ namespace velmor {
 
 namespace {
 constexpr int BLOCK_FRAMES = 512;
+constexpr float LIMIT_KNEE = 0.9f;
 
 // Adds `src` × a gain ramping linearly from `from` to `to` over the block into `dst`.
 void add_ramped(float* dst, const float* src, int frames, float from, float to) {
@@ -288,7 +289,14 @@ void AudioMixer::mix_block(float* out, int frames) {
   std::fill(out, out + samples, 0.0f);
   add_ramped(out, master.buffer.data(), frames, from, gain);
   master.applied = gain;
-  for (size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  // Above the knee the output bends smoothly towards full scale instead of clipping hard.
+  for (size_t i = 0; i < samples; ++i) {
+    float a = std::fabs(out[i]);
+    if (a <= LIMIT_KNEE) continue;
+    float bent =
+        LIMIT_KNEE + (1.0f - LIMIT_KNEE) * std::tanh((a - LIMIT_KNEE) / (1.0f - LIMIT_KNEE));
+    out[i] = std::copysign(std::min(bent, 1.0f), out[i]);
+  }
 }
 
 }  // namespace velmor

@@ -72,7 +72,7 @@ class AudioMixer {
   size_t playing_voice_count() const;
 
   // Renders `frames` stereo frames (interleaved) into `out`, replacing what is there. The
-  // output is clamped to -1..1.
+  // output stays within -1..1: above 0.9 it is bent softly towards full scale.
   void mix(float* out, int frames);
   uint64_t frames_mixed() const;
 

@@ -142,12 +142,33 @@ TEST(AudioMixer, OutputIsClampedAndVoicesStopAndGo) {
     voices.push_back(v);
   }
   device.render(100);
-  EXPECT_FLOAT_EQ(last_left(device), 1.0f);
+  EXPECT_NEAR(last_left(device), 1.0f, 1e-4);
+  EXPECT_LE(last_left(device), 1.0f);
   mixer.stop_voice(voices[0]);
   mixer.destroy_voice(voices[1]);
   EXPECT_FALSE(mixer.is_voice_playing(voices[0]));
   EXPECT_EQ(mixer.voice_count(), 3u);
   EXPECT_EQ(mixer.playing_voice_count(), 2u);
+}
+
+TEST(AudioMixer, LoudSumsBendBelowFullScaleAndQuietOnesPassUnchanged) {
+  float previous = 0.0f;
+  for (float value : {0.5f, 0.89f, 0.95f, 1.2f, 1.5f}) {
+    AudioMixer mixer;
+    MemoryAudioDevice device;
+    device.start(mixer);
+    VoiceId v = mixer.create_voice();
+    mixer.set_voice_stream(v, level(value, 4000));
+    mixer.play_voice(v);
+    device.render(64);
+    float out = last_left(device);
+    if (value < 0.9f) {
+      EXPECT_FLOAT_EQ(out, value);
+    }
+    EXPECT_LE(out, 1.0f) << value;
+    EXPECT_GT(out, previous) << value;
+    previous = out;
+  }
 }
 
 TEST(AudioMixer, DecibelConversions) {
