@@ -108,6 +108,7 @@ Buffer step(double lp_hz, double body_hz, uint64_t seed) {
   Buffer b = shot(0.14);
   burst(b, 0, 0.1, Biquad::lowpass(lp_hz), 0.8, 0.003, 0.03, seed);
   thump(b, 0, body_hz * 1.5, body_hz, 0.6, 0.03);
+  burst(b, 0, 0.03, Biquad::bandpass(1700, 2.0), 0.35, 0.0005, 0.006, seed + 7);  // the tread
   return finish(b, 0.5);
 }
 
@@ -131,22 +132,29 @@ Buffer chord_notes(I voice, std::initializer_list<double> notes, double gap, dou
 }
 
 Buffer engine_loop() {
-  // Exactly 60 firing cycles of 37.5 Hz, so the loop closes on a whole cycle.
+  // Exactly 90 firing cycles of 56.25 Hz, so the loop closes on a whole cycle. The growl
+  // around 300 Hz carries the engine on small speakers that cannot play its fundamental.
   Buffer b = loop(1.6);
   Rng rng(91);
   int64_t n = b.frames();
-  Biquad body = Biquad::lowpass(420, 0.9);
-  Biquad air = Biquad::bandpass(900, 1.0);
+  Biquad body = Biquad::lowpass(900, 0.9);
+  Biquad growl = Biquad::bandpass(320, 1.2);
+  Biquad air = Biquad::bandpass(1400, 1.0);
   std::vector<double> noise(n);
   for (auto& v : noise) v = rng.noise();
   for (int pass = 0; pass < 2; ++pass) {
     for (int64_t i = 0; i < n; ++i) {
       double t = static_cast<double>(i) / RATE;
-      double cyc = t * 37.5;
+      double cyc = t * 56.25;
       double pulse = std::pow(0.5 + 0.5 * std::cos(2 * PI * cyc), 6.0);
-      double hum = wave(Wave::SAW, cyc) * 0.5 + wave(Wave::SINE, cyc * 2) * 0.3 + pulse * 0.8;
+      double hum = wave(Wave::SAW, cyc) * 0.4 + wave(Wave::SINE, cyc * 2) * 0.3 + pulse * 0.8;
       double rumble = 1.0 + 0.12 * std::sin(2 * PI * t * 2.5);  // 4 slow swells per loop
-      double v = body.process(hum * rumble) + air.process(noise[i]) * 0.05 * (0.6 + pulse);
+      // Partials 4 to 8 beat with each firing: the growl.
+      double partials = wave(Wave::SINE, cyc * 4) + 0.8 * wave(Wave::SINE, cyc * 5) +
+                        0.6 * wave(Wave::SINE, cyc * 6) + 0.4 * wave(Wave::SINE, cyc * 8);
+      double v = body.process(hum * rumble) * 0.6 +
+                 growl.process(partials * (0.3 + pulse) * rumble) * 1.2 +
+                 air.process(noise[i]) * 0.08 * (0.6 + pulse);
       if (pass == 1) b.data[i] = static_cast<float>(v);
     }
   }
