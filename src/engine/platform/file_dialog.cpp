@@ -1,0 +1,10 @@
+#include "engine/platform/file_dialog.h"
+
+namespace velmor {
+
+FileDialogService& platform_file_dialogs() {
+  static NoFileDialogs none;
+  return none;
+}
+
+}  // namespace velmor
