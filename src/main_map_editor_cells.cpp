@@ -63,8 +63,8 @@ Json EditorCells::new_editor_map() {
   map["checkpoints"] = Json::array();
   map["route"] = Json::array();
   map["walls"] = Json::array({cell(1, 0), cell(1, 4), cell(2, 2), cell(3, 0), cell(3, 4)});
-  map["wall_styles"] = Json::array({wall(1, 0, "building"), wall(1, 4, "hedge"),
-                                    wall(2, 2, "farm"), wall(3, 0, "rock"), wall(3, 4, "water")});
+  map["wall_styles"] = Json::array({wall(1, 0, "building"), wall(1, 4, "hedge"), wall(2, 2, "farm"),
+                                    wall(3, 0, "rock"), wall(3, 4, "water")});
   map["pickups"] = Json::array(
       {pickup(3, 3, "collectible"), pickup(2, 3, "collectible"), pickup(1, 3, "extra_run")});
   map["landmarks"] = Json::array({Json{{"at", cell(0, 4)}, {"asset", "fountain"}}});
@@ -157,7 +157,8 @@ void EditorCells::remove_wall(Json& map, GridCell at) {
   std::vector<GridCell> collected;
   for (const Json& entry : styles) {
     std::vector<GridCell> footprint = style_footprint(entry, rows, cols);
-    if (contains(footprint, at)) collected.insert(collected.end(), footprint.begin(), footprint.end());
+    if (contains(footprint, at))
+      collected.insert(collected.end(), footprint.begin(), footprint.end());
   }
   if (collected.empty()) collected.push_back(at);
 

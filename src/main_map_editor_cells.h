@@ -23,8 +23,8 @@ class EditorCells {
   static constexpr std::array<std::string_view, 9> LANDMARK_ASSETS = {
       "station", "bakery", "gazebo", "bus_stop", "fountain", "tree", "well", "crop", "chest"};
   static constexpr std::array<std::string_view, 11> PICKUP_KINDS = {
-      "fuel", "collectible", "extra_run", "shield",    "clock",    "multiplier",
-      "obstacle_pass", "trap", "hole",  "oil",       "barricade"};
+      "fuel",          "collectible", "extra_run", "shield", "clock",    "multiplier",
+      "obstacle_pass", "trap",        "hole",      "oil",    "barricade"};
   // The road tile's finishes, and the neighbour masks the finish without sidewalk has a model for.
   static constexpr std::array<std::string_view, 2> ROAD_FINISHES = {"without_sidewalk", "worn"};
   static constexpr std::array<int, 11> WITHOUT_SIDEWALK_MASKS = {3,  5,  6,  7,  9, 10,

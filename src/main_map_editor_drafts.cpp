@@ -46,8 +46,8 @@ Json EditorDrafts::new_campaign_map(const Json& source) {
   if (length < 1 || length > MAX_TITLE || !EditorMapFiles::is_importable(copy)) return {};
   std::vector<GridCell> route = EditorRoutes::find_path(copy);
   if (route.size() < 2) return {};
-  Json map = publication_payload(copy, std::string(NEW_MAP_PREFIX) + random_hex(NEW_MAP_RANDOM_BYTES),
-                                 route);
+  Json map = publication_payload(
+      copy, std::string(NEW_MAP_PREFIX) + random_hex(NEW_MAP_RANDOM_BYTES), route);
   map["name"] = title;
   map.erase("__campaign_slots");
   return map;
@@ -59,9 +59,10 @@ EditorText EditorDrafts::publish_outcome(bool ok, int64_t revision, const std::s
   }
   if (error == "revision_conflict" || error == "campaign_revision_conflict" ||
       error == "conflict") {
-    return {"A campanha mudou no servidor. Salve seu rascunho e reabra a versão atual no Atlas "
-            "antes de publicar.",
-            {}};
+    return {
+        "A campanha mudou no servidor. Salve seu rascunho e reabra a versão atual no Atlas "
+        "antes de publicar.",
+        {}};
   }
   if (error == "invalid_map" || error == "invalid_campaign_map") {
     return {"O servidor recusou o mapa. Revise o rascunho; a campanha não foi alterada.", {}};
@@ -73,8 +74,8 @@ EditorText EditorDrafts::publish_outcome(bool ok, int64_t revision, const std::s
 }
 
 std::string EditorDrafts::latest_local_draft(const std::filesystem::path& folder,
-                                             const std::string& scope,
-                                             const std::string& target, int64_t revision) {
+                                             const std::string& scope, const std::string& target,
+                                             int64_t revision) {
   std::string best;
   std::filesystem::file_time_type best_time;
   for (const std::string& name : EditorMapFiles::saved_map_names(folder)) {

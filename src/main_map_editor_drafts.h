@@ -19,12 +19,12 @@ class EditorDrafts {
   static constexpr size_t NEW_MAP_RANDOM_BYTES = 12;
 
   // ---- The binding.
-  int from_atlas = -1;            // catalogue index the editor was entered from, -1 otherwise
-  std::string campaign_id;        // the bound campaign map, "" when unbound
+  int from_atlas = -1;      // catalogue index the editor was entered from, -1 otherwise
+  std::string campaign_id;  // the bound campaign map, "" when unbound
   std::string campaign_title;
-  int64_t base_revision = -1;     // catalogue revision the draft is based on, -1 when unknown
-  int64_t context = 0;            // raised by every reset; older replies are dropped
-  bool publishing = false;        // a publication or an organiser change waits for the server
+  int64_t base_revision = -1;  // catalogue revision the draft is based on, -1 when unknown
+  int64_t context = 0;         // raised by every reset; older replies are dropped
+  bool publishing = false;     // a publication or an organiser change waits for the server
 
   bool bound() const { return !campaign_id.empty(); }
   // Clears the binding and makes every outstanding reply harmless.

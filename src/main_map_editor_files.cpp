@@ -15,9 +15,11 @@ namespace {
 using R = EditorRecords;
 
 constexpr std::array<const char*, 13> LIST_KEYS = {
-    "walls",          "wall_styles",        "landmarks",     "pickups",         "checkpoints",
-    "branches",       "traffic",            "traffic_types", "traffic_beats_each",
-    "traffic_stops",  "traffic_offsets",    "road_features", "road_finishes"};
+    "walls",         "wall_styles",     "landmarks",
+    "pickups",       "checkpoints",     "branches",
+    "traffic",       "traffic_types",   "traffic_beats_each",
+    "traffic_stops", "traffic_offsets", "road_features",
+    "road_finishes"};
 constexpr std::array<const char*, 5> RECORD_LISTS = {"wall_styles", "landmarks", "pickups",
                                                      "road_features", "road_finishes"};
 
@@ -158,8 +160,8 @@ EditorText EditorMapFiles::import_refusal(const Json& value) {
     }
   }
   for (const Json& stop : json::get_array(value, "traffic_stops")) {
-    bool sound = stop.is_null() || (stop.is_object() && (!field(stop, "at") ||
-                                                         inside(field(stop, "at"))));
+    bool sound =
+        stop.is_null() || (stop.is_object() && (!field(stop, "at") || inside(field(stop, "at"))));
     if (!sound) return reason("Há paradas de trânsito fora do mapa.");
   }
   for (const Json& branch : json::get_array(value, "branches")) {
@@ -219,8 +221,8 @@ EditorText EditorMapFiles::type_refusal(const Json& value) {
     if (!list_of_cells(cycle)) return bad("traffic");
   }
   for (const Json& stop : json::get_array(value, "traffic_stops")) {
-    bool sound = stop.is_null() ||
-                 (stop.is_object() && (!field(stop, "at") || R::cell(*field(stop, "at"))));
+    bool sound =
+        stop.is_null() || (stop.is_object() && (!field(stop, "at") || R::cell(*field(stop, "at"))));
     if (!sound) return bad("traffic_stops");
   }
   for (const Json& branch : json::get_array(value, "branches")) {

@@ -29,9 +29,9 @@ class MainEditorHost {
   // The organiser panel's answer to one change: {"ok": true, "revision", "map_id"} or
   // {"ok": false, "error"}.
   using OrganizerReply = std::function<void(const Json& reply)>;
-  using OrganizerSubmit = std::function<void(const std::string& action, const std::string& id,
-                                             int64_t expected, const Json& fields,
-                                             OrganizerReply done)>;
+  using OrganizerSubmit =
+      std::function<void(const std::string& action, const std::string& id, int64_t expected,
+                         const Json& fields, OrganizerReply done)>;
   using SnapshotProvider = std::function<Json()>;
 
   virtual ~MainEditorHost() = default;

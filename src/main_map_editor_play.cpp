@@ -90,16 +90,15 @@ void MainMapEditor::_save_editor_map(const Json& map_data) {
   std::vector<GridCell> route = _editor_find_path(copy);
   if (route.empty()) {
     editor_map = copy;
-    _refresh_map_editor(
-        say("Corrija a rota antes de salvar: A e B precisam estar conectados."));
+    _refresh_map_editor(say("Corrija a rota antes de salvar: A e B precisam estar conectados."));
     return;
   }
   copy["route"] = R::cells_json(route);
   std::string title = title_or_default(copy);
   copy["name"] = title;
   bool campaign = _can_publish_editor_campaign() && active_profile_local_id() != "visitor";
-  std::string file_id = campaign ? "rascunho_campanha_" + _drafts.campaign_id
-                                 : _editor_file_id(title);
+  std::string file_id =
+      campaign ? "rascunho_campanha_" + _drafts.campaign_id : _editor_file_id(title);
   copy["id"] = file_id;
   Json content = copy;
   if (campaign) {
@@ -142,9 +141,9 @@ void MainMapEditor::_duplicate_editor_map(const Json& map_data) {
   std::string prefix = title_or_default(map_data) + " · cópia";
   std::string candidate = prefix;
   std::error_code ec;
-  for (int n = 2; fs::exists(custom_map_dir() / (_editor_file_id(candidate) +
-                                                 std::string(EditorMapFiles::EXTENSION)),
-                             ec);
+  for (int n = 2; fs::exists(
+           custom_map_dir() / (_editor_file_id(candidate) + std::string(EditorMapFiles::EXTENSION)),
+           ec);
        ++n) {
     candidate = prefix + " " + std::to_string(n);
   }
@@ -245,13 +244,12 @@ void MainMapEditor::_load_editor_map(const std::string& file_name, bool into_cam
 void MainMapEditor::_configure_editor_transfer() {
   if (_transfer_configured) return;
   _transfer_configured = true;
-  _editor_transfer->configure(
-      [this] { return _can_transfer_editor_map(); },
-      [](const Json& map) { return EditorMapFiles::import_refusal(map); },
-      [this](const Json& map) { return _editor_find_path(map); },
-      [this](Json& map, const std::vector<GridCell>& route) {
-        return _editor_route_fuel_summary(map, route);
-      });
+  _editor_transfer->configure([this] { return _can_transfer_editor_map(); },
+                              [](const Json& map) { return EditorMapFiles::import_refusal(map); },
+                              [this](const Json& map) { return _editor_find_path(map); },
+                              [this](Json& map, const std::vector<GridCell>& route) {
+                                return _editor_route_fuel_summary(map, route);
+                              });
   _editor_transfer->feedback.connect_forever(
       [this](const std::string& message) { _refresh_map_editor(message); });
   _editor_transfer->map_imported.connect_forever(
@@ -270,8 +268,8 @@ void MainMapEditor::_apply_imported_editor_map(const Json& map, const std::strin
   _reset_campaign_editor_binding();
   _clear_editor_history();
   editor_map = map;
-  _refresh_map_editor(say(
-      "Mapa %s importado. Use Salvar para guardar uma cópia neste dispositivo.", {file_name}));
+  _refresh_map_editor(
+      say("Mapa %s importado. Use Salvar para guardar uma cópia neste dispositivo.", {file_name}));
 }
 
 }  // namespace velmor

@@ -78,8 +78,9 @@ void MainMapEditor::_load_saved_into_campaign_draft(const std::string& file_name
 void MainMapEditor::_request_editor_campaign_publish(const Json& payload, bool tips_only) {
   if (!_can_publish_editor_campaign() || _drafts.publishing || ui_screen() != "editor") return;
   if (_drafts.base_revision < 0) {
-    set_editor_publish_status(say("A campanha não foi sincronizada. Salve o rascunho e reabra o "
-                                  "mapa pelo Atlas quando estiver online."));
+    set_editor_publish_status(
+        say("A campanha não foi sincronizada. Salve o rascunho e reabra o "
+            "mapa pelo Atlas quando estiver online."));
     return;
   }
   Json copy = payload;

@@ -6,10 +6,10 @@
 #include <map>
 #include <set>
 
+#include "domain/decorative_traffic.h"
 #include "main_map_editor_cells.h"
 #include "main_map_editor_files.h"
 #include "main_map_editor_traffic.h"
-#include "domain/decorative_traffic.h"
 
 namespace velmor {
 namespace {
@@ -95,8 +95,7 @@ bool trim_traffic(Json& map, int rows, int cols) {
 }
 
 // A decorative loop or a detour that leaves the board cannot be cut and stay one: it goes whole.
-bool drop_leaving(Json& map, std::string_view list_key, const char* cells_key, int rows,
-                  int cols) {
+bool drop_leaving(Json& map, std::string_view list_key, const char* cells_key, int rows, int cols) {
   auto list = map.find(list_key);
   if (list == map.end() || !list->is_array()) return false;
   Json kept = Json::array();

@@ -13,8 +13,8 @@ namespace {
 using ::testing::HasSubstr;
 
 Json empty_board(int rows, int cols, Json start, Json goal) {
-  return Json{{"rows", rows}, {"cols", cols}, {"start", start}, {"goal", goal},
-              {"walls", Json::array()}, {"fuel_unit", "gallons"}};
+  return Json{{"rows", rows}, {"cols", cols},           {"start", start},
+              {"goal", goal}, {"walls", Json::array()}, {"fuel_unit", "gallons"}};
 }
 
 std::vector<GridCell> path(std::initializer_list<GridCell> cells) { return cells; }
@@ -49,8 +49,7 @@ TEST(EditorRoutes, RouteCases) {
   over_goal["checkpoints"] = Json::array({Json{{"at", cell(0, 0)}}});
   // A longer hand-made route that passes B stays as it is.
   Json hand_made = empty_board(3, 3, cell(2, 0), cell(0, 0));
-  hand_made["route"] =
-      Json::array({cell(2, 0), cell(2, 1), cell(1, 1), cell(1, 0), cell(0, 0)});
+  hand_made["route"] = Json::array({cell(2, 0), cell(2, 1), cell(1, 1), cell(1, 0), cell(0, 0)});
   Json stale = hand_made;
   stale["walls"] = Json::array({cell(1, 1)});
   std::vector<Case> cases = {
@@ -71,8 +70,10 @@ TEST(EditorRoutes, RouteCases) {
 
 TEST(EditorRoutes, BranchesThatStillFitTheRoute) {
   Json route = Json::array({cell(2, 0), cell(1, 0), cell(0, 0)});
-  Json fits = Json{{"start_index", 0}, {"end_index", 2}, {"path", Json::array({cell(2, 0),
-                                                                                cell(2, 1), cell(1, 1), cell(0, 1), cell(0, 0)})}};
+  Json fits =
+      Json{{"start_index", 0},
+           {"end_index", 2},
+           {"path", Json::array({cell(2, 0), cell(2, 1), cell(1, 1), cell(0, 1), cell(0, 0)})}};
   Json wrong_end = fits;
   wrong_end["end_index"] = 1;
   Json no_start = fits;
@@ -98,7 +99,8 @@ TEST(EditorRoutes, FuelTable) {
   Json can_on_route = gallons;
   can_on_route["pickups"] = Json::array({Json{{"at", cell(0, 1)}, {"kind", "fuel"}, {"value", 0}}});
   Json can_off_route = gallons;
-  can_off_route["pickups"] = Json::array({Json{{"at", cell(1, 1)}, {"kind", "fuel"}, {"value", 4}}});
+  can_off_route["pickups"] =
+      Json::array({Json{{"at", cell(1, 1)}, {"kind", "fuel"}, {"value", 4}}});
   Json valued_can = gallons;
   valued_can["pickups"] = Json::array({Json{{"at", cell(0, 1)}, {"kind", "fuel"}, {"value", 4}},
                                        Json{{"at", cell(0, 2)}, {"kind", "clock"}, {"value", 9}}});
@@ -108,8 +110,7 @@ TEST(EditorRoutes, FuelTable) {
       {"a can of value 0 on the route gives the map's can value", can_on_route,
        path({{0, 0}, {0, 1}, {0, 2}}), 5, 1},
       {"a can off the route gives nothing", can_off_route, path({{0, 0}, {0, 1}}), 2, 1},
-      {"a can passed twice counts once", valued_can, path({{0, 0}, {0, 1}, {0, 0}, {0, 1}}), 6,
-       1},
+      {"a can passed twice counts once", valued_can, path({{0, 0}, {0, 1}, {0, 0}, {0, 1}}), 6, 1},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,10 +122,11 @@ TEST(EditorRoutes, FuelTable) {
 }
 
 TEST(EditorRoutes, LegacyFuelConvertsEveryFuelField) {
-  Json map = Json{{"initial_fuel", 9}, {"fuel_value", 6},
-                  {"pickups", Json::array({Json{{"kind", "fuel"}, {"value", 5}},
-                                           Json{{"kind", "fuel_drain"}},
-                                           Json{{"kind", "clock"}, {"value", 5}}})}};
+  Json map = Json{
+      {"initial_fuel", 9},
+      {"fuel_value", 6},
+      {"pickups", Json::array({Json{{"kind", "fuel"}, {"value", 5}}, Json{{"kind", "fuel_drain"}},
+                               Json{{"kind", "clock"}, {"value", 5}}})}};
   EditorRoutes::normalize_fuel(map);
   EXPECT_EQ(map["initial_fuel"], 3);
   EXPECT_EQ(map["fuel_value"], 2);
@@ -183,29 +185,35 @@ TEST(EditorResize, TwoCellPieceCutByTheNewEdgeGoesWhole) {
 // Traffic waypoints, traffic stops, decorative loops and detours off the new board are trimmed,
 // so the resized map still passes the import check, and the message says so.
 TEST(EditorResize, TrimsTrafficAndDetoursToTheBoard) {
-  Json map = Json{{"rows", 5}, {"cols", 7}, {"start", cell(4, 0)}, {"goal", cell(0, 0)},
-                  {"walls", Json::array()}, {"fuel_unit", "gallons"}, {"initial_fuel", 9}};
+  Json map = Json{{"rows", 5},
+                  {"cols", 7},
+                  {"start", cell(4, 0)},
+                  {"goal", cell(0, 0)},
+                  {"walls", Json::array()},
+                  {"fuel_unit", "gallons"},
+                  {"initial_fuel", 9}};
   map["traffic"] = Json::array({
       Json::array({cell(0, 1), cell(0, 6), cell(2, 6), cell(2, 1)}),  // keeps two waypoints
       Json::array({cell(1, 5), cell(1, 6)}),                          // nothing left: goes
       Json::array({cell(3, 1), cell(3, 3)}),                          // untouched
   });
   map["traffic_types"] = Json::array({"taxi", "bus", "bike"});
-  map["traffic_stops"] = Json::array({Json{{"at", cell(2, 6)}, {"beats", 4}}, nullptr,
-                                      Json{{"at", cell(3, 2)}}});
+  map["traffic_stops"] =
+      Json::array({Json{{"at", cell(2, 6)}, {"beats", 4}}, nullptr, Json{{"at", cell(3, 2)}}});
   map["traffic_offsets"] = Json::array({1, 2, 3});
   Json ring = Json::array({cell(1, 1), cell(1, 2), cell(2, 2), cell(2, 1)});
-  Json crossing_edge =
-      Json::array({cell(1, 4), cell(1, 5), cell(2, 5), cell(2, 4)});
+  Json crossing_edge = Json::array({cell(1, 4), cell(1, 5), cell(2, 5), cell(2, 4)});
   auto loop = [](Json route) {
-    return Json{{"route", route}, {"kind", "sedan"}, {"speed", 0.42}, {"phase", 0.0},
-                {"direction", 1}};
+    return Json{
+        {"route", route}, {"kind", "sedan"}, {"speed", 0.42}, {"phase", 0.0}, {"direction", 1}};
   };
   map["decorative_traffic"] = Json::array({loop(ring), loop(crossing_edge)});
   map["branches"] = Json::array({
-      Json{{"start_index", 0}, {"end_index", 2},
+      Json{{"start_index", 0},
+           {"end_index", 2},
            {"path", Json::array({cell(4, 0), cell(4, 1), cell(3, 1), cell(2, 1), cell(2, 0)})}},
-      Json{{"start_index", 0}, {"end_index", 2},
+      Json{{"start_index", 0},
+           {"end_index", 2},
            {"path", Json::array({cell(4, 0), cell(4, 5), cell(2, 0)})}},
   });
 
@@ -233,7 +241,8 @@ TEST(EditorRoutes, PlayableLevelAndPreviewCopies) {
   Json map = EditorCells::new_editor_map();
   map["seconds"] = 9000;
   map.erase("initial_fuel");
-  map["branches"] = Json::array({Json{{"start_index", 0}, {"end_index", 9}, {"path", Json::array()}}});
+  map["branches"] =
+      Json::array({Json{{"start_index", 0}, {"end_index", 9}, {"path", Json::array()}}});
   std::vector<GridCell> route = EditorRoutes::find_path(map);
   Json level = EditorRoutes::playable_level(map, route);
   EXPECT_EQ(level["id"], "custom_mapa_novo");

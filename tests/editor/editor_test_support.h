@@ -11,6 +11,8 @@
 #include "engine/platform/file_dialog_recording.h"
 #include "engine/ui/translation_server.h"
 #include "main_map_editor.h"
+#include "main_map_editor_cells.h"
+#include "main_map_editor_routes.h"
 #include "support/test_support.h"
 
 namespace velmor::testing {
@@ -26,6 +28,13 @@ inline void load_source_translations() {
 }
 
 inline Json cell(int row, int col) { return Json::array({row, col}); }
+
+// The starter map with its route stored, as a catalogue level carries one.
+inline Json starter_with_route() {
+  Json map = EditorCells::new_editor_map();
+  map["route"] = EditorRecords::cells_json(EditorRoutes::find_path(map));
+  return map;
+}
 
 // Built before the editor and gone after it, so a dialog still open at the end closes cleanly.
 struct RecordedDialogs {
@@ -181,8 +190,8 @@ class RecordingEditor : private RecordedDialogs, public MainMapEditor {
     }
     publications.push_back({id, expected, payload, std::move(completed)});
   }
-  void _send_editor_catalog(const std::string& method, const std::string& path,
-                            const Json& payload, CatalogReply done) override {
+  void _send_editor_catalog(const std::string& method, const std::string& path, const Json& payload,
+                            CatalogReply done) override {
     if (!hold_server_replies) {
       MainMapEditor::_send_editor_catalog(method, path, payload, std::move(done));
       return;

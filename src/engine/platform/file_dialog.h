@@ -17,7 +17,7 @@ struct FileDialogRequest {
   std::string title;  // already translated
   // Filters as "patterns ; description", e.g. "*.json ; Mapa Velmor".
   std::vector<std::string> filters;
-  std::string proposed_name;   // save dialogs: the file name offered
+  std::string proposed_name;      // save dialogs: the file name offered
   double window_fraction = 0.72;  // share of the window the dialog covers, centred
 };
 
