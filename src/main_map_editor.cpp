@@ -13,10 +13,6 @@ namespace {
 
 using R = EditorRecords;
 
-std::string say(std::string key, std::vector<text::FillArg> args = {}) {
-  return EditorText{std::move(key), std::move(args)}.text();
-}
-
 // A level's title: its "name", else its "id", else the fallback.
 std::string title_of(const Json& level, const std::string& fallback) {
   std::string name = json::get_text(level, "name");
@@ -54,7 +50,7 @@ void MainMapEditor::_open_map_editor() {
     board_show_level(levels()[0]);
   }
   editor_map = _new_editor_map();
-  _refresh_map_editor(say("Escolha uma ferramenta e experimente as peças do pack 3D."));
+  _refresh_map_editor(EditorText::tr("Escolha uma ferramenta e experimente as peças do pack 3D."));
 }
 
 void MainMapEditor::_close_map_editor() {
@@ -100,7 +96,7 @@ void MainMapEditor::_set_editor_environment(const std::string& profile, const Js
   editor_map = map_data;
   Json before = editor_map;
   BiomeProfiles::select_profile(editor_map, profile);
-  _refresh_map_editor(say("Ambiente: %s.", {ui::tr(std::string(chosen->label))}));
+  _refresh_map_editor(EditorText::tr("Ambiente: %s.", {ui::tr(std::string(chosen->label))}));
   _record_editor_change(before);
 }
 
@@ -138,14 +134,15 @@ bool MainMapEditor::_copy_campaign_draft(const Json& source, bool campaign) {
   copy["start"] = route.front();
   copy["goal"] = route.back();
   std::string title = title_of(source, "Fase");
-  copy["name"] = campaign ? title : say("Cópia · %s", {title});
+  copy["name"] = campaign ? title : EditorText::tr("Cópia · %s", {title});
   std::string id = json::get_text(source, "id");
   copy["id"] = "copia_" + (id.empty() ? std::string("fase") : id);
   copy["development_status"] = "DEV";
   editor_map = std::move(copy);
-  _refresh_map_editor(campaign ? say("Rascunho da campanha. Salvar guarda só neste aparelho; "
-                                     "Publicar envia a revisão.")
-                               : say("Fase copiada para edição; o original fica preservado."));
+  _refresh_map_editor(
+      campaign ? EditorText::tr("Rascunho da campanha. Salvar guarda só neste aparelho; "
+                                "Publicar envia a revisão.")
+               : EditorText::tr("Fase copiada para edição; o original fica preservado."));
   return true;
 }
 
@@ -158,13 +155,14 @@ void MainMapEditor::_resize_editor_map(int rows, int cols, const Json& map_data)
   Json before = editor_map;
   EditorRoutes::Resize resized = EditorRoutes::resize(editor_map, rows, cols);
   if (!resized.changed) {
-    _refresh_map_editor(say("O mapa já tem esse tamanho."));
+    _refresh_map_editor(EditorText::tr("O mapa já tem esse tamanho."));
     return;
   }
-  std::string message =
-      say("Tamanho atualizado para %d × %d.", {int64_t{resized.rows}, int64_t{resized.cols}});
+  std::string message = EditorText::tr("Tamanho atualizado para %d × %d.",
+                                       {int64_t{resized.rows}, int64_t{resized.cols}});
   if (resized.trimmed) {
-    message += " " + say("Trânsito, voltas decorativas e desvios fora do novo tamanho foram "
+    message += " " + EditorText::tr(
+                         "Trânsito, voltas decorativas e desvios fora do novo tamanho foram "
                          "removidos.");
   }
   _refresh_map_editor(message);
@@ -192,11 +190,12 @@ void MainMapEditor::_refresh_map_editor(const std::string& message) {
 
   std::string status = message.empty() ? "" : message + "\n";
   if (route.empty()) {
-    status += say("Rota sem conexão entre A e B.");
+    status += EditorText::tr("Rota sem conexão entre A e B.");
   } else {
     Json fuel = _editor_route_fuel_summary(editor_map, route);
-    status += say("FUEL_EDITOR_SIMPLE", {static_cast<int64_t>(route.size()) - 1,
-                                         FuelUI::litres(json::get_int(fuel, "available"))});
+    status += EditorText::tr(
+        "FUEL_EDITOR_SIMPLE",
+        {static_cast<int64_t>(route.size()) - 1, FuelUI::litres(json::get_int(fuel, "available"))});
   }
   _set_campaign_publish_ui();
   set_editor_traffic_handler([this](const Json& draft) { _apply_editor_traffic(draft); });
@@ -219,7 +218,7 @@ void MainMapEditor::_restore_editor_change(bool redo, const Json& map_data) {
       _history.restore(redo, R::empty_map(map_data) ? editor_map : map_data);
   if (!restored) return;
   editor_map = std::move(*restored);
-  _refresh_map_editor(say(redo ? "Edição refeita." : "Edição desfeita."));
+  _refresh_map_editor(EditorText::tr(redo ? "Edição refeita." : "Edição desfeita."));
 }
 
 // ---------------------------------------------------------------- traffic
@@ -228,7 +227,7 @@ void MainMapEditor::_apply_editor_traffic(const Json& draft) {
   if (ui_screen() != "editor" || !can_access_atelier() || R::empty_map(draft)) return;
   Json before = editor_map;
   editor_map = draft;
-  _refresh_map_editor(say("AT_TRAFFIC_SAVED"));
+  _refresh_map_editor(EditorText::tr("AT_TRAFFIC_SAVED"));
   _record_editor_change(before);
 }
 

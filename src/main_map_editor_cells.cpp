@@ -38,8 +38,6 @@ bool has_entry(const Json& map, std::string_view key, GridCell c) {
   return false;
 }
 
-EditorText refused(std::string key) { return EditorText{std::move(key), {}}; }
-
 }  // namespace
 
 Json EditorCells::new_editor_map() {
@@ -233,15 +231,15 @@ EditorText EditorCells::apply_tool(Json& map, GridCell cell, std::string_view to
                      std::find(WITHOUT_SIDEWALK_MASKS.begin(), WITHOUT_SIDEWALK_MASKS.end(),
                                mask) != WITHOUT_SIDEWALK_MASKS.end();
     if (R::is_wall(map, cell) || !mask_fits) {
-      return refused("Use esse acabamento em uma peça compatível de pavimento.");
+      return EditorText::message("Use esse acabamento em uma peça compatível de pavimento.");
     }
     if (has_entry(map, "road_features", cell)) {
-      return refused("A faixa e o semáforo usam acabamento próprio.");
+      return EditorText::message("A faixa e o semáforo usam acabamento próprio.");
     }
     Json record = record_at(cell);
     record["kind"] = std::string(kind);
     set_entry(map, "road_finishes", cell, std::move(record));
-    return {"Acabamento colocado. A rota e as regras de trânsito não mudam.", {}};
+    return EditorText::message("Acabamento colocado. A rota e as regras de trânsito não mudam.");
   }
 
   if (tool == "road:crosswalk" || tool == "road:signal") {
@@ -249,13 +247,14 @@ EditorText EditorCells::apply_tool(Json& map, GridCell cell, std::string_view to
     int mask = neighbour_mask(map, cell);
     bool fits = kind == "crosswalk" ? (mask == 5 || mask == 10) : mask == 15;
     if (R::is_wall(map, cell) || !fits) {
-      return refused("Use a faixa em uma reta e o semáforo em um cruzamento de quatro vias.");
+      return EditorText::message(
+          "Use a faixa em uma reta e o semáforo em um cruzamento de quatro vias.");
     }
     remove_entry(map, "road_finishes", cell);
     Json record = record_at(cell);
     record["kind"] = std::string(kind);
     set_entry(map, "road_features", cell, std::move(record));
-    return {"Peça de estrada colocada.", {}};
+    return EditorText::message("Peça de estrada colocada.");
   }
 
   if (is_wall_tool(tool)) {
@@ -266,13 +265,13 @@ EditorText EditorCells::apply_tool(Json& map, GridCell cell, std::string_view to
         wall_footprint(cell, tool, R::whole(map, "rows", 0), R::whole(map, "cols", 0));
     for (GridCell c : footprint) {
       if (R::is_stop(map, c)) {
-        return {"Esse bloco ocupa %d casas; mantém A, B e C livres.",
-                {static_cast<int64_t>(footprint.size())}};
+        return EditorText::message("Esse bloco ocupa %d casas; mantém A, B e C livres.",
+                                   {static_cast<int64_t>(footprint.size())});
       }
     }
     place_wall(map, cell, tool);
     if (listed(WALL_STYLES, tool)) return route_message(map);
-    return {"Peça colocada.", {}};
+    return EditorText::message("Peça colocada.");
   }
 
   if (tool == "start" || tool == "goal" || tool == "checkpoint") {
@@ -282,7 +281,7 @@ EditorText EditorCells::apply_tool(Json& map, GridCell cell, std::string_view to
     bool on_checkpoint = contains(checkpoints, cell);
     bool taken = (tool != "start" && on_start) || (tool != "goal" && on_goal) ||
                  (tool != "checkpoint" && on_checkpoint);
-    if (taken) return refused("A, B e C precisam ocupar casas diferentes.");
+    if (taken) return EditorText::message("A, B e C precisam ocupar casas diferentes.");
     if (tool == "checkpoint") {
       map["checkpoints"] = Json::array({R::cell_json(cell)});
     } else {
@@ -314,7 +313,8 @@ EditorText EditorCells::apply_tool(Json& map, GridCell cell, std::string_view to
 
   static constexpr std::string_view LANDMARK = "landmark:";
   if (R::starts_with(tool, LANDMARK) && listed(LANDMARK_ASSETS, tool.substr(LANDMARK.size()))) {
-    if (R::is_stop(map, cell)) return refused("Mantenha a decoração fora das casas A, B e C.");
+    if (R::is_stop(map, cell))
+      return EditorText::message("Mantenha a decoração fora das casas A, B e C.");
     remove_wall(map, cell);
     Json record = record_at(cell);
     record["asset"] = std::string(tool.substr(LANDMARK.size()));
@@ -324,7 +324,8 @@ EditorText EditorCells::apply_tool(Json& map, GridCell cell, std::string_view to
 
   static constexpr std::string_view PICKUP = "pickup:";
   if (R::starts_with(tool, PICKUP) && listed(PICKUP_KINDS, tool.substr(PICKUP.size()))) {
-    if (R::is_stop(map, cell)) return refused("Coloque os itens fora das casas A, B e C.");
+    if (R::is_stop(map, cell))
+      return EditorText::message("Coloque os itens fora das casas A, B e C.");
     remove_wall(map, cell);
     std::string_view kind = tool.substr(PICKUP.size());
     Json value = 0;
@@ -348,8 +349,9 @@ EditorText EditorCells::apply_tool(Json& map, GridCell cell, std::string_view to
 
 EditorText EditorCells::route_message(const Json& map) {
   std::vector<GridCell> route = EditorRoutes::find_path(map);
-  if (route.empty()) return {"Sem conexão entre A e B; ajuste estradas e obstáculos.", {}};
-  return {"Rota válida: %d casas.", {static_cast<int64_t>(route.size())}};
+  if (route.empty())
+    return EditorText::message("Sem conexão entre A e B; ajuste estradas e obstáculos.");
+  return EditorText::message("Rota válida: %d casas.", {static_cast<int64_t>(route.size())});
 }
 
 }  // namespace velmor

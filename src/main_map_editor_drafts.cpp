@@ -55,7 +55,8 @@ Json EditorDrafts::new_campaign_map(const Json& source) {
 
 EditorText EditorDrafts::publish_outcome(bool ok, int64_t revision, const std::string& error) {
   if (ok) {
-    return {"Publicado na campanha. A revisão %d está disponível para sincronização.", {revision}};
+    return EditorText::message(
+        "Publicado na campanha. A revisão %d está disponível para sincronização.", {revision});
   }
   if (error == "revision_conflict" || error == "campaign_revision_conflict" ||
       error == "conflict") {
@@ -65,12 +66,14 @@ EditorText EditorDrafts::publish_outcome(bool ok, int64_t revision, const std::s
         {}};
   }
   if (error == "invalid_map" || error == "invalid_campaign_map") {
-    return {"O servidor recusou o mapa. Revise o rascunho; a campanha não foi alterada.", {}};
+    return EditorText::message(
+        "O servidor recusou o mapa. Revise o rascunho; a campanha não foi alterada.");
   }
   if (error == "forbidden" || error == "unauthorized" || error == "dev_master_required") {
-    return {"Entre novamente com a conta devMaster para publicar. Seu rascunho foi mantido.", {}};
+    return EditorText::message(
+        "Entre novamente com a conta devMaster para publicar. Seu rascunho foi mantido.");
   }
-  return {"Não foi possível publicar. Seu rascunho foi mantido neste Ateliê.", {}};
+  return EditorText::message("Não foi possível publicar. Seu rascunho foi mantido neste Ateliê.");
 }
 
 std::string EditorDrafts::latest_local_draft(const std::filesystem::path& folder,

@@ -28,8 +28,6 @@ const Json* field(const Json& map, std::string_view key) {
   return it == map.end() ? nullptr : &*it;
 }
 
-EditorText reason(const char* key) { return EditorText{key, {}}; }
-
 bool list_of_valid_cells(const Json& value, int64_t rows, int64_t cols, size_t minimum) {
   if (!value.is_array() || value.size() < minimum) return false;
   return std::all_of(value.begin(), value.end(), [&](const Json& c) {
@@ -100,13 +98,14 @@ bool EditorMapFiles::valid_import_cell(const Json& cell, int64_t rows, int64_t c
 }
 
 EditorText EditorMapFiles::import_refusal(const Json& value) {
-  if (!value.is_object()) return reason("O arquivo não contém um mapa.");
+  if (!value.is_object()) return EditorText::message("O arquivo não contém um mapa.");
   if (!VelmorLevelCatalog::valid_environment(value)) {
-    return reason("O ambiente do mapa (bioma, iluminação ou peças de bioma) não é válido.");
+    return EditorText::message(
+        "O ambiente do mapa (bioma, iluminação ou peças de bioma) não é válido.");
   }
   const Json* tips = field(value, PhaseTips::FIELD);
   if (!PhaseTips::valid(tips ? *tips : Json::array())) {
-    return reason("As dicas da fase não são válidas.");
+    return EditorText::message("As dicas da fase não são válidas.");
   }
   if (const Json* decorative = field(value, DecorativeTraffic::FIELD)) {
     bool fits = decorative->is_array() &&
@@ -114,23 +113,24 @@ EditorText EditorMapFiles::import_refusal(const Json& value) {
                 std::all_of(decorative->begin(), decorative->end(), [&](const Json& entry) {
                   return DecorativeTraffic::valid_vehicle(value, entry);
                 });
-    if (!fits) return reason("O trânsito decorativo não é válido para este mapa.");
+    if (!fits) return EditorText::message("O trânsito decorativo não é válido para este mapa.");
   }
   int64_t rows = 0;
   int64_t cols = 0;
   if (!whole_size(value, "rows", &rows) || !whole_size(value, "cols", &cols)) {
-    return reason("O mapa precisa ter de 3 a 15 linhas e colunas.");
+    return EditorText::message("O mapa precisa ter de 3 a 15 linhas e colunas.");
   }
   auto inside = [&](const Json* cell) { return cell && valid_import_cell(*cell, rows, cols); };
   if (!inside(field(value, "start")) || !inside(field(value, "goal"))) {
-    return reason("Início e destino precisam ficar dentro do mapa.");
+    return EditorText::message("Início e destino precisam ficar dentro do mapa.");
   }
   for (const char* key : LIST_KEYS) {
     const Json* list = field(value, key);
-    if (list && !list->is_array()) return {"O campo %s precisa ser uma lista.", {key}};
+    if (list && !list->is_array())
+      return EditorText::message("O campo %s precisa ser uma lista.", {key});
   }
   if (!list_of_valid_cells(json::get_array(value, "walls"), rows, cols, 0)) {
-    return reason("Há obstáculos fora do mapa.");
+    return EditorText::message("Há obstáculos fora do mapa.");
   }
   for (const char* key : RECORD_LISTS) {
     for (const Json& entry : json::get_array(value, key)) {
@@ -143,7 +143,8 @@ EditorText EditorMapFiles::import_refusal(const Json& value) {
         sound = list_of_valid_cells(*field(entry, "footprint"), rows, cols, 1);
       }
       if (!sound) {
-        return reason("Há peças, decorações, itens ou acabamentos incompletos ou fora do mapa.");
+        return EditorText::message(
+            "Há peças, decorações, itens ou acabamentos incompletos ou fora do mapa.");
       }
     }
   }
@@ -151,31 +152,33 @@ EditorText EditorMapFiles::import_refusal(const Json& value) {
     const Json* cell = entry.is_object() ? field(entry, "at") : &entry;
     if (!inside(cell) || R::cell(*cell) == R::cell(*field(value, "start")) ||
         R::cell(*cell) == R::cell(*field(value, "goal"))) {
-      return reason("A paragem B precisa ficar dentro do mapa, fora do início e do destino.");
+      return EditorText::message(
+          "A paragem B precisa ficar dentro do mapa, fora do início e do destino.");
     }
   }
   for (const Json& cycle : json::get_array(value, "traffic")) {
     if (!list_of_valid_cells(cycle, rows, cols, 2)) {
-      return reason("Cada veículo do trânsito precisa de pelo menos duas casas dentro do mapa.");
+      return EditorText::message(
+          "Cada veículo do trânsito precisa de pelo menos duas casas dentro do mapa.");
     }
   }
   for (const Json& stop : json::get_array(value, "traffic_stops")) {
     bool sound =
         stop.is_null() || (stop.is_object() && (!field(stop, "at") || inside(field(stop, "at"))));
-    if (!sound) return reason("Há paradas de trânsito fora do mapa.");
+    if (!sound) return EditorText::message("Há paradas de trânsito fora do mapa.");
   }
   for (const Json& branch : json::get_array(value, "branches")) {
     bool sound = branch.is_object() && field(branch, "path") &&
                  list_of_valid_cells(*field(branch, "path"), rows, cols, 2);
-    if (!sound) return reason("Há desvios com menos de duas casas ou fora do mapa.");
+    if (!sound) return EditorText::message("Há desvios com menos de duas casas ou fora do mapa.");
   }
   return unknown_kit_piece(value);
 }
 
 EditorText EditorMapFiles::type_refusal(const Json& value) {
-  if (!value.is_object()) return reason("O arquivo do mapa é inválido.");
+  if (!value.is_object()) return EditorText::message("O arquivo do mapa é inválido.");
   auto bad = [](std::string key) {
-    return EditorText{"O arquivo do mapa tem um campo inválido: %s.", {std::move(key)}};
+    return EditorText::message("O arquivo do mapa tem um campo inválido: %s.", {std::move(key)});
   };
   int64_t size = 0;
   for (const char* key : {"rows", "cols"}) {
@@ -238,7 +241,8 @@ EditorText EditorMapFiles::type_refusal(const Json& value) {
 
 EditorText EditorMapFiles::unknown_kit_style(std::string_view style) {
   if (!R::starts_with(style, "city:") || CityKit::resolve_city_style(style)) return {};
-  return {"Este mapa usa uma peça que o jogo não conhece: %s.", {std::string(style)}};
+  return EditorText::message("Este mapa usa uma peça que o jogo não conhece: %s.",
+                             {std::string(style)});
 }
 
 EditorText EditorMapFiles::unknown_kit_piece(const Json& map) {

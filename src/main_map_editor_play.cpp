@@ -15,10 +15,6 @@ namespace {
 using R = EditorRecords;
 namespace fs = std::filesystem;
 
-std::string say(std::string key, std::vector<text::FillArg> args = {}) {
-  return EditorText{std::move(key), std::move(args)}.text();
-}
-
 std::string title_or_default(const Json& map) {
   std::string title = text::trim(json::get_text(map, "name"));
   return title.empty() ? "Mapa novo" : title;
@@ -53,7 +49,8 @@ void MainMapEditor::_play_editor_map(const Json& map_data, bool show_intro) {
   std::vector<GridCell> route = _editor_find_path(map_data);
   if (route.empty()) {
     editor_map = map_data;
-    _refresh_map_editor(say("Não dá para testar: A e B precisam de uma estrada ligada."));
+    _refresh_map_editor(
+        EditorText::tr("Não dá para testar: A e B precisam de uma estrada ligada."));
     return;
   }
   _cancel_editor_transfer();
@@ -90,7 +87,8 @@ void MainMapEditor::_save_editor_map(const Json& map_data) {
   std::vector<GridCell> route = _editor_find_path(copy);
   if (route.empty()) {
     editor_map = copy;
-    _refresh_map_editor(say("Corrija a rota antes de salvar: A e B precisam estar conectados."));
+    _refresh_map_editor(
+        EditorText::tr("Corrija a rota antes de salvar: A e B precisam estar conectados."));
     return;
   }
   copy["route"] = R::cells_json(route);
@@ -108,8 +106,9 @@ void MainMapEditor::_save_editor_map(const Json& map_data) {
   }
   // A campaign id from the server is never put into a path unless it is a plain name.
   if (!EditorMapFiles::plain_file_name(file_id)) {
-    _refresh_map_editor(say("Falha ao salvar o arquivo do mapa: %s",
-                            {std::make_error_code(std::errc::invalid_argument).message()}));
+    _refresh_map_editor(
+        EditorText::tr("Falha ao salvar o arquivo do mapa: %s",
+                       {std::make_error_code(std::errc::invalid_argument).message()}));
     return;
   }
   fs::path path = custom_map_dir() / (file_id + std::string(EditorMapFiles::EXTENSION));
@@ -126,12 +125,12 @@ void MainMapEditor::_save_editor_map(const Json& map_data) {
       },
       &error);
   if (!saved) {
-    _refresh_map_editor(opened ? say("Falha ao concluir a gravação do mapa.")
-                               : say("Falha ao salvar o arquivo do mapa: %s", {error}));
+    _refresh_map_editor(opened ? EditorText::tr("Falha ao concluir a gravação do mapa.")
+                               : EditorText::tr("Falha ao salvar o arquivo do mapa: %s", {error}));
     return;
   }
   editor_map = std::move(copy);
-  _refresh_map_editor(say(
+  _refresh_map_editor(EditorText::tr(
       "Salvo neste dispositivo: custom_maps/%s.json. Encontre-o na aba Mapas → Abrir.", {file_id}));
 }
 
@@ -152,7 +151,8 @@ void MainMapEditor::_duplicate_editor_map(const Json& map_data) {
   copy["id"] = _editor_file_id(candidate);
   _clear_editor_history();
   editor_map = std::move(copy);
-  _refresh_map_editor(say("Cópia em edição. Use Salvar para guardar sem alterar o original."));
+  _refresh_map_editor(
+      EditorText::tr("Cópia em edição. Use Salvar para guardar sem alterar o original."));
 }
 
 void MainMapEditor::_load_editor_map(const std::string& file_name, bool into_campaign) {
@@ -165,13 +165,13 @@ void MainMapEditor::_load_editor_map(const std::string& file_name, bool into_cam
   fs::path path = custom_map_dir() / (name + std::string(EditorMapFiles::EXTENSION));
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    _refresh_map_editor(say("Não encontrei esse mapa salvo."));
+    _refresh_map_editor(EditorText::tr("Não encontrei esse mapa salvo."));
     return;
   }
   std::optional<std::string> content = files::read_text(path, EditorMapFiles::MAX_SAVED_BYTES);
   std::optional<Json> parsed = content ? json::parse(*content) : std::nullopt;
   if (!parsed || !parsed->is_object()) {
-    _refresh_map_editor(say("O arquivo do mapa é inválido."));
+    _refresh_map_editor(EditorText::tr("O arquivo do mapa é inválido."));
     return;
   }
   Json map = std::move(*parsed);
@@ -189,7 +189,7 @@ void MainMapEditor::_load_editor_map(const std::string& file_name, bool into_cam
 
   if (into_campaign) {
     if (!_is_importable_map(map) || _editor_find_path(map).empty()) {
-      _refresh_map_editor(say("O mapa salvo não pode substituir o rascunho atual."));
+      _refresh_map_editor(EditorText::tr("O mapa salvo não pode substituir o rascunho atual."));
       return;
     }
     map["name"] = _drafts.campaign_title;
@@ -231,11 +231,11 @@ void MainMapEditor::_load_editor_map(const std::string& file_name, bool into_cam
   }
   editor_map = std::move(map);
   if (_can_publish_editor_campaign()) {
-    _refresh_map_editor(
-        say("Rascunho carregado para %s. Nada foi publicado.", {_drafts.campaign_title}));
+    _refresh_map_editor(EditorText::tr("Rascunho carregado para %s. Nada foi publicado.",
+                                       {_drafts.campaign_title}));
   } else {
     std::string shown = json::get_text(editor_map, "name");
-    _refresh_map_editor(say("Mapa %s carregado.", {shown.empty() ? name : shown}));
+    _refresh_map_editor(EditorText::tr("Mapa %s carregado.", {shown.empty() ? name : shown}));
   }
 }
 
@@ -268,8 +268,8 @@ void MainMapEditor::_apply_imported_editor_map(const Json& map, const std::strin
   _reset_campaign_editor_binding();
   _clear_editor_history();
   editor_map = map;
-  _refresh_map_editor(
-      say("Mapa %s importado. Use Salvar para guardar uma cópia neste dispositivo.", {file_name}));
+  _refresh_map_editor(EditorText::tr(
+      "Mapa %s importado. Use Salvar para guardar uma cópia neste dispositivo.", {file_name}));
 }
 
 }  // namespace velmor

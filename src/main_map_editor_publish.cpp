@@ -12,10 +12,6 @@
 namespace velmor {
 namespace {
 
-std::string say(std::string key, std::vector<text::FillArg> args = {}) {
-  return EditorText{std::move(key), std::move(args)}.text();
-}
-
 Json refusal(const char* error) { return Json{{"ok", false}, {"error", error}}; }
 
 // Percent-encodes everything but the unreserved characters, for one path segment.
@@ -79,8 +75,8 @@ void MainMapEditor::_request_editor_campaign_publish(const Json& payload, bool t
   if (!_can_publish_editor_campaign() || _drafts.publishing || ui_screen() != "editor") return;
   if (_drafts.base_revision < 0) {
     set_editor_publish_status(
-        say("A campanha não foi sincronizada. Salve o rascunho e reabra o "
-            "mapa pelo Atlas quando estiver online."));
+        EditorText::tr("A campanha não foi sincronizada. Salve o rascunho e reabra o "
+                       "mapa pelo Atlas quando estiver online."));
     return;
   }
   Json copy = payload;
@@ -94,14 +90,15 @@ void MainMapEditor::_request_editor_campaign_publish(const Json& payload, bool t
   } else {
     std::vector<GridCell> route = _editor_find_path(copy);
     if (route.empty() || !_is_importable_map(copy)) {
-      set_editor_publish_status(say("Revise a rota, as peças e as dicas antes de publicar."));
+      set_editor_publish_status(
+          EditorText::tr("Revise a rota, as peças e as dicas antes de publicar."));
       return;
     }
     body = EditorDrafts::publication_payload(copy, _drafts.campaign_id, route);
   }
   _drafts.publishing = true;
   _set_campaign_publish_ui();
-  set_editor_publish_status(say("Publicando na campanha…"));
+  set_editor_publish_status(EditorText::tr("Publicando na campanha…"));
   int64_t context = _drafts.context;
   std::weak_ptr<int> alive = _lifetime;
   _submit_campaign_map(

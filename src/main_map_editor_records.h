@@ -23,6 +23,14 @@ struct EditorText {
   bool empty() const { return key.empty(); }
   // The translated, filled text.
   std::string text() const;
+
+  // Every status-line key goes through one of these two, so the translation checker finds it.
+  static EditorText message(std::string key, std::vector<text::FillArg> args = {}) {
+    return EditorText{std::move(key), std::move(args)};
+  }
+  static std::string tr(std::string key, std::vector<text::FillArg> args = {}) {
+    return message(std::move(key), std::move(args)).text();
+  }
 };
 
 class EditorRecords {

@@ -11,11 +11,14 @@
 namespace velmor {
 namespace {
 
-constexpr const char* TOO_LARGE = "O arquivo excede o limite de 512 KB para mapas.";
-constexpr const char* INVALID_JSON =
-    "JSON inválido: verifique os limites do mapa, início, destino e obstáculos.";
+EditorText too_large() {
+  return EditorText::message("O arquivo excede o limite de 512 KB para mapas.");
+}
 
-EditorText plain(const char* key) { return EditorText{key, {}}; }
+EditorText invalid_json() {
+  return EditorText::message(
+      "JSON inválido: verifique os limites do mapa, início, destino e obstáculos.");
+}
 
 bool whole_size(const Json& map, const char* key) {
   auto it = map.find(key);
@@ -65,7 +68,7 @@ void EditorTransfer::open_dialog(const FileDialogRequest& request,
                                  FileDialogService::Answer answer) {
   _dialog = _dialogs.open(request, std::move(answer));
   if (_dialog == FileDialogService::NONE) {
-    say(plain("Este aparelho não oferece uma janela para escolher arquivos."));
+    say(EditorText::message("Este aparelho não oferece uma janela para escolher arquivos."));
   }
 }
 
@@ -75,14 +78,14 @@ void EditorTransfer::export_map(const Json& map_data) {
   Json copy = map_data;
   std::vector<GridCell> route = _find_path(copy);
   if (route.empty()) {
-    say(plain("Exportação cancelada: A e o destino precisam de um caminho ligado."));
+    say(EditorText::message("Exportação cancelada: A e o destino precisam de um caminho ligado."));
     return;
   }
   Json fuel = _fuel_summary(copy, route);
   int64_t steps = static_cast<int64_t>(route.size()) - 1;
   int64_t available_gallons = json::get_int(fuel, "available");
   if (available_gallons < json::get_int(fuel, "required")) {
-    say({"FUEL_EDITOR_EXPORT", {steps, available_gallons * 4}});
+    say(EditorText::message("FUEL_EDITOR_EXPORT", {steps, available_gallons * 4}));
     return;
   }
   if (copy.is_object()) {
@@ -92,14 +95,15 @@ void EditorTransfer::export_map(const Json& map_data) {
   std::string name = EditorMapFiles::exported_file_name(copy);
   std::string content = json::write_pretty(copy);
   if (content.size() > MAX_BYTES) {
-    say(plain(TOO_LARGE));
+    say(too_large());
     return;
   }
   // The game never writes a file it would refuse to read back.
   Reading back = read_json(content);
   if (!back.refusal.empty()) {
     EditorText why = back.reason.empty() ? back.refusal : back.reason;
-    say({"Exportação cancelada: este arquivo não poderia ser importado. %s", {why.text()}});
+    say(EditorText::message("Exportação cancelada: este arquivo não poderia ser importado. %s",
+                            {why.text()}));
     return;
   }
 
@@ -122,10 +126,10 @@ void EditorTransfer::export_map(const Json& map_data) {
 void EditorTransfer::write_export(const std::string& path, const std::string& content) {
   std::string error;
   if (!files::atomic_write_text(path, content, &error)) {
-    say(plain("Não foi possível gravar o arquivo escolhido."));
+    say(EditorText::message("Não foi possível gravar o arquivo escolhido."));
     return;
   }
-  say({"Mapa exportado para %s.", {base_name(path)}});
+  say(EditorText::message("Mapa exportado para %s.", {base_name(path)}));
 }
 
 void EditorTransfer::import_map() {
@@ -150,12 +154,12 @@ void EditorTransfer::read_import(const std::string& path) {
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > MAX_BYTES) {
-    say(plain(TOO_LARGE));
+    say(too_large());
     return;
   }
   std::optional<std::string> content = files::read_text(path, MAX_BYTES);
   if (!content) {
-    say(plain("Não foi possível ler o arquivo escolhido."));
+    say(EditorText::message("Não foi possível ler o arquivo escolhido."));
     return;
   }
   accept_json(*content, base_name(path));
@@ -164,47 +168,48 @@ void EditorTransfer::read_import(const std::string& path) {
 EditorTransfer::Reading EditorTransfer::read_json(std::string_view content) const {
   Reading out;
   if (content.size() > MAX_BYTES) {
-    out.refusal = plain(TOO_LARGE);
+    out.refusal = too_large();
     return out;
   }
   json::ParseLimits limits;
   limits.max_bytes = MAX_BYTES;
   std::optional<Json> parsed = json::parse(content, limits);
   if (!parsed) {
-    out.refusal = plain(INVALID_JSON);
+    out.refusal = invalid_json();
     return out;
   }
   Json map = std::move(*parsed);
   if (map.is_object()) {
     auto version = map.find("schema_version");
     if (version != map.end() && !(version->is_number() && version->get<double>() == 1.0)) {
-      out.refusal = plain("A versão deste mapa não é compatível com o Velmor atual.");
+      out.refusal = EditorText::message("A versão deste mapa não é compatível com o Velmor atual.");
       return out;
     }
     if (!whole_size(map, "rows") || !whole_size(map, "cols")) {
-      out.refusal = plain(INVALID_JSON);
-      out.reason = plain("O mapa precisa ter de 3 a 15 linhas e colunas.");
+      out.refusal = invalid_json();
+      out.reason = EditorText::message("O mapa precisa ter de 3 a 15 linhas e colunas.");
       return out;
     }
     VelmorLevelCatalog::normalize_cells(map);
   }
   EditorText refused = _validate(map);
   if (!refused.empty()) {
-    out.refusal = plain(INVALID_JSON);
+    out.refusal = invalid_json();
     out.reason = refused;
     return out;
   }
   if (map.is_object()) map.erase("campaign_draft");
   std::vector<GridCell> route = _find_path(map);
   if (route.empty()) {
-    out.refusal = plain("Mapa inválido: não existe uma rota ligada entre A e o destino.");
+    out.refusal =
+        EditorText::message("Mapa inválido: não existe uma rota ligada entre A e o destino.");
     return out;
   }
   Json fuel = _fuel_summary(map, route);
   int64_t available_gallons = json::get_int(fuel, "available");
   if (available_gallons < json::get_int(fuel, "required")) {
-    out.refusal = {"FUEL_EDITOR_INVALID",
-                   {static_cast<int64_t>(route.size()) - 1, available_gallons * 4}};
+    out.refusal = EditorText::message(
+        "FUEL_EDITOR_INVALID", {static_cast<int64_t>(route.size()) - 1, available_gallons * 4});
     return out;
   }
   map["route"] = EditorRecords::cells_json(route);
