@@ -51,8 +51,8 @@ TEST(EditorIntegration, BuildDriveSaveLoadExportImport) {
       attempt.enqueue({route[i][0].get<int>() - route[i - 1][0].get<int>(),
                        route[i][1].get<int>() - route[i - 1][1].get<int>()});
     }
-    ASSERT_TRUE(attempt.execute_order()) << attempt.feedback;
-    for (int frame = 0; frame < 3000 && attempt.phase == "driving"; ++frame) {
+    ASSERT_TRUE(attempt.execute_order()) << attempt.feedback();
+    for (int frame = 0; frame < 3000 && attempt.phase() == SessionPhase::DRIVING; ++frame) {
       attempt.tick(1.0 / 60.0);
     }
   };
@@ -60,13 +60,13 @@ TEST(EditorIntegration, BuildDriveSaveLoadExportImport) {
   while (route[b] != cell(2, 5)) ++b;
   // The van stops at B and waits for the order of the last leg.
   order(0, b);
-  ASSERT_EQ(attempt.phase, "planning") << attempt.feedback;
-  EXPECT_EQ(attempt.reached_checkpoints.size(), 1u);
+  ASSERT_EQ(attempt.phase(), SessionPhase::PLANNING) << attempt.feedback();
+  EXPECT_EQ(attempt.reached_checkpoints().size(), 1u);
   order(b, route.size() - 1);
-  EXPECT_EQ(attempt.phase, "won") << attempt.feedback;
+  EXPECT_EQ(attempt.phase(), SessionPhase::WON) << attempt.feedback();
   EXPECT_TRUE(won);
   EXPECT_EQ(reason, "Entrega concluída!");
-  EXPECT_EQ(attempt.shield_charges, 1);
+  EXPECT_EQ(attempt.shield_charges(), 1);
 
   // Back in the editor: save, then load the file into a fresh editor.
   editor._refresh_map_editor("Edição retomada.");

@@ -39,9 +39,9 @@ TEST(EditorTestPlay, TheDriveStartsOnAPlayTestCopy) {
   EXPECT_EQ(editor.board_levels.back(), level);
   EXPECT_FALSE(editor.suggested_route);
   ASSERT_NE(editor.session, nullptr);
-  EXPECT_EQ(editor.session->phase, "planning");
+  EXPECT_EQ(editor.session->phase(), SessionPhase::PLANNING);
   EXPECT_EQ(editor.games.back(), editor.session.get());
-  EXPECT_EQ(editor.session->level["id"], "custom_mapa_novo");
+  EXPECT_EQ(editor.session->level()["id"], "custom_mapa_novo");
 
   // Opening the editor again ends the drive.
   editor._open_map_editor();
@@ -59,11 +59,11 @@ TEST(EditorTestPlay, TipsAreShownFirstExceptOnARestart) {
   EXPECT_EQ(editor.session, nullptr);
   editor._begin_editor_planning();
   ASSERT_NE(editor.session, nullptr);
-  EXPECT_EQ(editor.session->phase, "planning");
+  EXPECT_EQ(editor.session->phase(), SessionPhase::PLANNING);
 
   editor._play_editor_map(editor.editor_map, false);
   EXPECT_EQ(editor.previews.size(), 1u);
-  EXPECT_EQ(editor.session->phase, "planning");
+  EXPECT_EQ(editor.session->phase(), SessionPhase::PLANNING);
 }
 
 TEST(EditorTestPlay, PlanningOutsideATestDriveDoesNothing) {
