@@ -51,36 +51,17 @@ bool whole_size(const Json& map, const char* key, int64_t* out) {
 }  // namespace
 
 std::string EditorMapFiles::file_id(std::string_view title) {
-  std::string lowered = text::to_lower(title);
+  // The accents folded; every other letter outside a-z is dropped.
+  static constexpr std::pair<char32_t, char> FOLDED[] = {
+      {U' ', '_'}, {U'ã', 'a'}, {U'á', 'a'}, {U'é', 'e'}, {U'ê', 'e'},
+      {U'í', 'i'}, {U'ó', 'o'}, {U'ô', 'o'}, {U'ú', 'u'}, {U'ç', 'c'}};
   std::string out;
-  text::for_each_code_point(lowered, [&](char32_t cp, size_t, size_t) {
-    switch (cp) {
-      case U' ':
-        out += '_';
+  text::for_each_code_point(text::to_lower(title), [&](char32_t cp, size_t, size_t) {
+    for (const auto& [from, to] : FOLDED) {
+      if (cp == from) {
+        out += to;
         return;
-      case U'ã':
-      case U'á':
-        out += 'a';
-        return;
-      case U'é':
-      case U'ê':
-        out += 'e';
-        return;
-      case U'í':
-        out += 'i';
-        return;
-      case U'ó':
-      case U'ô':
-        out += 'o';
-        return;
-      case U'ú':
-        out += 'u';
-        return;
-      case U'ç':
-        out += 'c';
-        return;
-      default:
-        break;
+      }
     }
     if ((cp >= U'a' && cp <= U'z') || (cp >= U'0' && cp <= U'9') || cp == U'_' || cp == U'-') {
       out += static_cast<char>(cp);
