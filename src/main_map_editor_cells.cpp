@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "domain/biome_profiles.h"
+#include "domain/city_kit.h"
 #include "main_map_editor_files.h"
 #include "main_map_editor_routes.h"
 
@@ -226,10 +227,9 @@ void EditorCells::normalize_wall_footprints(Json& map) {
 EditorText EditorCells::apply_tool(Json& map, GridCell cell, std::string_view tool) {
   if (tool == "road:without_sidewalk" || tool == "road:worn") {
     std::string_view kind = tool.substr(5);
-    int mask = neighbour_mask(map, cell);
-    bool mask_fits = kind != "without_sidewalk" ||
-                     std::find(WITHOUT_SIDEWALK_MASKS.begin(), WITHOUT_SIDEWALK_MASKS.end(),
-                               mask) != WITHOUT_SIDEWALK_MASKS.end();
+    // The finish without sidewalk exists only for the road pieces the kit has a model of.
+    bool mask_fits =
+        kind != "without_sidewalk" || CityKit::has_without_sidewalk(neighbour_mask(map, cell));
     if (R::is_wall(map, cell) || !mask_fits) {
       return EditorText::message("Use esse acabamento em uma peça compatível de pavimento.");
     }

@@ -25,10 +25,6 @@ class EditorCells {
   static constexpr std::array<std::string_view, 11> PICKUP_KINDS = {
       "fuel",          "collectible", "extra_run", "shield", "clock",    "multiplier",
       "obstacle_pass", "trap",        "hole",      "oil",    "barricade"};
-  // The road tile's finishes, and the neighbour masks the finish without sidewalk has a model for.
-  static constexpr std::array<std::string_view, 2> ROAD_FINISHES = {"without_sidewalk", "worn"};
-  static constexpr std::array<int, 11> WITHOUT_SIDEWALK_MASKS = {3,  5,  6,  7,  9, 10,
-                                                                 11, 12, 13, 14, 15};
   static constexpr std::string_view CITY_PREFIX = "city:";
 
   static Json new_editor_map();

@@ -118,7 +118,8 @@ EditorText EditorMapFiles::import_refusal(const Json& value) {
       bool sound = entry.is_object() && inside(field(entry, "at"));
       if (sound && std::string_view(key) == "road_finishes") {
         std::string kind = json::get_text(entry, "kind");
-        sound = kind == "without_sidewalk" || kind == "worn";
+        sound = std::find(CityKit::ROAD_FINISHES.begin(), CityKit::ROAD_FINISHES.end(), kind) !=
+                CityKit::ROAD_FINISHES.end();
       }
       if (sound && field(entry, "footprint")) {
         sound = list_of_valid_cells(*field(entry, "footprint"), rows, cols, 1);

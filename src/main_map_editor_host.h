@@ -66,41 +66,43 @@ class MainEditorHost {
   // ---- The game UI.
   // The screen shown: "editor", "home", "selection", "preview", "game", … ("" with no UI).
   virtual std::string ui_screen() const { return ""; }
-  virtual void show_map_editor(const Json& map, const std::vector<std::string>& saved_maps,
-                               const std::string& status) {}
-  virtual void set_editor_history_available(bool can_undo, bool can_redo) {}
-  virtual void set_editor_traffic_handler(TrafficCommit commit) {}
+  virtual void show_map_editor(const Json& /*map*/, const std::vector<std::string>& /*saved_maps*/,
+                               const std::string& /*status*/) {}
+  virtual void set_editor_history_available(bool /*can_undo*/, bool /*can_redo*/) {}
+  virtual void set_editor_traffic_handler(TrafficCommit /*commit*/) {}
   // Empty callbacks withdraw the controls.
-  virtual void set_editor_campaign_publish(PublishRequest publish, bool pending,
-                                           AdoptSaved adopt_saved, const std::string& title) {}
-  virtual void set_editor_campaign_organizer(OrganizerOpen organise, bool busy) {}
-  virtual void set_editor_publish_status(const std::string& message) {}
+  virtual void set_editor_campaign_publish(PublishRequest /*publish*/, bool /*pending*/,
+                                           AdoptSaved /*adopt_saved*/,
+                                           const std::string& /*title*/) {}
+  virtual void set_editor_campaign_organizer(OrganizerOpen /*organise*/, bool /*busy*/) {}
+  virtual void set_editor_publish_status(const std::string& /*message*/) {}
   virtual void show_menu() {}
   // The level selection for the current mode, at the chapter of current_level_index.
   virtual void show_level_selection() {}
-  virtual bool phase_tips_need_intro(const Json& level) const { return false; }
-  virtual void show_preview(const Json& level, int level_index) {}
-  virtual void show_game(VelmorSession& attempt, int level_index) {}
+  virtual bool phase_tips_need_intro(const Json& /*level*/) const { return false; }
+  virtual void show_preview(const Json& /*level*/, int /*level_index*/) {}
+  virtual void show_game(VelmorSession& /*attempt*/, int /*level_index*/) {}
   // The small notice pop-up, by name.
-  virtual bool notice_open(const std::string& name) const { return false; }
-  virtual void open_notice(const std::string& name, const std::string& title,
-                           const std::string& text) {}
+  virtual bool notice_open(const std::string& /*name*/) const { return false; }
+  virtual void open_notice(const std::string& /*name*/, const std::string& /*title*/,
+                           const std::string& /*text*/) {}
   // The campaign organiser panel; false when it cannot be opened.
-  virtual bool open_campaign_organizer(SnapshotProvider load_snapshot, OrganizerSubmit submit,
-                                       const std::string& draft_name,
-                                       const std::string& initial_id) {
+  virtual bool open_campaign_organizer(SnapshotProvider /*load_snapshot*/,
+                                       OrganizerSubmit /*submit*/,
+                                       const std::string& /*draft_name*/,
+                                       const std::string& /*initial_id*/) {
     return false;
   }
   virtual bool campaign_organizer_open() const { return false; }
   virtual void close_campaign_organizer() {}
 
   // ---- The board view.
-  virtual void board_show_level(const Json& level) {}
-  virtual void board_set_suggested_route_visible(bool visible) {}
-  virtual void board_update_session(VelmorSession& attempt) {}
+  virtual void board_show_level(const Json& /*level*/) {}
+  virtual void board_set_suggested_route_visible(bool /*visible*/) {}
+  virtual void board_update_session(VelmorSession& /*attempt*/) {}
 
   // ---- Sound.
-  virtual void play_audio_cue(std::string_view cue) {}
+  virtual void play_audio_cue(std::string_view /*cue*/) {}
 
  private:
   Json _no_levels = Json::array();

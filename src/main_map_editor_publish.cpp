@@ -234,8 +234,8 @@ void MainMapEditor::_set_campaign_publish_ui() {
 
 void MainMapEditor::_return_to_atlas_after_editor() { show_level_selection(); }
 
-void MainMapEditor::_submit_campaign_map(const std::string& id, int64_t expected_revision,
-                                         const Json& payload, PublishCompleted completed) {
+void MainMapEditor::_submit_campaign_map(const std::string& /*id*/, int64_t /*expected_revision*/,
+                                         const Json& /*payload*/, PublishCompleted completed) {
   if (completed) completed(false, -1, "network");
 }
 
@@ -246,8 +246,8 @@ Json MainMapEditor::_campaign_editor_snapshot() const {
               {"placements", Json::array()}};
 }
 
-void MainMapEditor::_send_editor_catalog(const std::string& method, const std::string& path,
-                                         const Json& payload, CatalogReply done) {
+void MainMapEditor::_send_editor_catalog(const std::string& /*method*/, const std::string& /*path*/,
+                                         const Json& /*payload*/, CatalogReply done) {
   if (done) done(refusal("network"));
 }
 
