@@ -19,7 +19,10 @@ std::optional<int> small_int(const Json& value) {
 
 std::string EditorText::text() const {
   if (key.empty()) return {};
-  std::string pattern = ui::tr(key);
+  // A sentence that counts something ("%d casas") takes the plural form of its first number.
+  const auto* count = args.empty() ? nullptr : std::get_if<int64_t>(&args.front());
+  std::string pattern = count ? ui::translation_server().translate_plural(key, *count)
+                              : ui::translation_server().translate(key);
   return args.empty() ? pattern : text::fill(pattern, args);
 }
 

@@ -372,7 +372,7 @@ TEST(EditorCells, StarterMapRouteAndMessage) {
                                                      cell(1, 3), cell(0, 3), cell(0, 2)}));
   EXPECT_EQ(editor.status(),
             "Escolha uma ferramenta e experimente as peças do pack 3D.\n"
-            "Rota de 6 casas · combustível disponível: 20 L");
+            "Rota de 6 passos · 20 L");
   editor._edit_map_cell(4, 0, "landmark:station", editor.screen_map());
   EXPECT_EQ(editor.message(), "Rota válida: 7 casas.");
   EXPECT_TRUE(editor.suggested_route);
@@ -439,6 +439,26 @@ TEST(EditorCells, NormalisingPiecesRepairsAnchorsAndDropsBrokenOnes) {
   EXPECT_EQ(map["wall_styles"][0]["at"], cell(0, 3));
   EXPECT_TRUE(has_any_at(map, "walls", cell(0, 4)));
   EXPECT_EQ(map["wall_styles"][1]["style"], "hedge");
+}
+
+}  // namespace
+}  // namespace velmor::testing
+
+namespace velmor::testing {
+namespace {
+
+TEST(EditorTexts, SentencesThatCountTakeThePluralFormOfTheirNumber) {
+  load_source_translations();
+  ui::PoTable table;
+  table.locale = "xx";
+  table.entries = {{"Rota válida: %d casas.", "Route: %d square."}};
+  table.plurals = {{"Rota válida: %d casas.", {"Route: %d square.", "Route: %d squares."}}};
+  ui::translation_server().add_table("xx", std::move(table));
+  ui::translation_server().set_locale("xx");
+  EXPECT_EQ(EditorText::tr("Rota válida: %d casas.", {int64_t{1}}), "Route: 1 square.");
+  EXPECT_EQ(EditorText::tr("Rota válida: %d casas.", {int64_t{7}}), "Route: 7 squares.");
+  EXPECT_EQ(EditorText::tr("Peça colocada."), "Peça colocada.");
+  ui::translation_server().set_locale("pt_BR");
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(EditorTestPlay, OpeningWithoutAtelierAccessShowsTheNoticeOnce) {
   editor._open_map_editor();
   ASSERT_EQ(editor.notices.size(), 1u);
   EXPECT_EQ(editor.notices[0].first, "AtelierAccessDenied");
-  EXPECT_EQ(editor.notices[0].second, "O ateliê foi bloqueado para a sua conta.");
+  EXPECT_EQ(editor.notices[0].second, "Bloqueado.");
   EXPECT_TRUE(editor.shown.empty());
 }
 

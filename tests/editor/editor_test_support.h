@@ -17,10 +17,19 @@
 
 namespace velmor::testing {
 
-// The Portuguese table, so upper-case keys such as the fuel line show their sentences.
+// A small Portuguese table for the upper-case keys the editor shows, so the tests see where
+// each value lands without depending on the wording of the game's tables.
 inline void load_source_translations() {
   static bool loaded = [] {
-    ui::translation_server().load_file((source_dir() / "translations" / "pt_BR.po").string());
+    ui::PoTable table;
+    table.locale = "pt_BR";
+    table.entries = {{"FUEL_EDITOR_SIMPLE", "Rota de %d passos · %d L"},
+                     {"FUEL_EDITOR_EXPORT", "EXPORT %d %d"},
+                     {"FUEL_EDITOR_INVALID", "INVALID %d %d"},
+                     {"AT_TRAFFIC_SAVED", "Trânsito salvo."},
+                     {"COMP_ATELIER_LOCK_TITLE", "Ateliê"},
+                     {"COMP_ATELIER_BLOCKED", "Bloqueado."}};
+    ui::translation_server().add_table("pt_BR", std::move(table));
     ui::translation_server().set_locale("pt_BR");
     return true;
   }();

@@ -107,7 +107,7 @@ TEST(EditorTraffic, CommittingThePanelsDraft) {
   ASSERT_TRUE(editor.traffic_commit);
   // An unchanged draft refreshes but records nothing.
   editor.traffic_commit(editor.screen_map());
-  EXPECT_EQ(editor.message(), "AT_TRAFFIC_SAVED");
+  EXPECT_EQ(editor.message(), "Trânsito salvo.");
   EXPECT_FALSE(editor.can_undo);
 
   Json draft = editor.screen_map();

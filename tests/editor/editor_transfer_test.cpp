@@ -73,7 +73,7 @@ TEST(EditorTransfer, AcceptJsonCases) {
       {"a bare number", "7", INVALID},
       {"a checkpoint on the goal", with("checkpoints", Json::array({cell(0, 2)})), INVALID},
       {"no route", cut.dump(), "Mapa inválido: não existe uma rota ligada entre A e o destino."},
-      {"not enough fuel", dry.dump(), "FUEL_EDITOR_INVALID"},
+      {"not enough fuel", dry.dump(), "INVALID 6 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,7 +163,7 @@ TEST(EditorTransfer, ExportRefusals) {
   };
   std::vector<Case> cases = {
       {"no route", cut, "Exportação cancelada: A e o destino precisam de um caminho ligado."},
-      {"not enough fuel", dry, "FUEL_EDITOR_EXPORT"},
+      {"not enough fuel", dry, "EXPORT 6 4"},
       {"too large", huge, "O arquivo excede o limite de 512 KB para mapas."},
       {"traffic off the board", off_board_traffic,
        "Exportação cancelada: este arquivo não poderia ser importado. Cada veículo do trânsito "
