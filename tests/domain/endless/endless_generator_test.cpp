@@ -6,8 +6,8 @@
 #include <set>
 
 #include "domain/endless/endless_features.h"
-#include "domain/endless/golden_file.h"
 #include "engine/core/hash32.h"
+#include "support/golden.h"
 
 namespace velmor {
 namespace {
@@ -338,7 +338,7 @@ TEST(EndlessGeneratorTest, GoldenRoadsOfFixedSeeds) {
                      {"blocks", blocks}});
     }
   }
-  testing::expect_golden("endless/block_summaries.json", out);
+  testing::expect_golden_json("endless/block_summaries.json", out);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "domain/endless/endless_generator.h"
 #include "domain/endless/endless_traffic.h"
-#include "domain/endless/golden_file.h"
 #include "domain/endless/scripted_pilot.h"
+#include "support/golden.h"
 
 namespace velmor {
 namespace {
@@ -473,7 +473,7 @@ TEST(EndlessRunTest, GoldenTracesOfScriptedRuns) {
     ASSERT_FALSE(result.run.loss_reason.empty()) << script.name;
     out.push_back(testing::run_trace_entry(script, result));
   }
-  testing::expect_golden("endless/run_traces.json", out);
+  testing::expect_golden_json("endless/run_traces.json", out);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Golden per-tick traces of three hand-made maps: a digest of the session state after every tick
 // of a scripted attempt. A change of behaviour shows as the first tick whose digest differs.
-// Run with VELMOR_UPDATE_GOLDEN=1 to rewrite the traces after an intended change.
+// The traces are golden files (see support/golden.h).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "domain/game_session.h"
 #include "session_replay.h"
+#include "support/golden.h"
 #include "support/test_support.h"
 
 namespace velmor {
@@ -51,26 +52,8 @@ Replayed replay_fixture(const std::string& name) {
   return out;
 }
 
-// Compares with the checked-in trace, naming the first line that differs.
 void check_trace(const std::string& name, const std::string& actual) {
-  const auto path = fixture_path("session/" + name + ".trace");
-  const char* update = std::getenv("VELMOR_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    write_text(path, actual);
-    return;
-  }
-  std::istringstream want(read_text(path));
-  std::istringstream got(actual);
-  std::string a, b;
-  int line = 0;
-  while (true) {
-    const bool more_want = static_cast<bool>(std::getline(want, a));
-    const bool more_got = static_cast<bool>(std::getline(got, b));
-    ++line;
-    if (!more_want && !more_got) return;
-    ASSERT_EQ(a, b) << name << ".trace line " << line
-                    << " (set VELMOR_UPDATE_GOLDEN=1 to rewrite after an intended change)";
-  }
+  expect_golden_lines("session/" + name + ".trace", actual);
 }
 
 TEST(SessionGolden, CrossingWithGatedTraffic) {

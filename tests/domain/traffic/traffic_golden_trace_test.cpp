@@ -1,6 +1,5 @@
 // Freezes the traffic of two hand-made maps: every vehicle's state and lane pose at a list of ticks
-// and fractions, so any change of behaviour shows. After an intended change, rewrite the trace
-// with VELMOR_UPDATE_GOLDEN=1 and review the diff.
+// and fractions, reals to the bit, so any change of behaviour shows (see support/golden.h).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "domain/traffic_sim.h"
 #include "engine/core/json_util.h"
+#include "support/golden.h"
 #include "support/test_support.h"
 #include "traffic_trace.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 using testing::fixture_path;
 using testing::read_text;
-using testing::write_text;
-
-bool update_requested() {
-  const char* update = std::getenv("VELMOR_UPDATE_GOLDEN");
-  return update != nullptr && std::string(update) == "1";
-}
 
 Json trace_of(const Json& map) {
   VelmorTrafficSim sim(map["level"]);
@@ -52,59 +46,13 @@ std::string layout(const Json& traces) {
   return out + "]\n";
 }
 
-// Reals are compared to 1e-9 so a printing difference cannot fail the test while any change of
-// behaviour still does.
-void expect_same(const Json& expected, const Json& actual, const std::string& where) {
-  if (expected.is_number_float() || actual.is_number_float()) {
-    ASSERT_TRUE(expected.is_number() && actual.is_number()) << where;
-    EXPECT_NEAR(expected.get<double>(), actual.get<double>(), 1e-9) << where;
-    return;
-  }
-  if (expected.is_array() && actual.is_array()) {
-    ASSERT_EQ(expected.size(), actual.size()) << where;
-    for (size_t i = 0; i < expected.size(); ++i) {
-      expect_same(expected[i], actual[i], where + "[" + std::to_string(i) + "]");
-    }
-    return;
-  }
-  if (expected.is_object() && actual.is_object()) {
-    ASSERT_EQ(expected.size(), actual.size())
-        << where << "\nexpected " << expected.dump() << "\nactual   " << actual.dump();
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-      ASSERT_TRUE(actual.contains(it.key())) << where << "." << it.key();
-      expect_same(it.value(), actual[it.key()], where + "." + it.key());
-    }
-    return;
-  }
-  EXPECT_EQ(expected, actual) << where;
-}
-
 TEST(TrafficGoldenTrace, TwoHandMadeMaps) {
   auto maps = json::parse(read_text(fixture_path("traffic/golden_maps.json")));
   ASSERT_TRUE(maps.has_value() && maps->is_array() && maps->size() == 2);
   Json traces = Json::array();
   for (const Json& map : *maps) traces.push_back(trace_of(map));
 
-  const auto path = fixture_path("traffic/golden_trace.json");
-  if (update_requested()) {
-    write_text(path, layout(traces));
-    GTEST_SKIP() << "rewrote " << path;
-  }
-  auto expected = json::parse(read_text(path));
-  ASSERT_TRUE(expected.has_value()) << "golden trace missing or damaged: " << path;
-  ASSERT_EQ(expected->size(), traces.size());
-  for (size_t m = 0; m < traces.size(); ++m) {
-    const Json& want = (*expected)[m];
-    const Json& got = traces[m];
-    const std::string name = got["name"].get<std::string>();
-    EXPECT_EQ(want["errors"], got["errors"]) << name;
-    ASSERT_EQ(want["samples"].size(), got["samples"].size()) << name;
-    for (size_t k = 0; k < got["samples"].size(); ++k) {
-      const Json& s = got["samples"][k];
-      expect_same(want["samples"][k], s,
-                  name + " tick " + s["tick"].dump() + " frac " + s["frac"].dump());
-    }
-  }
+  testing::expect_golden_json("traffic/golden_trace.json", traces, layout(traces));
 }
 
 // The trace must exercise what it is meant to freeze: gate waits of both kinds, timed stops,
