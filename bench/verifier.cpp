@@ -151,13 +151,30 @@ BENCHMARK(BM_WorkerRequestMinuteWin)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The packaged record itself (the catalogue decoded once, then reused), won as late as its own
-// clock allows.
-void BM_WorkerRequestPackagedLongWin(benchmark::State& state) {
+const Attempt& packaged_attempt() {
   static const Attempt attempt = make_attempt(scratch_dir(), 0, 0.0, "packaged.json");
-  run_requests(state, attempt);
+  return attempt;
+}
+
+// The packaged record itself (the catalogue decoded once, its levels prepared once, then
+// reused), won as late as its own clock allows.
+void BM_WorkerRequestPackagedLongWin(benchmark::State& state) {
+  MapProof::set_level_reuse(true);
+  run_requests(state, packaged_attempt());
 }
 BENCHMARK(BM_WorkerRequestPackagedLongWin)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same request with the level copied, normalised, validated and set up for its mode anew
+// for every proof, as the worker once did: the figure the one above is compared with.
+void BM_WorkerRequestPackagedLongWinLevelAnew(benchmark::State& state) {
+  MapProof::set_level_reuse(false);
+  run_requests(state, packaged_attempt());
+  MapProof::set_level_reuse(true);
+}
+BENCHMARK(BM_WorkerRequestPackagedLongWinLevelAnew)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

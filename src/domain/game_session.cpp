@@ -32,6 +32,9 @@ int64_t ceil_real(double x) {
 VelmorSession::VelmorSession(const Json& level_record, bool allow_ir_continue)
     : VelmorSessionDrive(level_record, allow_ir_continue) {}
 
+VelmorSession::VelmorSession(const SessionLevel& level, bool allow_ir_continue)
+    : VelmorSessionDrive(level, allow_ir_continue) {}
+
 // ---------------------------------------------------------------- planning
 
 void VelmorSession::begin_planning() {
@@ -40,7 +43,7 @@ void VelmorSession::begin_planning() {
   if (_oneshot) {
     _feedback = "Programe a entrega inteira. Você tem um único IR.";
   } else if (_window_mode) {
-    _feedback = json::get_bool(_level, "delivery_window_at_goal", false)
+    _feedback = json::get_bool(*_level, "delivery_window_at_goal", false)
                     ? "A entrega só é registrada durante uma janela. Chegue a tempo ou aguarde a "
                       "abertura."
                     : "Planeje até B. A entrega só é registrada durante uma janela.";
@@ -264,7 +267,7 @@ Json VelmorSession::score_summary() const {
       MapPerformance::evaluate(_score, _merit_item_bonus, _collision_count, _merit_orders_used,
                                steps, authored, _merit_planning_ticks, _game_mode, _window_points);
   if (_campaign_pace_enabled && _pace_first_ir_tick >= 0) {
-    int64_t budget = round_half_away(session_values::real_field(_level, "seconds", 35.0) / SIM_DT);
+    int64_t budget = round_half_away(session_values::real_field(*_level, "seconds", 35.0) / SIM_DT);
     int64_t elapsed = _sim_tick - _pace_first_ir_tick - _pace_window_wait_ticks;
     int64_t pace = MapPerformance::pace_bonus(budget, elapsed);
     summary["pace"] = pace;
@@ -280,13 +283,13 @@ double VelmorSession::traffic_fraction() const {
 }
 
 std::vector<TrafficVehicleState> VelmorSession::traffic_states(bool smooth) const {
-  return _traffic.states_at(_sim_tick, smooth ? traffic_fraction() : 0.0);
+  return _traffic->states_at(_sim_tick, smooth ? traffic_fraction() : 0.0);
 }
 
 std::vector<TrafficVehicleState> VelmorSession::traffic_at_replay(double ticks) const {
   int64_t whole = floor_real(ticks);
   double fraction = std::max(0.0, ticks - static_cast<double>(whole));
-  return _traffic.states_at(whole, fraction);
+  return _traffic->states_at(whole, fraction);
 }
 
 LanePose VelmorSession::travel_pose(double progress) const { return step_pose(progress); }
@@ -345,9 +348,9 @@ Json VelmorSession::evaluate_stars(const VelmorSession* session) {
   }
   const VelmorSession& s = *session;
   const int64_t target =
-      std::max<int64_t>(1, session_values::int_field(s._level, "initial_score", 1000));
+      std::max<int64_t>(1, session_values::int_field(*s._level, "initial_score", 1000));
   const int64_t threshold = ceil_real(static_cast<double>(target) * 0.6);
-  double time_base = session_values::real_field(s._level, "seconds", 35.0);
+  double time_base = session_values::real_field(*s._level, "seconds", 35.0);
   if (s._game_mode == GameMode::TIME_ATTACK) time_base *= 0.65;
   time_base = std::max(1.0, time_base);
   const bool won = s._phase == SessionPhase::WON;

@@ -25,6 +25,7 @@ namespace velmor {
 class VelmorSession : public VelmorSessionDrive {
  public:
   explicit VelmorSession(const Json& level_record, bool allow_ir_continue = false);
+  explicit VelmorSession(const SessionLevel& level, bool allow_ir_continue = false);
 
   // ---- Planning.
   void begin_planning();
@@ -69,7 +70,7 @@ class VelmorSession : public VelmorSessionDrive {
   GridCell active_target_cell() const;
   // {} outside the delivery-window mode; at_tick below 0 means now.
   Json delivery_window_status(int64_t at_tick = -1) const;
-  const VelmorTrafficSim& traffic() const { return _traffic; }
+  const VelmorTrafficSim& traffic() const { return *_traffic; }
 
   // ---- Static rules.
   // {"stars", "criteria"}; a null session gives no stars and no criteria.

@@ -122,7 +122,7 @@ constexpr int FAR_CELLS = 3;
 }  // namespace
 
 VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
-  const int count = _traffic.vehicle_count();
+  const int count = _traffic->vehicle_count();
   if (count == 0) return Contact::NONE;
   const int64_t tick = _sim_tick - 1;
 
@@ -133,7 +133,7 @@ VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
   bool any_near = false;
   for (int i = 0; i < count; ++i) {
     const size_t at = static_cast<size_t>(i);
-    _contact_states[at] = _traffic.state_at(i, tick, 0.0);
+    _contact_states[at] = _traffic->state_at(i, tick, 0.0);
     const TrafficVehicleState& state = _contact_states[at];
     if (!state.active) continue;
     if (cell_gap(_move_from, _move_to, state.from, state.to) >= FAR_CELLS) {
@@ -153,7 +153,7 @@ VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
     for (int i = 0; i < count; ++i) {
       const size_t at = static_cast<size_t>(i);
       if (!_contact_near[at]) continue;
-      if (k > 0) _contact_states[at] = _traffic.state_at(i, tick, f);
+      if (k > 0) _contact_states[at] = _traffic->state_at(i, tick, f);
       const TrafficVehicleState& state = _contact_states[at];
       LanePose other = TrafficLanes::traffic_pose(state);
       if (!TrafficLanes::overlaps(van, TrafficLanes::VAN_BODY, other,
@@ -174,7 +174,7 @@ VelmorSessionDrive::Contact VelmorSessionDrive::contact_test() {
       contact["time"] = (static_cast<double>(tick) + f) * SIM_DT;
       contact["pose"] = pose_json(van);
       Json traffic = Json::array();
-      for (const TrafficVehicleState& s : _traffic.states_at(tick, f)) {
+      for (const TrafficVehicleState& s : _traffic->states_at(tick, f)) {
         traffic.push_back(s.to_json());
       }
       contact["traffic"] = std::move(traffic);

@@ -20,7 +20,7 @@ int64_t VelmorSessionPickups::trap_hash(std::string_view text) {
 }
 
 std::string VelmorSessionPickups::trap_effect_for(int pickup_index) const {
-  const Json& pickups = json::get_array(_level, "pickups");
+  const Json& pickups = json::get_array(*_level, "pickups");
   if (pickup_index < 0 || static_cast<size_t>(pickup_index) >= pickups.size()) return "fuel";
   const Json& entry = pickups[static_cast<size_t>(pickup_index)];
   std::string authored = json::get_text(entry, "effect");
@@ -28,7 +28,7 @@ std::string VelmorSessionPickups::trap_effect_for(int pickup_index) const {
     if (authored == effect) return authored;
   }
   std::string id = "map";
-  if (auto it = _level.find("id"); it != _level.end()) {
+  if (auto it = _level->find("id"); it != _level->end()) {
     if (it->is_string()) {
       id = it->get<std::string>();
     } else if (it->is_number_integer()) {
@@ -85,7 +85,7 @@ void VelmorSessionPickups::take_pickup_at(GridCell cell) {
 
   switch (pickup.id) {
     case PickupKind::FUEL: {
-      int64_t amount = v > 0 ? v : session_values::int_field(_level, "fuel_value", 1);
+      int64_t amount = v > 0 ? v : session_values::int_field(*_level, "fuel_value", 1);
       _fuel += amount;
       _feedback = "Bombona coletada · +" + num(amount) + " galão(ões), mais 4 movimentos cada.";
       break;

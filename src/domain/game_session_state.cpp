@@ -14,37 +14,53 @@ using session_values::int_value;
 using session_values::real_field;
 
 VelmorSessionState::VelmorSessionState(const Json& level_record, bool allow_ir_continue)
-    : _level(level_record.is_object() ? level_record : Json::object()),
+    : VelmorSessionState(SessionLevel(level_record), allow_ir_continue) {}
+
+VelmorSessionState::VelmorSessionState(const SessionLevel& level, bool allow_ir_continue)
+    : _level(level.shared_record()),
+      _traffic(level.traffic()),
       _allow_ir_continue(allow_ir_continue) {
-  _game_mode = game_mode_from(json::get_text(_level, "game_mode", game_modes::CLASSIC));
+  // The session's own changes to its record go to a copy made at the first of them; a record
+  // that needs none is shared with the other attempts on it.
+  std::shared_ptr<Json> own;
+  auto edit = [&]() -> Json& {
+    if (!own) {
+      own = std::make_shared<Json>(*_level);
+      _level = own;
+    }
+    return *own;
+  };
+
+  _game_mode = game_mode_from(json::get_text(*_level, "game_mode", game_modes::CLASSIC));
   _oneshot = _game_mode == GameMode::ONESHOT;
   _window_mode = _game_mode == GameMode::DELIVERY_WINDOW;
   _economy = _game_mode == GameMode::ECONOMY;
   _minimum_score_mode = _game_mode == GameMode::MINIMUM_SCORE;
 
   if (_window_mode) {
-    auto it = _level.find("delivery_windows_ticks");
-    _delivery_windows = validate_windows(it == _level.end() ? Json() : *it);
+    auto it = _level->find("delivery_windows_ticks");
+    _delivery_windows = validate_windows(it == _level->end() ? Json() : *it);
     Json written = Json::array();
     for (const Window& w : _delivery_windows) written.push_back(Json::array({w.open, w.close}));
-    _level["delivery_windows_ticks"] = written;
+    edit()["delivery_windows_ticks"] = std::move(written);
   }
 
   _orders_left = _oneshot ? 1 : MAX_ORDERS;
 
-  _traffic = VelmorTrafficSim(_level);
-  for (const std::string& error : _traffic.errors()) {
-    log::warning(json::get_text(_level, "id", "map") + ": " + error);
+  // The traffic reads nothing the session changes in its record, so it is built from the record
+  // as given (and shared with every session on it).
+  for (const std::string& error : _traffic->errors()) {
+    log::warning(json::get_text(*_level, "id", "map") + ": " + error);
   }
-  _shielded_contacts.assign(static_cast<size_t>(_traffic.vehicle_count()), 0);
+  _shielded_contacts.assign(static_cast<size_t>(_traffic->vehicle_count()), 0);
 
-  for (const Json& entry : json::get_array(_level, "pickups")) {
+  for (const Json& entry : json::get_array(*_level, "pickups")) {
     if (entry.is_object() && is_score_item(json::get_text(entry, "kind"))) ++_collectible_total;
   }
 
   // The route decides where the van starts and how much fuel a map without "initial_fuel" has.
   size_t route_cells = 0;
-  for (const Json& entry : json::get_array(_level, "route")) {
+  for (const Json& entry : json::get_array(*_level, "route")) {
     if (cell_value(entry)) ++route_cells;
   }
   if (route_cells == 0) {
@@ -57,13 +73,15 @@ VelmorSessionState::VelmorSessionState(const Json& level_record, bool allow_ir_c
     return;
   }
 
-  int64_t start_fuel = int_field(_level, "initial_fuel", static_cast<int64_t>(route_cells));
-  if (json::get_text(_level, "fuel_unit", "legacy_steps") != "gallons") {
+  int64_t start_fuel = int_field(*_level, "initial_fuel", static_cast<int64_t>(route_cells));
+  if (json::get_text(*_level, "fuel_unit", "legacy_steps") != "gallons") {
     // Step-counted map: everything becomes whole gallons, rounding up.
     start_fuel = ceil_div(start_fuel, FUEL_STEPS_PER_GALLON);
-    _level["fuel_value"] = ceil_div(int_field(_level, "fuel_value", 4), FUEL_STEPS_PER_GALLON);
-    auto pickups = _level.find("pickups");
-    if (pickups != _level.end() && pickups->is_array()) {
+    Json& record = edit();
+    const int64_t fuel_value = ceil_div(int_field(record, "fuel_value", 4), FUEL_STEPS_PER_GALLON);
+    record["fuel_value"] = fuel_value;
+    auto pickups = record.find("pickups");
+    if (pickups != record.end() && pickups->is_array()) {
       for (Json& entry : *pickups) {
         if (!entry.is_object()) continue;
         std::string kind = json::get_text(entry, "kind");
@@ -73,12 +91,12 @@ VelmorSessionState::VelmorSessionState(const Json& level_record, bool allow_ir_c
       }
     }
     // Keep the record consistent with its new unit, so a reader of `level` sees gallons too.
-    _level["initial_fuel"] = start_fuel;
-    _level["fuel_unit"] = "gallons";
+    record["initial_fuel"] = start_fuel;
+    record["fuel_unit"] = "gallons";
   }
   _fuel = std::max<int64_t>(0, start_fuel);
-  _lives = static_cast<int>(clamp_value<int64_t>(int_field(_level, "lives", 3), 1, MAX_LIVES));
-  _seconds_left = real_field(_level, "seconds", 35.0);
+  _lives = static_cast<int>(clamp_value<int64_t>(int_field(*_level, "lives", 3), 1, MAX_LIVES));
+  _seconds_left = real_field(*_level, "seconds", 35.0);
   if (_game_mode == GameMode::TIME_ATTACK) _seconds_left *= 0.65;
 
   compile_level();
@@ -87,29 +105,29 @@ VelmorSessionState::VelmorSessionState(const Json& level_record, bool allow_ir_c
 }
 
 void VelmorSessionState::compile_level() {
-  _rows = int_field(_level, "rows", 0);
-  _cols = int_field(_level, "cols", 0);
-  _clamp_rows = int_field(_level, "rows", 1);
-  _clamp_cols = int_field(_level, "cols", 1);
+  _rows = int_field(*_level, "rows", 0);
+  _cols = int_field(*_level, "cols", 0);
+  _clamp_rows = int_field(*_level, "rows", 1);
+  _clamp_cols = int_field(*_level, "cols", 1);
 
-  for (const Json& entry : json::get_array(_level, "walls")) {
+  for (const Json& entry : json::get_array(*_level, "walls")) {
     if (auto cell = cell_value(entry)) _walls.push_back(*cell);
   }
   std::sort(_walls.begin(), _walls.end());
   _walls.erase(std::unique(_walls.begin(), _walls.end()), _walls.end());
 
-  for (const Json& entry : json::get_array(_level, "route")) {
+  for (const Json& entry : json::get_array(*_level, "route")) {
     if (auto cell = cell_value(entry)) _route.push_back(*cell);
   }
 
-  for (const Json& entry : json::get_array(_level, "checkpoints")) {
+  for (const Json& entry : json::get_array(*_level, "checkpoints")) {
     const Json& at = entry.is_object() ? (entry.contains("at") ? entry["at"] : Json()) : entry;
     if (auto cell = cell_value(at)) _checkpoints.push_back(*cell);
   }
   _has_final_stop =
-      _window_mode && json::get_bool(_level, "delivery_window_at_goal", false) && !_route.empty();
+      _window_mode && json::get_bool(*_level, "delivery_window_at_goal", false) && !_route.empty();
 
-  const Json& pickups = json::get_array(_level, "pickups");
+  const Json& pickups = json::get_array(*_level, "pickups");
   _pickups.resize(pickups.size());
   for (size_t i = 0; i < pickups.size(); ++i) {
     const Json& entry = pickups[i];
@@ -131,7 +149,7 @@ void VelmorSessionState::compile_level() {
     }
   }
 
-  for (const Json& entry : json::get_array(_level, "branches")) {
+  for (const Json& entry : json::get_array(*_level, "branches")) {
     Branch b;
     if (entry.is_object()) {
       b.start_index = int_field(entry, "start_index", -1);
@@ -148,8 +166,8 @@ void VelmorSessionState::compile_level() {
     _branches.push_back(std::move(b));
   }
 
-  _initial_score = std::max<int64_t>(0, int_field(_level, "initial_score", 1000));
-  _minimum_score = int_field(_level, "minimum_score", 700);
+  _initial_score = std::max<int64_t>(0, int_field(*_level, "initial_score", 1000));
+  _minimum_score = int_field(*_level, "minimum_score", 700);
 }
 
 VelmorSessionState::PickupKind VelmorSessionState::pickup_kind_of(std::string_view kind) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "domain/game_mode.h"
 #include "domain/grid_cell.h"
+#include "domain/session_level.h"
 #include "domain/session_phase.h"
 #include "domain/traffic_sim.h"
 #include "engine/core/json_util.h"
@@ -48,7 +50,10 @@ class VelmorSessionState {
   // A map proof may not queue more than this, so the live game does not either.
   static constexpr size_t MAX_QUEUED_ARROWS = 512;
 
+  // The session keeps a copy of the record.
   explicit VelmorSessionState(const Json& level_record, bool allow_ir_continue = false);
+  // The session shares the record and its traffic, copying the record only to change it.
+  explicit VelmorSessionState(const SessionLevel& level, bool allow_ir_continue = false);
   virtual ~VelmorSessionState() = default;
   VelmorSessionState(const VelmorSessionState&) = delete;
   VelmorSessionState& operator=(const VelmorSessionState&) = delete;
@@ -64,7 +69,7 @@ class VelmorSessionState {
 
   // ---- What other code reads. Only the session's operations change it, except that the
   // creator switches the pace bonus on after construction.
-  const Json& level() const { return _level; }
+  const Json& level() const { return *_level; }
   GameMode game_mode() const { return _game_mode; }
   SessionPhase phase() const { return _phase; }
   const std::string& feedback() const { return _feedback; }
@@ -116,7 +121,7 @@ class VelmorSessionState {
 
  protected:
   // The fields behind the accessors above.
-  Json _level;
+  std::shared_ptr<const Json> _level;  // shared until the session must change it
   GameMode _game_mode = GameMode::CLASSIC;
   SessionPhase _phase = SessionPhase::PREVIEW;
   std::string _feedback = "Prepare sua estratégia.";
@@ -250,7 +255,7 @@ class VelmorSessionState {
   bool _economy = false;
   bool _minimum_score_mode = false;
 
-  VelmorTrafficSim _traffic;
+  std::shared_ptr<const VelmorTrafficSim> _traffic;  // immutable, shared by sessions on a level
   double _sim_accum = 0.0;
   double _hud_timer = 0.0;
 

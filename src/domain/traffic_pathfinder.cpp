@@ -49,11 +49,21 @@ std::vector<GridCell> TrafficPathfinder::shortest_leg(GridCell start, GridCell g
   return {path.rbegin(), path.rend()};
 }
 
+TrafficPathfinder::Board TrafficPathfinder::Board::of(const Json& level) {
+  return {traffic_cells::board_extent(level, "rows"), traffic_cells::board_extent(level, "cols"),
+          traffic_cells::read_walls(level, Arity::AT_LEAST_TWO)};
+}
+
 std::vector<GridCell> TrafficPathfinder::normalize_cycle(const Json& level, const Json& source) {
   if (!source.is_array() || source.size() < 2) return {};
-  int64_t rows = traffic_cells::board_extent(level, "rows");
-  int64_t cols = traffic_cells::board_extent(level, "cols");
-  std::set<GridCell> blocked = traffic_cells::read_walls(level, Arity::AT_LEAST_TWO);
+  return normalize_cycle(Board::of(level), source);
+}
+
+std::vector<GridCell> TrafficPathfinder::normalize_cycle(const Board& board, const Json& source) {
+  if (!source.is_array() || source.size() < 2) return {};
+  const int64_t rows = board.rows;
+  const int64_t cols = board.cols;
+  const std::set<GridCell>& blocked = board.blocked;
 
   std::vector<GridCell> waypoints;
   for (const Json& entry : source) {

@@ -13,9 +13,19 @@ namespace velmor {
 
 class TrafficPathfinder {
  public:
+  // What the cycles of one level are built on: its size and its wall cells.
+  struct Board {
+    int64_t rows = 0;
+    int64_t cols = 0;
+    std::set<GridCell> blocked;
+    static Board of(const Json& level);
+  };
+
   // The closed cycle for the waypoint list `source` on the level's board; consecutive cells (and
   // the last and the first) are neighbours. Empty when it cannot be built.
   static std::vector<GridCell> normalize_cycle(const Json& level, const Json& source);
+  // The same on a board read once, for building many cycles of one level.
+  static std::vector<GridCell> normalize_cycle(const Board& board, const Json& source);
 
   // A shortest 4-neighbour path from start to goal, both included, avoiding blocked cells and
   // staying inside the board; empty when goal cannot be reached. Ties between equally short

@@ -122,12 +122,13 @@ VelmorTrafficSim::VelmorTrafficSim(const Json& level) {
   const Json& stops = json::get_array(level, "traffic_stops");
   const int64_t default_beats = level_default_beats(level);
   const TrafficGateMap gates = TrafficGates::road_gates(level);
+  const TrafficPathfinder::Board board = TrafficPathfinder::Board::of(level);
 
   _vehicles.reserve(traffic.size());
   for (size_t i = 0; i < traffic.size(); ++i) {
     Vehicle& v = _vehicles.emplace_back();
     if (i < types.size()) v.kind = json::to_text(types[i], "car");
-    v.cycle = TrafficPathfinder::normalize_cycle(level, traffic[i]);
+    v.cycle = TrafficPathfinder::normalize_cycle(board, traffic[i]);
     if (v.cycle.size() < 2) {
       _errors.push_back(
           format_index_error("Trânsito ", i, ": ciclo inválido (menos de 2 células alcançáveis)."));

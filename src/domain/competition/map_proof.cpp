@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -43,12 +45,23 @@ std::vector<std::string> split_colons(const std::string& text) {
 
 // --- packaged catalogue, decoded once per version of the file
 
+using LevelPtr = std::shared_ptr<const SessionLevel>;
+
+// One version of the catalogue file: its decoded value and the levels prepared from it so far,
+// validated and set up for their mode, so a proof on a packaged map only replays.
+struct CatalogState {
+  Json value;
+  std::mutex lock;                                        // guards prepared
+  std::map<std::string, LevelPtr, std::less<>> prepared;  // by mode, ":" and map id
+};
+
 struct CatalogCache {
   std::mutex lock;
   fs::path path;
   uintmax_t size = 0;
   fs::file_time_type modified{};
-  std::shared_ptr<const Json> value;
+  std::shared_ptr<CatalogState> state;
+  bool reuse_levels = true;
 };
 
 CatalogCache& catalog_cache() {
@@ -62,7 +75,7 @@ fs::path& levels_path_override() {
 }
 
 // The decoded catalogue, or null when the file is missing, too large or not JSON.
-std::shared_ptr<const Json> packaged_catalog() {
+std::shared_ptr<CatalogState> packaged_catalog() {
   fs::path path = MapProof::levels_path();
   std::error_code ec;
   uintmax_t size = fs::file_size(path, ec);
@@ -72,10 +85,10 @@ std::shared_ptr<const Json> packaged_catalog() {
 
   CatalogCache& cache = catalog_cache();
   std::lock_guard<std::mutex> guard(cache.lock);
-  if (cache.value && cache.path == path && cache.size == size && cache.modified == modified) {
-    return cache.value;
+  if (cache.state && cache.path == path && cache.size == size && cache.modified == modified) {
+    return cache.state;
   }
-  cache.value.reset();
+  cache.state.reset();
   std::optional<std::string> text = files::read_text(path, MAX_CATALOG_BYTES);
   if (!text || text->size() != size) return nullptr;  // changed while we read: try again next time
   std::optional<Json> decoded = json::parse(*text, {MAX_CATALOG_BYTES, MAX_CATALOG_DEPTH});
@@ -83,8 +96,15 @@ std::shared_ptr<const Json> packaged_catalog() {
   cache.path = path;
   cache.size = size;
   cache.modified = modified;
-  cache.value = std::make_shared<const Json>(std::move(*decoded));
-  return cache.value;
+  cache.state = std::make_shared<CatalogState>();
+  cache.state->value = std::move(*decoded);
+  return cache.state;
+}
+
+bool reuse_levels() {
+  CatalogCache& cache = catalog_cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  return cache.reuse_levels;
 }
 
 // No real map holds a number anywhere near this (clocks, fuel, scores and ticks are small); a
@@ -122,12 +142,14 @@ bool well_formed(const Json& level) {
          json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE;
 }
 
-Json prepare(const Json& source, std::string_view mode) {
+// The level a proof is replayed on, or null when the record is not a well-formed level.
+LevelPtr prepare(const Json& source, std::string_view mode) {
   Json level = source;
   VelmorLevelCatalog::normalize_cells(level);
-  if (!well_formed(level)) return Json::object();
+  if (!well_formed(level)) return nullptr;
   Json prepared = MapReplay::setup_campaign_mode(level, std::string(mode));
-  return prepared.is_object() ? prepared : Json::object();
+  if (!prepared.is_object() || prepared.empty()) return nullptr;
+  return std::make_shared<const SessionLevel>(std::move(prepared));
 }
 
 bool is_campaign_entry(const Json& level, std::string_view map_id) {
@@ -212,44 +234,76 @@ std::filesystem::path MapProof::levels_path() {
   return custom.empty() ? fs::path(LEVELS_PATH) : custom;
 }
 
-Json MapProof::official_level(std::string_view map_id, std::string_view mode,
-                              const Json& snapshot) {
-  const GameMode game_mode = game_mode_from(mode);
-  if (map_id.empty() || !is_map_mode(game_mode)) return Json::object();
-  if (!snapshot.is_null()) {
-    if (!is_campaign_entry(snapshot, map_id)) return Json::object();
-    return prepare(snapshot, mode);
-  }
+namespace {
 
-  std::shared_ptr<const Json> catalog = packaged_catalog();
-  if (!catalog || !catalog->is_object()) return Json::object();
-  auto levels_it = catalog->find("levels");
-  if (levels_it != catalog->end() && !levels_it->is_array()) return Json::object();
+// The catalogue entry for the map, prepared for the mode; null when none may be scored there.
+LevelPtr catalogue_level(const Json& catalog, std::string_view map_id, std::string_view mode) {
+  const GameMode game_mode = game_mode_from(mode);
+  if (!catalog.is_object()) return nullptr;
+  auto levels_it = catalog.find("levels");
+  if (levels_it != catalog.end() && !levels_it->is_array()) return nullptr;
 
   bool exclusive = false;
-  auto exclusive_it = catalog->find("exclusive_mode_maps");
-  if (exclusive_it != catalog->end() && exclusive_it->is_object()) {
+  auto exclusive_it = catalog.find("exclusive_mode_maps");
+  if (exclusive_it != catalog.end() && exclusive_it->is_object()) {
     for (std::string_view list_mode : {game_modes::ONESHOT, game_modes::DELIVERY_WINDOW}) {
       auto list = exclusive_it->find(list_mode);
       if (list == exclusive_it->end() || !list->is_array() || !text_list_contains(*list, map_id)) {
         continue;
       }
-      if (list_mode != mode) return Json::object();
+      if (list_mode != mode) return nullptr;
       exclusive = true;
       break;
     }
   }
   if (!exclusive) {
-    if (game_mode == GameMode::ONESHOT && !is_builtin_oneshot_map(map_id)) return Json::object();
+    if (game_mode == GameMode::ONESHOT && !MapProof::is_builtin_oneshot_map(map_id)) {
+      return nullptr;
+    }
     if (game_mode == GameMode::DELIVERY_WINDOW && map_id != VelmorSession::DELIVERY_WINDOW_MAP_ID) {
-      return Json::object();
+      return nullptr;
     }
   }
-  if (levels_it == catalog->end()) return Json::object();
+  if (levels_it == catalog.end()) return nullptr;
   for (const Json& level : *levels_it) {
     if (is_campaign_entry(level, map_id)) return prepare(level, mode);
   }
-  return Json::object();
+  return nullptr;
+}
+
+// The official level, shared: a packaged one is prepared once per version of the catalogue.
+LevelPtr official_level_of(std::string_view map_id, std::string_view mode, const Json& snapshot) {
+  if (map_id.empty() || !is_map_mode(game_mode_from(mode))) return nullptr;
+  if (!snapshot.is_null()) {
+    if (!is_campaign_entry(snapshot, map_id)) return nullptr;
+    return prepare(snapshot, mode);
+  }
+  std::shared_ptr<CatalogState> catalog = packaged_catalog();
+  if (!catalog) return nullptr;
+  if (!reuse_levels()) return catalogue_level(catalog->value, map_id, mode);
+
+  std::string key = std::string(mode) + ":" + std::string(map_id);
+  std::lock_guard<std::mutex> guard(catalog->lock);
+  auto found = catalog->prepared.find(key);
+  if (found != catalog->prepared.end()) return found->second;
+  LevelPtr level = catalogue_level(catalog->value, map_id, mode);
+  // Only levels that exist are kept, so unknown ids cannot make the table grow.
+  if (level) catalog->prepared.emplace(std::move(key), level);
+  return level;
+}
+
+}  // namespace
+
+Json MapProof::official_level(std::string_view map_id, std::string_view mode,
+                              const Json& snapshot) {
+  LevelPtr level = official_level_of(map_id, mode, snapshot);
+  return level ? level->record() : Json::object();
+}
+
+void MapProof::set_level_reuse(bool enabled) {
+  CatalogCache& cache = catalog_cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.reuse_levels = enabled;
 }
 
 Json MapProof::verify(const Json& payload) { return verify_with(payload, MapReplay::for_session); }
@@ -278,13 +332,13 @@ Json MapProof::verify_with(const Json& payload, const SessionFactory& make_sessi
   auto snapshot_it = payload.find("official_map");
   static const Json NO_SNAPSHOT;
   const Json& snapshot = snapshot_it == payload.end() ? NO_SNAPSHOT : *snapshot_it;
-  Json level;
+  LevelPtr level;
   try {
-    level = official_level(map_id, mode, snapshot);
+    level = official_level_of(map_id, mode, snapshot);
   } catch (const std::exception&) {
-    level = Json::object();
+    level = nullptr;
   }
-  if (level.empty()) return invalid("invalid_board");
+  if (!level) return invalid("invalid_board");
 
   std::string score_model;
   auto model_it = payload.find("score_model");
@@ -297,7 +351,7 @@ Json MapProof::verify_with(const Json& payload, const SessionFactory& make_sessi
   // A record that passed the checks can still upset the session in ways no check foresaw; that
   // is the map's fault, reported as such, never a crash of the verifier.
   try {
-    std::unique_ptr<MapReplay> session = make_session(level);
+    std::unique_ptr<MapReplay> session = make_session(*level);
     if (!session) return invalid("invalid_board");
     return replay(*events_it, *session, score_model == "pace_v1");
   } catch (const std::exception&) {

@@ -14,8 +14,9 @@ namespace velmor {
 // A map proof: the inputs of a scored attempt on a campaign map, stamped with their simulation
 // ticks, which the verifier replays on a fresh session to confirm the score the game reported.
 // Proof record: {"board", "events", "official_map" (optional level snapshot), "score_model"}.
-// Events: SessionMove records, [tick, op, ...]. Holds no state of its own: every call replays on
-// its own session.
+// Events: SessionMove records, [tick, op, ...]. Every call replays on a session of its own; what
+// is kept between calls (the decoded catalogue and the levels prepared from it) is read-only
+// and gives the verdicts a fresh read would.
 class MapProof {
  public:
   static constexpr std::string_view LEVELS_PATH = "data/levels.json";
@@ -26,7 +27,7 @@ class MapProof {
   // The operation code of accepting the extra order (every code: SessionMove::Op).
   static constexpr int OP_IR_CONTINUE = static_cast<int>(SessionMove::Op::ACCEPT_EXTRA);
 
-  using SessionFactory = std::function<std::unique_ptr<MapReplay>(const Json& level)>;
+  using SessionFactory = std::function<std::unique_ptr<MapReplay>(const SessionLevel& level)>;
 
   // The verdict: {"ok": true, "score", "deliveries": 1, "ticks", "stars"} (plus "score_model" and
   // "pace" under the pace model) or {"ok": false, "error": code}.
@@ -42,9 +43,13 @@ class MapProof {
   static Json invalid(std::string_view reason);
 
   // Where the packaged catalogue is read from ("data/levels.json" under the working folder
-  // unless set). The decoded file is reused while its size and modification time stay the same.
+  // unless set). The decoded file is reused while its size and modification time stay the same,
+  // and so is every level prepared from it: a proof on a packaged map then only replays.
   static void set_levels_path(const std::filesystem::path& path);  // empty: the default
   static std::filesystem::path levels_path();
+  // Off, every proof prepares its packaged level anew, as it once did (for the benchmark that
+  // compares both; verdicts are the same either way).
+  static void set_level_reuse(bool enabled);
 
   // The session's built-in OneShot placements.
   static bool is_builtin_oneshot_map(std::string_view map_id);

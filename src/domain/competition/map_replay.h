@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "domain/session_level.h"
 #include "domain/session_move.h"
 #include "domain/session_phase.h"
 #include "engine/core/json_util.h"
@@ -32,7 +33,7 @@ class MapReplay {
 
   // A delivery session on the level with the extra-order offer allowed, or none when the level
   // cannot carry a session.
-  static std::unique_ptr<MapReplay> for_session(const Json& level);
+  static std::unique_ptr<MapReplay> for_session(const SessionLevel& level);
   // The level prepared for a mode, as the session's mode set-up does it.
   static Json setup_campaign_mode(const Json& level, const std::string& mode);
 };

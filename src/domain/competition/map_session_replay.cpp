@@ -7,7 +7,7 @@ namespace {
 // The delivery session behind the map proof's replay.
 class SessionReplay : public MapReplay {
  public:
-  explicit SessionReplay(const Json& level) : _session(level, /*allow_ir_continue=*/true) {}
+  explicit SessionReplay(const SessionLevel& level) : _session(level, /*allow_ir_continue=*/true) {}
 
   void set_campaign_pace_enabled(bool enabled) override {
     _session.set_campaign_pace_enabled(enabled);
@@ -31,7 +31,7 @@ class SessionReplay : public MapReplay {
 
 }  // namespace
 
-std::unique_ptr<MapReplay> MapReplay::for_session(const Json& level) {
+std::unique_ptr<MapReplay> MapReplay::for_session(const SessionLevel& level) {
   return std::make_unique<SessionReplay>(level);
 }
 

@@ -127,6 +127,13 @@ TEST_F(CampaignSolutionsTest, SolutionsVerifyWithAndWithoutPace) {
     EXPECT_EQ(paced["score"].get<int64_t>(),
               plain["score"].get<int64_t>() + paced["pace"].get<int64_t>());
 
+    // Preparing the level anew for the proof, instead of reusing the one prepared from the
+    // catalogue, changes nothing.
+    MapProof::set_level_reuse(false);
+    EXPECT_EQ(MapProof::verify(s.proof), plain);
+    EXPECT_EQ(MapProof::verify(paced_proof), paced);
+    MapProof::set_level_reuse(true);
+
     // A pinned snapshot of the same record gives the same verdict.
     Json pinned = s.proof;
     for (const Json& level : _catalog["levels"]) {

@@ -126,7 +126,7 @@ class MapProofTest : public ::testing::Test {
   void TearDown() override { MapProof::set_levels_path({}); }
 
   Json verify(const Json& proof, int goal_col = 2, int orders = 1, bool broke = false) {
-    return MapProof::verify_with(proof, [&](const Json&) {
+    return MapProof::verify_with(proof, [&](const SessionLevel&) {
       auto session = std::make_unique<FakeSession>(goal_col, orders);
       session->_broke = broke;
       return session;
@@ -302,6 +302,13 @@ TEST_F(MapProofTest, CatalogueChangesAreSeen) {
   testing::write_text(_dir / "levels.json", catalog.dump());
   EXPECT_EQ(verify(proof("map:cidade_rua_das_janelas")), MapProof::invalid("invalid_board"));
   EXPECT_EQ(verify(proof("map:novo"))["ok"], true);
+
+  // The same map changed in place: the level prepared from the old file is not used again.
+  EXPECT_EQ(MapProof::official_level("novo")["route"].size(), 3u);
+  Json shorter = level("novo");
+  shorter["route"] = {{0, 0}, {0, 1}};
+  testing::write_text(_dir / "levels.json", Json{{"levels", {shorter}}}.dump(2));
+  EXPECT_EQ(MapProof::official_level("novo")["route"].size(), 2u);
 }
 
 TEST_F(MapProofTest, WinningReplay) {

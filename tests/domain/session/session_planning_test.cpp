@@ -113,6 +113,43 @@ TEST(SessionConstruction, DeliveryWindowsAreValidatedWhole) {
   EXPECT_EQ(VelmorSession(classic).level()["delivery_windows_ticks"], Json::parse("[[5]]"));
 }
 
+// Sessions on one shared level share its record and traffic until one must change the record;
+// each plays exactly as a session on its own copy would.
+TEST(SessionConstruction, SessionsOnASharedLevel) {
+  Json traffic = {{"traffic", Json::parse("[[[1, 0], [1, 3]]]")}};
+  Json counted = strip_level(4, traffic, 2);
+  counted["fuel_unit"] = "legacy_steps";
+  counted["initial_fuel"] = 10;
+  Json window = strip_level(4, traffic, 2);
+  window["game_mode"] = "delivery_window";
+  window["delivery_windows_ticks"] = Json::parse("[[50, 75], [70, 90]]");
+  const Json records[] = {strip_level(4, traffic, 2), counted, window};
+  for (const Json& record : records) {
+    const SessionLevel shared(record);
+    VelmorSession a(shared);
+    VelmorSession b(shared);
+    VelmorSession own(record);
+    const bool changes_its_record = &a.level() != &shared.record();
+    EXPECT_EQ(changes_its_record, record != strip_level(4, traffic, 2)) << record.dump();
+    EXPECT_EQ(shared.record(), record);  // never written through
+    EXPECT_EQ(a.level(), own.level());
+    EXPECT_EQ(&a.traffic(), &b.traffic());
+    for (VelmorSession* s : {&a, &b, &own}) {
+      s->begin_planning();
+      order(*s, {E, E, E});
+    }
+    a.advance_sim(6);  // one session's play leaves the other untouched
+    EXPECT_EQ(b.sim_tick(), 0);
+    b.advance_sim(6);
+    own.advance_sim(6);
+    for (const VelmorSession* s : {&a, &b}) {
+      EXPECT_EQ(s->position(), own.position());
+      EXPECT_EQ(s->fuel(), own.fuel());
+      EXPECT_EQ(s->traffic_states()[0].to_json(), own.traffic_states()[0].to_json());
+    }
+  }
+}
+
 TEST(SessionConstruction, WithoutRouteLosesOnFirstTick) {
   Json level = {{"id", "empty"}, {"rows", 3}, {"cols", 3}, {"seconds", 60}};
   VelmorSession s(level);
