@@ -11,6 +11,8 @@
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/package_root.h"
 #include "engine/core/text_util.h"
 
 namespace velmor {
@@ -74,14 +76,41 @@ fs::path& levels_path_override() {
   return path;
 }
 
+// Tells the operator, in one line on stderr, why proofs that need the catalogue are refused; the
+// same problem is told once, until the catalogue is read again.
+void report_catalogue(std::string problem) {
+  static std::mutex lock;
+  static std::string told;
+  std::lock_guard<std::mutex> guard(lock);
+  if (problem == told) return;
+  told = std::move(problem);
+  if (!told.empty()) log::error(told + "; map proofs without a pinned level get \"invalid_board\"");
+}
+
+std::string missing_catalogue() {
+  std::string roots;
+  for (const fs::path& root : package_roots()) {
+    roots += (roots.empty() ? "" : ", ") + root.string();
+  }
+  return "the packaged catalogue " + std::string(MapProof::LEVELS_PATH) +
+         " is in none of the package roots (" + roots + ")";
+}
+
 // The decoded catalogue, or null when the file is missing, too large or not JSON.
 std::shared_ptr<CatalogState> packaged_catalog() {
   fs::path path = MapProof::levels_path();
+  if (path.empty()) {
+    report_catalogue(missing_catalogue());
+    return nullptr;
+  }
   std::error_code ec;
   uintmax_t size = fs::file_size(path, ec);
-  if (ec) return nullptr;
-  fs::file_time_type modified = fs::last_write_time(path, ec);
-  if (ec) return nullptr;
+  fs::file_time_type modified{};
+  if (!ec) modified = fs::last_write_time(path, ec);
+  if (ec) {
+    report_catalogue("the packaged catalogue " + path.string() + " cannot be read");
+    return nullptr;
+  }
 
   CatalogCache& cache = catalog_cache();
   std::lock_guard<std::mutex> guard(cache.lock);
@@ -92,7 +121,14 @@ std::shared_ptr<CatalogState> packaged_catalog() {
   std::optional<std::string> text = files::read_text(path, MAX_CATALOG_BYTES);
   if (!text || text->size() != size) return nullptr;  // changed while we read: try again next time
   std::optional<Json> decoded = json::parse(*text, {MAX_CATALOG_BYTES, MAX_CATALOG_DEPTH});
-  if (!decoded) return nullptr;
+  if (!decoded) {
+    report_catalogue("the packaged catalogue " + path.string() + " is not JSON");
+    return nullptr;
+  }
+  auto levels = decoded->is_object() ? decoded->find("levels") : decoded->end();
+  const bool sound = decoded->is_object() && (levels == decoded->end() || levels->is_array());
+  report_catalogue(sound ? std::string()
+                         : "the packaged catalogue " + path.string() + " holds no level list");
   cache.path = path;
   cache.size = size;
   cache.modified = modified;
@@ -231,7 +267,8 @@ void MapProof::set_levels_path(const std::filesystem::path& path) { levels_path_
 
 std::filesystem::path MapProof::levels_path() {
   const fs::path& custom = levels_path_override();
-  return custom.empty() ? fs::path(LEVELS_PATH) : custom;
+  if (!custom.empty()) return custom;
+  return find_packaged_file(LEVELS_PATH).value_or(fs::path());
 }
 
 namespace {

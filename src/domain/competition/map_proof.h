@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "domain/competition/map_replay.h"
+#include "domain/level_catalog.h"
 #include "engine/core/json_util.h"
 
 namespace velmor {
@@ -19,7 +20,7 @@ namespace velmor {
 // and gives the verdicts a fresh read would.
 class MapProof {
  public:
-  static constexpr std::string_view LEVELS_PATH = "data/levels.json";
+  static constexpr std::string_view LEVELS_PATH = VelmorLevelCatalog::PACKAGED_PATH;
   static constexpr int64_t MAX_EVENTS = 30000;
   static constexpr int64_t MAX_TICKS = 30000;
   static constexpr int64_t MAX_QUEUE = 512;
@@ -42,9 +43,11 @@ class MapProof {
 
   static Json invalid(std::string_view reason);
 
-  // Where the packaged catalogue is read from ("data/levels.json" under the working folder
-  // unless set). The decoded file is reused while its size and modification time stay the same,
-  // and so is every level prepared from it: a proof on a packaged map then only replays.
+  // Where the packaged catalogue is read from: the packaged file LEVELS_PATH in the first
+  // package root that holds it (engine/core/package_root.h), unless a path is set; empty when
+  // none holds it. The decoded file is reused while its size and modification time stay the
+  // same, and so is every level prepared from it: a proof on a packaged map then only replays.
+  // A catalogue that is missing or damaged is reported on stderr, in one line.
   static void set_levels_path(const std::filesystem::path& path);  // empty: the default
   static std::filesystem::path levels_path();
   // Off, every proof prepares its packaged level anew, as it once did (for the benchmark that

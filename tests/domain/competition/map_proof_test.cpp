@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "support/test_support.h"
 
 namespace velmor {
@@ -294,6 +295,30 @@ TEST_F(MapProofTest, MissingOrDamagedCatalogue) {
   }
   MapProof::set_levels_path(_dir / "missing.json");
   EXPECT_EQ(verify(proof("map:cidade_rua_das_janelas")), MapProof::invalid("invalid_board"));
+}
+
+TEST_F(MapProofTest, ACatalogueProblemIsToldOnceInOneLine) {
+  std::vector<std::string> lines;
+  log::Sink previous = log::set_sink([&](log::Level level, const std::string& text) {
+    if (level == log::Level::Error) lines.push_back(text);
+  });
+  MapProof::set_levels_path(_dir / "missing.json");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(verify(proof("map:cidade_rua_das_janelas")), MapProof::invalid("invalid_board"));
+  }
+  MapProof::set_levels_path(_dir / "levels.json");
+  EXPECT_EQ(verify(proof("map:cidade_rua_das_janelas"))["ok"], true);
+  MapProof::set_levels_path(_dir / "missing.json");
+  EXPECT_EQ(verify(proof("map:cidade_rua_das_janelas")), MapProof::invalid("invalid_board"));
+  // A proof that pins its level does not need the catalogue.
+  Json pinned = proof("map:fora_do_catalogo");
+  pinned["official_map"] = level("fora_do_catalogo");
+  EXPECT_EQ(verify(pinned)["ok"], true);
+  log::set_sink(previous);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_NE(lines[0].find((_dir / "missing.json").string()), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find('\n'), std::string::npos);
 }
 
 TEST_F(MapProofTest, CatalogueChangesAreSeen) {

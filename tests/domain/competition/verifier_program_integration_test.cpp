@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -34,11 +35,13 @@ bool core_only_build() {
 // A running game process with pipes to its standard input and output.
 class Program {
  public:
-  Program(const std::vector<std::string>& args, const fs::path& working_dir) {
+  // Standard error goes to the file named, else nowhere.
+  Program(const std::vector<std::string>& args, const fs::path& working_dir,
+          const fs::path& binary = game_binary(), const fs::path& error_file = "/dev/null") {
     int in_pipe[2];
     int out_pipe[2];
     if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) return;
-    std::vector<std::string> argv_text = {game_binary().string()};
+    std::vector<std::string> argv_text = {binary.string()};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv_text) argv.push_back(a.data());
@@ -47,8 +50,8 @@ class Program {
     if (_pid == 0) {
       dup2(in_pipe[0], STDIN_FILENO);
       dup2(out_pipe[1], STDOUT_FILENO);
-      int null_fd = open("/dev/null", O_WRONLY);
-      if (null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+      int error_fd = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (error_fd >= 0) dup2(error_fd, STDERR_FILENO);
       close(in_pipe[0]);
       close(in_pipe[1]);
       close(out_pipe[0]);
@@ -142,7 +145,7 @@ class VerifierProgramTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(game_binary())) << game_binary();
     // A program that quits early must not take the test down with it when we write to it.
     signal(SIGPIPE, SIG_IGN);
-    // The program looks for the packaged catalogue under its working folder.
+    // The test's own catalogue, in a data folder named on the command line.
     fs::create_directories(_dir / "data");
     fs::copy_file(testing::fixture_path("verifier/levels.json"), _dir / "data" / "levels.json");
   }
@@ -154,7 +157,8 @@ class VerifierProgramTest : public ::testing::Test {
 
   Outcome run(const std::string& entry, const std::vector<std::string>& user_args,
               const std::string& input = "") {
-    std::vector<std::string> args = {"--headless", "--main", entry, "--"};
+    std::vector<std::string> args = {"--headless",         "--main", entry, "--data-dir",
+                                     _dir.path().string(), "--"};
     args.insert(args.end(), user_args.begin(), user_args.end());
     Program program(args, _dir.path());
     EXPECT_TRUE(program.started());
@@ -264,7 +268,9 @@ TEST_F(VerifierProgramTest, WorkerRequests) {
 TEST_F(VerifierProgramTest, WorkerAnswersEachRequestBeforeTheNext) {
   // The peer waits for every verdict and rewrites the proof file in between.
   std::string path = file("proof.json", ENDLESS_WON);
-  Program worker({"--headless", "--main", "verify_worker", "--", path}, _dir.path());
+  Program worker(
+      {"--headless", "--main", "verify_worker", "--data-dir", _dir.path().string(), "--", path},
+      _dir.path());
   ASSERT_TRUE(worker.started());
   EXPECT_EQ(worker.read_line(), "VELMOR_READY\n");
   worker.write("go\n");
@@ -278,6 +284,43 @@ TEST_F(VerifierProgramTest, WorkerAnswersEachRequestBeforeTheNext) {
   worker.write("GO\n");
   EXPECT_EQ(worker.read_line(), "");
   EXPECT_EQ(worker.wait(), 0);
+}
+
+// The game's own catalogue is found in the executable's package, whatever folder the verifier is
+// started from; without it, the verifier says so on stderr and refuses the proof as before.
+TEST_F(VerifierProgramTest, PackagedCatalogueFromAnyFolder) {
+  const fs::path solution = testing::fixture_path("solutions/cidade_rua_das_janelas.json");
+  ASSERT_TRUE(fs::exists(solution));
+  const std::vector<std::string> args = {"--headless", "--main", "verify_map", "--",
+                                         solution.string()};
+  auto verify_from = [&](const fs::path& folder, const fs::path& binary) {
+    Program program(args, folder, binary, _dir / "stderr.txt");
+    EXPECT_TRUE(program.started());
+    program.close_input();
+    std::string out = program.read_all();
+    return Outcome{program.wait(), out};
+  };
+  const Outcome from_root = verify_from(testing::source_dir(), game_binary());
+  EXPECT_EQ(from_root.code, 0) << from_root.out;
+  ASSERT_EQ(from_root.out.rfind(std::string(VerdictLine::MARKER), 0), 0u) << from_root.out;
+  EXPECT_EQ(Json::parse(from_root.out.substr(VerdictLine::MARKER.size()))["ok"], true);
+  const Outcome from_tmp = verify_from("/tmp", game_binary());
+  EXPECT_EQ(from_tmp.code, from_root.code);
+  EXPECT_EQ(from_tmp.out, from_root.out);
+  EXPECT_EQ(testing::read_text(_dir / "stderr.txt"), "");
+
+  // A copy of the executable with no package beside it or above it, started in its folder.
+  testing::TempDir bare;
+  const fs::path alone = bare / "bin";
+  fs::create_directories(alone);
+  fs::copy_file(game_binary(), alone / "velmor");
+  fs::permissions(alone / "velmor", fs::perms::owner_exec, fs::perm_options::add);
+  const Outcome lost = verify_from(alone, alone / "velmor");
+  EXPECT_EQ(lost.code, 1);
+  EXPECT_EQ(lost.out, line(R"({"ok": false, "error": "invalid_board"})"));
+  const std::string said = testing::read_text(_dir / "stderr.txt");
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("data/levels.json"), std::string::npos) << said;
 }
 
 TEST_F(VerifierProgramTest, UnknownEntryProgramIsAUsageError) {
