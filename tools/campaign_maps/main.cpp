@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "domain/level_catalog.h"
+#include "domain/mode_catalog.h"
 #include "domain/phase_tips.h"
 #include "domain/session_move.h"
 #include "level_builder.h"
@@ -22,13 +23,9 @@ using namespace velmor::content;
 
 namespace {
 
-std::string board_key(const std::string& mode, const std::string& id) {
-  return mode == "classic" ? "map:" + id : "map:" + mode + ":" + id;
-}
-
 // The fixture name of a solution: "<id>" for classic, "<id>.<mode>" for the other modes.
 std::string solution_stem(const std::string& mode, const std::string& id) {
-  return mode == "classic" ? id : id + "." + mode;
+  return mode == velmor::game_modes::CLASSIC ? id : id + "." + mode;
 }
 
 // One input per line keeps the proofs readable in review.
@@ -117,8 +114,9 @@ int main(int argc, char** argv) {
       }
       std::cout << "\n";
       expected_stars[solution_stem(plan.mode, design.id)] = solved.stars;
-      proofs.push_back({solution_stem(plan.mode, design.id) + ".json",
-                        proof_text(board_key(plan.mode, design.id), solved.events)});
+      proofs.push_back(
+          {solution_stem(plan.mode, design.id) + ".json",
+           proof_text(velmor::ModeCatalog::map_board_key(design.id, plan.mode), solved.events)});
     }
   }
   for (const std::string& e : errors) std::cout << "ERROR " << e << "\n";
@@ -127,10 +125,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (write) {
-    Json catalog = {
-        {"levels", levels},
-        {"exclusive_mode_maps", {{"oneshot", Json::array()}, {"delivery_window", Json::array()}}},
-        {"dev_levels", templates}};
+    Json catalog = {{"levels", levels},
+                    {"exclusive_mode_maps",
+                     {{velmor::game_modes::ONESHOT, Json::array()},
+                      {velmor::game_modes::DELIVERY_WINDOW, Json::array()}}},
+                    {"dev_levels", templates}};
     write_file(root / "data/levels.json", velmor::json::write_pretty(catalog) + "\n");
     for (const auto& [name, text] : proofs) {
       write_file(root / "tests/fixtures/solutions" / name, text);

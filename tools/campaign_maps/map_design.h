@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "domain/game_mode.h"
+
 namespace velmor::content {
 
 struct DesignCell {
@@ -56,7 +58,7 @@ struct PickupOverride {
 // One checked-in winning attempt: each order is a move string such as "E3S2N1" (compass letter,
 // then a count). The planner picks the tick each order is launched at.
 struct SolutionPlan {
-  std::string mode = "classic";
+  std::string mode = std::string(velmor::game_modes::CLASSIC);
   std::vector<std::string> orders;
   std::vector<int> min_launch;  // earliest launch tick per order (optional)
   bool buy_extra_order = false;

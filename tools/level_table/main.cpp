@@ -180,7 +180,7 @@ Run replay(const Json& level, const std::string& mode, const Json& events) {
 int64_t par_attempt_stars(const Json& level, const std::string& mode) {
   auto legs = par_legs(level);
   if (legs.empty()) return -1;
-  if (mode == "oneshot") {
+  if (mode == velmor::game_modes::ONESHOT) {
     std::vector<Move> all;
     for (const auto& leg : legs) all.insert(all.end(), leg.begin(), leg.end());
     legs = {all};
@@ -248,7 +248,8 @@ int main(int argc, char** argv) {
     std::string stem = path.stem().string();
     const size_t dot = stem.find('.');
     const std::string id = stem.substr(0, dot);
-    const std::string mode = dot == std::string::npos ? "classic" : stem.substr(dot + 1);
+    const std::string mode =
+        dot == std::string::npos ? std::string(velmor::game_modes::CLASSIC) : stem.substr(dot + 1);
     proofs[id].push_back({mode, json::get_array(*proof, "events")});
   }
 
@@ -271,7 +272,7 @@ int main(int argc, char** argv) {
     look += "/" + json::get_text(level, "lighting", "day");
     auto runs = proofs[id];
     if (runs.empty()) {
-      runs.push_back({"classic", Json::array()});
+      runs.push_back({std::string(velmor::game_modes::CLASSIC), Json::array()});
       ++unsolved;
     }
     for (const auto& [mode, events] : runs) {
