@@ -9,6 +9,9 @@
 #ifndef VELMOR_BUILD_FEATURES
 #define VELMOR_BUILD_FEATURES ""
 #endif
+#ifndef VELMOR_ONLINE_BASE_URL
+#define VELMOR_ONLINE_BASE_URL ""
+#endif
 #ifndef VELMOR_SITE_URL
 #define VELMOR_SITE_URL "https://velmordrift.com"
 #endif
@@ -45,5 +48,7 @@ std::string maker_site_url() {
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }
+
+std::string online_base_url() { return VELMOR_ONLINE_BASE_URL; }
 
 }  // namespace velmor::build_settings

@@ -18,6 +18,9 @@ bool has_feature(std::string_view name);
 bool is_android_build();
 // The maker's web site, scheme and host with no trailing slash ("https://host").
 std::string maker_site_url();
+// The game server's base address the build was made for ("" when the build names none); the
+// server client checks it before use and VELMOR_API_URL overrides it.
+std::string online_base_url();
 
 }  // namespace build_settings
 }  // namespace velmor

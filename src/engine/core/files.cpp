@@ -1,6 +1,7 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,7 +61,7 @@ void set_user_data_dir_override(const fs::path& dir) {
 }
 
 bool atomic_write(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
-                  std::string* error) {
+                  std::string* error, FileAccess access) {
   std::error_code ec;
   fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   fs::create_directories(folder, ec);
@@ -69,6 +70,18 @@ bool atomic_write(const fs::path& path, const std::function<bool(std::ostream&)>
     return false;
   }
   fs::path temp = folder / ("." + path.filename().string() + ".tmp-" + random_hex(6));
+  if (access == FileAccess::OWNER_ONLY) {
+    // Made owner-only before any byte goes in, so the secret is never readable by others; the
+    // rename keeps the mode.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+      if (fd >= 0) ::close(fd);
+      fs::remove(temp, ec);
+      set_error(error, "cannot create " + temp.string());
+      return false;
+    }
+    ::close(fd);
+  }
   bool written = false;
   try {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -105,14 +118,15 @@ bool atomic_write(const fs::path& path, const std::function<bool(std::ostream&)>
   return true;
 }
 
-bool atomic_write_text(const fs::path& path, std::string_view text, std::string* error) {
+bool atomic_write_text(const fs::path& path, std::string_view text, std::string* error,
+                       FileAccess access) {
   return atomic_write(
       path,
       [&](std::ostream& out) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
       },
-      error);
+      error, access);
 }
 
 std::optional<std::string> read_text(const fs::path& path, size_t max_bytes, std::string* error) {

@@ -15,13 +15,18 @@ namespace velmor::files {
 std::filesystem::path user_data_dir();
 void set_user_data_dir_override(const std::filesystem::path& dir);  // empty path clears it
 
+// Who may read a written file: the system's default (the umask decides), or its owner alone
+// (0600 from the moment the temporary file exists, for files holding secrets such as tokens).
+enum class FileAccess { DEFAULT, OWNER_ONLY };
+
 // Writes a file atomically: a temporary file in the same folder, flushed to disk, then renamed over
 // the old one. The writer returns false (or throws) to abandon the write; the old file then stays
 // as it was. Creates missing parent folders. On failure returns false with a reason in error.
 bool atomic_write(const std::filesystem::path& path,
-                  const std::function<bool(std::ostream&)>& writer, std::string* error = nullptr);
+                  const std::function<bool(std::ostream&)>& writer, std::string* error = nullptr,
+                  FileAccess access = FileAccess::DEFAULT);
 bool atomic_write_text(const std::filesystem::path& path, std::string_view text,
-                       std::string* error = nullptr);
+                       std::string* error = nullptr, FileAccess access = FileAccess::DEFAULT);
 
 // Reads a whole file, refusing one larger than max_bytes.
 std::optional<std::string> read_text(const std::filesystem::path& path, size_t max_bytes,
