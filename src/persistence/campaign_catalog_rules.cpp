@@ -56,11 +56,6 @@ bool kit_styles_resolve(const Json& map) {
   return true;
 }
 
-bool is_map_mode(std::string_view mode) {
-  return std::find(ModeCatalog::MAP_MODES.begin(), ModeCatalog::MAP_MODES.end(), mode) !=
-         ModeCatalog::MAP_MODES.end();
-}
-
 }  // namespace
 
 Json CampaignCatalog::to_record() const {
@@ -187,7 +182,7 @@ std::optional<CampaignCatalogRules::Structure> CampaignCatalogRules::structure_o
     const std::string* mode = text_field(entry, "mode");
     auto chapter = whole_field(entry, "chapter_id");
     auto order = whole_field(entry, "order");
-    if (!map_id || !map_ids.count(*map_id) || !mode || !is_map_mode(*mode)) return std::nullopt;
+    if (!map_id || !map_ids.count(*map_id) || !mode || !ModeCatalog::is_map_mode(*mode)) return std::nullopt;
     if (!chapter || !chapter_ids.count(*chapter) || !order) return std::nullopt;
     if (!placed.emplace(*map_id, *mode).second) return std::nullopt;
     placed_maps.insert(*map_id);
