@@ -8,7 +8,7 @@
 
 file(GLOB_RECURSE VELMOR_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 # The loopback test server needs cpp-httplib; only the integration tests link it.
-list(FILTER VELMOR_TEST_SUPPORT EXCLUDE REGEX "/test_http_server\\.cpp$")
+list(FILTER VELMOR_TEST_SUPPORT EXCLUDE REGEX "/test_(http|game)_server\\.cpp$")
 add_library(velmor_test_support STATIC ${VELMOR_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/test_support.cpp)
 target_link_libraries(velmor_test_support PUBLIC velmor_core GTest::gtest GTest::gmock)
 target_include_directories(velmor_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
@@ -18,7 +18,8 @@ target_compile_definitions(velmor_test_support PUBLIC
 if(NOT VELMOR_CORE_ONLY)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   find_package(OpenSSL REQUIRED COMPONENTS SSL Crypto)
-  add_library(velmor_test_http STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_http_server.cpp)
+  add_library(velmor_test_http STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_http_server.cpp
+              ${CMAKE_SOURCE_DIR}/tests/support/test_game_server.cpp)
   target_link_libraries(velmor_test_http PUBLIC velmor_test_support
                         PRIVATE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 endif()

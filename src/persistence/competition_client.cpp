@@ -210,7 +210,9 @@ bool CompetitionClient::adopt(const Json& reply) {
   set_verified("");
   // The store refuses a token or id of the wrong form; the session still works for this run.
   SessionStore::save(_base_url, _token, _profile, unix_now());
-  apply_access(PlayerAccess::normalize(json::get_object(_profile, "access")));
+  // A profile without "access" brings the empty grant.
+  auto access = _profile.find("access");
+  apply_access(PlayerAccess::normalize(access != _profile.end() ? *access : Json()));
   session_changed.emit();
   return true;
 }

@@ -281,6 +281,12 @@ void TestHttpServer::reply_sequence(const std::string& method, const std::string
   _impl->script_next.erase(method + " " + path);
 }
 
+void TestHttpServer::clear_reply(const std::string& method, const std::string& path) {
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  _impl->scripts.erase(method + " " + path);
+  _impl->script_next.erase(method + " " + path);
+}
+
 void TestHttpServer::set_fallback(std::function<HttpReply(const RecordedRequest&)> fallback) {
   std::lock_guard<std::mutex> lock(_impl->mutex);
   _impl->fallback = std::move(fallback);

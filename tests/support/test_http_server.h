@@ -80,6 +80,8 @@ class TestHttpServer {
   void reply(const std::string& method, const std::string& path, HttpReply reply);
   void reply_sequence(const std::string& method, const std::string& path,
                       std::vector<HttpReply> replies);
+  // Drops the script of `method` `path`, so the fallback answers it again.
+  void clear_reply(const std::string& method, const std::string& path);
   // Answers whatever no script covers (by default 404 {"error":"not_found"}).
   void set_fallback(std::function<HttpReply(const RecordedRequest&)> fallback);
 
