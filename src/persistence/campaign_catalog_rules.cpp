@@ -34,8 +34,8 @@ const std::string* text_field(const Json& record, const char* key) {
 }
 
 Json placement(const std::string& map_id, std::string_view mode, int64_t chapter, int64_t order) {
-  return Json{{"map_id", map_id}, {"mode", std::string(mode)}, {"chapter_id", chapter},
-              {"order", order}};
+  return Json{
+      {"map_id", map_id}, {"mode", std::string(mode)}, {"chapter_id", chapter}, {"order", order}};
 }
 
 bool whole_cell(const Json& cell) {
@@ -132,8 +132,8 @@ std::optional<CampaignCatalogRules::Structure> CampaignCatalogRules::exclusive_s
   for (std::string_view mode : {ModeCatalog::ONESHOT, ModeCatalog::DELIVERY_WINDOW}) {
     const Json& ids = json::get_array(exclusive, mode);
     for (size_t j = 0; j < ids.size(); ++j) {
-      out.placements.push_back(placement(ids[j].get<std::string>(), mode, exclusive_id,
-                                         static_cast<int64_t>(j) + 1));
+      out.placements.push_back(
+          placement(ids[j].get<std::string>(), mode, exclusive_id, static_cast<int64_t>(j) + 1));
     }
   }
   return out;
@@ -143,8 +143,7 @@ std::optional<CampaignCatalogRules::Structure> CampaignCatalogRules::structure_o
     const Json& catalogue, const Json& maps) {
   const Json* chapters = field(catalogue, "chapters");
   const Json* placements = field(catalogue, "placements");
-  if (!chapters || !chapters->is_array() || chapters->empty() ||
-      chapters->size() > MAX_CHAPTERS) {
+  if (!chapters || !chapters->is_array() || chapters->empty() || chapters->size() > MAX_CHAPTERS) {
     return std::nullopt;
   }
   if (!placements || !placements->is_array() ||
@@ -182,7 +181,8 @@ std::optional<CampaignCatalogRules::Structure> CampaignCatalogRules::structure_o
     const std::string* mode = text_field(entry, "mode");
     auto chapter = whole_field(entry, "chapter_id");
     auto order = whole_field(entry, "order");
-    if (!map_id || !map_ids.count(*map_id) || !mode || !ModeCatalog::is_map_mode(*mode)) return std::nullopt;
+    if (!map_id || !map_ids.count(*map_id) || !mode || !ModeCatalog::is_map_mode(*mode))
+      return std::nullopt;
     if (!chapter || !chapter_ids.count(*chapter) || !order) return std::nullopt;
     if (!placed.emplace(*map_id, *mode).second) return std::nullopt;
     placed_maps.insert(*map_id);
@@ -228,8 +228,8 @@ std::optional<CampaignCatalog> CampaignCatalogRules::accept(
   if (!revision || *revision <= held.revision) return std::nullopt;
   const Json* maps = field(candidate, "maps");
   const Json* ranked_disabled = field(candidate, "ranked_disabled");
-  if (!maps || !maps->is_array() || maps->size() < packaged_ids.size() ||
-      maps->size() > MAX_MAPS || !ranked_disabled || !ranked_disabled->is_array()) {
+  if (!maps || !maps->is_array() || maps->size() < packaged_ids.size() || maps->size() > MAX_MAPS ||
+      !ranked_disabled || !ranked_disabled->is_array()) {
     return std::nullopt;
   }
   bool structured = candidate.contains("chapters") || candidate.contains("placements");
@@ -280,7 +280,8 @@ Json CampaignCatalogRules::effective_maps(const CampaignCatalog& catalogue) {
   }
   for (Json& map : maps) {
     auto it = slots.find(json::get_text(map, "id"));
-    map[std::string(PlayerAccess::CAMPAIGN_SLOTS)] = it != slots.end() ? it->second : Json::object();
+    map[std::string(PlayerAccess::CAMPAIGN_SLOTS)] =
+        it != slots.end() ? it->second : Json::object();
   }
   return maps;
 }

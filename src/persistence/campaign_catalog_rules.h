@@ -34,8 +34,8 @@ class CampaignCatalogRules {
   static constexpr size_t MAX_CHAPTERS = 250;
   static constexpr int64_t MIN_CHAPTER_ID = 1;
   static constexpr int64_t MAX_CHAPTER_ID = 1000;
-  static constexpr size_t MAX_TITLE = 120;   // code points
-  static constexpr size_t MAX_MAP_ID = 96;   // code points
+  static constexpr size_t MAX_TITLE = 120;  // code points
+  static constexpr size_t MAX_MAP_ID = 96;  // code points
   static constexpr const char* LEGACY_CHAPTER_TITLE = "Capítulo %d";
   static constexpr const char* EXCLUSIVE_CHAPTER_TITLE = "Entregas exclusivas";
 

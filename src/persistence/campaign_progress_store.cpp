@@ -65,8 +65,8 @@ Json CampaignProgressStore::completed(const Json& record, const MapSet& campaign
   const Json& view_stars = json::get_object(view, "best_stars");
   const Json& top_stars = json::get_object(record, "best_stars");
   Json out = Json::object();
-  for (const Json* list : {&json::get_array(view, "completed"),
-                           &json::get_array(record, "completed")}) {
+  for (const Json* list :
+       {&json::get_array(view, "completed"), &json::get_array(record, "completed")}) {
     for (const Json& entry : *list) {
       if (!entry.is_string() || !campaign.count(entry.get<std::string>())) continue;
       const std::string& id = entry.get_ref<const std::string&>();
@@ -90,7 +90,8 @@ bool CampaignProgressStore::apply(Json& record, const Json& rows, const MapSet& 
     if (held != baseline.end() && held->get<int64_t>() >= stars) continue;
     Json& classic = object_at(object_at(record, "mode_stats"), std::string(ModeCatalog::CLASSIC));
     if (!classic.contains("completed")) classic["completed"] = json::get_array(view, "completed");
-    if (!classic.contains("best_stars")) classic["best_stars"] = json::get_object(view, "best_stars");
+    if (!classic.contains("best_stars"))
+      classic["best_stars"] = json::get_object(view, "best_stars");
     add_once(record["completed"], id);
     add_once(classic["completed"], id);
     object_at(record, "best_stars")[id] = stars;

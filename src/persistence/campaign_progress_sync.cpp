@@ -44,8 +44,8 @@ void CampaignSync::configure(CompetitionClient* client, const Json& levels,
   _campaign = campaign_ids(levels);
   _sync = _campaign;
   _authoritative = false;
-  _session_hook = client ? client->session_changed.connect([this] { select_account(); })
-                         : Connection();
+  _session_hook =
+      client ? client->session_changed.connect([this] { select_account(); }) : Connection();
 }
 
 void CampaignSync::replace_official_catalog(const Json& levels) {
@@ -149,9 +149,12 @@ Json CampaignSync::summary() const {
       if (stars.get<int64_t>() > held) can_import = true;
     }
   }
-  return Json{{"completed", account.size()},   {"total", _campaign.size()},
-              {"stars", total_stars(account)}, {"status", _status},
-              {"busy", _busy},                 {"available", _has_snapshot},
+  return Json{{"completed", account.size()},
+              {"total", _campaign.size()},
+              {"stars", total_stars(account)},
+              {"status", _status},
+              {"busy", _busy},
+              {"available", _has_snapshot},
               {"can_import", can_import}};
 }
 
@@ -203,10 +206,10 @@ Task<void> CampaignSync::exchange() {
   CompetitionClient* client = _client.get();
   std::string token = client->token();
   Json sent = CampaignProgressStore::completed(_local, _sync);
-  Task<RequestResult> request = sent == _confirmed
-                                    ? client->send(HttpMethod::GET, std::string(ROUTE))
-                                    : client->send(HttpMethod::POST, std::string(ROUTE),
-                                                   Json{{"completed", sent}});
+  Task<RequestResult> request =
+      sent == _confirmed
+          ? client->send(HttpMethod::GET, std::string(ROUTE))
+          : client->send(HttpMethod::POST, std::string(ROUTE), Json{{"completed", sent}});
   RequestResult result = co_await request;
   // Another account (or the same account with a new session) took over meanwhile.
   if (epoch != _epoch) co_return;
@@ -281,7 +284,7 @@ Task<bool> CampaignSync::restore_after_login() {
     co_await ended;
   }
   if (life.expired()) co_return false;
-  co_return epoch == _epoch && _status == SYNCED;
+  co_return epoch == _epoch&& _status == SYNCED;
 }
 
 }  // namespace velmor

@@ -228,9 +228,10 @@ bool CompetitionClient::resume_saved_session() {
   _last_profile_check_ms = NEVER_CHECKED_MS;
   set_verified("");
   // A stored block holds from the first frame; an allowance waits for the check.
-  apply_access(json::get_bool(stored, "atelier_blocked")
-                   ? Json{{"atelier", "block"}, {"maps", Json::array()}, {"chapters", Json::array()}}
-                   : Json::object());
+  apply_access(
+      json::get_bool(stored, "atelier_blocked")
+          ? Json{{"atelier", "block"}, {"maps", Json::array()}, {"chapters", Json::array()}}
+          : Json::object());
   session_changed.emit();
   schedule_profile_check();
   return true;

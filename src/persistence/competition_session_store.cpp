@@ -93,8 +93,8 @@ Json SessionStore::load_saved(std::string_view address, int64_t now) {
               {"player", player},
               {"nickname", nickname->get<std::string>()},
               {"expires", static_cast<int64_t>(expiry)},
-              {"atelier_blocked", blocked != record.end() && blocked->is_boolean() &&
-                                      blocked->get<bool>()}};
+              {"atelier_blocked",
+               blocked != record.end() && blocked->is_boolean() && blocked->get<bool>()}};
 }
 
 void SessionStore::save(std::string_view address, std::string_view token, const Json& profile,
@@ -103,13 +103,13 @@ void SessionStore::save(std::string_view address, std::string_view token, const 
   std::string player = json::get_text(profile, "id");
   if (!valid_player_id(player)) return;
   const Json& access = json::get_object(profile, "access");
-  write_record(address,
-               Json{{"token", std::string(token)},
-                    {"player", player},
-                    {"nickname", text::utf8_prefix(json::get_text(profile, "display_name"),
-                                                   MAX_NICKNAME)},
-                    {"expires", now + TTL},
-                    {"atelier_blocked", json::get_text(access, "atelier") == "block"}});
+  write_record(
+      address,
+      Json{{"token", std::string(token)},
+           {"player", player},
+           {"nickname", text::utf8_prefix(json::get_text(profile, "display_name"), MAX_NICKNAME)},
+           {"expires", now + TTL},
+           {"atelier_blocked", json::get_text(access, "atelier") == "block"}});
 }
 
 void SessionStore::remember_atelier_block(std::string_view address, std::string_view token,

@@ -47,8 +47,8 @@ class SessionStore {
   static void save(std::string_view address, std::string_view token, const Json& profile,
                    int64_t now);
   // Rewrites the atelier flag of the stored record when it holds `token` and the flag differs.
-  static void remember_atelier_block(std::string_view address, std::string_view token,
-                                     bool blocked, int64_t now);
+  static void remember_atelier_block(std::string_view address, std::string_view token, bool blocked,
+                                     int64_t now);
   // Removes the record when no token is expected or the stored one holds `expected_token`.
   static void clear(std::string_view address, std::string_view expected_token = {});
 

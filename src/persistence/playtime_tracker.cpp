@@ -29,9 +29,7 @@ std::optional<int64_t> complete_row_seconds(const Json& row) {
 
 PlaytimeTracker::PlaytimeTracker() : Node("PlaytimeTracker") {}
 
-std::filesystem::path PlaytimeTracker::queue_path() {
-  return files::user_data_dir() / QUEUE_FILE;
-}
+std::filesystem::path PlaytimeTracker::queue_path() { return files::user_data_dir() / QUEUE_FILE; }
 
 int64_t PlaytimeTracker::monotonic_ms() const {
   return tree() ? static_cast<int64_t>(tree()->clock_now(Clock::REAL) * 1000.0) : 0;
@@ -75,8 +73,7 @@ Json* PlaytimeTracker::row(const std::string& id) {
 // ------------------------------------------------------------------ measuring
 
 void PlaytimeTracker::update_attempt(const std::string& key, const std::string& mode,
-                                     const std::string& map_id, bool active,
-                                     double frame_seconds) {
+                                     const std::string& map_id, bool active, double frame_seconds) {
   std::string owner = owner_of_moment();
   if (key != _key || owner != _owner) {
     finish();
@@ -152,10 +149,8 @@ void PlaytimeTracker::try_upload() {
     auto seconds = complete_row_seconds(value);
     if (!seconds || value["owner"] != owner) continue;
     sent.emplace_back(id, *seconds);
-    attempts.push_back(Json{{"id", id},
-                            {"mode", value["mode"]},
-                            {"map", value["map"]},
-                            {"active_seconds", *seconds}});
+    attempts.push_back(Json{
+        {"id", id}, {"mode", value["mode"]}, {"map", value["map"]}, {"active_seconds", *seconds}});
   }
   if (sent.empty()) return;
   _uploading = true;
@@ -169,7 +164,8 @@ Task<void> PlaytimeTracker::upload(std::string owner,
     _uploading = false;
     co_return;
   }
-  RequestResult result = co_await client->send(HttpMethod::POST, std::string(ROUTE), std::move(body));
+  RequestResult result =
+      co_await client->send(HttpMethod::POST, std::string(ROUTE), std::move(body));
   _uploading = false;
   if (!result.ok) co_return;  // every row goes again at the next attempt
   for (const auto& [id, seconds] : sent) {

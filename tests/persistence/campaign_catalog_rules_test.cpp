@@ -1,3 +1,5 @@
+#include "persistence/campaign_catalog_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "domain/city_kit.h"
-#include "persistence/campaign_catalog_rules.h"
 
 namespace velmor {
 namespace {
@@ -86,12 +87,10 @@ TEST(CatalogRules, AcceptanceTable) {
        true},
       {"revision 3.5", change(plain(1, PACKAGED), [](Json& c) { c["revision"] = 3.5; }), false},
       {"revision -1", plain(-1, PACKAGED), false},
-      {"revision 2^53", change(plain(1, PACKAGED),
-                               [](Json& c) { c["revision"] = 9007199254740992ull; }),
-       false},
-      {"revision 2^53 - 1", change(plain(1, PACKAGED),
-                                   [](Json& c) { c["revision"] = 9007199254740991ull; }),
-       true},
+      {"revision 2^53",
+       change(plain(1, PACKAGED), [](Json& c) { c["revision"] = 9007199254740992ull; }), false},
+      {"revision 2^53 - 1",
+       change(plain(1, PACKAGED), [](Json& c) { c["revision"] = 9007199254740991ull; }), true},
       {"revision as text", change(plain(1, PACKAGED), [](Json& c) { c["revision"] = "2"; }), false},
       {"not a record", Json::array(), false},
       {"a map dropped", plain(1, {"a"}), false},
@@ -108,8 +107,8 @@ TEST(CatalogRules, AcceptanceTable) {
       {"a map that is not campaign",
        change(plain(1, PACKAGED), [](Json& c) { c["maps"][1]["development_status"] = "DEV"; }),
        false},
-      {"an id of 97 characters",
-       change(structured(1, {"a", "b", long_text(97)}), [](Json&) {}), false},
+      {"an id of 97 characters", change(structured(1, {"a", "b", long_text(97)}), [](Json&) {}),
+       false},
       {"an id of 96 characters", structured(1, {"a", "b", long_text(96)}), true},
       {"an id twice", structured(1, {"a", "b", "b"}), false},
       {"rows of 3.5", change(plain(1, PACKAGED), [](Json& c) { c["maps"][0]["rows"] = 3.5; }),
@@ -117,75 +116,90 @@ TEST(CatalogRules, AcceptanceTable) {
       {"rows of 3.0", change(plain(1, PACKAGED), [](Json& c) { c["maps"][0]["rows"] = 3.0; }),
        true},
       {"a route cell of three numbers",
-       change(plain(1, PACKAGED), [](Json& c) { c["maps"][0]["route"][1] = {0, 1, 0}; }), false},
+       change(plain(1, PACKAGED),
+              [](Json& c) {
+                c["maps"][0]["route"][1] = {0, 1, 0};
+              }),
+       false},
       {"a route off the board (the level record's validation)",
-       change(plain(1, PACKAGED), [](Json& c) { c["maps"][0]["route"].push_back({1, 9}); }),
+       change(plain(1, PACKAGED),
+              [](Json& c) {
+                c["maps"][0]["route"].push_back({1, 9});
+              }),
        false},
       {"an unknown lighting (the level record's validation)",
        change(plain(1, PACKAGED), [](Json& c) { c["maps"][0]["lighting"] = "disco"; }), false},
-      {"ranked_disabled missing", change(plain(1, PACKAGED), [](Json& c) { c.erase("ranked_disabled"); }),
-       false},
+      {"ranked_disabled missing",
+       change(plain(1, PACKAGED), [](Json& c) { c.erase("ranked_disabled"); }), false},
       {"ranked_disabled naming a map",
        change(plain(1, PACKAGED), [](Json& c) { c["ranked_disabled"] = {"b"}; }), true},
       {"ranked_disabled naming an unknown map",
        change(plain(1, PACKAGED), [](Json& c) { c["ranked_disabled"] = {"q"}; }), false},
       {"ranked_disabled naming a map twice",
-       change(plain(1, PACKAGED), [](Json& c) { c["ranked_disabled"] = {"a", "a"}; }), false},
+       change(plain(1, PACKAGED),
+              [](Json& c) {
+                c["ranked_disabled"] = {"a", "a"};
+              }),
+       false},
       {"ranked_disabled not text",
        change(plain(1, PACKAGED), [](Json& c) { c["ranked_disabled"] = {1}; }), false},
       {"only chapters", change(structured(1, PACKAGED), [](Json& c) { c.erase("placements"); }),
        false},
       {"only placements", change(structured(1, PACKAGED), [](Json& c) { c.erase("chapters"); }),
        false},
-      {"no chapter", change(structured(1, PACKAGED), [](Json& c) { c["chapters"] = Json::array(); }),
-       false},
-      {"250 chapters", change(structured(1, PACKAGED),
-                              [](Json& c) {
-                                for (int id = 2; id <= 250; ++id) {
-                                  c["chapters"].push_back(
-                                      {{"id", id}, {"title", "C"}, {"order", id}});
-                                }
-                              }),
+      {"no chapter",
+       change(structured(1, PACKAGED), [](Json& c) { c["chapters"] = Json::array(); }), false},
+      {"250 chapters",
+       change(structured(1, PACKAGED),
+              [](Json& c) {
+                for (int id = 2; id <= 250; ++id) {
+                  c["chapters"].push_back({{"id", id}, {"title", "C"}, {"order", id}});
+                }
+              }),
        true},
-      {"251 chapters", change(structured(1, PACKAGED),
-                              [](Json& c) {
-                                for (int id = 2; id <= 251; ++id) {
-                                  c["chapters"].push_back(
-                                      {{"id", id}, {"title", "C"}, {"order", id}});
-                                }
-                              }),
+      {"251 chapters",
+       change(structured(1, PACKAGED),
+              [](Json& c) {
+                for (int id = 2; id <= 251; ++id) {
+                  c["chapters"].push_back({{"id", id}, {"title", "C"}, {"order", id}});
+                }
+              }),
        false},
-      {"chapter id 0", change(structured(1, PACKAGED),
-                              [](Json& c) {
-                                c["chapters"].push_back({{"id", 0}, {"title", "C"}, {"order", 2}});
-                              }),
+      {"chapter id 0",
+       change(structured(1, PACKAGED),
+              [](Json& c) {
+                c["chapters"].push_back({{"id", 0}, {"title", "C"}, {"order", 2}});
+              }),
        false},
-      {"chapter id 1001", change(structured(1, PACKAGED),
-                                 [](Json& c) {
-                                   c["chapters"].push_back(
-                                       {{"id", 1001}, {"title", "C"}, {"order", 2}});
-                                 }),
+      {"chapter id 1001",
+       change(structured(1, PACKAGED),
+              [](Json& c) {
+                c["chapters"].push_back({{"id", 1001}, {"title", "C"}, {"order", 2}});
+              }),
        false},
-      {"chapter id 1000", change(structured(1, PACKAGED),
-                                 [](Json& c) {
-                                   c["chapters"].push_back(
-                                       {{"id", 1000}, {"title", "C"}, {"order", 2}});
-                                 }),
+      {"chapter id 1000",
+       change(structured(1, PACKAGED),
+              [](Json& c) {
+                c["chapters"].push_back({{"id", 1000}, {"title", "C"}, {"order", 2}});
+              }),
        true},
-      {"a chapter id twice", change(structured(1, PACKAGED),
-                                    [](Json& c) {
-                                      c["chapters"].push_back(
-                                          {{"id", 1}, {"title", "C"}, {"order", 2}});
-                                    }),
+      {"a chapter id twice",
+       change(structured(1, PACKAGED),
+              [](Json& c) {
+                c["chapters"].push_back({{"id", 1}, {"title", "C"}, {"order", 2}});
+              }),
        false},
       {"a title of 120 characters",
-       change(structured(1, PACKAGED), [&](Json& c) { c["chapters"][0]["title"] = long_text(120); }),
+       change(structured(1, PACKAGED),
+              [&](Json& c) { c["chapters"][0]["title"] = long_text(120); }),
        true},
       {"a title of 121 characters",
-       change(structured(1, PACKAGED), [&](Json& c) { c["chapters"][0]["title"] = long_text(121); }),
+       change(structured(1, PACKAGED),
+              [&](Json& c) { c["chapters"][0]["title"] = long_text(121); }),
        false},
       {"a title of spaces only",
-       change(structured(1, PACKAGED), [](Json& c) { c["chapters"][0]["title"] = "   \t"; }), false},
+       change(structured(1, PACKAGED), [](Json& c) { c["chapters"][0]["title"] = "   \t"; }),
+       false},
       {"a title that is not text",
        change(structured(1, PACKAGED), [](Json& c) { c["chapters"][0]["title"] = 7; }), false},
       {"a chapter order of -1",
@@ -207,8 +221,7 @@ TEST(CatalogRules, AcceptanceTable) {
        change(structured(1, PACKAGED), [](Json& c) { c["placements"][0]["mode"] = "endless"; }),
        false},
       {"a placement for an unknown map",
-       change(structured(1, PACKAGED), [](Json& c) { c["placements"][0]["map_id"] = "q"; }),
-       false},
+       change(structured(1, PACKAGED), [](Json& c) { c["placements"][0]["map_id"] = "q"; }), false},
       {"a placement in an unknown chapter",
        change(structured(1, PACKAGED), [](Json& c) { c["placements"][0]["chapter_id"] = 2; }),
        false},
@@ -277,9 +290,9 @@ TEST(CatalogRules, AcceptedMapsAreNormalisedAndChaptersSorted) {
 
 TEST(CatalogRules, LegacyStructureOfThirteenMaps) {
   std::vector<std::string> ids = ids_from(13);
-  ids[1] = "cidade_rua_das_janelas";     // OneShot 1
-  ids[7] = "biomas_estacao_da_lua";      // OneShot 3
-  ids[2] = "cidade_correios_da_praca";   // the delivery-window map
+  ids[1] = "cidade_rua_das_janelas";    // OneShot 1
+  ids[7] = "biomas_estacao_da_lua";     // OneShot 3
+  ids[2] = "cidade_correios_da_praca";  // the delivery-window map
   auto structure = Rules::legacy_structure(maps_of(ids));
   EXPECT_EQ(structure.chapters.dump(),
             R"([{"id":1,"order":1,"title":"Capítulo 1"},{"id":2,"order":2,"title":"Capítulo 2"},)"
@@ -291,7 +304,8 @@ TEST(CatalogRules, LegacyStructureOfThirteenMaps) {
     if (p["map_id"] == ids[12]) last = p;
   }
   EXPECT_EQ(per_chapter, (std::vector<int>{0, 6, 6, 1}));
-  EXPECT_EQ(last, Json({{"map_id", ids[12]}, {"mode", "classic"}, {"chapter_id", 3}, {"order", 1}}));
+  EXPECT_EQ(last,
+            Json({{"map_id", ids[12]}, {"mode", "classic"}, {"chapter_id", 3}, {"order", 1}}));
   auto has = [&](const Json& wanted) {
     for (const Json& p : structure.placements) {
       if (p == wanted) return true;
@@ -322,8 +336,8 @@ TEST(CatalogRules, ExclusiveModeStructure) {
             Json({{"map_id", "m3"}, {"mode", "oneshot"}, {"chapter_id", 2}, {"order", 1}}));
   EXPECT_EQ(placements[placements.size() - 1],
             Json({{"map_id", "m7"}, {"mode", "delivery_window"}, {"chapter_id", 2}, {"order", 1}}));
-  for (const Json& p : placements) EXPECT_NE(p, Json({{"map_id", "m3"}, {"mode", "classic"},
-                                                     {"chapter_id", 1}, {"order", 4}}));
+  for (const Json& p : placements)
+    EXPECT_NE(p, Json({{"map_id", "m3"}, {"mode", "classic"}, {"chapter_id", 1}, {"order", 4}}));
 
   const Json refused[] = {
       Json::object(),

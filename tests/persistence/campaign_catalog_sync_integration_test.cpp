@@ -48,7 +48,9 @@ class CatalogSyncTest : public ::testing::Test {
     return *sync;
   }
   CampaignCatalogSync& make_sync() { return make_sync(world.server.base_url()); }
-  size_t downloads() { return testing::requests_to(world.server.http(), "/v1/campaign/catalog").size(); }
+  size_t downloads() {
+    return testing::requests_to(world.server.http(), "/v1/campaign/catalog").size();
+  }
   void refresh(bool force = false) { ASSERT_TRUE(world.await(sync->refresh(force))); }
 
   OnlineTestWorld world;
@@ -221,10 +223,9 @@ TEST_F(CatalogSyncTest, PackagedExclusiveMapsMakeTheStructureExplicit) {
                   Json{{"oneshot", {"c"}}});
   EXPECT_TRUE(sync->explicit_structure());
   EXPECT_EQ(sync->chapters()[0]["title"], "Entregas exclusivas");
-  Json unstructured = {
-      {"revision", 3},
-      {"maps", {level("a"), level("b"), level("c")}},
-      {"ranked_disabled", Json::array()}};
+  Json unstructured = {{"revision", 3},
+                       {"maps", {level("a"), level("b"), level("c")}},
+                       {"ranked_disabled", Json::array()}};
   world.server.set_catalog(unstructured);
   refresh();
   EXPECT_EQ(sync->revision(), -1);

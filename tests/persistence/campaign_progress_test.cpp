@@ -42,10 +42,11 @@ TEST(ProgressRows, CompletedTakesTheBetterOfBothStarRecords) {
   // Only the top-level lists (a record from before per-mode statistics).
   Json old_record = {{"completed", {"a", "dev", 7}}, {"best_stars", {{"a", 4}, {"dev", 5}}}};
   EXPECT_EQ(Store::completed(old_record, CAMPAIGN), Json({{"a", 4}}));
-  Json record = {{"completed", {"a"}},
-                 {"best_stars", {{"a", 2}, {"b", 9}}},
-                 {"mode_stats",
-                  {{"classic", {{"completed", {"a", "b"}}, {"best_stars", {{"a", 3}, {"b", 9}}}}}}}};
+  Json record = {
+      {"completed", {"a"}},
+      {"best_stars", {{"a", 2}, {"b", 9}}},
+      {"mode_stats",
+       {{"classic", {{"completed", {"a", "b"}}, {"best_stars", {{"a", 3}, {"b", 9}}}}}}}};
   EXPECT_EQ(Store::completed(record, CAMPAIGN), Json({{"a", 3}, {"b", 5}}));
   EXPECT_EQ(Store::completed({{"completed", {"c"}}}, CAMPAIGN), Json({{"c", 0}}));
 }

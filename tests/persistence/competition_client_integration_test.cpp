@@ -174,8 +174,8 @@ TEST_F(ClientTest, ReplyFormsAndWhatTheyYield) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Start each case from the other `online` value, so the flag's change is seen.
-    world.server.http().reply("POST", "/v1/health", c.online ? HttpReply::html_page()
-                                                            : HttpReply::json(200, "{}"));
+    world.server.http().reply("POST", "/v1/health",
+                              c.online ? HttpReply::html_page() : HttpReply::json(200, "{}"));
     send(HttpMethod::POST, "/v1/health");
     EXPECT_EQ(client().online(), !c.online);
 
@@ -257,10 +257,10 @@ TEST_F(ClientTest, ResumedSessionIsGatedUntilItsProfileCheck) {
   // Gated requests yield "offline" without the network and start exactly one check between
   // them; the three open routes go out.
   world.server.http().clear_requests();
-  world.server.http().reply("GET", "/v1/profile",
-                            HttpReply::json(200, R"({"profile":{"id":")" + PLAYER +
-                                                     R"(","account_type":"devMaster"}})")
-                                .after_ms(300));
+  world.server.http().reply(
+      "GET", "/v1/profile",
+      HttpReply::json(200, R"({"profile":{"id":")" + PLAYER + R"(","account_type":"devMaster"}})")
+          .after_ms(300));
   EXPECT_EQ(send(HttpMethod::PATCH, "/v1/profile").error, "offline");
   EXPECT_EQ(send(HttpMethod::GET, "/v1/profile/summary").error, "offline");
   EXPECT_TRUE(send(HttpMethod::GET, "/v1/health").ok);
@@ -414,9 +414,9 @@ TEST_F(ClientTest, AccessGrantAndTheAtelier) {
 
 TEST_F(ClientTest, ScoreSessionWaitsForTheRevalidation) {
   world.server.add_player(TOKEN, player_profile());
-  world.server.http().reply("GET", "/v1/profile",
-                            HttpReply::json(200, Json{{"profile", player_profile()}}.dump())
-                                .after_ms(200));
+  world.server.http().reply(
+      "GET", "/v1/profile",
+      HttpReply::json(200, Json{{"profile", player_profile()}}.dump()).after_ms(200));
   resume_stored();
   world.settle(2);  // the deferred check is now in flight
   std::optional<bool> ready = world.await(client().await_score_session(TOKEN));
@@ -429,9 +429,11 @@ TEST_F(ClientTest, ScoreSessionWaitsForTheRevalidation) {
 
 TEST_F(ClientTest, NothingSecretReachesTheLog) {
   std::vector<std::string> lines;
-  auto previous = log::set_sink([&](log::Level, const std::string& line) { lines.push_back(line); });
+  auto previous =
+      log::set_sink([&](log::Level, const std::string& line) { lines.push_back(line); });
   sign_in();
-  send(HttpMethod::POST, "/v1/auth/login", Json{{"email", "r@x.example"}, {"password", "hunter22"}});
+  send(HttpMethod::POST, "/v1/auth/login",
+       Json{{"email", "r@x.example"}, {"password", "hunter22"}});
   world.await(client().refresh_account_authority());
   world.server.http().reply("GET", "/v1/profile/summary", HttpReply::unauthorized());
   send(HttpMethod::GET, "/v1/profile/summary");

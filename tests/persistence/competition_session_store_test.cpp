@@ -1,3 +1,5 @@
+#include "persistence/competition_session_store.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "persistence/competition_guest.h"
-#include "persistence/competition_session_store.h"
 #include "support/test_support.h"
 
 namespace velmor {
@@ -105,13 +106,12 @@ TEST_F(SessionStoreTest, TokensAndIdsOfTheWrongFormAreNeitherSavedNorLoaded) {
     EXPECT_EQ(fs::exists(SessionStore::file_path(ADDRESS)), c.valid);
 
     // The same record written by someone else is refused on load (and removed).
-    testing::write_text(SessionStore::file_path(ADDRESS),
-                        Json{{"token", c.token},
-                             {"player", c.player},
-                             {"nickname", "x"},
-                             {"expires", T + 10},
-                             {"atelier_blocked", false}}
-                            .dump());
+    testing::write_text(SessionStore::file_path(ADDRESS), Json{{"token", c.token},
+                                                               {"player", c.player},
+                                                               {"nickname", "x"},
+                                                               {"expires", T + 10},
+                                                               {"atelier_blocked", false}}
+                                                              .dump());
     EXPECT_EQ(SessionStore::load_saved(ADDRESS, T).empty(), !c.valid);
     EXPECT_EQ(fs::exists(SessionStore::file_path(ADDRESS)), c.valid);
   }
@@ -143,11 +143,13 @@ TEST_F(SessionStoreTest, StoredRecordsThatFailAreRemovedAndDamagedOnesLeft) {
       {"expired", with("expires", T), false, false},
       {"expiry as text", with("expires", "soon"), false, false},
       {"nickname of 97 characters", with("nickname", std::string(97, 'n')), false, false},
-      {"nickname of 96 accented characters", with("nickname", [] {
-         std::string s;
-         for (int i = 0; i < 96; ++i) s += "é";
-         return s;
-       }()),
+      {"nickname of 96 accented characters",
+       with("nickname",
+            [] {
+              std::string s;
+              for (int i = 0; i < 96; ++i) s += "é";
+              return s;
+            }()),
        true, true},
       {"not JSON", "{token", false, true},
       {"JSON but not an object", "[1,2]", false, true},
@@ -244,7 +246,9 @@ TEST_F(SessionStoreTest, GuestNames) {
       {"\t\nBia\r", "Bia"},
       {"An\ta", ""},
       {"An\na", ""},
-      {"An\x7F" "a", ""},
+      {"An\x7F"
+       "a",
+       ""},
       {std::string(24, 'g'), std::string(24, 'g')},
       {std::string(25, 'g'), ""},
       {"Zé Ção", "Zé Ção"},

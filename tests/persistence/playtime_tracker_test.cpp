@@ -1,3 +1,5 @@
+#include "persistence/playtime_tracker.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include "engine/core/scene_tree.h"
 #include "persistence/competition_client.h"
 #include "persistence/competition_session_store.h"
-#include "persistence/playtime_tracker.h"
 #include "support/fake_http_client.h"
 #include "support/test_support.h"
 
@@ -110,9 +111,10 @@ TEST_F(PlaytimeTest, RowsAreWrittenEveryThirtySecondsAndAtEveryPause) {
   play("s", 0.25);
   std::string id = tracker->attempt_id();
   EXPECT_EQ(seconds_of(id), 30);
-  EXPECT_EQ(queue_file()[id],
-            Json({{"owner", OWNER}, {"mode", "classic"}, {"map", "cidade_rua_das_janelas"},
-                  {"active_seconds", 30}}));
+  EXPECT_EQ(queue_file()[id], Json({{"owner", OWNER},
+                                    {"mode", "classic"},
+                                    {"map", "cidade_rua_das_janelas"},
+                                    {"active_seconds", 30}}));
   play("s", 14.75, 0.05);
   pause("s");
   EXPECT_EQ(seconds_of(id), 44);  // 44.75 seconds: the whole ones

@@ -56,13 +56,15 @@ struct OnlineTestWorld {
   std::optional<T> await(Task<T> task, double max_seconds = 10.0) {
     std::optional<T> out;
     tree.start(store_result(std::move(task), &out));
-    run_frames_until(tree, [&] { return out.has_value(); }, max_seconds);
+    run_frames_until(
+        tree, [&] { return out.has_value(); }, max_seconds);
     return out;
   }
   bool await(Task<void> task, double max_seconds = 10.0) {
     bool done = false;
     tree.start(mark_done(std::move(task), &done));
-    run_frames_until(tree, [&] { return done; }, max_seconds);
+    run_frames_until(
+        tree, [&] { return done; }, max_seconds);
     return done;
   }
   bool frames_until(const std::function<bool()>& done, double max_seconds = 10.0) {

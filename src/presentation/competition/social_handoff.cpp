@@ -121,9 +121,10 @@ std::string SocialHandoff::reply_bytes(std::string_view result) {
   if (!result.empty()) {
     std::string_view message =
         is_url_safe_word(result, PROOF_LENGTH) ? PROOF_MESSAGE : ERROR_MESSAGE;
-    body = "<!doctype html><meta charset=utf-8><meta name=viewport "
-           "content='width=device-width,initial-scale=1'><title>Velmor</title><p>" +
-           std::string(message) + "</p>";
+    body =
+        "<!doctype html><meta charset=utf-8><meta name=viewport "
+        "content='width=device-width,initial-scale=1'><title>Velmor</title><p>" +
+        std::string(message) + "</p>";
   }
   std::string head = result.empty() ? "HTTP/1.1 404 Not Found\r\n" : "HTTP/1.1 200 OK\r\n";
   head +=

@@ -57,10 +57,10 @@ class SocialHandoff {
   class SignInPage {
    public:
     virtual ~SignInPage() = default;
-    virtual void prepare() = 0;                                 // velmorOAuthPrepare()
-    virtual bool open(const std::string& url) = 0;              // velmorOAuthOpen(url)
+    virtual void prepare() = 0;                     // velmorOAuthPrepare()
+    virtual bool open(const std::string& url) = 0;  // velmorOAuthOpen(url)
     virtual std::optional<std::string> take(const std::string& provider) = 0;  // text, if any
-    virtual void clear() = 0;                                   // velmorOAuthClear()
+    virtual void clear() = 0;                                                  // velmorOAuthClear()
   };
 
   struct Services {

@@ -1,9 +1,10 @@
+#include "presentation/competition/server_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/ui/translation_server.h"
-#include "presentation/competition/server_errors.h"
 
 namespace velmor {
 namespace {

@@ -65,8 +65,8 @@ std::string poll(SocialHandoff& handoff, int max_ms = 1000) {
 }
 
 std::string callback(const std::string& query, uint16_t port, const std::string& method = "GET") {
-  return method + " /velmor-oauth?" + query + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-         std::to_string(port) + "\r\nUser-Agent: browser\r\n\r\n";
+  return method + " /velmor-oauth?" + query +
+         " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nUser-Agent: browser\r\n\r\n";
 }
 
 std::string page_for(std::string_view message) {
@@ -132,8 +132,7 @@ TEST(SocialHandoff, CallbackTable) {
       {"a 42-character proof", "google", "provider=google&proof=" + proof_42, "", "GET", ""},
       {"an Apple error", "apple", "provider=apple&error=apple_cancelled", "", "GET",
        "apple_cancelled"},
-      {"another provider's error", "apple", "provider=apple&error=google_cancelled", "", "GET",
-       ""},
+      {"another provider's error", "apple", "provider=apple&error=google_cancelled", "", "GET", ""},
       {"an error word not in the list", "apple", "provider=apple&error=apple_denied", "", "GET",
        ""},
       {"another provider's callback", "google", "provider=facebook&proof=" + PROOF, "", "GET", ""},
@@ -197,7 +196,8 @@ TEST(SocialHandoff, AHeadSplitOverFramesIsAnsweredOnceWhole) {
   SocialHandoff handoff;
   handoff.prepare("facebook");
   Browser browser(handoff.port());
-  std::string request = callback("provider=facebook&error=facebook_email_unverified", handoff.port());
+  std::string request =
+      callback("provider=facebook&error=facebook_email_unverified", handoff.port());
   size_t cut = request.size() - 3;
   browser.send(request.substr(0, 10));
   EXPECT_EQ(poll(handoff, 60), "");
@@ -224,10 +224,9 @@ TEST(SocialHandoff, OversizedOrSilentConnectionsAreClosedWithoutAnAnswer) {
     // A head of exactly 16384 bytes is still read.
     Browser browser(handoff.port());
     std::string request = callback("provider=google&proof=" + PROOF, handoff.port());
-    request.insert(request.size() - 2, "X-Pad: " + std::string(SocialHandoff::MAX_REQUEST -
-                                                                   request.size() - 9,
-                                                               'p') +
-                                           "\r\n");
+    request.insert(
+        request.size() - 2,
+        "X-Pad: " + std::string(SocialHandoff::MAX_REQUEST - request.size() - 9, 'p') + "\r\n");
     ASSERT_EQ(request.size(), SocialHandoff::MAX_REQUEST);
     browser.send(request);
     EXPECT_EQ(poll(handoff), PROOF);
