@@ -28,6 +28,7 @@ std::filesystem::path CampaignCatalogSync::cache_path(int slot) const {
 
 void CampaignCatalogSync::configure(const std::string& base_url, const Json& packaged_levels,
                                     const Json& exclusive_mode_maps) {
+  ++_configuration;
   _base_url = base_url;
   _packaged_ids.clear();
   _catalog = CampaignCatalog();
@@ -88,8 +89,10 @@ Task<void> CampaignCatalogSync::download() {
   request.headers = {{"Accept", "application/json"}};
   request.timeout_seconds = TIMEOUT_SECONDS;
   request.max_body_bytes = MAX_BODY;
+  uint64_t configuration = _configuration;
   HttpResponse response = co_await _http.request(std::move(request));
-  if (response.completed() && response.status == 200 && response.body.size() <= MAX_BODY) {
+  if (configuration == _configuration && response.completed() && response.status == 200 &&
+      response.body.size() <= MAX_BODY) {
     auto parsed = json::parse(response.body, {MAX_BODY, MAX_DEPTH});
     if (parsed) take(*parsed, true);
   }

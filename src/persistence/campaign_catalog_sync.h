@@ -84,6 +84,7 @@ class CampaignCatalogSync : public Node {
   std::string _cache_key;
   int _slot = -1;
   int64_t _last_attempt_ms = -RECHECK_MS;
+  uint64_t _configuration = 0;  // raised by configure: a reply for an older one is dropped
   bool _in_flight = false;
   bool _forced_repeat = false;
   TaskHandle _download;

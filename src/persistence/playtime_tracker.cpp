@@ -168,13 +168,14 @@ Task<void> PlaytimeTracker::upload(std::string owner,
       co_await client->send(HttpMethod::POST, std::string(ROUTE), std::move(body));
   _uploading = false;
   if (!result.ok) co_return;  // every row goes again at the next attempt
-  for (const auto& [id, seconds] : sent) {
+  for (const auto& row_sent : sent) {
+    const std::string& id = row_sent.first;
     auto it = std::find_if(_queue.begin(), _queue.end(),
                            [&](const auto& entry) { return entry.first == id; });
     if (it == _queue.end()) continue;
     // A row that grew while the upload was in flight stays for the next upload.
     auto now = complete_row_seconds(it->second);
-    if (it->second["owner"] == owner && now && *now <= seconds) _queue.erase(it);
+    if (it->second["owner"] == owner && now && *now <= row_sent.second) _queue.erase(it);
   }
   write_queue();
 }

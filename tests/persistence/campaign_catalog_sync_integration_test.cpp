@@ -181,6 +181,19 @@ TEST_F(CatalogSyncTest, ForcedCallsDuringADownloadRunOnceMoreAfterIt) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST_F(CatalogSyncTest, AReplyForAnEarlierConfigurationIsDropped) {
+  world.server.http().reply("GET", "/v1/campaign/catalog",
+                            HttpReply::json(200, catalogue(3, {"a", "b"}).dump()).after_ms(200));
+  make_sync();
+  bool done = false;
+  world.tree.start(testing::mark_done(sync->refresh(), &done));
+  sync->configure("https://other.example", packaged_levels());
+  ASSERT_TRUE(world.frames_until([&] { return done; }));
+  EXPECT_EQ(sync->revision(), -1);
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(std::filesystem::exists(sync->cache_path(0)));
+}
+
 TEST_F(CatalogSyncTest, PublishRepliesMergeWithoutADownload) {
   make_sync();
   Json map_c = level("c");

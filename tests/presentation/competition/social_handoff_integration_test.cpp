@@ -1,9 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -13,46 +8,15 @@
 
 #include "engine/net/loopback_listener.h"
 #include "presentation/competition/social_handoff.h"
+#include "support/loopback_peer.h"
 
 namespace velmor {
 namespace {
 
 const std::string PROOF = "AbCdEfGhIjKlMnOpQrStUvWxYz0123456789_-abcde";  // 43 characters
 
-// The browser's side: a plain blocking socket to the listener.
-class Browser {
- public:
-  explicit Browser(uint16_t port) {
-    _socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout{3, 0};
-    ::setsockopt(_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    connected = ::connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~Browser() { ::close(_socket); }
-  void send(const std::string& bytes) {
-    ASSERT_EQ(::send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(bytes.size()));
-  }
-  // Everything until the listener closes the connection.
-  std::string read_to_end() {
-    std::string out;
-    char buffer[4096];
-    for (;;) {
-      ssize_t n = ::recv(_socket, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<size_t>(n));
-    }
-    return out;
-  }
-  bool connected = false;
-
- private:
-  int _socket = -1;
-};
+// The browser's side.
+using Browser = testing::LoopbackPeer;
 
 // Polls like the controller does each frame, until a result or the time runs out.
 std::string poll(SocialHandoff& handoff, int max_ms = 1000) {
@@ -167,7 +131,7 @@ TEST(SocialHandoff, CallbackTable) {
     ASSERT_TRUE(browser.connected);
     browser.send(request);
     EXPECT_EQ(poll(handoff, c.result.empty() ? 150 : 1000), c.result);
-    std::string reply = browser.read_to_end();
+    std::string reply = browser.receive_all();
     if (c.result.empty()) {
       EXPECT_EQ(reply, NOT_FOUND);
     } else {
@@ -185,7 +149,7 @@ TEST(SocialHandoff, AStrayRequestDoesNotStopTheRealCallback) {
     icon.send("GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(handoff.port()) +
               "\r\n\r\n");
     EXPECT_EQ(poll(handoff, 150), "");
-    EXPECT_EQ(icon.read_to_end(), NOT_FOUND);
+    EXPECT_EQ(icon.receive_all(), NOT_FOUND);
   }
   Browser browser(handoff.port());
   browser.send(callback("provider=google&proof=" + PROOF, handoff.port()));
@@ -205,7 +169,7 @@ TEST(SocialHandoff, AHeadSplitOverFramesIsAnsweredOnceWhole) {
   EXPECT_EQ(poll(handoff, 60), "");
   browser.send(request.substr(cut));
   EXPECT_EQ(poll(handoff), "facebook_email_unverified");
-  EXPECT_EQ(browser.read_to_end(), page_for(SocialHandoff::ERROR_MESSAGE));
+  EXPECT_EQ(browser.receive_all(), page_for(SocialHandoff::ERROR_MESSAGE));
 }
 
 TEST(SocialHandoff, OversizedOrSilentConnectionsAreClosedWithoutAnAnswer) {
@@ -218,7 +182,7 @@ TEST(SocialHandoff, OversizedOrSilentConnectionsAreClosedWithoutAnAnswer) {
     Browser browser(handoff.port());
     browser.send("GET /velmor-oauth?" + std::string(SocialHandoff::MAX_REQUEST, 'x'));
     EXPECT_EQ(poll(handoff, 300), "");
-    EXPECT_EQ(browser.read_to_end(), "");
+    EXPECT_EQ(browser.receive_all(), "");
   }
   {
     // A head of exactly 16384 bytes is still read.
@@ -239,7 +203,7 @@ TEST(SocialHandoff, OversizedOrSilentConnectionsAreClosedWithoutAnAnswer) {
     EXPECT_EQ(poll(handoff, 50), "");
     now += 1;
     EXPECT_EQ(poll(handoff, 50), "");
-    EXPECT_EQ(browser.read_to_end(), "");
+    EXPECT_EQ(browser.receive_all(), "");
   }
   // The listener is still there for the real callback.
   Browser browser(handoff.port());
