@@ -91,8 +91,9 @@ TEST(KitModels, RoadSurfacesFollowTheirMasks) {
       if (path.empty()) continue;
       auto m = kit_model(path);
       ASSERT_TRUE(m) << path;
-      if (mask != 0)
+      if (mask != 0) {
         EXPECT_NEAR(height_at(*m, 0.0f, 0.0f), CityKit::MODEL_SURFACE_Y, 0.002) << path;
+      }
       for (int s = 0; s < 4; ++s) {
         glm::vec2 d = side_dir[s], right(-d.y, d.x);
         bool connected = mask & (1 << s);

@@ -105,7 +105,9 @@ TEST_F(KitRender, EveryRoadMaskAndFinishDraws) {
       Image img = draw(std::move(road));
       SCOPED_TRACE(path + (finish == 2 ? " worn" : ""));
       EXPECT_GT(covered(img), 0.15f);
-      if (mask != 0) EXPECT_GT(share_of(img, "#5D5F63"), 0.04f) << "asphalt";
+      if (mask != 0) {
+        EXPECT_GT(share_of(img, "#5D5F63"), 0.04f) << "asphalt";
+      }
       EXPECT_GT(share_of(img, finish == 1 ? "#82A659" : "#D8CCB4"), 0.015f) << "kerb or verge";
     }
   }

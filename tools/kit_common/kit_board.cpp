@@ -38,11 +38,11 @@ struct Builder {
   KitLibrary& lib;
   const Json& level;
   Node3D* root;
-  int rows, cols;
-  std::string theme, lighting, biome, id;
-  std::set<Cell> walls;
-  std::shared_ptr<Material> street, water, lantern, pool;
-  std::shared_ptr<Mesh> pool_mesh;
+  int rows = 0, cols = 0;
+  std::string theme = {}, lighting = {}, biome = {}, id = {};
+  std::set<Cell> walls = {};
+  std::shared_ptr<Material> street = {}, water = {}, lantern = {}, pool = {};
+  std::shared_ptr<Mesh> pool_mesh = {};
   int counter = 0;
   bool display_floor = true;
 

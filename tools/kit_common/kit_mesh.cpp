@@ -138,7 +138,7 @@ int MeshBuilder::begin_part() {
   return _current;
 }
 
-void MeshBuilder::end_part(int part) { _current = -1; }
+void MeshBuilder::end_part(int /*part*/) { _current = -1; }
 
 void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, Rgb color) {
   bool own = _current < 0;
