@@ -6,6 +6,7 @@
 
 #include "domain/game_session.h"
 #include "domain/session/session_replay.h"
+#include "engine/core/text_util.h"
 #include "engine/ui/translation_server.h"
 #include "support/test_support.h"
 
@@ -225,7 +226,8 @@ class SessionSentencesTest : public ::testing::Test {
         seen.insert(s.pickup_before_impact());
       });
       seen.insert(reason);
-      for (const Json& c : json::get_array(VelmorSession::evaluate_stars(&session), "criteria")) {
+      Json stars = VelmorSession::evaluate_stars(&session);  // the loop reads into it
+      for (const Json& c : json::get_array(stars, "criteria")) {
         seen.insert(json::get_text(c, "label"));
         seen.insert(json::get_text(c, "detail"));
       }
@@ -264,7 +266,8 @@ TEST_F(SessionSentencesTest, EverySentenceOfARecordedSessionReadsInEachLanguage)
       Localization::apply(locale);
       const std::string shown = Localization::message(raw);
       SCOPED_TRACE(std::string(locale) + ": " + raw + " -> " + shown);
-      EXPECT_EQ(shown.find('%'), std::string::npos);
+      // Nothing left unfilled; a literal per cent ("Score ≥ 60%") is fine.
+      EXPECT_TRUE(text::placeholders(shown).empty());
       for (const char* portuguese :
            {"ã", "õ", "você", "Você", "coletad", "galão", "galões", "pontos", " na fila", "ordem"})
         EXPECT_EQ(shown.find(portuguese), std::string::npos) << portuguese;
