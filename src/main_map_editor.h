@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "engine/platform/file_dialog.h"
+#include "main_core.h"
 #include "main_map_editor_drafts.h"
 #include "main_map_editor_history.h"
-#include "main_map_editor_host.h"
 #include "main_map_editor_records.h"
 #include "main_map_editor_transfer.h"
 
 namespace velmor {
 
-class MainMapEditor : public MainEditorHost {
+class MainMapEditor : public MainCore {
  public:
   // publication outcome: ok, the new revision on success, the error code otherwise.
   using PublishCompleted = std::function<void(bool ok, int64_t revision, const std::string& error)>;
