@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/recording_haptics.h"
+#include "main_map_editor_cells.h"
+#include "main_map_editor_routes.h"
+#include "persistence/progress_store.h"
+#include "presentation/android_haptics.h"
+#include "shell_fakes.h"
+
+namespace velmor::testing {
+namespace {
+
+constexpr GridCell EAST{0, 1};
+constexpr GridCell SOUTH{1, 0};
+
+Json ev(std::initializer_list<int64_t> values) {
+  Json event = Json::array();
+  for (int64_t v : values) event.push_back(v);
+  return event;
+}
+
+std::vector<std::string> entry_names(const VelmorSessionLogger& logger) {
+  std::vector<std::string> names;
+  for (const Json& entry : logger.entries()) names.push_back(json::get_text(entry, "event"));
+  return names;
+}
+
+class AttemptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AndroidHaptics::use_device(&haptics);
+    AndroidHaptics::reset_preference();
+  }
+  void TearDown() override {
+    AndroidHaptics::use_device(nullptr);
+    AndroidHaptics::reset_preference();
+  }
+
+  // Opens a1 the plain way and begins the attempt.
+  TestMain& begin(ShellWorld& world) {
+    TestMain& main = world.start();
+    main._select_level(0);
+    main._begin_planning();
+    EXPECT_EQ(world.ui.current, "game");
+    return main;
+  }
+  // Runs frames of one tick each until the attempt ends.
+  void drive_to_end(ShellWorld& world) {
+    for (int i = 0; i < 400 && world.raw->session && !is_final(world.raw->session->phase()); ++i) {
+      world.frames(1, VelmorSession::SIM_DT);
+    }
+    ASSERT_TRUE(world.raw->session && is_final(world.raw->session->phase()));
+  }
+
+  RecordingHaptics haptics;
+};
+
+TEST_F(AttemptTest, AScoredAttemptRecordsExactlyWhatTheSessionTook) {
+  ShellWorld world;
+  world.main->reserve_scores = true;
+  TestMain& main = begin(world);
+  Json finished;
+  auto done = main.ordinary_map_finished.connect([&](const Json& events) { finished = events; });
+  EXPECT_TRUE(main.recording_ordinary_map());
+
+  main._execute_order();            // nothing queued: refused, not recorded
+  main._clear_queue();              // nothing to clear
+  main._undo();                     // nothing to undo
+  main._queue_move({1, 1});         // not a step
+  for (int i = 0; i < 3; ++i) main._queue_move(EAST);
+  main._queue_move(SOUTH);
+  main._undo();
+  main._queue_move(EAST);
+  main._pause_game();
+  main._queue_move(EAST);           // paused: refused
+  main._execute_order();            // paused: refused
+  main._resume_game();
+  main._execute_order();
+  drive_to_end(world);
+
+  const int64_t end = main.session->sim_tick();
+  const Json expected = Json::array({ev({0, 0, 0, 1}), ev({0, 0, 0, 1}), ev({0, 0, 0, 1}),
+                                     ev({0, 0, 1, 0}), ev({0, 1}), ev({0, 0, 0, 1}), ev({0, 3}),
+                                     ev({end, 4})});
+  EXPECT_EQ(main.session->phase(), SessionPhase::WON);
+  EXPECT_EQ(main.ranked_map_events(), expected);
+  EXPECT_EQ(finished, expected);
+  EXPECT_FALSE(main.recording_ordinary_map());
+  EXPECT_EQ(haptics.calls, (std::vector<std::string>{"arrow", "arrow", "arrow", "arrow", "arrow",
+                                                     "pulse"}));
+
+  const std::vector<std::string> inputs = {"movement_queued", "movement_queued", "movement_queued",
+                                           "movement_queued", "queue_undo",      "movement_queued",
+                                           "paused",          "resumed",         "order_executed"};
+  std::vector<std::string> names = entry_names(main.session_logger);
+  std::vector<std::string> seen;
+  for (const std::string& name : names) {
+    if (std::find(inputs.begin(), inputs.end(), name) != inputs.end()) seen.push_back(name);
+  }
+  EXPECT_EQ(seen, inputs);
+  EXPECT_EQ(names.back(), "session_finished");
+  const Json& order = main.session_logger.entries()[std::find(names.begin(), names.end(),
+                                                              "order_executed") -
+                                                    names.begin()];
+  EXPECT_EQ(order["directions"], Json::array({{0, 1}, {0, 1}, {0, 1}, {0, 1}}));
+}
+
+TEST_F(AttemptTest, OfflineNothingIsRecordedAndTheWinIsSaved) {
+  ShellWorld world;
+  TestMain& main = begin(world);
+  for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+  main._execute_order();
+  drive_to_end(world);
+  EXPECT_TRUE(main.ranked_map_events().empty());
+  EXPECT_EQ(world.ui.rank_status, (std::vector<std::string>{"COMP_LOCAL_LOGIN"}));
+  EXPECT_TRUE(journal_has(world.journal, "ui.result:won"));
+
+  Json saved = ProgressStore::load_progress(world.data / "progress.json", Json::object());
+  const Json& classic = saved["mode_stats"]["classic"];
+  EXPECT_EQ(saved["completed"], Json({"a1"}));
+  EXPECT_EQ(classic["best_scores"]["a1"], main.session->official_score());
+  EXPECT_EQ(classic["best_stars"]["a1"],
+            VelmorSession::evaluate_stars(main.session.get())["stars"]);
+  EXPECT_EQ(classic["best_fuel"]["a1"], main.session->fuel());
+  EXPECT_EQ(saved["schema_version"], 1);
+  // The play log on disk ends with the attempt's end.
+  std::string log = read_text(main.session_logger.current_path());
+  EXPECT_NE(log.find("\"session_finished\""), std::string::npos);
+}
+
+TEST_F(AttemptTest, TheProofHoldsAtMostThirtyThousandEvents) {
+  ShellWorld world;
+  world.main->reserve_scores = true;
+  TestMain& main = begin(world);
+  for (size_t i = 0; i < MainCore::MAX_MAP_PROOF_EVENTS / 2; ++i) {
+    main._queue_move(EAST);
+    main._undo();
+  }
+  ASSERT_EQ(main.ranked_map_events().size(), MainCore::MAX_MAP_PROOF_EVENTS);
+  main._queue_move(EAST);
+  EXPECT_EQ(main.session->queue().size(), 1u);  // the session took it ...
+  EXPECT_EQ(main.ranked_map_events().size(), MainCore::MAX_MAP_PROOF_EVENTS);  // ... unrecorded
+  EXPECT_EQ(main.ranked_map_events().back(), ev({0, 1}));
+}
+
+TEST_F(AttemptTest, ATestDriveRecordsNoProofAndNoProgress) {
+  ShellWorld world;
+  world.main->reserve_scores = true;
+  TestMain& main = world.start();
+  Json map = EditorCells::new_editor_map();
+  std::vector<GridCell> route = EditorRoutes::find_path(map);
+  ASSERT_GE(route.size(), 2u);
+  main.editor_map = map;
+  main._play_editor_map(map);
+  ASSERT_TRUE(main.session);
+  ASSERT_TRUE(main.testing_custom_map);
+  for (size_t i = 1; i < route.size(); ++i) main._queue_move(route[i] - route[i - 1]);
+  main._execute_order();
+  drive_to_end(world);
+  EXPECT_EQ(main.session->phase(), SessionPhase::WON);
+  EXPECT_TRUE(main.ranked_map_events().empty());
+  EXPECT_FALSE(std::filesystem::exists(world.data / "progress.json"));
+  EXPECT_TRUE(world.ui.rank_status.empty());
+  // Leaving it returns to the editor that owns the map.
+  main._return_to_selection();
+  EXPECT_FALSE(main.testing_custom_map);
+  EXPECT_FALSE(main.session);
+}
+
+TEST_F(AttemptTest, SoundsOfTheDriveAndOfTheEnd) {
+  ShellWorld world;
+  TestMain& main = begin(world);
+  for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+  main._undo();
+  main._clear_queue();
+  main._clear_queue();
+  for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+  main._execute_order();
+  drive_to_end(world);
+  // Three steps are heard; the step that delivers is heard only as the delivery.
+  EXPECT_EQ(world.audio.sounds,
+            (std::vector<std::string>{"cue:queue_undo", "cue:queue_clear", "launch", "step", "step",
+                                      "step", "delivery_complete"}));
+}
+
+TEST_F(AttemptTest, ALostAttemptRecordsNothing) {
+  Json level = straight_level("a1", 5, {{"lives", 1}});
+  ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", Json::array({level})}}));
+  world.main->reserve_scores = true;
+  TestMain& main = begin(world);
+  bool emitted = false;
+  auto done = main.ordinary_map_finished.connect([&](const Json&) { emitted = true; });
+  main._queue_move({-1, 0});  // off the board
+  main._execute_order();
+  drive_to_end(world);
+  ASSERT_EQ(main.session->phase(), SessionPhase::LOST) << main.session->feedback();
+  EXPECT_FALSE(emitted);
+  EXPECT_FALSE(std::filesystem::exists(world.data / "progress.json"));
+  EXPECT_TRUE(journal_has(world.journal, "ui.result:lost"));
+  EXPECT_EQ(world.audio.sounds.back(), "delivery_failed");
+}
+
+TEST_F(AttemptTest, LargeMapsStartInTheNavigationOverview) {
+  for (int size : {6, 7}) {
+    SCOPED_TRACE(size);
+    Json level = straight_level("a1", size);
+    ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", Json::array({level})}}));
+    begin(world);
+    EXPECT_EQ(world.board.overview, size >= 7);
+    if (size < 7) {
+      ASSERT_FALSE(world.board.focus.empty());
+      EXPECT_EQ(world.board.focus.back().second, (GridCell{0, size - 1}));
+    }
+  }
+}
+
+TEST_F(AttemptTest, PauseOnlyFromThePlayScreenAndNeverDuringTheOffer) {
+  ShellWorld world;
+  TestMain& main = begin(world);
+  world.ui.current = "result";
+  main._pause_game();
+  EXPECT_FALSE(main.session->paused());
+  world.ui.current = "game";
+  main._pause_game();
+  EXPECT_TRUE(main.session->paused());
+  EXPECT_EQ(world.ui.current, "pause");
+  main._resume_game();
+  EXPECT_FALSE(main.session->paused());
+  EXPECT_EQ(world.ui.current, "game");
+}
+
+TEST_F(AttemptTest, RestartNextMapAndTheWayHome) {
+  ShellWorld world;
+  TestMain& main = begin(world);
+  world.frames(5, VelmorSession::SIM_DT);
+  ASSERT_EQ(main.session->sim_tick(), 5);
+  main._restart_level();
+  ASSERT_TRUE(main.session);
+  EXPECT_EQ(main.session->sim_tick(), 0);
+  EXPECT_EQ(world.ui.current, "game");
+
+  for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+  main._execute_order();
+  drive_to_end(world);
+  main._next_level();
+  EXPECT_EQ(world.ui.current, "preview");
+  EXPECT_EQ(main.current_level_index, 1);
+  EXPECT_FALSE(main.session);
+
+  main._begin_planning();
+  world.ui.current = "game";
+  main._pause_game();
+  main._return_from_paused_campaign();
+  EXPECT_EQ(world.ui.current, "menu");
+  EXPECT_FALSE(main.session);
+
+  // From the last map there is no next one: back to the selection.
+  main.progress["completed"] = {"a1", "a2"};
+  main._select_level(2);
+  main._begin_planning();
+  main._next_level();
+  EXPECT_EQ(world.ui.current, "selection");
+}
+
+TEST_F(AttemptTest, FinishingAChapterAsksForFeedbackOncePerProfile) {
+  Json levels = Json::array();
+  for (int i = 0; i < 6; ++i) levels.push_back(straight_level("c" + std::to_string(i)));
+  ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", levels}}));
+  TestMain& main = world.start();
+  auto win_last = [&] {
+    main.progress = Json{{"completed", {"c0", "c1", "c2", "c3", "c4"}}};
+    main._select_level(5);
+    main._begin_planning();
+    for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+    main._execute_order();
+    drive_to_end(world);
+  };
+  win_last();
+  EXPECT_EQ(main.feedback_offers, (std::vector<int64_t>{1}));
+  win_last();  // the profile was asked already
+  EXPECT_EQ(main.feedback_offers, (std::vector<int64_t>{1}));
+  main.scope = "a0b1c2";
+  win_last();
+  EXPECT_EQ(main.feedback_offers, (std::vector<int64_t>{1, 1}));
+  EXPECT_EQ(world.ui.rank_status.back(), "COMP_SCORE_LOCAL");
+}
+
+}  // namespace
+}  // namespace velmor::testing
