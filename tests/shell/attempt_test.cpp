@@ -63,31 +63,31 @@ TEST_F(AttemptTest, AScoredAttemptRecordsExactlyWhatTheSessionTook) {
   auto done = main.ordinary_map_finished.connect([&](const Json& events) { finished = events; });
   EXPECT_TRUE(main.recording_ordinary_map());
 
-  main._execute_order();            // nothing queued: refused, not recorded
-  main._clear_queue();              // nothing to clear
-  main._undo();                     // nothing to undo
-  main._queue_move({1, 1});         // not a step
+  main._execute_order();     // nothing queued: refused, not recorded
+  main._clear_queue();       // nothing to clear
+  main._undo();              // nothing to undo
+  main._queue_move({1, 1});  // not a step
   for (int i = 0; i < 3; ++i) main._queue_move(EAST);
   main._queue_move(SOUTH);
   main._undo();
   main._queue_move(EAST);
   main._pause_game();
-  main._queue_move(EAST);           // paused: refused
-  main._execute_order();            // paused: refused
+  main._queue_move(EAST);  // paused: refused
+  main._execute_order();   // paused: refused
   main._resume_game();
   main._execute_order();
   drive_to_end(world);
 
   const int64_t end = main.session->sim_tick();
-  const Json expected = Json::array({ev({0, 0, 0, 1}), ev({0, 0, 0, 1}), ev({0, 0, 0, 1}),
-                                     ev({0, 0, 1, 0}), ev({0, 1}), ev({0, 0, 0, 1}), ev({0, 3}),
-                                     ev({end, 4})});
+  const Json expected =
+      Json::array({ev({0, 0, 0, 1}), ev({0, 0, 0, 1}), ev({0, 0, 0, 1}), ev({0, 0, 1, 0}),
+                   ev({0, 1}), ev({0, 0, 0, 1}), ev({0, 3}), ev({end, 4})});
   EXPECT_EQ(main.session->phase(), SessionPhase::WON);
   EXPECT_EQ(main.ranked_map_events(), expected);
   EXPECT_EQ(finished, expected);
   EXPECT_FALSE(main.recording_ordinary_map());
-  EXPECT_EQ(haptics.calls, (std::vector<std::string>{"arrow", "arrow", "arrow", "arrow", "arrow",
-                                                     "pulse"}));
+  EXPECT_EQ(haptics.calls,
+            (std::vector<std::string>{"arrow", "arrow", "arrow", "arrow", "arrow", "pulse"}));
 
   const std::vector<std::string> inputs = {"movement_queued", "movement_queued", "movement_queued",
                                            "movement_queued", "queue_undo",      "movement_queued",
@@ -99,9 +99,9 @@ TEST_F(AttemptTest, AScoredAttemptRecordsExactlyWhatTheSessionTook) {
   }
   EXPECT_EQ(seen, inputs);
   EXPECT_EQ(names.back(), "session_finished");
-  const Json& order = main.session_logger.entries()[std::find(names.begin(), names.end(),
-                                                              "order_executed") -
-                                                    names.begin()];
+  const Json& order =
+      main.session_logger
+          .entries()[std::find(names.begin(), names.end(), "order_executed") - names.begin()];
   EXPECT_EQ(order["directions"], Json::array({{0, 1}, {0, 1}, {0, 1}, {0, 1}}));
 }
 

@@ -107,14 +107,12 @@ TEST(Catalogue, AvailabilityByMode) {
       {"classic", 1, false},  // the one before was not won
       {"classic", 2, true},   // won: open again even though x1 was never won
       {"classic", 3, true},   // the one before it was won
-      {"classic", 4, false},
-      {"classic", 5, true},      // test maps are always open
-      {"oneshot", 0, true},      // first
-      {"oneshot", 2, true},      // after a won first
-      {"oneshot", 4, false},     // after an unwon second
-      {"oneshot", 1, false},     // not in the OneShot order
-      {"delivery_window", 3, true},
-      {"delivery_window", 0, false},
+      {"classic", 4, false},        {"classic", 5, true},  // test maps are always open
+      {"oneshot", 0, true},                                // first
+      {"oneshot", 2, true},                                // after a won first
+      {"oneshot", 4, false},                               // after an unwon second
+      {"oneshot", 1, false},                               // not in the OneShot order
+      {"delivery_window", 3, true}, {"delivery_window", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.index));
@@ -166,8 +164,9 @@ TEST(Catalogue, MapsPlacedByTheServerTakeTheDefaultIntrosWhenTheirsIsBlank) {
     return straight_level(id, 5, {{"intro", intro}, {"__campaign_slots", std::move(slots)}});
   };
   Json levels = Json::array(
-      {placed("p1", "  ", {{"oneshot", {{"chapter_id", 1}, {"order", 1}}},
-                           {"delivery_window", {{"chapter_id", 1}, {"order", 2}}}}),
+      {placed("p1", "  ",
+              {{"oneshot", {{"chapter_id", 1}, {"order", 1}}},
+               {"delivery_window", {{"chapter_id", 1}, {"order", 2}}}}),
        placed("p2", "Minha entrada.", {{"delivery_window", {{"chapter_id", 1}, {"order", 1}}}})});
   ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", levels}}));
   TestMain& main = world.start();
@@ -189,8 +188,8 @@ TEST(Catalogue, HomeSummaryModesAndThePlainOpening) {
   ShellWorld world;
   TestMain& main = world.start();
   Json summary = main._menu_summary();
-  EXPECT_EQ(summary, Json({{"completed", 0}, {"total", 3}, {"next_index", 0},
-                           {"next_name", "Mapa a1"}}));
+  EXPECT_EQ(summary,
+            Json({{"completed", 0}, {"total", 3}, {"next_index", 0}, {"next_name", "Mapa a1"}}));
   main.progress["completed"] = {"a1", "a2", "a3"};
   summary = main._menu_summary();
   EXPECT_EQ(summary["completed"], 3);

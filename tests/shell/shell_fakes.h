@@ -259,6 +259,37 @@ class RecordingCovers : public ShellCovers {
   Journal& _journal;
 };
 
+class RecordingReview : public ShellReview {
+ public:
+  bool is_playing = false;
+  int ticks = 0, samples = 0, captures = 0, orders = 0, closes = 0, pauses = 0;
+  bool playing() const override { return is_playing; }
+  void tick(double) override { ++ticks; }
+  void sample_live(VelmorSession&) override { ++samples; }
+  void capture_state(VelmorSession&) override { ++captures; }
+  void before_order(VelmorSession&) override { ++orders; }
+  void close() override {
+    ++closes;
+    is_playing = false;
+  }
+  void pause() override { ++pauses; }
+};
+
+class RecordingGestures : public ShellGestures {
+ public:
+  bool active = false;
+  bool take_events = false;
+  int cancels = 0;
+  ShellGestureCallbacks callbacks;
+  void configure(ShellGestureCallbacks c) override { callbacks = std::move(c); }
+  bool handle(const InputEvent&) override { return take_events; }
+  bool gesture_active() const override { return active; }
+  void cancel() override {
+    ++cancels;
+    active = false;
+  }
+};
+
 class FakeDevice : public ShellDevice {
  public:
   std::vector<std::string> orientations;
@@ -284,6 +315,12 @@ class TestMain : public Main {
   void _forget_ordinary_score_attempt() override { holds_reservation = false; }
   bool _holds_ordinary_score_attempt() const override { return holds_reservation; }
   void _show_feedback(int64_t chapter) override { feedback_offers.push_back(chapter); }
+  bool endless = false;
+  bool developer = false;
+  std::optional<CatalogUpdate> server_catalog;
+  bool _endless_open() const override { return endless; }
+  bool can_access_developer_tools() const override { return developer; }
+  std::optional<CatalogUpdate> _campaign_catalog_update() const override { return server_catalog; }
 
   void press(Key key, bool echo = false, KeyModifiers mods = {}) {
     InputEvent e = InputEvent::key_event(key, true, mods);
@@ -376,8 +413,8 @@ class ShellWorld {
   RecordingBoard board;
   RecordingAudio audio;
   RecordingCovers covers;
-  ShellReview review;
-  ShellGestures gestures;
+  RecordingReview review;
+  RecordingGestures gestures;
   FakeDevice device;
   HeadlessPlatform platform;
   SceneTree tree;
