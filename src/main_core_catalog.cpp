@@ -134,13 +134,14 @@ void MainCore::_load_levels() {
 void MainCore::_show_catalog_notice() {
   if (_catalog_errors.empty() || _catalog_notice_shown) return;
   _catalog_notice_shown = true;
-  std::string text = _levels.empty()
-                         ? "Os mapas do jogo não puderam ser carregados. Reinstale o jogo para "
-                           "jogar a campanha."
-                         : "Alguns mapas do jogo estão danificados e ficaram de fora. Os outros "
-                           "podem ser jogados normalmente.";
+  std::string text =
+      _levels.empty()
+          ? ui::tr("Os mapas do jogo não puderam ser carregados. Reinstale o jogo para jogar a "
+                   "campanha.")
+          : ui::tr("Alguns mapas do jogo estão danificados e ficaram de fora. Os outros podem ser "
+                   "jogados normalmente.");
   std::string name(CATALOG_NOTICE);
-  if (!ui().notice_open(name)) ui().open_notice(name, ui::tr("Mapas indisponíveis"), ui::tr(text));
+  if (!ui().notice_open(name)) ui().open_notice(name, ui::tr("Mapas indisponíveis"), text);
 }
 
 std::filesystem::path MainCore::progress_path() const {
