@@ -22,7 +22,8 @@ constexpr Color MET_GREEN{0.24f, 0.45f, 0.16f, 1.0f};
 constexpr std::string_view SPARE_DETAIL = "%d L · %d s";
 constexpr std::string_view JOIN = " \u00B7 ";
 
-Model::Line line(std::string name, std::string text, bool key, float size, Color color, bool bold) {
+Model::Line text_line(std::string name, std::string text, bool key, float size, Color color,
+                      bool bold) {
   Model::Line l;
   l.name = std::move(name);
   l.text = std::move(text);
@@ -33,8 +34,8 @@ Model::Line line(std::string name, std::string text, bool key, float size, Color
   return l;
 }
 
-Model::Button button(std::string name, std::string caption, std::string kind, float font,
-                     float height, float margin, DeliveryResultAction action) {
+Model::Button action_button(std::string name, std::string caption, std::string kind, float font,
+                            float height, float margin, DeliveryResultAction action) {
   Model::Button b;
   b.name = std::move(name);
   b.caption = std::move(caption);
@@ -106,24 +107,24 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
   auto pick = [compact](float regular, float small) { return compact ? small : regular; };
 
   // ---- title, reason, pickup note
-  m.title = line("ResultTitle", f.won ? "Entregue!" : "Não chegou desta vez", true, pick(34, 28),
-                 f.won ? WIN_GREEN : Toy::TERRACOTTA_DARK, true);
+  m.title = text_line("ResultTitle", f.won ? "Entregue!" : "Não chegou desta vez", true,
+                      pick(34, 28), f.won ? WIN_GREEN : Toy::TERRACOTTA_DARK, true);
   if (!f.reason.empty() && !(f.won && f.reason == PLAIN_WIN_REASON))
-    m.reason =
-        line("ResultReason", Localization::message(f.reason), false, pick(16, 14), Toy::INK, false);
+    m.reason = text_line("ResultReason", Localization::message(f.reason), false, pick(16, 14),
+                         Toy::INK, false);
   if (!f.won && !f.pickup_before_impact.empty())
-    m.pickup_note = line("ResultPickupNote", Localization::message(f.pickup_before_impact), false,
-                         pick(15, 13), MET_GREEN, true);
+    m.pickup_note = text_line("ResultPickupNote", Localization::message(f.pickup_before_impact),
+                              false, pick(15, 13), MET_GREEN, true);
 
   // ---- score and stars
   m.score_value = std::to_string(f.official_score);
   if (m.score_value.size() > 5) m.score_font_size = pick(32, 25);
   m.star_line =
-      line("ResultStars", star_text(f.won ? f.stars : 0), false, pick(23, 19), Toy::SUN, true);
+      text_line("ResultStars", star_text(f.won ? f.stars : 0), false, pick(23, 19), Toy::SUN, true);
 
   // ---- criteria
   m.criteria_heading =
-      line("ResultCriteriaHeading", "CRITÉRIOS DE ESTRELAS", true, 12, Toy::INK_SOFT, true);
+      text_line("ResultCriteriaHeading", "CRITÉRIOS DE ESTRELAS", true, 12, Toy::INK_SOFT, true);
   const float row_size = pick(14, 13);
   for (const DeliveryResultFacts::Criterion& c : f.criteria) {
     CriterionRow row;
@@ -133,18 +134,19 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
     std::string detail = c.label == SPARE_CRITERION ? text::fill(Localization::text("%d L · %d s"),
                                                                  {f.litres_left, f.seconds_left})
                                                     : Localization::message(c.detail);
-    row.label = line("CriterionLabel", std::move(label), false, row_size,
-                     c.met ? Toy::INK : Toy::INK_SOFT, c.met);
-    row.detail = line("CriterionDetail", std::move(detail), false, row_size,
-                      c.met ? MET_GREEN : Toy::INK_SOFT, c.met);
+    row.label = text_line("CriterionLabel", std::move(label), false, row_size,
+                          c.met ? Toy::INK : Toy::INK_SOFT, c.met);
+    row.detail = text_line("CriterionDetail", std::move(detail), false, row_size,
+                           c.met ? MET_GREEN : Toy::INK_SOFT, c.met);
     m.criteria.push_back(std::move(row));
   }
 
   // ---- statistics and merit
-  m.statistics = line("ResultStatistics",
-                      filled("RESULT_DELIVERY_STATS", {f.items_found, f.items_total, f.lives,
-                                                       f.max_lives, f.litres_left, f.orders_left}),
-                      false, row_size, Toy::INK, false);
+  m.statistics = text_line(
+      "ResultStatistics",
+      filled("RESULT_DELIVERY_STATS",
+             {f.items_found, f.items_total, f.lives, f.max_lives, f.litres_left, f.orders_left}),
+      false, row_size, Toy::INK, false);
   if (!f.merit.empty()) {
     auto part = [&](const char* key) { return json::get_int(f.merit, key, 0); };
     std::string merit =
@@ -155,9 +157,9 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
       merit += std::string(JOIN) + filled("COMP_SCORE_PACE", {part("pace")});
     if (f.delivery_window)
       merit += std::string(JOIN) + filled("COMP_SCORE_WINDOW_BONUS", {part("timing")});
-    m.merit = line("ResultMerit", std::move(merit), false, pick(13, 12), Toy::INK_SOFT, false);
+    m.merit = text_line("ResultMerit", std::move(merit), false, pick(13, 12), Toy::INK_SOFT, false);
   }
-  m.status = line("RankedMapStatus", "", false, pick(15, 13), Toy::SEA_DARK, true);
+  m.status = text_line("RankedMapStatus", "", false, pick(15, 13), Toy::SEA_DARK, true);
 
   // ---- buttons
   const float primary_font = pick(19, 16), primary_height = pick(54, 48);
@@ -168,28 +170,29 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
     second_margin = 8;
   }
   if (f.won) {
-    m.primary =
-        button("ResultNext", f.final_challenge ? "VOLTAR AOS DESAFIOS" : "PRÓXIMA ENTREGA",
-               "primary", primary_font, primary_height, primary_margin, DeliveryResultAction::NEXT);
-    m.secondary.push_back(button("ResultRetry", "TENTAR NOVAMENTE", "soft", second_font,
-                                 second_height, second_margin, DeliveryResultAction::RETRY));
-    m.secondary.push_back(button("ResultMap", "ESCOLHER MAPA", "soft", second_font, second_height,
-                                 second_margin, DeliveryResultAction::MAP));
+    m.primary = action_button(
+        "ResultNext", f.final_challenge ? "VOLTAR AOS DESAFIOS" : "PRÓXIMA ENTREGA", "primary",
+        primary_font, primary_height, primary_margin, DeliveryResultAction::NEXT);
+    m.secondary.push_back(action_button("ResultRetry", "TENTAR NOVAMENTE", "soft", second_font,
+                                        second_height, second_margin, DeliveryResultAction::RETRY));
+    m.secondary.push_back(action_button("ResultMap", "ESCOLHER MAPA", "soft", second_font,
+                                        second_height, second_margin, DeliveryResultAction::MAP));
     m.secondary_side_by_side = short_wide;
   } else {
-    m.primary = button("ResultRetry", "TENTAR NOVAMENTE", "primary", primary_font, primary_height,
-                       primary_margin, DeliveryResultAction::RETRY);
-    m.secondary.push_back(button("ResultMap", "ESCOLHER MAPA", "soft", second_font, second_height,
-                                 second_margin, DeliveryResultAction::MAP));
+    m.primary = action_button("ResultRetry", "TENTAR NOVAMENTE", "primary", primary_font,
+                              primary_height, primary_margin, DeliveryResultAction::RETRY);
+    m.secondary.push_back(action_button("ResultMap", "ESCOLHER MAPA", "soft", second_font,
+                                        second_height, second_margin, DeliveryResultAction::MAP));
   }
   const float action_font = pick(16, 13), action_height = pick(48, 44);
   const float action_margin = pick(20, 10);
   if (f.won && !headless)
-    m.actions.push_back(button("ShareDeliveryResult", "RESULT_SHARE", "soft", action_font,
-                               action_height, action_margin, DeliveryResultAction::SHARE));
+    m.actions.push_back(action_button("ShareDeliveryResult", "RESULT_SHARE", "soft", action_font,
+                                      action_height, action_margin, DeliveryResultAction::SHARE));
   if (replay_available)
-    m.actions.push_back(button("ReviewCollisionResult", "REVER TENTATIVA", "soft", action_font,
-                               action_height, action_margin, DeliveryResultAction::REPLAY));
+    m.actions.push_back(action_button("ReviewCollisionResult", "REVER TENTATIVA", "soft",
+                                      action_font, action_height, action_margin,
+                                      DeliveryResultAction::REPLAY));
   return m;
 }
 
