@@ -1,0 +1,134 @@
+// board_demo: the board view's showcase board under its three looks (village by day, the city at
+// night, snow in mist).
+//   board_demo --screenshot out.png [--stage NAME] [--size WxH]
+// writes the three looks stacked top to bottom (or the one named) and exits, printing where the
+// probe points landed; without --screenshot it opens a window that cycles the looks every few
+// seconds until closed.
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/gl_device.h"
+#include "engine/render/renderer3d.h"
+#include "showcase.h"
+
+using namespace velmor;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: board_demo [--screenshot out.png] [--stage NAME] [--size WxH]\n");
+  return 2;
+}
+
+void settle(board_demo::Showcase& show) {
+  for (int i = 0; i < 3; ++i) {
+    show.tree->process_frame(1.0 / 60.0);
+    show.tree->frame_drawn();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string screenshot, stage_name;
+  glm::ivec2 size(1280, 800);
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--screenshot" && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else if (a == "--stage" && i + 1 < argc) {
+      stage_name = argv[++i];
+    } else if (a == "--size" && i + 1 < argc) {
+      if (!parse_window_size(argv[++i], size)) return usage();
+    } else {
+      return usage();
+    }
+  }
+  std::vector<board_demo::Stage> chosen;
+  for (const auto& s : board_demo::stages()) {
+    if (stage_name.empty() || s.name == stage_name) chosen.push_back(s);
+  }
+  if (chosen.empty()) {
+    std::fprintf(stderr, "board_demo: no stage named %s\n", stage_name.c_str());
+    return 2;
+  }
+
+  if (!screenshot.empty()) prefer_offscreen_drivers();
+  SdlPlatform platform;
+  PlatformConfig config;
+  config.title = "board_demo";
+  config.window_size = size;
+  config.hidden = !screenshot.empty();
+  config.vsync = screenshot.empty();
+  std::string error;
+  if (!platform.init(config, &error)) {
+    std::fprintf(stderr, "board_demo: %s\n", error.c_str());
+    return 1;
+  }
+  GlDevice& device = *platform.gl_device();
+  Renderer3D renderer(device);
+
+  if (!screenshot.empty()) {
+    GlRenderTarget target(size.x, size.y);
+    if (!target.complete()) {
+      std::fprintf(stderr, "board_demo: no offscreen target\n");
+      return 1;
+    }
+    Image sheet(size.x, size.y * int(chosen.size()));
+    for (size_t k = 0; k < chosen.size(); ++k) {
+      board_demo::Showcase show = board_demo::build_showcase(chosen[k], size);
+      settle(show);
+      device.bind_target(&target);
+      renderer.render(show.tree->root(), show.board->state().camera.get());
+      sheet.blit(renderer.capture(), 0, size.y * int(k));
+      device.bind_target(nullptr);
+      Camera3D* cam = show.board->state().camera.get();
+      std::printf("stage %s %d\n", chosen[k].name.c_str(), size.y * int(k));
+      for (const auto& [name, at] : show.probes) {
+        glm::vec2 p = cam->unproject_position(at, glm::vec2(size));
+        std::printf("probe %s %d %d\n", name.c_str(), int(p.x), int(p.y) + size.y * int(k));
+      }
+      const RenderStats& st = renderer.stats();
+      std::printf("draw_calls %d batches %d instances %d\n", st.draw_calls, st.batches,
+                  st.instances);
+    }
+    for (const auto& e : renderer.shader_errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!sheet.save_png(screenshot, &error)) {
+      std::fprintf(stderr, "board_demo: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+
+  bool running = true;
+  std::vector<InputEvent> events;
+  size_t current = 0;
+  board_demo::Showcase show = board_demo::build_showcase(chosen[current], size);
+  double shown_at = platform.now_seconds(), last = shown_at;
+  while (running) {
+    events.clear();
+    platform.poll_events(events);
+    for (const auto& e : events) {
+      if (e.type == InputEventType::QUIT) running = false;
+    }
+    double now = platform.now_seconds();
+    if (now - shown_at > 6.0 && chosen.size() > 1) {
+      current = (current + 1) % chosen.size();
+      show = board_demo::build_showcase(chosen[current], size);
+      shown_at = now;
+    }
+    show.tree->process_frame(now - last);
+    last = now;
+    glm::ivec2 px = platform.window_size_pixels();
+    device.set_window_size(px);
+    device.bind_target(nullptr);
+    renderer.set_time(float(now));
+    renderer.render(show.tree->root(), show.board->state().camera.get());
+    platform.present();
+    show.tree->frame_drawn();
+  }
+  return 0;
+}
