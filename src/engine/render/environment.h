@@ -8,6 +8,10 @@ namespace velmor {
 
 enum class BackgroundMode { CLEAR_COLOR, COLOR, SKY };
 enum class ToneMapper { LINEAR, FILMIC, ACES };
+// How fog thickens with view distance d past fog_start: 1 - exp(-density d) for EXPONENTIAL (a
+// light haze over the whole view at small densities), 1 - exp(-(density d)^2) for
+// EXPONENTIAL_SQUARED (clear near, thick far).
+enum class FogMode { EXPONENTIAL, EXPONENTIAL_SQUARED };
 
 // How a world looks around and between its objects: background, ambient light, fog and the
 // tone mapper. Plain data, copied freely.
@@ -26,8 +30,9 @@ struct Environment {
 
   bool fog_enabled = false;
   Color fog_color{0.7f, 0.75f, 0.8f, 1.0f};
-  float fog_density = 0.01f;  // exponential-squared by view distance
-  float fog_start = 0.0f;     // no fog nearer than this
+  FogMode fog_mode = FogMode::EXPONENTIAL_SQUARED;
+  float fog_density = 0.01f;
+  float fog_start = 0.0f;  // no fog nearer than this
 
   ToneMapper tonemap = ToneMapper::LINEAR;
   float exposure = 1.0f;

@@ -1,5 +1,6 @@
 #include "engine/render/gl_device.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@ namespace velmor {
 std::string shader_prelude([[maybe_unused]] bool fragment_stage) {
 #ifdef VELMOR_GLES
   return fragment_stage ? "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n"
+                          "precision highp sampler2DShadow;\n"
                         : "#version 300 es\nprecision highp float;\n";
 #else
   // Same dialect as GLSL ES 3.00; precision qualifiers are accepted and ignored here.
@@ -156,6 +158,7 @@ void GlShader::set(std::string_view name, const std::vector<float>& v) {
 GlTexture::GlTexture(int width, int height, const void* pixels, TextureOptions options)
     : _width(width), _height(height), _options(options) {
   glGenTextures(1, &_id);
+  glActiveTexture(GL_TEXTURE0 + SCRATCH_TEXTURE_UNIT);
   glBindTexture(GL_TEXTURE_2D, _id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   switch (options.format) {
@@ -182,6 +185,10 @@ GlTexture::GlTexture(int width, int height, const void* pixels, TextureOptions o
   GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (options.depth_compare && options.format == TextureFormat::DEPTH24) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  }
 }
 
 std::unique_ptr<GlTexture> GlTexture::from_image(const Image& image, TextureOptions options) {
@@ -194,6 +201,7 @@ GlTexture::~GlTexture() {
 }
 
 void GlTexture::update(int x, int y, int width, int height, const void* pixels) {
+  glActiveTexture(GL_TEXTURE0 + SCRATCH_TEXTURE_UNIT);
   glBindTexture(GL_TEXTURE_2D, _id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLenum format = _options.format == TextureFormat::R8 ? GL_RED : GL_RGBA;
@@ -312,13 +320,29 @@ void GlMeshBuffer::draw_instanced(GLenum mode) const {
 
 // ---------------------------------------------------------------- render targets
 
-GlRenderTarget::GlRenderTarget(int width, int height, Kind kind) : _width(width), _height(height) {
+GlRenderTarget::GlRenderTarget(int width, int height, Kind kind, int samples,
+                               TextureOptions depth_options)
+    : _width(width), _height(height) {
   glGenFramebuffers(1, &_fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  if (kind == Kind::DEPTH_ONLY) {
-    TextureOptions o;
+  if (kind != Kind::DEPTH_ONLY && samples > 1) {
+    _samples = samples;
+    glGenRenderbuffers(1, &_color_rbo);
+    glBindRenderbuffer(GL_RENDERBUFFER, _color_rbo);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color_rbo);
+    if (kind == Kind::COLOR_DEPTH) {
+      glGenRenderbuffers(1, &_depth_rbo);
+      glBindRenderbuffer(GL_RENDERBUFFER, _depth_rbo);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                       height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth_rbo);
+    }
+  } else if (kind == Kind::DEPTH_ONLY) {
+    TextureOptions o = depth_options;
     o.format = TextureFormat::DEPTH24;
-    o.filter = TextureFilter::NEAREST;
+    if (!o.depth_compare) o.filter = TextureFilter::NEAREST;
+    o.mipmaps = false;
     _depth_texture = std::make_unique<GlTexture>(width, height, nullptr, o);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depth_texture->id(),
                            0);
@@ -346,6 +370,7 @@ GlRenderTarget::GlRenderTarget(int width, int height, Kind kind) : _width(width)
 GlRenderTarget::~GlRenderTarget() {
   if (auto* d = GlDevice::current(); d && d->bound_target() == this) d->bind_target(nullptr);
   if (_depth_rbo) glDeleteRenderbuffers(1, &_depth_rbo);
+  if (_color_rbo) glDeleteRenderbuffers(1, &_color_rbo);
   if (_fbo) glDeleteFramebuffers(1, &_fbo);
 }
 
@@ -476,6 +501,39 @@ Image GlDevice::read_pixels(int x, int y, int width, int height) const {
 Image GlDevice::read_target() const {
   glm::ivec2 size = target_size();
   return read_pixels(0, 0, size.x, size.y);
+}
+
+int GlDevice::max_samples() const {
+  GLint n = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &n);
+  return n;
+}
+
+bool GlDevice::copy_target(GlRenderTarget* src, GlRenderTarget* dst, int buffers,
+                           const ScissorRect* rect) {
+  glm::ivec2 size = src ? glm::ivec2(src->width(), src->height()) : _window_size;
+  int x0 = 0, y0 = 0, x1 = size.x, y1 = size.y;
+  if (rect) {
+    // Top-left origin in, GL's bottom-left out.
+    x0 = std::clamp(rect->x, 0, size.x);
+    x1 = std::clamp(rect->x + rect->width, 0, size.x);
+    y0 = std::clamp(size.y - rect->y - rect->height, 0, size.y);
+    y1 = std::clamp(size.y - rect->y, 0, size.y);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, src ? src->framebuffer() : 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst ? dst->framebuffer() : 0);
+  glDisable(GL_SCISSOR_TEST);
+  bool ok = true;
+  if (x1 > x0 && y1 > y0) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLbitfield mask = ((buffers & COPY_COLOR) ? GL_COLOR_BUFFER_BIT : 0) |
+                      ((buffers & COPY_DEPTH) ? GL_DEPTH_BUFFER_BIT : 0);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, mask, GL_NEAREST);
+    ok = glGetError() == GL_NO_ERROR;
+  }
+  bind_target(dst);
+  return ok;
 }
 
 GlTexture* GlDevice::white_texture() {

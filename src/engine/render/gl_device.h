@@ -67,7 +67,14 @@ struct TextureOptions {
   TextureFilter filter = TextureFilter::LINEAR;
   bool mipmaps = false;
   bool repeat = false;  // else clamp to edge
+  // Depth textures only: sampled through a shadow sampler, which compares a reference depth and
+  // (with linear filtering) blends the four nearest results.
+  bool depth_compare = false;
 };
+
+// The unit textures are bound to while they are made or updated, so making one never replaces a
+// texture a draw is about to sample (a shadow map made this frame, say). Nothing samples it.
+inline constexpr int SCRATCH_TEXTURE_UNIT = 15;
 
 // A 2D texture owned by GL. Needs a current context to create and use.
 class GlTexture {
@@ -143,11 +150,13 @@ class GlMeshBuffer {
 };
 
 // An offscreen colour target (RGBA8 texture) with an optional depth buffer, or a depth-only target
-// (shadow maps).
+// (shadow maps). With `samples` above 1 a colour target is multisampled: its colour and depth
+// live in multisample buffers, it has no texture, and it is resolved into another target.
 class GlRenderTarget {
  public:
   enum class Kind { COLOR_DEPTH, COLOR, DEPTH_ONLY };
-  GlRenderTarget(int width, int height, Kind kind = Kind::COLOR_DEPTH);
+  GlRenderTarget(int width, int height, Kind kind = Kind::COLOR_DEPTH, int samples = 0,
+                 TextureOptions depth_options = {});
   ~GlRenderTarget();
   GlRenderTarget(const GlRenderTarget&) = delete;
   GlRenderTarget& operator=(const GlRenderTarget&) = delete;
@@ -159,10 +168,13 @@ class GlRenderTarget {
   GlTexture* color() const { return _color.get(); }
   GlTexture* depth() const { return _depth_texture.get(); }
   bool complete() const { return _complete; }
+  int samples() const { return _samples; }
 
  private:
   GLuint _fbo = 0;
   GLuint _depth_rbo = 0;
+  GLuint _color_rbo = 0;
+  int _samples = 0;
   int _width = 0;
   int _height = 0;
   std::unique_ptr<GlTexture> _color;
@@ -223,6 +235,16 @@ class GlDevice {
   void count_draw_call() { ++_draw_calls; }
   int draw_calls() const { return _draw_calls; }
   void reset_draw_calls() { _draw_calls = 0; }
+
+  // The most samples a multisample target may have here (0 or 1: no multisampling).
+  int max_samples() const;
+  // Copies colour and/or depth pixels from one target to another of the same size, resolving a
+  // multisampled source; null means the window. Rectangles in top-left-origin pixels, the whole
+  // target when `rect` is null. Leaves `dst` bound. False when GL refuses (depth buffers of
+  // different formats, say).
+  enum CopyBuffers { COPY_COLOR = 1, COPY_DEPTH = 2 };
+  bool copy_target(GlRenderTarget* src, GlRenderTarget* dst, int buffers,
+                   const ScissorRect* rect = nullptr);
 
   // Reads the bound target (origin top-left in the returned image).
   Image read_pixels(int x, int y, int width, int height) const;

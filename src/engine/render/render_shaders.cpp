@@ -77,7 +77,7 @@ uniform vec4 u_light_color_attenuation[32];
 uniform vec4 u_light_spot[32];
 uniform float u_light_spot_attenuation[32];
 
-uniform sampler2D u_shadow_map;
+uniform sampler2DShadow u_shadow_map;
 uniform int u_cascade_count;
 uniform mat4 u_cascade_matrix[4];
 uniform vec4 u_cascade_split;
@@ -88,7 +88,7 @@ uniform vec2 u_shadow_atlas_texel;
 
 uniform int u_fog_enabled;
 uniform vec3 u_fog_color;
-uniform vec2 u_fog_params;
+uniform vec3 u_fog_params;  // density, start, 1 for exponential (else squared)
 uniform int u_tonemap;
 uniform float u_exposure;
 uniform float u_white;
@@ -126,6 +126,8 @@ vec3 tonemap(vec3 c) {
   return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
 }
 
+// Percentage-closer filtering: nine taps of the hardware's bilinear depth comparison, spread by
+// the light's blur, so shadow edges are smooth gradients rather than texel steps.
 float sample_cascade(int index, vec3 world, vec3 normal) {
   vec3 offset_pos = world + normal * u_cascade_texel[index] * u_shadow_bias.y;
   vec4 p = u_cascade_matrix[index] * vec4(offset_pos, 1.0);
@@ -133,15 +135,15 @@ float sample_cascade(int index, vec3 world, vec3 normal) {
   if (c.z > 1.0) return 1.0;
   // The cascade's tile in the 2 x 2 atlas.
   vec2 tile = vec2(float(index % 2), float(index / 2)) * 0.5;
-  vec2 lo = tile + u_shadow_atlas_texel, hi = tile + 0.5 - u_shadow_atlas_texel;
-  float bias = u_shadow_bias.x * u_shadow_atlas_texel.x * 2.0;
+  vec2 lo = tile + u_shadow_atlas_texel * 1.5, hi = tile + 0.5 - u_shadow_atlas_texel * 1.5;
+  float ref = c.z - u_shadow_bias.x * u_shadow_atlas_texel.x * 2.0;
+  vec2 centre = tile + c.xy * 0.5;
+  vec2 step = u_shadow_atlas_texel * (1.0 + 1.5 * u_shadow_blur);
   float lit = 0.0;
-  float radius = 0.75 + u_shadow_blur;
   for (int y = -1; y <= 1; ++y) {
     for (int x = -1; x <= 1; ++x) {
-      vec2 uv = clamp(tile + c.xy * 0.5 + vec2(float(x), float(y)) * u_shadow_atlas_texel * radius, lo, hi);
-      float d = texture(u_shadow_map, uv).r;
-      lit += (c.z - bias <= d) ? 1.0 : 0.0;
+      vec2 uv = clamp(centre + vec2(float(x), float(y)) * step, lo, hi);
+      lit += texture(u_shadow_map, vec3(uv, ref));
     }
   }
   return lit / 9.0;
@@ -220,8 +222,8 @@ void main() {
     color = albedo * light + specular + to_linear(s.emission);
   }
   if (u_fog_enabled != 0) {
-    float d = max(length(v_world - u_camera_position) - u_fog_params.y, 0.0);
-    float f = 1.0 - exp(-(d * u_fog_params.x) * (d * u_fog_params.x));
+    float d = max(length(v_world - u_camera_position) - u_fog_params.y, 0.0) * u_fog_params.x;
+    float f = 1.0 - exp(u_fog_params.z > 0.5 ? -d : -d * d);
     color = mix(color, to_linear(u_fog_color), clamp(f, 0.0, 1.0));
   }
   frag_color = vec4(tonemap(color), u_opaque != 0 ? 1.0 : s.alpha);

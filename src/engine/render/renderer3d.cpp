@@ -51,7 +51,25 @@ void Renderer3D::release_all() {
   _sky.reset();
   _blit.reset();
   _shadow_atlas.reset();
+  _msaa_target.reset();
   _view_targets.clear();
+}
+
+GlRenderTarget* Renderer3D::msaa_target(glm::ivec2 size) {
+  if (_max_samples < 0) _max_samples = _device.max_samples();
+  const int samples = std::min(_msaa_samples, _max_samples);
+  if (samples < 2) return nullptr;
+  if (!_msaa_target || _msaa_target->width() != size.x || _msaa_target->height() != size.y ||
+      _msaa_target->samples() != samples) {
+    _msaa_target = std::make_unique<GlRenderTarget>(size.x, size.y,
+                                                    GlRenderTarget::Kind::COLOR_DEPTH, samples);
+    if (!_msaa_target->complete()) {
+      // This platform cannot multisample a target of this kind: draw without.
+      _msaa_target.reset();
+      _max_samples = 0;
+    }
+  }
+  return _msaa_target.get();
 }
 
 void Renderer3D::set_shadow_atlas_size(int pixels) {
@@ -148,8 +166,11 @@ bool Renderer3D::draw_shadows(const RenderList& list) {
   Program* prog = depth_program();
   if (!prog) return false;
   if (!_shadow_atlas) {
+    TextureOptions compare;
+    compare.filter = TextureFilter::LINEAR;
+    compare.depth_compare = true;
     _shadow_atlas = std::make_unique<GlRenderTarget>(_shadow_atlas_size, _shadow_atlas_size,
-                                                     GlRenderTarget::Kind::DEPTH_ONLY);
+                                                     GlRenderTarget::Kind::DEPTH_ONLY, 0, compare);
   }
   _device.bind_target(_shadow_atlas.get());
   _device.set_depth(true, true);
@@ -225,7 +246,8 @@ void Renderer3D::set_frame_uniforms(Program& p, const RenderList& list, int casc
   s.set("u_light_spot_attenuation", spot_att);
   s.set("u_fog_enabled", env.fog_enabled ? 1 : 0);
   s.set("u_fog_color", rgb(env.fog_color));
-  s.set("u_fog_params", glm::vec2(env.fog_density, env.fog_start));
+  s.set("u_fog_params", glm::vec3(env.fog_density, env.fog_start,
+                                  env.fog_mode == FogMode::EXPONENTIAL ? 1.0f : 0.0f));
   s.set("u_tonemap", tonemap_code(env.tonemap));
   s.set("u_exposure", env.exposure);
   s.set("u_white", env.white);
@@ -354,7 +376,9 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
 
   GlRenderTarget* out_target = _device.bound_target();
   const int cascade_count = draw_shadows(_list) ? static_cast<int>(_list.cascades.size()) : 0;
-  _device.bind_target(out_target);
+  GlRenderTarget* multisample = msaa_target(request.target_size);
+  _msaa_used = multisample ? multisample->samples() : 0;
+  _device.bind_target(multisample ? multisample : out_target);
 
   Color clear = transparent_background ? Color(0, 0, 0, 0) : _list.environment.background_color;
   _device.set_depth(true, true);
@@ -367,6 +391,16 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   draw_sky(_list);
   draw_batches(_list.overlay, cascade_count);
   draw_batches(_list.transparent, cascade_count);
+  if (multisample) {
+    // Depth goes along so what is drawn over the 3D pass (labels) still meets its surfaces; a
+    // window whose depth buffer differs in format takes the colour alone.
+    bool& depth_ok = out_target ? _depth_resolve_to_target : _depth_resolve_to_window;
+    if (!depth_ok || !_device.copy_target(multisample, out_target,
+                                          GlDevice::COPY_COLOR | GlDevice::COPY_DEPTH)) {
+      depth_ok = false;
+      _device.copy_target(multisample, out_target, GlDevice::COPY_COLOR);
+    }
+  }
 
   _device.set_blend(BlendMode::OPAQUE);
   _device.set_depth(false, true);

@@ -69,6 +69,13 @@ class Renderer3D {
   void set_time(float seconds) { _time = seconds; }
   // Side of the square shadow atlas in pixels (each cascade gets a quarter).
   void set_shadow_atlas_size(int pixels);
+  // Multisample anti-aliasing of the 3D pass: samples per pixel (4 unless changed), drawn into a
+  // multisample target and resolved into the bound one. Fewer when the platform allows fewer;
+  // off (0 or 1) when it cannot multisample at all.
+  void set_msaa_samples(int samples) { _msaa_samples = samples; }
+  int msaa_samples() const { return _msaa_samples; }
+  // The samples the last render() actually used (0 without multisampling).
+  int msaa_samples_used() const { return _msaa_used; }
   // Where ShaderMaterials' programs log their compile errors once.
   const std::vector<std::string>& shader_errors() const { return _shader_errors; }
 
@@ -82,6 +89,8 @@ class Renderer3D {
   GpuSurface* gpu_surface(const Mesh& mesh, size_t surface);
   Program* program_for(const Material* material);
   Program* depth_program();
+  // The multisample target to draw a frame of this size into, or null to draw directly.
+  GlRenderTarget* msaa_target(glm::ivec2 size);
   // Draws the list's shadow casters into the atlas; false when there is no shadow to sample.
   bool draw_shadows(const RenderList& list);
   void draw_batches(const std::vector<RenderBatch>& batches, int cascade_count);
@@ -97,6 +106,12 @@ class Renderer3D {
   uint64_t _frame = 0;
   int _shadow_atlas_size = 4096;
   std::unique_ptr<GlRenderTarget> _shadow_atlas;
+  int _msaa_samples = 4;
+  int _msaa_used = 0;
+  int _max_samples = -1;  // asked of the device once
+  std::unique_ptr<GlRenderTarget> _msaa_target;
+  bool _depth_resolve_to_window = true;
+  bool _depth_resolve_to_target = true;
   std::map<std::pair<uint64_t, size_t>, std::unique_ptr<GpuSurface>> _surfaces;
   std::map<std::string, std::unique_ptr<Program>> _programs;
   std::unique_ptr<GlShader> _sky;
