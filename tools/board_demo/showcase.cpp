@@ -239,13 +239,33 @@ Showcase build_showcase(const Stage& stage, glm::ivec2 viewport) {
       std::remove_if(buildings.begin(), buildings.end(),
                      [](const std::string& p) { return p.find("Tiles_2x1") != std::string::npos; }),
       buildings.end());
+  // A biome board shows its own kit: houses, woods, landmarks, obstacles and terrain pieces.
+  std::vector<std::string> biome_pieces;
+  if (!s.current_biome.empty()) {
+    for (const char* role : {"casa", "bosque", "casa", "marco", "casa", "obstaculo", "terreno"}) {
+      biome_pieces.push_back(
+          BiomeProfiles::asset_path("biome:" + s.current_biome + "/" + role + ".glb"));
+    }
+  }
   size_t next = 0;
   for (size_t i = 0; i < walls.size(); ++i) {
     if (used[i]) continue;
-    const std::string& path = buildings[next++ % buildings.size()];
     GridCell cell = walls[i];
-    place_kit_model(*view, *root, path, cell,
-                    "Obstacle_" + std::to_string(cell.row) + "_" + std::to_string(cell.col));
+    const std::string name =
+        "Obstacle_" + std::to_string(cell.row) + "_" + std::to_string(cell.col);
+    if (!biome_pieces.empty() && next % 3 != 2) {
+      auto piece =
+          view->models().instantiate_model(biome_pieces[next++ % biome_pieces.size()], name);
+      if (piece) {
+        view->models().apply_city_vehicle_material(piece.get());
+        glm::vec3 at = s.world(cell);
+        at.y = float(board::KIT_TILE_Y);
+        piece->set_position(at);
+        root->add_child(std::move(piece));
+        continue;
+      }
+    }
+    place_kit_model(*view, *root, buildings[next++ % buildings.size()], cell, name);
   }
 
   // Pickups: kit items on the top road, the procedural tokens on the left road.

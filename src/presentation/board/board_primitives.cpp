@@ -143,8 +143,8 @@ GridCell BoardPrimitives::player_lane_heading(GridCell heading, const Json& rout
 }
 
 GridCell BoardPrimitives::player_lane_heading(const VelmorSession& session) {
-  return player_lane_heading(session.heading, json::get_array(session.level, "route"),
-                             session.route_cursor);
+  return player_lane_heading(session.heading(), json::get_array(session.level(), "route"),
+                             session.route_cursor());
 }
 
 }  // namespace velmor

@@ -204,6 +204,7 @@ void BoardStage::apply_biome_environment() {
   if (_state.current_lighting == "mist") {
     env->fog_enabled = true;
     env->fog_color = rgb(0xBDC7C3);
+    env->fog_mode = FogMode::EXPONENTIAL;
     env->fog_density = 0.004f;
     env->fog_start = 0.0f;
     if (sun) sun->energy *= 0.74f;
