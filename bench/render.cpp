@@ -1,7 +1,9 @@
-// A 15 x 15 board-like scene drawn offscreen at 1280 x 800 with sun shadows: 225 tiles, 300
-// props and 20 cars, each its own MeshInstance3D, so the numbers show what automatic instancing
-// of identical mesh + material pairs buys. Reports frame time and draw calls per frame, and on its
-// own the GL-free part of a frame (walking, culling, batching, lights and shadow cascades).
+// A 15 x 15 board-like scene drawn offscreen at 1280 x 800 with sun shadows and 4x multisampling:
+// 225 tiles, 300 props and 20 cars, each its own MeshInstance3D, so the numbers show what
+// automatic instancing of identical mesh + material pairs buys. Tiles and props stand in a STATIC
+// branch, as a built board does; the cars drive a little every frame, so each frame redraws their
+// shadows over the kept still ones. Reports frame time and draw calls per frame, and on its own
+// the GL-free part of a frame (walking, culling, batching, lights and shadow cascades).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -34,8 +36,15 @@ MeshArrays moved(MeshArrays a, glm::vec3 by) {
   return a;
 }
 
-std::unique_ptr<Node> build_board() {
-  auto world = std::make_unique<Node>("Board");
+struct BenchBoard {
+  std::unique_ptr<Node> world;
+  std::vector<Node3D*> cars;
+};
+
+BenchBoard build_board() {
+  BenchBoard out;
+  out.world = std::make_unique<Node>("Board");
+  Node* world = out.world.get();
   auto env = std::make_shared<Environment>();
   env->background = BackgroundMode::SKY;
   env->ambient_color = hex("#dceaf6");
@@ -83,12 +92,14 @@ std::unique_ptr<Node> build_board() {
                  {moved(primitives::box({0.38f, 0.16f, 0.4f}), {0, 0.38f, -0.05f}), "#2c3e50"},
                  {wheels, "#1b1b1b"}});
 
+  auto* still = world->make_child<Node3D>("Still");
+  still->set_motion_hint(MotionHint::STATIC);
   int tiles = 0;
   for (int r = 0; r < 15; ++r) {
     for (int c = 0; c < 15; ++c) {
       bool road_r = r % 4 == 1, road_c = c % 4 == 1;
       auto& mesh = road_r && road_c ? crossing : (road_r || road_c ? straight : grass);
-      auto* t = world->make_child<MeshInstance3D>("Tile", mesh);
+      auto* t = still->make_child<MeshInstance3D>("Tile", mesh);
       t->set_position({(c - 7) * 2.0f, 0.175f, (r - 7) * 2.0f});
       if (road_r && !road_c) t->set_rotation_degrees({0, 90, 0});
       ++tiles;
@@ -99,7 +110,7 @@ std::unique_ptr<Node> build_board() {
   for (int i = 0; placed < 300; ++i) {
     int r = (i * 7) % 15, c = (i * 11 + i / 15) % 15;
     if (r % 4 == 1 || c % 4 == 1) continue;
-    auto* p = world->make_child<MeshInstance3D>("Prop", *props[placed % 5]);
+    auto* p = still->make_child<MeshInstance3D>("Prop", *props[placed % 5]);
     float jx = ((i * 37) % 10) / 10.0f - 0.5f, jz = ((i * 53) % 10) / 10.0f - 0.5f;
     p->set_position({(c - 7) * 2.0f + jx * 1.4f, 0.35f, (r - 7) * 2.0f + jz * 1.4f});
     p->set_rotation_degrees({0, float((i * 47) % 360), 0});
@@ -107,14 +118,25 @@ std::unique_ptr<Node> build_board() {
   }
   for (int i = 0; i < 20; ++i) {
     auto* v = world->make_child<MeshInstance3D>("Car", car);
+    v->set_motion_hint(MotionHint::MOVING);
     int lane = i % 4;
     v->set_position({(lane * 4 - 6) * 2.0f + 0.24f, 0.36f, (i - 10) * 1.3f});
+    out.cars.push_back(v);
   }
   auto* cam = world->make_child<Camera3D>("Camera");
   cam->set_orthogonal(30.0f, 0.05f, 200.0f);
   cam->look_at_from_position({0, 20, 20}, {0, 0, 0});
   cam->make_current();
-  return world;
+  return out;
+}
+
+// The cars' next step along their lanes (they wrap around the board).
+void drive(BenchBoard& board) {
+  for (Node3D* car : board.cars) {
+    glm::vec3 p = car->position();
+    p.z = p.z > 13.0f ? -13.0f : p.z + 0.05f;
+    car->set_position(p);
+  }
 }
 
 void BM_BoardFrame(benchmark::State& state) {
@@ -133,38 +155,47 @@ void BM_BoardFrame(benchmark::State& state) {
   {
     Renderer3D renderer(device);
     renderer.set_shadow_atlas_size(static_cast<int>(state.range(0)));
+    renderer.set_msaa_samples(static_cast<int>(state.range(1)));
     GlRenderTarget target(1280, 800);
     device.bind_target(&target);
-    auto world = build_board();
-    renderer.render(world.get());  // first frame uploads meshes and compiles programs
+    BenchBoard board = build_board();
+    renderer.render(board.world.get());  // first frame uploads meshes and compiles programs
     glFinish();
     for (auto _ : state) {
-      renderer.render(world.get());
+      drive(board);
+      renderer.render(board.world.get());
       glFinish();
     }
     const RenderStats& s = renderer.stats();
     state.counters["draw_calls"] = s.draw_calls;
     state.counters["shadow_draw_calls"] = s.shadow_draw_calls;
+    state.counters["msaa"] = renderer.msaa_samples_used();
     state.counters["batches"] = s.batches;
     state.counters["objects"] = 545;
     state.SetLabel(device.renderer_name());
     device.bind_target(nullptr);
   }
 }
-BENCHMARK(BM_BoardFrame)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Shadow atlas size, multisample count.
+BENCHMARK(BM_BoardFrame)
+    ->Args({4096, 4})
+    ->Args({2048, 4})
+    ->Args({4096, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_BoardRenderList(benchmark::State& state) {
-  auto world = build_board();
+  BenchBoard board = build_board();
   RenderListBuilder builder;
   RenderList list;
   RenderListRequest request;
   request.target_size = {1280, 800};
   for (auto _ : state) {
-    builder.build(world.get(), request, list);
+    builder.build(board.world.get(), request, list);
     benchmark::DoNotOptimize(list.opaque.data());
   }
   size_t casters = 0;
-  for (const ShadowCascade& c : list.cascades) casters += c.casters.size();
+  for (const ShadowCascade& c : list.cascades) casters += c.casters.size() + c.still_casters.size();
   state.counters["batches"] =
       static_cast<double>(list.opaque.size() + list.overlay.size() + list.transparent.size());
   state.counters["shadow_batches"] = static_cast<double>(casters);

@@ -65,7 +65,10 @@ std::shared_ptr<ShaderMaterial> KitMaterials::make_shader_material(std::string_v
 }
 
 std::shared_ptr<Material> KitMaterials::city_vertex_colors() {
-  return shared_material(CityKit::VERTEX_COLOR_MATERIAL);
+  std::shared_ptr<Material> m = shared_material(CityKit::VERTEX_COLOR_MATERIAL);
+  // The kit is painted matte; leaving its highlights out spares most of the board their cost.
+  m->specular = false;
+  return m;
 }
 std::shared_ptr<Material> KitMaterials::city_street() {
   return shared_material(CITY_STREET_SHADER);

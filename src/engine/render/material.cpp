@@ -15,7 +15,7 @@ namespace {
 std::atomic<uint64_t> g_next_material_id{1};
 }
 
-Material::Material() : _id(g_next_material_id++) {}
+Material::Id::Id() : value(g_next_material_id++) {}
 
 namespace {
 
@@ -94,6 +94,8 @@ std::shared_ptr<ShaderMaterial> ShaderMaterial::from_source(std::string name, st
         m->no_depth_test = true;
       } else if (w == "no_shadow") {
         m->casts_shadow = false;
+      } else if (w == "matte") {
+        m->specular = false;
       } else if (w.rfind("priority=", 0) == 0) {
         m->render_priority = std::atoi(w.c_str() + 9);
       } else {

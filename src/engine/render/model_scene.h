@@ -15,6 +15,9 @@ namespace velmor {
 class ImportedMaterial : public StandardMaterial {
  public:
   std::string resource_name;
+  std::shared_ptr<Material> duplicate() const override {
+    return std::make_shared<ImportedMaterial>(*this);
+  }
 };
 
 // A loaded model turned into scene resources: one Mesh per model mesh and one material per model

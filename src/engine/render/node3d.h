@@ -8,6 +8,13 @@
 
 namespace velmor {
 
+// How often a branch changes, for the renderer's caches of what it drew: a STATIC branch keeps
+// its place, shape and look for many frames (the renderer keeps its shadows until something in it
+// changes, which it notices by itself), a MOVING one changes every frame. INHERIT takes the
+// nearest ancestor's hint; a branch with none counts as MOVING. A wrong hint costs speed, never
+// a wrong picture.
+enum class MotionHint { INHERIT, STATIC, MOVING };
+
 // A node with a 3D transform relative to its nearest Node3D ancestor (plain Nodes in between pass
 // the transform through unchanged). Rotation is Euler YXZ in radians; the degree helpers exist
 // because the board's tables are written in degrees. Holds no GPU objects.
@@ -53,6 +60,9 @@ class Node3D : public Node {
   // Visible, and so is every Node3D ancestor.
   bool is_visible_in_tree() const;
 
+  MotionHint motion_hint() const { return _motion_hint; }
+  void set_motion_hint(MotionHint hint) { _motion_hint = hint; }
+
   // Local-space bounds of what this node draws itself (empty for a plain Node3D).
   virtual Aabb local_aabb() const { return {}; }
   // World-space bounds of this node and every drawing descendant.
@@ -68,6 +78,7 @@ class Node3D : public Node {
   glm::vec3 _scale{1.0f};
   bool _euler_valid = true;
   bool _visible = true;
+  MotionHint _motion_hint = MotionHint::INHERIT;
   void rebuild_basis();
 };
 

@@ -43,7 +43,7 @@ struct RenderBatch {
 struct RenderLight {
   glm::vec3 position{0.0f};
   float range = 0.0f;
-  glm::vec3 color{0.0f};  // colour times energy
+  glm::vec3 color{0.0f};  // linear colour times energy
   float attenuation = 1.0f;
   glm::vec4 spot{0, 0, -1, -2};  // direction and cos of the half-angle; w = -2 for omni lights
   float spot_attenuation = 1.0f;
@@ -51,7 +51,7 @@ struct RenderLight {
 
 struct RenderDirectionalLight {
   glm::vec3 direction{0, 0, -1};
-  glm::vec3 color{1.0f};  // colour times energy
+  glm::vec3 color{1.0f};  // linear colour times energy
 };
 
 // One slice of the view depth with its own orthographic shadow view from the sun.
@@ -61,6 +61,10 @@ struct ShadowCascade {
   float split = 0.0f;                // far end of the slice, as view depth
   float texel = 0.0f;                // world size of one shadow-map texel
   std::vector<RenderBatch> casters;  // by mesh surface, material ignored
+  // Casters of STATIC branches, kept apart so their shadow can be drawn once and reused; the
+  // key changes whenever this cascade's view or any of these casters (mesh, place) changes.
+  std::vector<RenderBatch> still_casters;
+  uint64_t still_key = 0;
 };
 
 struct RenderList {

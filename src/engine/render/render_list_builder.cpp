@@ -48,6 +48,7 @@ struct RenderListBuilder::Item {
   glm::vec4 color;
   Aabb bounds;
   bool shadow;
+  bool still = false;  // in a STATIC branch
 };
 
 struct RenderListBuilder::Collected {
@@ -89,7 +90,23 @@ bool box_outside(const Planes& planes, const Aabb& b) {
   return false;
 }
 
-glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+// A light's colour is written as it looks (display-encoded); its energy scales the linear
+// light, so an energy above 1 brightens without pushing the colour towards white.
+glm::vec3 radiance(const Color& c, float energy) {
+  auto lin = [](float v) { return v <= 0.0f ? 0.0f : std::pow(v, 2.2f); };
+  return glm::vec3(lin(c.r), lin(c.g), lin(c.b)) * energy;
+}
+
+// FNV-1a over the bytes of what a cached shadow depends on.
+struct ShadowKey {
+  uint64_t value = 14695981039346656037ull;
+  void add_bytes(const void* data, size_t n) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  void add(uint64_t v) { add_bytes(&v, sizeof v); }
+  void add(const glm::mat4& m) { add_bytes(&m[0][0], sizeof m); }
+};
 
 // Up to eight of the frame's lights whose reach touches the box, nearest first.
 void assign_lights(const std::vector<RenderLight>& lights, const Aabb& box, RenderInstance& inst) {
@@ -119,12 +136,14 @@ RenderListBuilder::RenderListBuilder()
 
 RenderListBuilder::~RenderListBuilder() = default;
 
-void RenderListBuilder::collect(Node* node, const Transform3D& parent, Collected& out) {
+void RenderListBuilder::collect(Node* node, const Transform3D& parent, Collected& out, bool still) {
   Transform3D g = parent;
   const Material* fallback = _default_material.get();
+  const size_t first_item = out.items.size();
   if (auto* n3 = dynamic_cast<Node3D*>(node)) {
     if (!n3->visible()) return;
     g = parent * n3->transform();
+    if (n3->motion_hint() != MotionHint::INHERIT) still = n3->motion_hint() == MotionHint::STATIC;
     if (auto* cam = dynamic_cast<Camera3D*>(node)) {
       if (!out.first_camera) out.first_camera = cam;
       if (cam->is_current() && !out.current_camera) out.current_camera = cam;
@@ -179,7 +198,7 @@ void RenderListBuilder::collect(Node* node, const Transform3D& parent, Collected
       RenderLight l;
       l.position = g.origin;
       l.range = ol->range;
-      l.color = rgb(ol->color) * ol->energy;
+      l.color = radiance(ol->color, ol->energy);
       l.attenuation = ol->attenuation;
       if (auto* sl = dynamic_cast<SpotLight3D*>(node)) {
         glm::vec3 d = glm::normalize(-g.basis[2]);
@@ -191,7 +210,8 @@ void RenderListBuilder::collect(Node* node, const Transform3D& parent, Collected
   } else if (auto* we = dynamic_cast<WorldEnvironment*>(node)) {
     if (!out.environment && we->environment) out.environment = we->environment.get();
   }
-  for (size_t i = 0; i < node->child_count(); ++i) collect(node->child(i), g, out);
+  for (size_t i = first_item; i < out.items.size(); ++i) out.items[i].still = still;
+  for (size_t i = 0; i < node->child_count(); ++i) collect(node->child(i), g, out, still);
 }
 
 bool RenderListBuilder::build(Node* world, const RenderListRequest& request, RenderList& out) {
@@ -199,7 +219,7 @@ bool RenderListBuilder::build(Node* world, const RenderListRequest& request, Ren
   Collected& c = *_collected;
   c.clear();
   if (!world || request.target_size.x <= 0 || request.target_size.y <= 0) return false;
-  collect(world, Transform3D(), c);
+  collect(world, Transform3D(), c, false);
   Camera3D* camera = request.camera;
   if (!camera) camera = c.current_camera ? c.current_camera : c.first_camera;
   if (!camera) return false;
@@ -215,7 +235,7 @@ bool RenderListBuilder::build(Node* world, const RenderListRequest& request, Ren
 
   for (size_t i = 0; i < c.directional.size() && i < rs::MAX_DIRECTIONAL; ++i) {
     const DirectionalLight3D& d = *c.directional[i];
-    out.directional.push_back({d.direction(), rgb(d.color) * d.energy});
+    out.directional.push_back({d.direction(), radiance(d.color, d.energy)});
   }
   // The first visible shadow-casting directional light gets the shadow map.
   for (size_t i = 0; i < out.directional.size(); ++i) {
@@ -287,19 +307,30 @@ void RenderListBuilder::add_shadow_cascades(const Camera3D& camera, float aspect
     cascade.texel = texel;
     prev = split;
 
+    // Each cascade takes only the casters inside its own volume.
     Planes planes = frustum_planes(cascade.view_proj);
-    std::map<std::pair<uint64_t, size_t>, RenderBatch> casters;
+    std::map<std::pair<uint64_t, size_t>, RenderBatch> casters, still;
+    ShadowKey key;
+    key.add(cascade.view_proj);
     for (const Item& it : items) {
       if (!it.shadow || box_outside(planes, it.bounds)) continue;
-      RenderBatch& b = casters[{it.mesh->id(), it.surface}];
+      RenderBatch& b = (it.still ? still : casters)[{it.mesh->id(), it.surface}];
       if (!b.mesh) {
         b.mesh = it.mesh;
         b.surface = it.surface;
       }
       b.instances.push_back({it.model, it.color});
       b.bounds = b.bounds.merged(it.bounds);
+      if (it.still) {
+        key.add(it.mesh->id());
+        key.add(it.mesh->revision());
+        key.add(it.surface);
+        key.add(it.model);
+      }
     }
-    for (auto& [key, b] : casters) cascade.casters.push_back(std::move(b));
+    for (auto& [k, b] : casters) cascade.casters.push_back(std::move(b));
+    for (auto& [k, b] : still) cascade.still_casters.push_back(std::move(b));
+    cascade.still_key = key.value;
   }
   out.shadow_bias = glm::vec2(sun.shadow_bias * 4.0f, sun.shadow_normal_bias);
   out.shadow_blur = sun.shadow_blur;

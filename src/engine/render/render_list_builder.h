@@ -43,7 +43,8 @@ class RenderListBuilder {
   struct Item;
   struct Collected;
 
-  void collect(Node* node, const Transform3D& parent, Collected& out);
+  // `still`: the branch is STATIC.
+  void collect(Node* node, const Transform3D& parent, Collected& out, bool still);
   void add_shadow_cascades(const Camera3D& camera, float aspect, const DirectionalLight3D& sun,
                            int resolution, RenderList& out) const;
   void choose_lights(RenderList& out) const;

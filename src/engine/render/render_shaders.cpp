@@ -2,7 +2,8 @@
 
 namespace velmor::render_shaders {
 
-const char* const SURFACE_VERTEX = R"(
+namespace {
+const char* const SURFACE_VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -25,6 +26,21 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_tint;
 out float v_view_depth;
+#ifdef SHADOWS
+uniform mat4 u_cascade_matrix[4];
+uniform vec4 u_cascade_texel;
+uniform vec2 u_shadow_bias;
+// Where the vertex lies in each cascade's shadow map, pushed out along its normal against acne;
+// exact to interpolate, since the cascades' projections are parallel.
+out vec3 v_shadow0;
+out vec3 v_shadow1;
+out vec3 v_shadow2;
+out vec3 v_shadow3;
+vec3 cascade_position(int i, vec3 world, vec3 normal) {
+  vec4 p = u_cascade_matrix[i] * vec4(world + normal * (u_cascade_texel[i] * u_shadow_bias.y), 1.0);
+  return p.xyz / p.w;
+}
+#endif
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 w = model * vec4(a_position, 1.0);
@@ -39,11 +55,20 @@ void main() {
   v_view_depth = -(u_view * w).z;
   v_lights0 = i_lights0;
   v_lights1 = i_lights1;
+#ifdef SHADOWS
+  vec3 nw = normalize(v_normal);
+  v_shadow0 = cascade_position(0, w.xyz, nw);
+  v_shadow1 = cascade_position(1, w.xyz, nw);
+  v_shadow2 = cascade_position(2, w.xyz, nw);
+  v_shadow3 = cascade_position(3, w.xyz, nw);
+#endif
   gl_Position = u_view_proj * w;
 }
 )";
 
-namespace {
+// The surface program is compiled in variants chosen by defines (see surface_fragment): software
+// rasterisers run every branch a fragment might take, so features a draw does not use are left
+// out of its program rather than skipped at run time.
 const char* const SURFACE_HEAD = R"(
 precision highp float;
 in vec3 v_world;
@@ -59,18 +84,18 @@ out vec4 frag_color;
 uniform vec4 u_albedo;
 uniform sampler2D u_albedo_texture;
 uniform int u_vertex_color;
-uniform vec3 u_emission;
+uniform vec3 u_emission;  // as it looks; the energy scales its linear light
+uniform float u_emission_energy;
 uniform float u_roughness;
-uniform int u_unshaded;
 uniform float u_alpha_scissor;
 uniform float u_time;
 uniform vec3 u_camera_position;
 
+// Light colours arrive linear with their energy applied. Directional light 0 is the one with the
+// shadow cascades (when there are any); lights that are absent have a black colour.
 uniform vec3 u_ambient;
-uniform int u_dir_count;
 uniform vec3 u_dir_direction[4];
 uniform vec3 u_dir_color[4];
-uniform int u_shadow_light;
 // The frame's omni and spot lights; each object names up to eight of them (its instance data).
 uniform vec4 u_light_position_range[32];
 uniform vec4 u_light_color_attenuation[32];
@@ -86,10 +111,8 @@ uniform vec2 u_shadow_bias;
 uniform float u_shadow_blur;
 uniform vec2 u_shadow_atlas_texel;
 
-uniform int u_fog_enabled;
 uniform vec3 u_fog_color;
 uniform vec3 u_fog_params;  // density, start, 1 for exponential (else squared)
-uniform int u_tonemap;
 uniform float u_exposure;
 uniform float u_white;
 uniform int u_opaque;
@@ -107,7 +130,16 @@ struct SurfaceData {
   bool unshaded;
 };
 
-vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// Display-encoded colour to linear light and back, by cheap curves within a few percent of the
+// 2.2 power (pow costs many times more, and runs several times per pixel).
+vec3 to_linear(vec3 c) {
+  c = max(c, vec3(0.0));
+  return c * c * (0.7412 + 0.2588 * c);
+}
+vec3 to_display(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return 1.138 * sqrt(c) - 0.138 * c;
+}
 )";
 
 const char* const SURFACE_TAIL = R"(
@@ -117,122 +149,164 @@ vec3 tonemap_filmic_curve(vec3 x) {
 }
 vec3 tonemap(vec3 c) {
   c *= u_exposure;
-  if (u_tonemap == 1) {
-    float w = max(u_white, 1.0);
-    c = tonemap_filmic_curve(c * 2.0) / tonemap_filmic_curve(vec3(w * 11.2));
-  } else if (u_tonemap == 2) {
-    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
-  }
-  return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+#if TONEMAP == 1
+  // u_white holds the curve's value at the white point (the same for every fragment).
+  c = tonemap_filmic_curve(c * 2.0) / u_white;
+#elif TONEMAP == 2
+  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+#endif
+  return to_display(c);
 }
 
-// Percentage-closer filtering: nine taps of the hardware's bilinear depth comparison, spread by
-// the light's blur, so shadow edges are smooth gradients rather than texel steps.
-float sample_cascade(int index, vec3 world, vec3 normal) {
-  vec3 offset_pos = world + normal * u_cascade_texel[index] * u_shadow_bias.y;
-  vec4 p = u_cascade_matrix[index] * vec4(offset_pos, 1.0);
-  vec3 c = p.xyz / p.w;
-  if (c.z > 1.0) return 1.0;
+#ifdef SHADOWS
+in vec3 v_shadow0;
+in vec3 v_shadow1;
+in vec3 v_shadow2;
+in vec3 v_shadow3;
+
+// Percentage-closer filtering: four taps of the hardware's bilinear depth comparison on the
+// corners of a square widened by the light's blur, so shadow edges are smooth gradients about
+// two to three texels wide instead of texel steps. The cascade is picked by arithmetic rather
+// than a loop, so each fragment samples one cascade.
+float shadow_factor() {
+  float depth = v_view_depth;
+  bool past0 = u_cascade_count > 1 && depth > u_cascade_split.x;
+  bool past1 = u_cascade_count > 2 && depth > u_cascade_split.y;
+  bool past2 = u_cascade_count > 3 && depth > u_cascade_split.z;
+  vec3 c = past2 ? v_shadow3 : (past1 ? v_shadow2 : (past0 ? v_shadow1 : v_shadow0));
   // The cascade's tile in the 2 x 2 atlas.
-  vec2 tile = vec2(float(index % 2), float(index / 2)) * 0.5;
-  vec2 lo = tile + u_shadow_atlas_texel * 1.5, hi = tile + 0.5 - u_shadow_atlas_texel * 1.5;
+  vec2 tile = vec2(past0 != past1 || past2 ? 0.5 : 0.0, past1 ? 0.5 : 0.0);
+  vec2 lo = tile + u_shadow_atlas_texel * 2.0, hi = tile + 0.5 - u_shadow_atlas_texel * 2.0;
   float ref = c.z - u_shadow_bias.x * u_shadow_atlas_texel.x * 2.0;
   vec2 centre = tile + c.xy * 0.5;
-  vec2 step = u_shadow_atlas_texel * (1.0 + 1.5 * u_shadow_blur);
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      vec2 uv = clamp(centre + vec2(float(x), float(y)) * step, lo, hi);
-      lit += texture(u_shadow_map, vec3(uv, ref));
-    }
-  }
-  return lit / 9.0;
+  vec2 d = u_shadow_atlas_texel * (0.5 + 0.75 * u_shadow_blur);
+  float lit = texture(u_shadow_map, vec3(clamp(centre + vec2(-d.x, -d.y), lo, hi), ref));
+  lit += texture(u_shadow_map, vec3(clamp(centre + vec2(d.x, -d.y), lo, hi), ref));
+  lit += texture(u_shadow_map, vec3(clamp(centre + vec2(-d.x, d.y), lo, hi), ref));
+  lit += texture(u_shadow_map, vec3(clamp(centre + vec2(d.x, d.y), lo, hi), ref));
+  // Beyond the last cascade, or past a cascade's far side, nothing is known to shade it.
+  bool outside = depth > u_cascade_split[u_cascade_count - 1] || c.z > 1.0;
+  return outside ? 1.0 : lit * 0.25;
 }
+#endif
 
-float shadow_factor(vec3 world, vec3 normal) {
-  if (u_cascade_count <= 0) return 1.0;
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_cascade_count) break;
-    if (v_view_depth <= u_cascade_split[i]) return sample_cascade(i, world, normal);
-  }
-  return 1.0;
+vec3 highlight(vec3 n, vec3 l, vec3 view, float shine) {
+  return vec3(pow(max(dot(n, normalize(l + view)), 0.0), shine));
 }
 
 void main() {
   SurfaceData s;
   // The instance colour (multimesh entries, particles) always tints; vertex colours only when the
   // material asks for them.
+#ifdef ALBEDO_TEXTURE
   vec4 base = u_albedo * texture(u_albedo_texture, v_uv) * v_tint;
-  if (u_vertex_color != 0) base *= v_color;
+#else
+  vec4 base = u_albedo * v_tint;
+#endif
+  base *= u_vertex_color != 0 ? v_color : vec4(1.0);
   s.albedo = base.rgb;
   s.alpha = base.a;
   s.emission = u_emission;
   s.roughness = u_roughness;
-  s.normal = normalize(v_normal);
-  if (!gl_FrontFacing) s.normal = -s.normal;
+  s.normal = gl_FrontFacing ? v_normal : -v_normal;
   s.world_position = v_world;
   s.uv = v_uv;
   s.color = v_color * v_tint;
   s.time = u_time;
-  s.unshaded = u_unshaded != 0;
+#ifdef UNSHADED
+  s.unshaded = true;
+#else
+  s.unshaded = false;
+#endif
 #ifdef CUSTOM_SURFACE
   surface(s);
 #endif
+#ifdef ALPHA_SCISSOR
+  // Only cut-out materials discard: a shader that may discard loses the early depth test.
   if (s.alpha < u_alpha_scissor) discard;
+#endif
   vec3 albedo = to_linear(s.albedo);
-  vec3 color;
-  if (s.unshaded) {
-    color = albedo + to_linear(s.emission);
-  } else {
-    vec3 n = normalize(s.normal);
-    vec3 view = normalize(u_camera_position - v_world);
-    float shine = mix(96.0, 4.0, clamp(s.roughness, 0.0, 1.0));
-    float specular_strength = (1.0 - clamp(s.roughness, 0.0, 1.0)) * 0.5;
-    vec3 light = to_linear(u_ambient);
-    vec3 specular = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
-      if (i >= u_dir_count) break;
-      vec3 l = -u_dir_direction[i];
-      float ndl = max(dot(n, l), 0.0);
-      float sh = (i == u_shadow_light && ndl > 0.0) ? shadow_factor(v_world, n) : 1.0;
-      vec3 lc = to_linear(u_dir_color[i]) * sh;
-      light += lc * ndl;
-      specular += lc * pow(max(dot(n, normalize(l + view)), 0.0), shine) * specular_strength * step(0.0, ndl);
+  vec3 emission = to_linear(s.emission) * u_emission_energy;
+  vec3 color = albedo + emission;
+#ifndef UNSHADED
+  vec3 n = normalize(s.normal);
+#ifdef SHADOWS
+  float sun_shadow = shadow_factor();
+#else
+  float sun_shadow = 1.0;
+#endif
+  vec3 light = u_ambient;
+  light += u_dir_color[0] * (sun_shadow * max(dot(n, -u_dir_direction[0]), 0.0));
+  light += u_dir_color[1] * max(dot(n, -u_dir_direction[1]), 0.0);
+  light += u_dir_color[2] * max(dot(n, -u_dir_direction[2]), 0.0);
+  light += u_dir_color[3] * max(dot(n, -u_dir_direction[3]), 0.0);
+  vec3 specular = vec3(0.0);
+#ifdef SPECULAR
+  // Highlights fade out with roughness and are gone above 0.8.
+  float rough = clamp(s.roughness, 0.0, 1.0);
+  float strength = rough < 0.8 ? (1.0 - rough) * 0.5 : 0.0;
+  float shine = mix(96.0, 4.0, rough);
+  vec3 view = normalize(u_camera_position - v_world);
+  specular += u_dir_color[0] * sun_shadow * highlight(n, -u_dir_direction[0], view, shine) *
+              (strength * step(0.0, dot(n, -u_dir_direction[0])));
+  specular += u_dir_color[1] * highlight(n, -u_dir_direction[1], view, shine) *
+              (strength * step(0.0, dot(n, -u_dir_direction[1])));
+#endif
+#ifdef LOCAL_LIGHTS
+  for (int k = 0; k < 8; ++k) {
+    int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
+    if (i < 0) break;
+    vec3 to_light = u_light_position_range[i].xyz - v_world;
+    float dist = length(to_light);
+    float range = u_light_position_range[i].w;
+    vec3 l = to_light / max(dist, 0.0001);
+    float fall = pow(max(1.0 - dist / range, 0.0), u_light_color_attenuation[i].w);
+    vec4 spot = u_light_spot[i];
+    if (spot.w > -1.5) {
+      float cd = dot(-l, spot.xyz);
+      float edge = clamp((cd - spot.w) / max(1.0 - spot.w, 0.0001), 0.0, 1.0);
+      fall *= pow(edge, max(u_light_spot_attenuation[i], 0.01));
     }
-    for (int k = 0; k < 8; ++k) {
-      int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
-      if (i < 0) break;
-      vec3 to_light = u_light_position_range[i].xyz - v_world;
-      float dist = length(to_light);
-      float range = u_light_position_range[i].w;
-      if (dist >= range) continue;
-      vec3 l = to_light / max(dist, 0.0001);
-      float fall = pow(max(1.0 - dist / range, 0.0), u_light_color_attenuation[i].w);
-      vec4 spot = u_light_spot[i];
-      if (spot.w > -1.5) {
-        float cd = dot(-l, spot.xyz);
-        float edge = clamp((cd - spot.w) / max(1.0 - spot.w, 0.0001), 0.0, 1.0);
-        fall *= pow(edge, max(u_light_spot_attenuation[i], 0.01));
-      }
-      float ndl = max(dot(n, l), 0.0);
-      vec3 lc = to_linear(u_light_color_attenuation[i].rgb) * fall;
-      light += lc * ndl;
-      specular += lc * pow(max(dot(n, normalize(l + view)), 0.0), shine) * specular_strength * step(0.0, ndl);
-    }
-    color = albedo * light + specular + to_linear(s.emission);
+    float ndl = max(dot(n, l), 0.0);
+    vec3 lc = u_light_color_attenuation[i].rgb * fall;
+    light += lc * ndl;
+#ifdef SPECULAR
+    specular += lc * highlight(n, l, view, shine) * (strength * step(0.0, dot(n, l)));
+#endif
   }
-  if (u_fog_enabled != 0) {
-    float d = max(length(v_world - u_camera_position) - u_fog_params.y, 0.0) * u_fog_params.x;
-    float f = 1.0 - exp(u_fog_params.z > 0.5 ? -d : -d * d);
-    color = mix(color, to_linear(u_fog_color), clamp(f, 0.0, 1.0));
-  }
+#endif
+  vec3 lit = albedo * light + specular + emission;
+  color = s.unshaded ? color : lit;
+#endif
+#ifdef FOG
+  float d = max(length(v_world - u_camera_position) - u_fog_params.y, 0.0) * u_fog_params.x;
+  float f = 1.0 - exp(u_fog_params.z > 0.5 ? -d : -d * d);
+  color = mix(color, u_fog_color, clamp(f, 0.0, 1.0));
+#endif
   frag_color = vec4(tonemap(color), u_opaque != 0 ? 1.0 : s.alpha);
 }
 )";
 }  // namespace
 
-std::string surface_fragment(const std::string& custom) {
-  std::string out = SURFACE_HEAD;
+std::string surface_vertex(const SurfaceVariant& v) {
+  std::string out = v.shadows ? "#define SHADOWS 1\n" : "";
+  return out + SURFACE_VERTEX_SOURCE;
+}
+
+std::string surface_fragment(const std::string& custom, const SurfaceVariant& v) {
+  std::string out;
+  auto define = [&](bool on, const char* name) {
+    if (on) out += std::string("#define ") + name + " 1\n";
+  };
+  define(v.alpha_scissor, "ALPHA_SCISSOR");
+  define(v.albedo_texture, "ALBEDO_TEXTURE");
+  define(v.unshaded, "UNSHADED");
+  define(v.specular, "SPECULAR");
+  define(v.local_lights, "LOCAL_LIGHTS");
+  define(v.shadows, "SHADOWS");
+  define(v.fog, "FOG");
+  out += "#define TONEMAP " + std::to_string(v.tonemap) + "\n";
+  out += SURFACE_HEAD;
   if (!custom.empty()) {
     out += "#define CUSTOM_SURFACE 1\n#line 1 1\n";
     out += custom;
@@ -240,6 +314,14 @@ std::string surface_fragment(const std::string& custom) {
   }
   out += SURFACE_TAIL;
   return out;
+}
+
+std::string SurfaceVariant::key() const {
+  std::string k = "v";
+  for (bool b : {alpha_scissor, albedo_texture, unshaded, specular, local_lights, shadows, fog}) {
+    k += b ? '1' : '0';
+  }
+  return k + std::to_string(tonemap);
 }
 
 const char* const DEPTH_VERTEX = R"(
@@ -261,21 +343,12 @@ out vec4 frag_color;
 void main() { frag_color = vec4(1.0); }
 )";
 
+// The sky's colour changes slowly across the view, so it is worked out at the corners of a grid
+// of SKY_GRID x SKY_GRID cells over the screen and blended between them: each pixel then costs
+// one interpolated colour.
 const char* const SKY_VERTEX = R"(
-out vec2 v_ndc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const SKY_FRAGMENT = R"(
-precision highp float;
-in vec2 v_ndc;
-out vec4 frag_color;
 uniform mat4 u_inverse_view_proj;
-uniform vec3 u_sky_top;
+uniform vec3 u_sky_top;  // linear
 uniform vec3 u_sky_horizon;
 uniform vec3 u_ground_bottom;
 uniform vec3 u_ground_horizon;
@@ -283,24 +356,39 @@ uniform float u_energy;
 uniform int u_tonemap;
 uniform float u_exposure;
 uniform float u_white;
-vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+const int SKY_GRID = 16;
+out vec3 v_color;
 vec3 filmic(vec3 x) {
   const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
   return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
 }
 void main() {
-  vec4 a = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
+  // Six corners per cell: two triangles.
+  int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+  int cx = cell % SKY_GRID, cy = cell / SKY_GRID;
+  int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  vec2 p = vec2(float(cx + dx), float(cy + dy)) / float(SKY_GRID) * 2.0 - 1.0;
+  vec4 a = u_inverse_view_proj * vec4(p, -1.0, 1.0);
+  vec4 b = u_inverse_view_proj * vec4(p, 1.0, 1.0);
   vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
   float y = dir.y;
   vec3 c;
-  if (y >= 0.0) c = mix(to_linear(u_sky_horizon), to_linear(u_sky_top), pow(y, 0.6));
-  else c = mix(to_linear(u_ground_horizon), to_linear(u_ground_bottom), pow(-y, 0.4));
+  if (y >= 0.0) c = mix(u_sky_horizon, u_sky_top, pow(y, 0.6));
+  else c = mix(u_ground_horizon, u_ground_bottom, pow(-y, 0.4));
   c *= u_energy * u_exposure;
   if (u_tonemap == 1) c = filmic(c * 2.0) / filmic(vec3(max(u_white, 1.0) * 11.2));
   else if (u_tonemap == 2) c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
-  frag_color = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+  v_color = pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+  gl_Position = vec4(p, 1.0, 1.0);
 }
+)";
+
+const char* const SKY_FRAGMENT = R"(
+precision highp float;
+in vec3 v_color;
+out vec4 frag_color;
+void main() { frag_color = vec4(v_color, 1.0); }
 )";
 
 const char* const BLIT_VERTEX = R"(

@@ -1,6 +1,7 @@
 #include "engine/render/renderer3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/matrix.hpp>
 
 #include "engine/core/log.h"
@@ -27,6 +28,10 @@ struct Renderer3D::Program {
 namespace {
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 linear(const Color& c) {
+  auto lin = [](float v) { return v <= 0.0f ? 0.0f : std::pow(v, 2.2f); };
+  return {lin(c.r), lin(c.g), lin(c.b)};
+}
 
 int tonemap_code(ToneMapper t) {
   switch (t) {
@@ -51,6 +56,10 @@ void Renderer3D::release_all() {
   _sky.reset();
   _blit.reset();
   _shadow_atlas.reset();
+  _still_shadow.reset();
+  _still_keys.clear();
+  _moving_rects.clear();
+  _still_in_copy = false;
   _msaa_target.reset();
   _view_targets.clear();
 }
@@ -74,7 +83,13 @@ GlRenderTarget* Renderer3D::msaa_target(glm::ivec2 size) {
 
 void Renderer3D::set_shadow_atlas_size(int pixels) {
   pixels = std::clamp(pixels, 256, 8192);
-  if (pixels != _shadow_atlas_size) _shadow_atlas.reset();
+  if (pixels != _shadow_atlas_size) {
+    _shadow_atlas.reset();
+    _still_shadow.reset();
+    _still_keys.clear();
+    _moving_rects.clear();
+    _still_in_copy = false;
+  }
   _shadow_atlas_size = pixels;
 }
 
@@ -116,18 +131,28 @@ Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) 
   return slot.get();
 }
 
-Renderer3D::Program* Renderer3D::program_for(const Material* material) {
+Renderer3D::Program* Renderer3D::program_for(const Material* material,
+                                             const render_shaders::SurfaceVariant& variant) {
   auto* custom = dynamic_cast<const ShaderMaterial*>(material);
-  std::string key = custom ? "custom:" + custom->name() + "\n" + custom->source() : "standard";
+  // A custom surface's key is its source; worked out once per material rather than per draw.
+  const std::string* base = &_standard_key;
+  if (custom) {
+    std::string& k = _material_keys[material->id()];
+    if (k.empty()) k = "custom:" + custom->name() + "\n" + custom->source();
+    base = &k;
+  }
+  std::string key = *base + "\n" + variant.key();
   auto it = _programs.find(key);
   if (it != _programs.end()) {
     if (it->second->shader) return it->second.get();
-    return program_for(nullptr);  // failed once: the standard surface stands in
+    // Failed once: the standard surface stands in.
+    return custom ? program_for(nullptr, variant) : nullptr;
   }
   auto prog = std::make_unique<Program>();
   std::string error;
-  prog->shader = GlShader::create(rs::SURFACE_VERTEX,
-                                  rs::surface_fragment(custom ? custom->source() : ""), &error);
+  prog->shader =
+      GlShader::create(rs::surface_vertex(variant),
+                       rs::surface_fragment(custom ? custom->source() : "", variant), &error);
   if (!prog->shader) {
     std::string msg =
         (custom ? "shader material " + custom->name() : std::string("surface")) + ": " + error;
@@ -140,7 +165,7 @@ Renderer3D::Program* Renderer3D::program_for(const Material* material) {
   }
   Program* raw = prog.get();
   _programs.emplace(key, std::move(prog));
-  if (!raw->shader) return custom ? program_for(nullptr) : nullptr;
+  if (!raw->shader) return custom ? program_for(nullptr, variant) : nullptr;
   return raw;
 }
 
@@ -161,38 +186,125 @@ void Renderer3D::upload_instances(GpuSurface& s, const std::vector<RenderInstanc
                              instances.size());
 }
 
-bool Renderer3D::draw_shadows(const RenderList& list) {
-  if (list.cascades.empty()) return false;
-  Program* prog = depth_program();
-  if (!prog) return false;
-  if (!_shadow_atlas) {
-    TextureOptions compare;
-    compare.filter = TextureFilter::LINEAR;
-    compare.depth_compare = true;
-    _shadow_atlas = std::make_unique<GlRenderTarget>(_shadow_atlas_size, _shadow_atlas_size,
-                                                     GlRenderTarget::Kind::DEPTH_ONLY, 0, compare);
+namespace {
+
+std::unique_ptr<GlRenderTarget> make_shadow_target(int size, bool sampled) {
+  TextureOptions options;
+  if (sampled) {
+    options.filter = TextureFilter::LINEAR;
+    options.depth_compare = true;
   }
-  _device.bind_target(_shadow_atlas.get());
-  _device.set_depth(true, true);
-  _device.set_blend(BlendMode::OPAQUE);
-  _device.set_cull(CullMode::DISABLED);
-  _device.clear_depth();
-  _device.set_depth_offset(true, 1.5f, 3.0f);
-  prog->shader->use();
-  // Cascade i fills quarter (i % 2, i / 2) of the atlas, counted from its bottom-left corner.
+  return std::make_unique<GlRenderTarget>(size, size, GlRenderTarget::Kind::DEPTH_ONLY, 0, options);
+}
+
+// The atlas pixels (top-left origin) a caster instance covers in cascade `index`, with a margin
+// for the filter; empty when it covers none.
+ScissorRect caster_rect(const ShadowCascade& cascade, size_t index, int atlas, const Mesh& mesh,
+                        const glm::mat4& model) {
+  const Aabb box = mesh.aabb();
+  const glm::mat4 m = cascade.view_proj * model;
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int k = 0; k < 8; ++k) {
+    glm::vec3 corner = box.position + box.size * glm::vec3(k & 1, (k >> 1) & 1, (k >> 2) & 1);
+    glm::vec4 p = m * glm::vec4(corner, 1.0f);
+    glm::vec2 ndc = glm::vec2(p) / p.w;
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+  }
+  const int res = atlas / 2, margin = 3;
+  // GL's bottom-left origin: cascade i fills quarter (i % 2, i / 2).
+  const int ox = static_cast<int>(index % 2) * res, oy = static_cast<int>(index / 2) * res;
+  int x0 = ox + std::max(0, static_cast<int>(std::floor((lo.x * 0.5f + 0.5f) * res)) - margin);
+  int y0 = oy + std::max(0, static_cast<int>(std::floor((lo.y * 0.5f + 0.5f) * res)) - margin);
+  int x1 = ox + std::min(res, static_cast<int>(std::ceil((hi.x * 0.5f + 0.5f) * res)) + margin);
+  int y1 = oy + std::min(res, static_cast<int>(std::ceil((hi.y * 0.5f + 0.5f) * res)) + margin);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, atlas - y1, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void Renderer3D::draw_casters(const RenderList& list, bool still, Program& prog) {
   const int res = _shadow_atlas_size / 2;
   for (size_t i = 0; i < list.cascades.size(); ++i) {
     const ShadowCascade& cascade = list.cascades[i];
+    const auto& batches = still ? cascade.still_casters : cascade.casters;
+    if (batches.empty()) continue;
     _device.set_viewport(static_cast<int>(i % 2) * res,
                          _shadow_atlas_size - res - static_cast<int>(i / 2) * res, res, res);
-    prog->shader->set("u_view_proj", cascade.view_proj);
-    for (const RenderBatch& b : cascade.casters) {
+    prog.shader->set("u_view_proj", cascade.view_proj);
+    for (const RenderBatch& b : batches) {
       GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
       upload_instances(*surface, b.instances);
       surface->buffer->draw_instanced();
       ++_stats.shadow_draw_calls;
     }
   }
+}
+
+// Shadows of STATIC branches are drawn only when their cascade's view or casters change. Until
+// then the atlas keeps them: moving casters are drawn over them each frame, and the few pixels a
+// moving caster covered are put back from a copy of the still shadows the next frame.
+bool Renderer3D::draw_shadows(const RenderList& list) {
+  if (list.cascades.empty()) return false;
+  Program* prog = depth_program();
+  if (!prog) return false;
+  if (!_shadow_atlas) {
+    _shadow_atlas = make_shadow_target(_shadow_atlas_size, true);
+    _still_shadow.reset();
+    _still_keys.clear();
+  }
+  std::vector<uint64_t> keys;
+  bool moving = false;
+  for (const ShadowCascade& c : list.cascades) {
+    keys.push_back(c.still_key);
+    moving |= !c.casters.empty();
+  }
+  const bool still_changed = keys != _still_keys;
+  _device.set_blend(BlendMode::OPAQUE);
+  _device.set_cull(CullMode::DISABLED);
+  _device.set_depth_offset(true, 1.5f, 3.0f);
+  prog->shader->use();
+  auto draw_still = [&](GlRenderTarget* target) {
+    _device.bind_target(target);
+    _device.set_depth(true, true);
+    _device.clear_depth();
+    draw_casters(list, true, *prog);
+    ++_stats.shadow_still_redraws;
+  };
+  if (!moving) {
+    // Nothing moves: the atlas holds the still shadows alone.
+    if (still_changed || !_moving_rects.empty() || _still_in_copy) {
+      draw_still(_shadow_atlas.get());
+      _still_in_copy = false;
+      _moving_rects.clear();
+    }
+  } else {
+    if (still_changed || !_still_in_copy) {
+      if (!_still_shadow) _still_shadow = make_shadow_target(_shadow_atlas_size, false);
+      draw_still(_still_shadow.get());
+      _device.copy_target(_still_shadow.get(), _shadow_atlas.get(), GlDevice::COPY_DEPTH);
+      _still_in_copy = true;
+    } else {
+      for (const ScissorRect& r : _moving_rects) {
+        _device.copy_target(_still_shadow.get(), _shadow_atlas.get(), GlDevice::COPY_DEPTH, &r);
+      }
+    }
+    _moving_rects.clear();
+    _device.bind_target(_shadow_atlas.get());
+    _device.set_depth(true, true);
+    prog->shader->use();
+    draw_casters(list, false, *prog);
+    for (size_t i = 0; i < list.cascades.size(); ++i) {
+      for (const RenderBatch& b : list.cascades[i].casters) {
+        for (const RenderInstance& inst : b.instances) {
+          ScissorRect r = caster_rect(list.cascades[i], i, _shadow_atlas_size, *b.mesh, inst.model);
+          if (r.width > 0) _moving_rects.push_back(r);
+        }
+      }
+    }
+  }
+  _still_keys = std::move(keys);
   _device.set_depth_offset(false);
   return true;
 }
@@ -206,16 +318,19 @@ void Renderer3D::set_frame_uniforms(Program& p, const RenderList& list, int casc
   s.set("u_view", list.view);
   s.set("u_camera_position", list.camera_position);
   s.set("u_time", _time);
-  s.set("u_ambient", rgb(env.ambient_color) * env.ambient_energy);
-  std::vector<glm::vec3> dirs, colors;
-  for (const RenderDirectionalLight& d : list.directional) {
-    dirs.push_back(d.direction);
-    colors.push_back(d.color);
+  s.set("u_ambient", linear(env.ambient_color) * env.ambient_energy);
+  // The light with the cascades goes first; absent lights shine black.
+  std::vector<glm::vec3> dirs(rs::MAX_DIRECTIONAL, glm::vec3(0, -1, 0));
+  std::vector<glm::vec3> colors(rs::MAX_DIRECTIONAL, glm::vec3(0.0f));
+  size_t slot = list.shadow_light >= 0 ? 1 : 0;
+  for (size_t i = 0; i < list.directional.size() && i < dirs.size(); ++i) {
+    size_t k = static_cast<int>(i) == list.shadow_light ? 0 : slot++;
+    if (k >= dirs.size()) continue;
+    dirs[k] = list.directional[i].direction;
+    colors[k] = list.directional[i].color;
   }
-  s.set("u_dir_count", static_cast<int>(dirs.size()));
   s.set("u_dir_direction", dirs);
   s.set("u_dir_color", colors);
-  s.set("u_shadow_light", list.shadow_light);
   s.set("u_cascade_count", cascade_count);
   if (cascade_count > 0) {
     std::vector<glm::mat4> matrices(rs::MAX_CASCADES, glm::mat4(1.0f));
@@ -244,13 +359,16 @@ void Renderer3D::set_frame_uniforms(Program& p, const RenderList& list, int casc
   s.set("u_light_color_attenuation", color_att);
   s.set("u_light_spot", spot);
   s.set("u_light_spot_attenuation", spot_att);
-  s.set("u_fog_enabled", env.fog_enabled ? 1 : 0);
-  s.set("u_fog_color", rgb(env.fog_color));
+  s.set("u_fog_color", linear(env.fog_color));
   s.set("u_fog_params", glm::vec3(env.fog_density, env.fog_start,
                                   env.fog_mode == FogMode::EXPONENTIAL ? 1.0f : 0.0f));
-  s.set("u_tonemap", tonemap_code(env.tonemap));
   s.set("u_exposure", env.exposure);
-  s.set("u_white", env.white);
+  // The filmic curve's value at the white point, worked out once instead of per fragment.
+  auto filmic = [](float x) {
+    const float A = 0.22f, B = 0.30f, C = 0.10f, D = 0.20f, E = 0.01f, F = 0.30f;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+  };
+  s.set("u_white", filmic(std::max(env.white, 1.0f) * 11.2f));
 }
 
 void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
@@ -260,7 +378,8 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
   if (std_mat) {
     s.set("u_albedo", std_mat->albedo.to_vec4());
     s.set("u_vertex_color", std_mat->vertex_color ? 1 : 0);
-    s.set("u_emission", rgb(std_mat->emission) * std_mat->emission_energy);
+    s.set("u_emission", rgb(std_mat->emission));
+    s.set("u_emission_energy", std_mat->emission_energy);
     s.set("u_roughness", std_mat->roughness);
     s.set("u_uv_scale", std_mat->uv_scale);
     if (std_mat->albedo_texture) albedo_tex = std_mat->albedo_texture->gl_texture();
@@ -268,11 +387,11 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
     s.set("u_albedo", glm::vec4(1));
     s.set("u_vertex_color", 1);
     s.set("u_emission", glm::vec3(0));
+    s.set("u_emission_energy", 1.0f);
     s.set("u_roughness", 1.0f);
     s.set("u_uv_scale", glm::vec2(1));
   }
   albedo_tex->bind(0);
-  s.set("u_unshaded", m->unshaded ? 1 : 0);
   s.set("u_alpha_scissor",
         m->transparency == Transparency::ALPHA_SCISSOR ? m->alpha_scissor_threshold : -1.0f);
   if (auto* custom = dynamic_cast<const ShaderMaterial*>(m)) {
@@ -317,13 +436,32 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
 }
 
 void Renderer3D::draw_batches(const std::vector<RenderBatch>& batches, int cascade_count) {
+  rs::SurfaceVariant frame;
+  frame.shadows = cascade_count > 0;
+  frame.fog = _list.environment.fog_enabled;
+  frame.tonemap = tonemap_code(_list.environment.tonemap);
   for (const RenderBatch& b : batches) {
-    Program* p = program_for(b.material);
+    const Material* m = b.material;
+    auto* standard = dynamic_cast<const StandardMaterial*>(m);
+    const bool custom = dynamic_cast<const ShaderMaterial*>(m) != nullptr;
+    rs::SurfaceVariant v = frame;
+    v.alpha_scissor = m->transparency == Transparency::ALPHA_SCISSOR;
+    v.albedo_texture = !custom && standard && standard->albedo_texture;
+    v.unshaded = m->unshaded;
+    // Highlights fade out above roughness 0.8, so rougher standard surfaces leave them out.
+    v.specular = m->specular && (custom || (standard && standard->roughness < 0.8f));
+    for (const RenderInstance& inst : b.instances) {
+      if (inst.lights0.x >= 0.0f) {
+        v.local_lights = true;
+        break;
+      }
+    }
+    Program* p = program_for(m, v);
     if (!p) continue;
     p->shader->use();
     set_frame_uniforms(*p, _list, cascade_count);
-    set_material_uniforms(*p, b.material);
-    p->shader->set("u_opaque", b.material->is_transparent() ? 0 : 1);
+    set_material_uniforms(*p, m);
+    p->shader->set("u_opaque", m->is_transparent() ? 0 : 1);
     GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
     upload_instances(*surface, b.instances);
     surface->buffer->draw_instanced();
@@ -343,10 +481,10 @@ void Renderer3D::draw_sky(const RenderList& list) {
   const Environment& env = list.environment;
   _sky->use();
   _sky->set("u_inverse_view_proj", glm::inverse(list.view_proj));
-  _sky->set("u_sky_top", rgb(env.sky_top));
-  _sky->set("u_sky_horizon", rgb(env.sky_horizon));
-  _sky->set("u_ground_bottom", rgb(env.ground_bottom));
-  _sky->set("u_ground_horizon", rgb(env.ground_horizon));
+  _sky->set("u_sky_top", linear(env.sky_top));
+  _sky->set("u_sky_horizon", linear(env.sky_horizon));
+  _sky->set("u_ground_bottom", linear(env.ground_bottom));
+  _sky->set("u_ground_horizon", linear(env.ground_horizon));
   _sky->set("u_energy", env.sky_energy);
   _sky->set("u_tonemap", tonemap_code(env.tonemap));
   _sky->set("u_exposure", env.exposure);
@@ -355,7 +493,7 @@ void Renderer3D::draw_sky(const RenderList& list) {
   _device.set_depth(true, false);
   _device.set_blend(BlendMode::OPAQUE);
   _device.set_cull(CullMode::DISABLED);
-  _device.draw_without_buffers(GL_TRIANGLES, 3);
+  _device.draw_without_buffers(GL_TRIANGLES, rs::SKY_VERTICES);
 }
 
 bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* environment,
@@ -464,6 +602,7 @@ void Renderer3D::draw_texture_rect(GlTexture* texture, int x, int y, int width, 
 Image Renderer3D::capture() const { return _device.read_target(); }
 
 void Renderer3D::evict_unused() {
+  _material_keys.clear();
   for (auto it = _view_targets.begin(); it != _view_targets.end();) {
     if (it->second.owner.expired()) {
       it = _view_targets.erase(it);

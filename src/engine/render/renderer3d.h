@@ -15,6 +15,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
 #include "engine/render/render_list_builder.h"
+#include "engine/render/render_shaders.h"
 #include "engine/render/render_view.h"
 
 namespace velmor {
@@ -22,9 +23,10 @@ namespace velmor {
 struct RenderStats {
   int draw_calls = 0;  // GL draw calls of the last render (shadows included)
   int shadow_draw_calls = 0;
-  int instances = 0;  // objects drawn in the main pass
-  int batches = 0;    // instanced groups in the main pass
-  int culled = 0;     // objects outside the view
+  int shadow_still_redraws = 0;  // 1 when the still shadows were drawn anew this frame
+  int instances = 0;             // objects drawn in the main pass
+  int batches = 0;               // instanced groups in the main pass
+  int culled = 0;                // objects outside the view
 };
 
 // The forward renderer. Each frame its RenderListBuilder walks a world branch into a render list
@@ -87,12 +89,13 @@ class Renderer3D {
   struct Program;
 
   GpuSurface* gpu_surface(const Mesh& mesh, size_t surface);
-  Program* program_for(const Material* material);
+  Program* program_for(const Material* material, const render_shaders::SurfaceVariant& variant);
   Program* depth_program();
   // The multisample target to draw a frame of this size into, or null to draw directly.
   GlRenderTarget* msaa_target(glm::ivec2 size);
   // Draws the list's shadow casters into the atlas; false when there is no shadow to sample.
   bool draw_shadows(const RenderList& list);
+  void draw_casters(const RenderList& list, bool still, Program& prog);
   void draw_batches(const std::vector<RenderBatch>& batches, int cascade_count);
   void draw_sky(const RenderList& list);
   void set_material_uniforms(Program& p, const Material* m);
@@ -105,7 +108,12 @@ class Renderer3D {
   float _time = 0.0f;
   uint64_t _frame = 0;
   int _shadow_atlas_size = 4096;
-  std::unique_ptr<GlRenderTarget> _shadow_atlas;
+  std::unique_ptr<GlRenderTarget> _shadow_atlas;  // sampled by the surfaces
+  // The still shadows alone, kept while moving casters are drawn over the atlas.
+  std::unique_ptr<GlRenderTarget> _still_shadow;
+  std::vector<uint64_t> _still_keys;       // per cascade, of the still shadows in the atlas
+  std::vector<ScissorRect> _moving_rects;  // atlas pixels moving casters drew over last frame
+  bool _still_in_copy = false;
   int _msaa_samples = 4;
   int _msaa_used = 0;
   int _max_samples = -1;  // asked of the device once
@@ -114,6 +122,8 @@ class Renderer3D {
   bool _depth_resolve_to_target = true;
   std::map<std::pair<uint64_t, size_t>, std::unique_ptr<GpuSurface>> _surfaces;
   std::map<std::string, std::unique_ptr<Program>> _programs;
+  const std::string _standard_key = "standard";
+  std::unordered_map<uint64_t, std::string> _material_keys;  // custom surfaces' program keys
   std::unique_ptr<GlShader> _sky;
   std::unique_ptr<GlShader> _blit;
   struct ViewTarget {

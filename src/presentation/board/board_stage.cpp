@@ -210,11 +210,13 @@ void BoardStage::apply_biome_environment() {
     if (sun) sun->energy *= 0.74f;
   }
   node->environment = env;
-  if (auto road = KitMaterials::make_shader_material(KitMaterials::CITY_STREET_SHADER)) {
-    road->set_param("asphalt_tint", hex_or(palette->asphalt, Color(1, 1, 1)));
-    road->set_param("paint_tint", hex_or(palette->paint, Color(1, 1, 1)));
-    _state.biome_road_material = road;
+  // A copy of the shared street material, so tinting it leaves the city's streets as they are.
+  std::shared_ptr<Material> road = KitMaterials::city_street()->duplicate();
+  if (auto* shader = dynamic_cast<ShaderMaterial*>(road.get())) {
+    shader->set_param("asphalt_tint", hex_or(palette->asphalt, Color(1, 1, 1)));
+    shader->set_param("paint_tint", hex_or(palette->paint, Color(1, 1, 1)));
   }
+  _state.biome_road_material = road;
 }
 
 std::optional<BoardStage::LampSpot> BoardStage::streetlamp_spot(GridCell cell, int mask) {
