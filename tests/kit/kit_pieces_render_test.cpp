@@ -33,7 +33,8 @@ class KitRender : public ::testing::Test {
 
   // The piece alone under plain white light, so pixels show its paint (shaded by its baked
   // occlusion) on a magenta ground nothing in the kit uses.
-  Image draw(std::unique_ptr<Node3D> model, glm::ivec2 size = {120, 100}, float ambient = 0.6f) {
+  // (Energies scale linear light: 0.33 is the plain white these checks were tuned for.)
+  Image draw(std::unique_ptr<Node3D> model, glm::ivec2 size = {120, 100}, float ambient = 0.33f) {
     kit::ThumbnailWorld t = kit::thumbnail_world(std::move(model), BACKGROUND);
     for (size_t i = 0; i < t.world->child_count(); ++i) {
       if (auto* env = dynamic_cast<WorldEnvironment*>(t.world->child(i))) {

@@ -262,6 +262,8 @@ bool OffscreenGl::init(std::string* error) {
   config.vsync = false;
   if (!_platform.init(config, error)) return false;
   _renderer = std::make_unique<Renderer3D>(*_platform.gl_device());
+  // Edges are smoothed by supersampling (render), so the renderer's own multisampling is off.
+  _renderer->set_msaa_samples(0);
   _renderer->set_shadow_atlas_size(2048);
   return true;
 }

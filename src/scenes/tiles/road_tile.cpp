@@ -18,7 +18,7 @@ void override_every_mesh(Node* node, const std::shared_ptr<Material>& material) 
   for (size_t i = 0; i < node->child_count(); ++i) override_every_mesh(node->child(i), material);
 }
 
-std::string message(const char* format, int mask) {
+std::string with_mask(const char* format, int mask) {
   char text[160];
   std::snprintf(text, sizeof text, format, mask);
   return text;
@@ -81,12 +81,12 @@ void VelmorRoadTile::rebuild_model() {
   std::string path =
       model_path(mask, _finish, [&](const std::string& p) { return cache.exists(p); });
   if (path.empty() || !cache.exists(path)) {
-    log::error(message("Nenhum tile de estrada para a máscara %d.", mask));
+    log::error(with_mask("Nenhum tile de estrada para a máscara %d.", mask));
     return;
   }
   auto scene = cache.load_scene(path);
   if (!scene) {
-    log::error(message("Não foi possível instanciar o tile de estrada da máscara %d.", mask));
+    log::error(with_mask("Não foi possível instanciar o tile de estrada da máscara %d.", mask));
     return;
   }
   std::unique_ptr<Node3D> model = scene->instantiate(std::string(MODEL_NODE));
