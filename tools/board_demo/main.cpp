@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
         std::printf("probe %s %d %d\n", name.c_str(), int(p.x), int(p.y) + size.y * int(k));
       }
       const RenderStats& st = renderer.stats();
-      std::printf("draw_calls %d batches %d instances %d\n", st.draw_calls, st.batches,
-                  st.instances);
+      std::printf("draw_calls %d batches %d instances %d msaa %d\n", st.draw_calls, st.batches,
+                  st.instances, renderer.msaa_samples_used());
     }
     for (const auto& e : renderer.shader_errors()) std::fprintf(stderr, "%s\n", e.c_str());
     if (!sheet.save_png(screenshot, &error)) {

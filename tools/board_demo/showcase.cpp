@@ -162,6 +162,8 @@ Showcase build_showcase(const Stage& stage, glm::ivec2 viewport) {
   s.level = level_of(stage);
   view->apply_look(s.level);
   auto* root = view->make_child<Node3D>("Board");
+  // What a level build makes stands still; its vehicles and tokens say they move.
+  root->set_motion_hint(MotionHint::STATIC);
   s.board_root = root;
   view->models().begin_level_cache();
   build_ground(*view, *root);

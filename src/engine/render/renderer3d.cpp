@@ -60,7 +60,7 @@ void Renderer3D::release_all() {
   _still_keys.clear();
   _moving_rects.clear();
   _still_in_copy = false;
-  _msaa_target.reset();
+  _msaa_targets.clear();
   _view_targets.clear();
 }
 
@@ -68,17 +68,26 @@ GlRenderTarget* Renderer3D::msaa_target(glm::ivec2 size) {
   if (_max_samples < 0) _max_samples = _device.max_samples();
   const int samples = std::min(_msaa_samples, _max_samples);
   if (samples < 2) return nullptr;
-  if (!_msaa_target || _msaa_target->width() != size.x || _msaa_target->height() != size.y ||
-      _msaa_target->samples() != samples) {
-    _msaa_target = std::make_unique<GlRenderTarget>(size.x, size.y,
-                                                    GlRenderTarget::Kind::COLOR_DEPTH, samples);
-    if (!_msaa_target->complete()) {
-      // This platform cannot multisample a target of this kind: draw without.
-      _msaa_target.reset();
-      _max_samples = 0;
+  // One target per size in use (the window and a few views), most recently used first.
+  for (size_t i = 0; i < _msaa_targets.size(); ++i) {
+    GlRenderTarget* t = _msaa_targets[i].get();
+    if (t->width() == size.x && t->height() == size.y && t->samples() == samples) {
+      std::rotate(_msaa_targets.begin(), _msaa_targets.begin() + long(i),
+                  _msaa_targets.begin() + long(i) + 1);
+      return t;
     }
   }
-  return _msaa_target.get();
+  auto made =
+      std::make_unique<GlRenderTarget>(size.x, size.y, GlRenderTarget::Kind::COLOR_DEPTH, samples);
+  if (!made->complete()) {
+    // This platform cannot multisample a target of this kind: draw without.
+    _max_samples = 0;
+    _msaa_targets.clear();
+    return nullptr;
+  }
+  _msaa_targets.insert(_msaa_targets.begin(), std::move(made));
+  if (_msaa_targets.size() > 4) _msaa_targets.pop_back();
+  return _msaa_targets.front().get();
 }
 
 void Renderer3D::set_shadow_atlas_size(int pixels) {

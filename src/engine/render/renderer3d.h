@@ -117,7 +117,7 @@ class Renderer3D {
   int _msaa_samples = 4;
   int _msaa_used = 0;
   int _max_samples = -1;  // asked of the device once
-  std::unique_ptr<GlRenderTarget> _msaa_target;
+  std::vector<std::unique_ptr<GlRenderTarget>> _msaa_targets;
   bool _depth_resolve_to_window = true;
   bool _depth_resolve_to_target = true;
   std::map<std::pair<uint64_t, size_t>, std::unique_ptr<GpuSurface>> _surfaces;

@@ -48,6 +48,8 @@ struct BoardState {
 #endif
 
   // ---- nodes of the stage and of the current build
+  // The board root is made STATIC (MotionHint): the renderer keeps its shadows between frames.
+  // Whatever moves under it (vehicles, tokens, effects) says so with its own MOVING hint.
   NodeRef<Node3D> board_root;
   NodeRef<Node3D> planning_grid;
   NodeRef<Camera3D> camera;

@@ -52,6 +52,8 @@ Node3D* BoardVehicles::build_vehicle(const Color& color, const std::string& node
   } else {
     vehicle = build_procedural_car(color, node_name, vehicle_type);
   }
+  // Vehicles drive while the board around them stands still.
+  vehicle->set_motion_hint(MotionHint::MOVING);
   Node3D* placed = root->add_child(std::move(vehicle));
   if (is_player) attach_vehicle_details(*placed);
   return placed;

@@ -15,7 +15,10 @@ class VelmorPickupToken : public Node3D {
   static constexpr std::string_view FLOATING_NODE = "FloatingObject";
   static constexpr float FLOAT_Y = 0.54f;
 
-  explicit VelmorPickupToken(std::string name = "PickupToken") : Node3D(std::move(name)) {}
+  // It bobs and turns every frame.
+  explicit VelmorPickupToken(std::string name = "PickupToken") : Node3D(std::move(name)) {
+    set_motion_hint(MotionHint::MOVING);
+  }
 
   // Builds the token of a kind; the value is accepted for callers that pass it and changes
   // nothing. The current children are freed at the end of the frame.

@@ -230,5 +230,52 @@ TEST_F(RenderListTest, SunCascadesSplitTheShadowRangeAndHoldTheCastersTheyCover)
   EXPECT_EQ(list.directional.size(), 2u);
 }
 
+TEST_F(RenderListTest, StillBranchesCastApartAndTheirKeyChangesOnlyWithThem) {
+  auto* sun = world->make_child<DirectionalLight3D>("Sun");
+  sun->set_rotation_degrees({-60, 0, 0});
+  sun->shadow_enabled = true;
+  sun->shadow_splits = 2;
+  sun->shadow_max_distance = 30.0f;
+  auto cube = primitives::make_mesh(primitives::box({1, 1, 1}));
+  auto block = primitives::make_mesh(primitives::box({1, 1, 1}));
+  auto* still = world->make_child<Node3D>("Still");
+  still->set_motion_hint(MotionHint::STATIC);
+  MeshInstance3D* house = place(block, {0, 0, -4}, still);
+  MeshInstance3D* car = place(cube, {1, 0, -4}, still);
+  car->set_motion_hint(MotionHint::MOVING);          // a moving node inside a still branch
+  MeshInstance3D* loose = place(cube, {-1, 0, -4});  // no hint: moving
+
+  auto count = [](const std::vector<RenderBatch>& batches) {
+    size_t n = 0;
+    for (const RenderBatch& b : batches) n += b.instances.size();
+    return n;
+  };
+  auto keys = [](const RenderList& list) {
+    std::vector<uint64_t> k;
+    for (const ShadowCascade& c : list.cascades) k.push_back(c.still_key);
+    return k;
+  };
+  RenderList first = build();
+  ASSERT_FALSE(first.cascades.empty());
+  EXPECT_EQ(count(first.cascades[0].still_casters), 1u);
+  EXPECT_EQ(count(first.cascades[0].casters), 2u);
+  // Moving casters move freely without touching the still key.
+  car->set_position({1, 0, -5});
+  loose->set_position({-1, 0, -3});
+  EXPECT_EQ(keys(build()), keys(first));
+  // A still caster that moves, changes shape or goes, or a new view, changes it.
+  house->set_position({0, 0, -4.5f});
+  std::vector<uint64_t> moved = keys(build());
+  EXPECT_NE(moved, keys(first));
+  block->add_surface(primitives::box({0.5f, 2, 0.5f}));  // the house gets a chimney
+  std::vector<uint64_t> edited = keys(build());
+  EXPECT_NE(edited, moved);
+  house->set_visible(false);
+  EXPECT_NE(keys(build()), edited);
+  house->set_visible(true);
+  camera->set_position({0, 0, 1});
+  EXPECT_NE(keys(build()), edited);
+}
+
 }  // namespace
 }  // namespace velmor

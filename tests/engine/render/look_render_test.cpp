@@ -1,0 +1,248 @@
+// How the renderer lights a scene: shadows from the first frame with soft edges and lit shade,
+// multisampled edges, still shadows kept across frames without changing the picture, light
+// energies and exponential fog.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/light3d.h"
+#include "engine/render/mesh_instance3d.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/renderer3d.h"
+
+namespace velmor {
+namespace {
+
+constexpr int SIZE = 128;
+
+class LookTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    _platform = new SdlPlatform();
+    PlatformConfig config;
+    config.hidden = true;
+    config.vsync = false;
+    config.window_size = {64, 64};
+    std::string error;
+    if (!_platform->init(config, &error)) {
+      delete _platform;
+      _platform = nullptr;
+      FAIL() << error;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete _platform;
+    _platform = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(_platform, nullptr);
+    device = _platform->gl_device();
+    target = std::make_unique<GlRenderTarget>(SIZE, SIZE);
+  }
+  void TearDown() override {
+    if (device) device->bind_target(nullptr);
+    target.reset();
+  }
+
+  // A white ground under a block, lit by a low sun from the south, seen from straight above with
+  // north up: the block's shadow falls north of it.
+  struct Scene {
+    std::unique_ptr<Node> world = std::make_unique<Node>("World");
+    std::shared_ptr<Environment> env = std::make_shared<Environment>();
+    Node3D* still = nullptr;
+    MeshInstance3D* block = nullptr;
+    MeshInstance3D* car = nullptr;
+    Camera3D* camera = nullptr;
+    DirectionalLight3D* sun = nullptr;
+  };
+  Scene make_scene() {
+    Scene s;
+    s.env->background = BackgroundMode::COLOR;
+    s.env->background_color = Color(0, 0, 1);
+    s.env->ambient_color = Color(1, 1, 1);
+    s.env->ambient_energy = 0.3f;
+    s.world->make_child<WorldEnvironment>("Env")->environment = s.env;
+    s.sun = s.world->make_child<DirectionalLight3D>("Sun");
+    s.sun->set_rotation_degrees({-45, 0, 0});  // shining north and down
+    s.sun->energy = 0.6f;
+    s.sun->shadow_enabled = true;
+    s.sun->shadow_splits = 1;
+    s.sun->shadow_max_distance = 30.0f;
+    s.still = s.world->make_child<Node3D>("Still");
+    s.still->set_motion_hint(MotionHint::STATIC);
+    auto white = StandardMaterial::make(Color(1, 1, 1));
+    s.still->make_child<MeshInstance3D>("Ground",
+                                        primitives::make_mesh(primitives::plane({20, 20}), white));
+    s.block = s.still->make_child<MeshInstance3D>(
+        "Block", primitives::make_mesh(primitives::box({2, 2, 2}), white));
+    s.block->set_position({0, 1, 0});
+    s.car = s.world->make_child<MeshInstance3D>(
+        "Car", primitives::make_mesh(primitives::box({1, 1, 1}), white));
+    s.car->set_motion_hint(MotionHint::MOVING);
+    s.car->set_position({4, 0.5f, 3});
+    s.camera = s.world->make_child<Camera3D>("Camera");
+    s.camera->set_orthogonal(16.0f, 0.1f, 50.0f);
+    s.camera->look_at_from_position({0, 20, 0}, {0, 0, 0}, {0, 0, -1});
+    return s;
+  }
+  Image render(Renderer3D& r, Scene& s) {
+    device->bind_target(target.get());
+    r.render(s.world.get(), s.camera);
+    return r.capture();
+  }
+  glm::ivec2 pixel_of(const Scene& s, glm::vec3 world) {
+    glm::vec2 p = s.camera->unproject_position(world, glm::vec2(SIZE));
+    return {int(p.x), int(p.y)};
+  }
+  float luminance_at(const Image& img, const Scene& s, glm::vec3 world) {
+    glm::ivec2 p = pixel_of(s, world);
+    return img.pixel(p.x, p.y).luminance();
+  }
+  static float max_difference(const Image& a, const Image& b) {
+    float worst = 0.0f;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        Color d = a.pixel(x, y) - b.pixel(x, y);
+        worst = std::max({worst, std::fabs(d.r), std::fabs(d.g), std::fabs(d.b)});
+      }
+    }
+    return worst;
+  }
+
+  static SdlPlatform* _platform;
+  GlDevice* device = nullptr;
+  std::unique_ptr<GlRenderTarget> target;
+};
+SdlPlatform* LookTest::_platform = nullptr;
+
+TEST_F(LookTest, TheFirstFrameHasShadowsWithSoftEdgesAndLitShade) {
+  Scene s = make_scene();
+  Renderer3D renderer(*device);
+  renderer.set_msaa_samples(0);
+  renderer.set_shadow_atlas_size(256);  // coarse texels, so the edge spans pixels
+  Image img = render(renderer, s);      // a fresh renderer: everything is made this frame
+  const float shade = luminance_at(img, s, {0, 0, -2.0f});
+  const float lit = luminance_at(img, s, {0, 0, 4});
+  EXPECT_LT(shade, lit * 0.8f) << "no shadow north of the block";
+  EXPECT_GT(shade, 0.25f) << "the shade is lit by the ambient light";
+  // Across the shadow's side edge the light changes over several pixels, not in one step.
+  int between = 0;
+  const glm::ivec2 from = pixel_of(s, {0.5f, 0, -2.5f}), to = pixel_of(s, {2.5f, 0, -2.5f});
+  for (int x = from.x; x <= to.x; ++x) {
+    float l = img.pixel(x, from.y).luminance();
+    if (l > shade + (lit - shade) * 0.15f && l < lit - (lit - shade) * 0.15f) ++between;
+  }
+  EXPECT_GE(between, 2) << "a hard shadow edge";
+}
+
+TEST_F(LookTest, MultisamplingSmoothsEdgesAndCanBeTurnedOff) {
+  Scene s = make_scene();
+  s.block->set_rotation_degrees({0, 30, 0});  // slanted edges against the ground
+  // A black block on white ground, unlit, so every pixel is one or the other but at the edges.
+  auto paint = [](Color c) {
+    auto m = StandardMaterial::make(c);
+    m->unshaded = true;
+    return m;
+  };
+  s.block->material_override = paint(Color(0, 0, 0));
+  static_cast<MeshInstance3D*>(s.still->find_child("Ground"))->material_override =
+      paint(Color(1, 1, 1));
+  auto count_blended = [&](int samples) {
+    Renderer3D renderer(*device);
+    renderer.set_msaa_samples(samples);
+    Image img = render(renderer, s);
+    EXPECT_EQ(renderer.msaa_samples_used(),
+              samples > 1 ? std::min(samples, device->max_samples()) : 0);
+    // Along the block's outline anti-aliased pixels fall strictly between black and white.
+    int blended = 0;
+    for (int y = 0; y < SIZE; ++y) {
+      for (int x = 0; x < SIZE; ++x) {
+        float l = img.pixel(x, y).luminance();
+        if (l > 0.15f && l < 0.85f) ++blended;
+      }
+    }
+    return blended;
+  };
+  if (device->max_samples() < 4) GTEST_SKIP() << "this GL cannot multisample 4 times";
+  int with = count_blended(4), without = count_blended(0);
+  EXPECT_EQ(without, 0);
+  EXPECT_GT(with, 25);  // the outline is about 64 pixels around
+}
+
+TEST_F(LookTest, StillShadowsAreKeptButThePictureIsTheSameAsDrawnAfresh) {
+  Scene s = make_scene();
+  Renderer3D kept(*device);
+  render(kept, s);
+  EXPECT_EQ(kept.stats().shadow_still_redraws, 1);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int redraws;
+  };
+  const Step steps[] = {
+      {"nothing changes", [] {}, 0},
+      {"the car drives",
+       [&] {
+         s.car->set_position({-3, 0.5f, -1});
+       },
+       0},
+      {"the car drives on",
+       [&] {
+         s.car->set_position({-3, 0.5f, -4});
+       },
+       0},
+      {"the block moves",
+       [&] {
+         s.block->set_position({1, 1, 0});
+       },
+       1},
+      {"the sun turns",
+       [&] {
+         s.sun->set_rotation_degrees({-45, 20, 0});
+       },
+       1},
+      {"the car leaves", [&] { s.car->set_visible(false); }, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Image reused = render(kept, s);
+    EXPECT_EQ(kept.stats().shadow_still_redraws, step.redraws);
+    Renderer3D fresh(*device);
+    Image drawn = render(fresh, s);
+    EXPECT_LE(max_difference(reused, drawn), 2.0f / 255.0f);
+  }
+}
+
+TEST_F(LookTest, EnergiesScaleLinearLightAndExponentialFogHazesEverything) {
+  Scene s = make_scene();
+  s.sun->energy = 0.0f;
+  s.sun->shadow_enabled = false;
+  s.env->tonemap = ToneMapper::LINEAR;
+  Renderer3D renderer(*device);
+  renderer.set_msaa_samples(0);
+  struct Case {
+    float ambient;
+    float display;  // a white surface under that much white ambient light
+  };
+  for (Case c : {Case{1.0f, 1.0f}, Case{0.25f, 0.533f}, Case{0.5f, 0.73f}}) {
+    s.env->ambient_energy = c.ambient;
+    Image img = render(renderer, s);
+    EXPECT_NEAR(luminance_at(img, s, {5, 0, 5}), c.display, 0.03f) << c.ambient;
+  }
+  // Exponential fog: 1 - exp(-0.05 x 20) = 63% of the fog colour at the ground 20 units away.
+  s.env->ambient_energy = 1.0f;
+  s.env->fog_enabled = true;
+  s.env->fog_mode = FogMode::EXPONENTIAL;
+  s.env->fog_density = 0.05f;
+  s.env->fog_color = Color(0, 0, 0);
+  Image img = render(renderer, s);
+  float fogged = luminance_at(img, s, {5, 0, 5});
+  EXPECT_NEAR(fogged, std::pow(std::exp(-1.0f), 1.0f / 2.2f), 0.05f);
+}
+
+}  // namespace
+}  // namespace velmor
