@@ -6,40 +6,22 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/platform/sdl_platform.h"
 #include "engine/render/light3d.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/renderer3d.h"
+#include "offscreen_gl_test.h"
 
 namespace velmor {
 namespace {
 
 constexpr int SIZE = 128;
 
-class LookTest : public ::testing::Test {
+class LookTest : public testing::OffscreenGlTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    _platform = new SdlPlatform();
-    PlatformConfig config;
-    config.hidden = true;
-    config.vsync = false;
-    config.window_size = {64, 64};
-    std::string error;
-    if (!_platform->init(config, &error)) {
-      delete _platform;
-      _platform = nullptr;
-      FAIL() << error;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete _platform;
-    _platform = nullptr;
-  }
   void SetUp() override {
-    ASSERT_NE(_platform, nullptr);
-    device = _platform->gl_device();
+    device = gl_device();
+    ASSERT_NE(device, nullptr);
     target = std::make_unique<GlRenderTarget>(SIZE, SIZE);
   }
   void TearDown() override {
@@ -112,11 +94,9 @@ class LookTest : public ::testing::Test {
     return worst;
   }
 
-  static SdlPlatform* _platform;
   GlDevice* device = nullptr;
   std::unique_ptr<GlRenderTarget> target;
 };
-SdlPlatform* LookTest::_platform = nullptr;
 
 TEST_F(LookTest, TheFirstFrameHasShadowsWithSoftEdgesAndLitShade) {
   Scene s = make_scene();

@@ -20,16 +20,10 @@ struct DemoRun {
 };
 
 DemoRun run_demo(const std::filesystem::path& png) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::string cmd = std::string("\"") + VELMOR_BINARY_DIR + "/bin/render_demo\" --screenshot \"" +
-                    png.string() + "\" 2>&1";
+  testing::ProgramRun ran = testing::run_screenshot_tool("render_demo", png);
   DemoRun run;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) run.output += buf;
-  int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exit_code = ran.exit_code;
+  run.output = ran.output;
   std::istringstream lines(run.output);
   std::string line;
   while (std::getline(lines, line)) {

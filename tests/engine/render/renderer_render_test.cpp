@@ -11,34 +11,17 @@
 #include "engine/render/multimesh.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/renderer3d.h"
+#include "offscreen_gl_test.h"
 #include "support/test_support.h"
 
 namespace velmor {
 namespace {
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public testing::OffscreenGlTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    _platform = new SdlPlatform();
-    PlatformConfig config;
-    config.hidden = true;
-    config.vsync = false;
-    config.window_size = {64, 64};
-    std::string error;
-    if (!_platform->init(config, &error)) {
-      delete _platform;
-      _platform = nullptr;
-      FAIL() << error;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete _platform;
-    _platform = nullptr;
-  }
   void SetUp() override {
-    ASSERT_NE(_platform, nullptr);
-    device = _platform->gl_device();
+    device = gl_device();
+    ASSERT_NE(device, nullptr);
     renderer = std::make_unique<Renderer3D>(*device);
     target = std::make_unique<GlRenderTarget>(128, 128);
     device->bind_target(target.get());
@@ -64,14 +47,12 @@ class RendererTest : public ::testing::Test {
     return img.pixel(img.width() / 2, img.height() / 2);
   }
 
-  static SdlPlatform* _platform;
   GlDevice* device = nullptr;
   std::unique_ptr<Renderer3D> renderer;
   std::unique_ptr<GlRenderTarget> target;
   std::unique_ptr<Node> world;
   Camera3D* camera = nullptr;
 };
-SdlPlatform* RendererTest::_platform = nullptr;
 
 TEST_F(RendererTest, IdenticalMeshAndMaterialDrawAsOneInstancedCall) {
   auto red = StandardMaterial::make(Color(1, 0, 0));

@@ -1,7 +1,6 @@
 // Runs the board showcase tool offscreen and checks its three looks by what they show.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -13,32 +12,18 @@
 namespace velmor {
 namespace {
 
-struct DemoRun {
-  int exit_code = -1;
-  std::string output;
+// The multisample counts the tool reports, one per look it drew.
+std::vector<int> msaa_of(const std::string& output) {
   std::vector<int> msaa;
-};
-
-DemoRun run_demo(const std::filesystem::path& png) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::string cmd = std::string("\"") + VELMOR_BINARY_DIR + "/bin/board_demo\" --screenshot \"" +
-                    png.string() + "\" 2>&1";
-  DemoRun run;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) run.output += buf;
-  int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(run.output);
+  std::istringstream lines(output);
   std::string line;
   while (std::getline(lines, line)) {
     size_t at = line.find(" msaa ");
     if (line.rfind("draw_calls", 0) == 0 && at != std::string::npos) {
-      run.msaa.push_back(std::atoi(line.c_str() + at + 6));
+      msaa.push_back(std::atoi(line.c_str() + at + 6));
     }
   }
-  return run;
+  return msaa;
 }
 
 // What the board area of one look shows: its mean brightness, colour and colourfulness, how many
@@ -78,7 +63,7 @@ TEST(BoardDemo, VillageDayCityNightAndSnowMistEachLookTheirPart) {
       << "board_demo is not built";
   testing::TempDir dir;
   auto png = dir / "board.png";
-  DemoRun run = run_demo(png);
+  testing::ProgramRun run = testing::run_screenshot_tool("board_demo", png);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output.find("shader material"), std::string::npos) << run.output;
   Image img;
@@ -87,8 +72,9 @@ TEST(BoardDemo, VillageDayCityNightAndSnowMistEachLookTheirPart) {
   ASSERT_EQ(img.width(), 1280);
   ASSERT_EQ(img.height(), 3 * 800);
   // Every look drew with multisampling.
-  ASSERT_EQ(run.msaa.size(), 3u) << run.output;
-  for (int samples : run.msaa) EXPECT_EQ(samples, 4);
+  const std::vector<int> msaa = msaa_of(run.output);
+  ASSERT_EQ(msaa.size(), 3u) << run.output;
+  for (int samples : msaa) EXPECT_EQ(samples, 4);
 
   const Look day = look_at(img, 0), night = look_at(img, 800), mist = look_at(img, 1600);
   for (const Look* l : {&day, &night, &mist}) EXPECT_GT(l->colours, 150) << "a blank board";
