@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/image.h"
+#include "support/screenshot_tool.h"
 #include "support/test_support.h"
 
 namespace velmor {
