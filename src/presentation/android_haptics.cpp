@@ -1,15 +1,14 @@
 #include "presentation/android_haptics.h"
 
 #include "engine/core/config_file.h"
-#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/haptics_device.h"
+#include "persistence/settings_file.h"
 
 namespace velmor {
 
 namespace {
 
-constexpr const char* SETTINGS_FILE = "settings.cfg";
 constexpr const char* SECTION = "controls";
 constexpr const char* KEY = "android_haptics";
 
@@ -17,7 +16,7 @@ HapticsDevice* g_device = nullptr;
 bool g_preference_read = false;
 bool g_preference = true;
 
-std::filesystem::path settings_path() { return files::user_data_dir() / SETTINGS_FILE; }
+std::filesystem::path settings_path() { return SettingsFile::default_path(); }
 
 }  // namespace
 
@@ -51,14 +50,8 @@ bool AndroidHaptics::is_enabled() {
 void AndroidHaptics::set_enabled(bool enabled) {
   g_preference = enabled;
   g_preference_read = true;
-  ConfigFile settings;
-  // A file that does not load counts as empty. A damaged one was kept aside by load(); one too
-  // large or unreadable is kept aside here, so its other keys are not lost to this write.
-  ConfigFile::Error loaded = settings.load(settings_path());
-  if (loaded == ConfigFile::Error::Unreadable) files::keep_aside(settings_path());
-  if (loaded != ConfigFile::Error::Ok) settings.clear();
-  settings.set_value(SECTION, KEY, enabled);
-  if (settings.save(settings_path()) != ConfigFile::Error::Ok) {
+  // The settings file's one writer keeps the other keys, and sets an unusable file aside first.
+  if (!SettingsFile::store(settings_path(), {{SECTION, KEY, enabled}}).empty()) {
     log::warning("Não foi possível salvar a preferência de vibração.");
   }
 }

@@ -285,5 +285,71 @@ TEST_F(AttemptTest, FinishingAChapterAsksForFeedbackOncePerProfile) {
   EXPECT_EQ(world.ui.rank_status.back(), "COMP_SCORE_LOCAL");
 }
 
+TEST_F(AttemptTest, AnItemOnTheWayIsHeardInsteadOfItsStep) {
+  Json level = straight_level("a1", 5, {{"pickups", {{{"at", {0, 2}}, {"kind", "collectible"}}}}});
+  ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", Json::array({level})}}));
+  TestMain& main = begin(world);
+  for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+  main._execute_order();
+  drive_to_end(world);
+  EXPECT_EQ(world.audio.sounds, (std::vector<std::string>{"launch", "step", "pickup:collectible",
+                                                          "step", "delivery_complete"}));
+  // The item's event reached the play log with the event's own fields.
+  bool logged = false;
+  for (const Json& entry : main.session_logger.entries()) {
+    if (entry["event"] == "game_event" && entry["event_type"] == "pickup") {
+      logged = true;
+      EXPECT_EQ(entry["event_kind"], "collectible");
+      EXPECT_EQ(entry["source"], "state_changed");
+      EXPECT_EQ(entry["position"], Json::array({0, 2}));
+    }
+  }
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(AttemptTest, ARankedAttemptHandsItsRunOnAndRecordsNoProgress) {
+  ShellWorld world;
+  TestMain& main = world.start();
+  main.ranked_map_ticket =
+      Json{{"run_id", "r-17"}, {"board", "map:a1"}, {"score_model", "pace_v1"}};
+  main._select_level(0);
+  main._begin_planning();
+  ASSERT_TRUE(main.session);
+  EXPECT_TRUE(main.session->campaign_pace_enabled());
+  EXPECT_FALSE(main.recording_ordinary_map());
+  std::string run;
+  Json events;
+  auto done = main.ranked_map_finished.connect([&](const std::string& id, const Json& list) {
+    run = id;
+    events = list;
+  });
+  for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+  main._execute_order();
+  drive_to_end(world);
+  EXPECT_EQ(run, "r-17");
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[4], ev({0, 3}));
+  EXPECT_EQ(events[5], ev({main.session->sim_tick(), 4}));
+  EXPECT_FALSE(std::filesystem::exists(world.data / "progress.json"));
+  EXPECT_TRUE(world.ui.rank_status.empty());
+}
+
+TEST_F(AttemptTest, AScoreAttemptIsAskedOnlyForCampaignMapsInMapModes) {
+  Json dev = straight_level("d1");
+  dev["development_status"] = "DEV";
+  ShellWorld world(
+      ShellRunOptions::headless_run(Json{{"levels", Json::array({straight_level("a1"), dev})}}));
+  world.main->reserve_scores = true;
+  TestMain& main = world.start();
+  main._select_level(0);
+  main._begin_planning();
+  EXPECT_TRUE(main.recording_ordinary_map());
+  main.progress["completed"] = {"a1"};
+  main._select_level(1);
+  main._begin_planning();
+  EXPECT_FALSE(main.recording_ordinary_map());
+  EXPECT_FALSE(main.session->campaign_pace_enabled());
+}
+
 }  // namespace
 }  // namespace velmor::testing
