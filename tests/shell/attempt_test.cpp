@@ -161,10 +161,54 @@ TEST_F(AttemptTest, ATestDriveRecordsNoProofAndNoProgress) {
   EXPECT_TRUE(main.ranked_map_events().empty());
   EXPECT_FALSE(std::filesystem::exists(world.data / "progress.json"));
   EXPECT_TRUE(world.ui.rank_status.empty());
-  // Leaving it returns to the editor that owns the map.
   main._return_to_selection();
   EXPECT_FALSE(main.testing_custom_map);
   EXPECT_FALSE(main.session);
+}
+
+TEST_F(AttemptTest, LeavingATestDriveReturnsToTheEditorOfTheSameProfile) {
+  ShellWorld world;
+  TestMain& main = world.start();
+  main._open_map_editor();
+  ASSERT_EQ(world.ui.current, "editor");
+  main._play_editor_map(main.editor_map);
+  ASSERT_EQ(world.ui.current, "game");
+  main._return_to_selection();
+  EXPECT_EQ(world.ui.current, "editor");
+  EXPECT_EQ(world.ui.editor_status.back().rfind("Edição retomada.", 0), 0u);
+  EXPECT_FALSE(main.testing_custom_map);
+
+  // Another profile's edit is not resumed: the home menu opens.
+  main._play_editor_map(main.editor_map);
+  main.scope = "0f0f";
+  main._return_to_selection();
+  EXPECT_EQ(world.ui.current, "menu");
+}
+
+TEST_F(AttemptTest, ARestartBuildsTheBoardAgainOnDesktop) {
+  ShellWorld world(ShellRunOptions::desktop_run({"--no-preparacao"}));
+  Main::reset_startup_shown();
+  world.covers.intro_available = false;
+  TestMain& main = world.start();
+  main._select_level(0);
+  world.frames(3);
+  main._begin_planning();
+  ASSERT_TRUE(main.session);
+  world.board.hold_builds = true;
+  const int builds = world.board.incremental_builds;
+  main._restart_level();
+  main._restart_level();  // ignored while the board is built again
+  EXPECT_EQ(world.board.incremental_builds, builds + 1);
+  EXPECT_EQ(main.native_board_purpose(), "restart");
+  EXPECT_FALSE(main.session);
+  EXPECT_FALSE(world.board.visible());
+  world.board.release_builds();
+  world.frames(2);
+  EXPECT_EQ(main.native_board_purpose(), "");
+  ASSERT_TRUE(main.session);
+  EXPECT_EQ(main.session->phase(), SessionPhase::PLANNING);
+  EXPECT_TRUE(world.board.visible());
+  EXPECT_EQ(world.ui.current, "game");
 }
 
 TEST_F(AttemptTest, SoundsOfTheDriveAndOfTheEnd) {

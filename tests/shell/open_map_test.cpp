@@ -208,5 +208,30 @@ TEST(OpenMap, AMapGoneFromTheCatalogueOpensNothing) {
   EXPECT_EQ(main._campaign_catalog_revision(), 5);
 }
 
+TEST(OpenMap, BehindTheWebCoverOneOpeningAtATimeWithTheTipsInTurn) {
+  ShellWorld world;
+  world.run.headless = false;
+  world.run.web_build = true;
+  world.main->set_run(world.run);
+  struct TouchPage : FakeDevice {
+    bool page_touch_viewport() const override { return true; }
+  } page;
+  world.main->set_services({&world.ui, &world.board, &world.audio, &world.review, &world.gestures,
+                            &world.covers, &page, &world.platform});
+  TestMain& main = world.start();
+  for (int opening = 0; opening < 3; ++opening) {
+    world.ui.current = "selection";
+    main._open_level_from_ui(0);
+    main._open_level_from_ui(0);  // a second tap while the cover is up
+    EXPECT_TRUE(main.opening_web_map());
+    EXPECT_EQ(world.covers.web_open, 1);
+    world.frames(4);
+    EXPECT_FALSE(main.opening_web_map());
+    EXPECT_EQ(world.covers.web_open, 0);
+    EXPECT_EQ(world.ui.current, "preview");
+  }
+  EXPECT_EQ(world.covers.web_tips, (std::vector<int>{0, 1, 2}));
+}
+
 }  // namespace
 }  // namespace velmor::testing

@@ -102,6 +102,12 @@ class RecordingUi : public ShellUi {
     note(won ? "ui.result:won" : "ui.result:lost");
   }
   void set_result_rank_status(const std::string& text) override { rank_status.push_back(text); }
+  std::vector<std::string> editor_status;
+  void show_map_editor(const Json&, const std::vector<std::string>&,
+                       const std::string& status) override {
+    editor_status.push_back(status);
+    go("editor");
+  }
   void request_editor_history(bool redo) override {
     ++(redo ? history_requests_redo : history_requests_undo);
   }
@@ -254,6 +260,14 @@ class RecordingCovers : public ShellCovers {
     --open_covers;
     _journal.push_back("cover.close");
   }
+  std::vector<int> web_tips;
+  int web_open = 0;
+  int open_web_map_loading(int tip_index) override {
+    web_tips.push_back(tip_index);
+    ++web_open;
+    return ShellCovers::open_web_map_loading(tip_index);
+  }
+  void close_web_map_loading(int) override { --web_open; }
 
  private:
   Journal& _journal;
