@@ -82,6 +82,10 @@ class Main : public MainMapEditor {
   void _return_to_atlas_after_editor() override;
   void _open_map_editor() override;
   void _refresh_map_editor(const std::string& message = "") override;
+  void _restart_editor_test() override;
+  void _leave_editor_test() override;
+  void _refresh_editor_campaign_controls() override;
+  void _open_level(int index) override;
 
   // ---- The home summary and the competition's local views.
   Json _home_summary() const;
@@ -122,12 +126,6 @@ class Main : public MainMapEditor {
   void process(double delta) override;
   void input(const InputEvent& event) override;
   void unhandled_input(const InputEvent& event) override;
-
-  // Roads of the lower links that the editor's link or this one answers.
-  void _restart_editor_test() override;
-  void _leave_editor_test() override;
-  void _refresh_editor_campaign_controls() override;
-  void _open_level(int index) override;
 
  private:
   // The map's index again after a pending catalogue update, by its id (-1 when gone).

@@ -200,8 +200,20 @@ class MainCore : public Node, public MainEditorHost {
   // A ranked map whose run is left for the competition boards.
   virtual void _leave_ranked_map();
   virtual void _restart_ranked_map() { _leave_ranked_map(); }
+  // The competition screens on a section ("entry", "profile", "boards"); offline, the home menu.
+  virtual void _open_competition(const std::string& section, bool official_first = false);
+  virtual bool _signed_in() const { return active_profile_local_id() != "visitor"; }
+  // The competition's feedback question for a chapter completed for the first time.
+  virtual void _show_feedback(int64_t /*chapter*/) {}
   // The result card's rank status, translated.
   void _show_map_rank_status(const std::string& key);
+
+  // ---- Roads the editor's link answers (offline here: no editor).
+  virtual void _restart_editor_test() {}
+  virtual void _leave_editor_test();
+  virtual void _refresh_editor_campaign_controls() {}
+  // The next map's opening road; the plain one here.
+  virtual void _open_level(int index) { _select_level(index); }
 
   // ---- The services.
   ShellUi& ui() const { return *_ui; }
@@ -277,14 +289,6 @@ class MainCore : public Node, public MainEditorHost {
   void reset_change_marks();
   // Applies one input through the session's move entry; the proof records it only when taken.
   MoveResult apply_move(SessionMove::Op op, GridCell direction = {});
-  // Roads that need the editor's link or the online top link; the offline answers.
-  virtual void _restart_editor_test() {}
-  virtual void _leave_editor_test();
-  virtual void _refresh_editor_campaign_controls() {}
-  virtual void _open_level(int index) { _select_level(index); }
-  virtual void _open_competition(const std::string& section, bool official_first = false);
-  virtual bool _signed_in() const { return active_profile_local_id() != "visitor"; }
-  virtual void _show_feedback(int64_t /*chapter*/) {}
 
   Json _levels = Json::array();
   Json _editor_templates = Json::array();

@@ -136,10 +136,12 @@ void MainCore::_show_catalog_notice() {
   _catalog_notice_shown = true;
   std::string text =
       _levels.empty()
-          ? ui::tr("Os mapas do jogo não puderam ser carregados. Reinstale o jogo para jogar a "
-                   "campanha.")
-          : ui::tr("Alguns mapas do jogo estão danificados e ficaram de fora. Os outros podem ser "
-                   "jogados normalmente.");
+          ? ui::tr(
+                "Os mapas do jogo não puderam ser carregados. Reinstale o jogo para jogar a "
+                "campanha.")
+          : ui::tr(
+                "Alguns mapas do jogo estão danificados e ficaram de fora. Os outros podem ser "
+                "jogados normalmente.");
   std::string name(CATALOG_NOTICE);
   if (!ui().notice_open(name)) ui().open_notice(name, ui::tr("Mapas indisponíveis"), text);
 }

@@ -233,5 +233,63 @@ TEST(OpenMap, BehindTheWebCoverOneOpeningAtATimeWithTheTipsInTurn) {
   EXPECT_EQ(world.covers.web_tips, (std::vector<int>{0, 1, 2}));
 }
 
+TEST(OpenMap, TheRoadFollowsThePlatformAndTheStartUpOptions) {
+  struct TouchPage : FakeDevice {
+    bool touch = false;
+    bool page_touch_viewport() const override { return touch; }
+  };
+  struct Case {
+    const char* name;
+    bool headless, web, touch;
+    std::vector<std::string> args;
+    std::string road;
+  };
+  const Case cases[] = {
+      {"desktop", false, false, false, {}, "cover"},
+      {"desktop started with --no-preparacao",
+       false,
+       false,
+       false,
+       {"--no-preparacao"},
+       "step by step"},
+      {"headless", true, false, false, {}, "at once"},
+      {"a web page", false, true, false, {}, "at once"},
+      {"a web page with a touch viewport", false, true, true, {}, "web cover"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Main::reset_startup_shown();
+    ShellWorld world(c.headless ? ShellRunOptions::headless_run()
+                                : ShellRunOptions::desktop_run(c.args));
+    world.run.web_build = c.web;
+    world.main->set_run(world.run);
+    TouchPage page;
+    page.touch = c.touch;
+    world.main->set_services({&world.ui, &world.board, &world.audio, &world.review, &world.gestures,
+                              &world.covers, &page, &world.platform});
+    world.covers.intro_available = false;
+    TestMain& main = world.start();
+    world.frames(12);
+    world.ui.current = "selection";
+    world.journal.clear();
+    main._open_level_from_ui(0);
+    std::string road = world.covers.open_covers > 0               ? "cover"
+                       : main.opening_web_map()                   ? "web cover"
+                       : main.native_board_purpose() == "preview" ? "step by step"
+                       : world.ui.current == "preview"            ? "at once"
+                                                                  : "none";
+    EXPECT_EQ(road, c.road);
+    world.frames(12);
+    EXPECT_EQ(world.ui.current, "preview");
+    EXPECT_FALSE(world.ui.previews.back().second && road == "at once");
+  }
+  // Whatever the road, a mode that is not open shows the mode list.
+  ShellWorld world;
+  TestMain& main = world.start();
+  main.mode_access_rules = Json{{"classic", {{"suspended", true}}}};
+  main._open_level_from_ui(0);
+  EXPECT_EQ(world.ui.current, "modes");
+}
+
 }  // namespace
 }  // namespace velmor::testing

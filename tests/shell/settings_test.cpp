@@ -79,14 +79,17 @@ TEST(Settings, EveryWriteKeepsTheOtherKeys) {
   Localization::apply("pt_BR");
 }
 
-TEST(Settings, ADamagedFileIsKeptAsideBeforeTheNextWrite) {
-  ShellWorld world;
-  const auto path = world.data / "settings.cfg";
+TEST(Settings, AnUnusableFileIsKeptAsideBeforeTheNextWrite) {
   const std::string damaged = "[controls]\nandroid_haptics = false\n[display\nprofile = ";
-  write_settings(path, damaged);
-  world.main->_set_language("en");
-  EXPECT_EQ(read_text(world.data / "settings.cfg.bad"), damaged);
-  EXPECT_EQ(read_settings(path).get_text("language", "locale", ""), "en");
+  const std::string oversized = "[language]\nlocale = \"en\"\n# " + std::string(5u << 20, 'x');
+  for (const std::string* text : {&damaged, &oversized}) {
+    ShellWorld world;
+    const auto path = world.data / "settings.cfg";
+    write_settings(path, *text);
+    world.main->_set_language("en");
+    EXPECT_EQ(read_text(world.data / "settings.cfg.bad"), *text);
+    EXPECT_EQ(read_settings(path).get_text("language", "locale", ""), "en");
+  }
   Localization::apply("pt_BR");
 }
 
