@@ -23,7 +23,7 @@ std::shared_ptr<StandardMaterial> material(const Color& color, float roughness) 
 }
 
 std::shared_ptr<Material> grass_surface(const Color& color) {
-  auto grass = KitMaterials::make_shader_material(KitMaterials::GRASS_SHADER);
+  auto grass = KitMaterials::make_shader_material(GRASS_SHADER);
   if (!grass) return material(color, 0.95f);
   grass->set_param("tint_color", color);
   grass->set_param("detail_scale", 72.0f);

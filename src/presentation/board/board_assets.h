@@ -7,6 +7,7 @@
 #include "engine/core/color.h"
 #include "engine/render/material.h"
 #include "engine/render/node3d.h"
+#include "scenes/kit_materials.h"
 
 namespace velmor::board {
 
@@ -18,6 +19,8 @@ inline constexpr std::string_view ROAD_TILE_SCENE = "scenes/tiles/road_tile";
 inline constexpr std::string_view WALL_SCENE = "scenes/obstacles/wall_obstacle";
 inline constexpr std::string_view PICKUP_SCENE = "scenes/pickups/pickup_token";
 inline constexpr std::string_view TREE_SCENE = "scenes/props/tree_prop";
+// The grass shader ("tint_color", "detail_scale"), shared with the pieces' packaged materials.
+inline constexpr std::string_view GRASS_SHADER = KitMaterials::GRASS_SHADER;
 
 // A new node of one of the procedural piece scenes above, not yet in a tree; null for any other
 // name (the base tile is a model: instantiate it through the model cache).
