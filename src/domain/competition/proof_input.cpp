@@ -1,6 +1,7 @@
 #include "domain/competition/proof_input.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/files.h"
 
@@ -10,9 +11,14 @@ Json ProofInput::read_file(const std::vector<std::string>& arguments, size_t max
   if (arguments.size() != 1) return nullptr;
   std::optional<std::string> text = files::read_text(arguments.front(), max_bytes);
   if (!text) return nullptr;
-  std::optional<Json> value = json::parse(*text, json::ParseLimits{max_bytes, MAX_DEPTH});
+  return decode(*text, max_bytes);
+}
+
+Json ProofInput::decode(std::string_view text, size_t max_bytes) {
+  if (text.starts_with("\xEF\xBB\xBF")) return nullptr;
+  std::optional<Json> value = json::parse(text, json::ParseLimits{max_bytes, MAX_DEPTH});
   if (!value) return nullptr;
-  return *value;
+  return std::move(*value);
 }
 
 bool ProofInput::integer_between(const Json& value, int64_t minimum, int64_t maximum) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/json_util.h"
@@ -20,6 +21,10 @@ class ProofInput {
   // The decoded JSON value of the one file named in arguments, or null when there is not exactly
   // one argument, the file cannot be read, is longer than max_bytes or is not one JSON value.
   static Json read_file(const std::vector<std::string>& arguments, size_t max_bytes = MAX_BYTES);
+  // The decoded value of a proof file's text, or null unless the text is at most max_bytes long
+  // and holds exactly one JSON value with nothing but white space around it (a byte-order mark
+  // included: the server's own reader may not skip it, and both must see the same proof).
+  static Json decode(std::string_view text, size_t max_bytes = MAX_BYTES);
   // An integer within the bounds, or a finite real within them without a fractional part.
   static bool integer_between(const Json& value, int64_t minimum, int64_t maximum);
   // The value of a number that passed integer_between.

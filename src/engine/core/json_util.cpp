@@ -1,6 +1,8 @@
 #include "engine/core/json_util.h"
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace velmor::json {
 namespace {
@@ -91,24 +93,101 @@ const Json& get_object(const Json& object, std::string_view key) {
   return v && v->is_object() ? *v : empty_object();
 }
 
+namespace {
+
+// Builds the document from the parser's events and refuses a nesting deeper than the limit as
+// soon as it opens. The work is linear in the input: the library's own filtering parser scans a
+// container's elements again each time one of them ends, which makes a long list of small
+// objects quadratic.
+class LimitedBuilder {
+ public:
+  LimitedBuilder(Json& root, int max_depth) : _root(root), _max_depth(max_depth) {}
+
+  bool too_deep() const { return _too_deep; }
+
+  bool null() { return value(nullptr); }
+  bool boolean(bool v) { return value(v); }
+  bool number_integer(Json::number_integer_t v) { return value(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return value(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return value(v); }
+  bool string(Json::string_t& v) { return value(std::move(v)); }
+  bool binary(Json::binary_t& v) { return value(Json::binary(std::move(v))); }
+
+  bool start_object(std::size_t) { return open(Json::object()); }
+  bool start_array(std::size_t) { return open(Json::array()); }
+  bool key(Json::string_t& k) {
+    // A repeated key keeps its last value, as the library's own parser does.
+    _member = &(*_stack.back())[k];
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+ private:
+  template <typename Value>
+  Json* place(Value&& v) {
+    if (_stack.empty()) {
+      _root = Json(std::forward<Value>(v));
+      return &_root;
+    }
+    Json& parent = *_stack.back();
+    if (parent.is_array()) {
+      parent.emplace_back(std::forward<Value>(v));
+      return &parent.back();
+    }
+    *_member = Json(std::forward<Value>(v));
+    return _member;
+  }
+
+  template <typename Value>
+  bool value(Value&& v) {
+    place(std::forward<Value>(v));
+    return true;
+  }
+
+  bool open(Json container) {
+    if (static_cast<int>(_stack.size()) >= _max_depth) {
+      _too_deep = true;
+      return false;
+    }
+    _stack.push_back(place(std::move(container)));
+    return true;
+  }
+
+  bool close() {
+    _stack.pop_back();
+    return true;
+  }
+
+  Json& _root;
+  const int _max_depth;
+  std::vector<Json*> _stack;  // the open containers, outermost first
+  Json* _member = nullptr;    // where the value after the last key goes
+  bool _too_deep = false;
+};
+
+}  // namespace
+
 std::optional<Json> parse(std::string_view text, const ParseLimits& limits, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<Json> {
     if (error) *error = why;
     return std::nullopt;
   };
   if (text.size() > limits.max_bytes) return fail("input larger than the byte limit");
-  bool too_deep = false;
-  int depth = 0;
-  Json::parser_callback_t cb = [&](int d, Json::parse_event_t event, Json&) {
-    if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-      depth = d + 1;
-      if (depth > limits.max_depth) too_deep = true;
-    }
-    return !too_deep;
-  };
-  Json result = Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/false);
-  if (too_deep) return fail("input nested deeper than the limit");
-  if (result.is_discarded()) return fail("malformed JSON");
+  // JSON text never holds a NUL byte (inside strings it must be escaped), but the library's
+  // reader takes one for the end of the input: whatever followed it would go unseen.
+  if (text.find('\0') != std::string_view::npos) return fail("malformed JSON");
+  Json result;
+  LimitedBuilder builder(result, limits.max_depth);
+  // Strict: one document, with nothing but white space after it.
+  const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder,
+                                      Json::input_format_t::json, /*strict=*/true);
+  if (builder.too_deep()) return fail("input nested deeper than the limit");
+  if (!parsed) return fail("malformed JSON");
   return result;
 }
 

@@ -35,8 +35,10 @@ struct ParseLimits {
   int max_depth = 64;
 };
 
-// Parses text, refusing input larger than the byte cap or nested deeper than the depth limit.
-// On failure returns nullopt and, when error is given, a short English reason.
+// Parses text that holds exactly one JSON document, with nothing but white space around it,
+// refusing input larger than the byte cap or nested deeper than the depth limit. Takes time
+// linear in the size of the text. On failure returns nullopt and, when error is given, a short
+// English reason.
 std::optional<Json> parse(std::string_view text, const ParseLimits& limits = {},
                           std::string* error = nullptr);
 

@@ -67,5 +67,28 @@ TEST(ProofInputTest, ReadFile) {
   EXPECT_EQ(ProofInput::MAX_WITH_MAP_BYTES, 1183744u);
 }
 
+TEST(ProofInputTest, DecodeTakesOneDocumentAndNothingElse) {
+  const std::string proof = R"({"seed": 123456, "events": [[0, 250000, 96]]})";
+  struct Case {
+    std::string text;
+    bool decoded;
+  };
+  const Case cases[] = {
+      {proof, true},
+      {"\n\t " + proof + " \r\n", true},
+      {proof + std::string(1, '\0') + "garbage", false},
+      {proof + std::string(1, '\0'), false},
+      {proof + proof, false},
+      {proof + "\n" + R"({"seed": 100000})", false},
+      {"\xEF\xBB\xBF" + proof, false},
+      {proof + "\x1A", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProofInput::decode(c.text).is_object(), c.decoded)
+        << ::testing::PrintToString(c.text);
+  }
+  EXPECT_TRUE(ProofInput::decode(proof, proof.size() - 1).is_null());
+}
+
 }  // namespace
 }  // namespace velmor

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace velmor {
 namespace {
 
@@ -39,6 +41,53 @@ TEST(JsonParse, LimitsAndErrors) {
   deep += std::string(100, ']');
   EXPECT_FALSE(json::parse(deep, {}, &error).has_value());
   EXPECT_TRUE(json::parse(deep, {.max_bytes = 1000, .max_depth = 100}).has_value());
+}
+
+TEST(JsonParse, ExactlyOneDocument) {
+  struct Case {
+    std::string text;
+    bool parsed;
+  };
+  const Case cases[] = {
+      {R"({"a":1})", true},
+      {" \t\r\n{\"a\":1}\n\t ", true},
+      {"7", true},
+      {R"({"a":1} {"b":2})", false},
+      {R"({"a":1}{})", false},
+      {R"([1]])", false},
+      {std::string("{\"a\":1}\0", 8), false},
+      {std::string("{\"a\":1}\0{\"a\":2}", 15), false},
+      {std::string("{\"a\":1}\n\0 ", 10), false},
+      {std::string("\0{\"a\":1}", 8), false},
+      {std::string("{\"a\":\"x\0\"}", 10), false},
+      {"{\"a\":1} x", false},
+      {"", false},
+      {" \n", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(json::parse(c.text).has_value(), c.parsed) << ::testing::PrintToString(c.text);
+  }
+  // A repeated key keeps its last value, as it always did.
+  EXPECT_EQ(json::parse(R"({"a": 1, "a": [2]})"), Json::parse(R"({"a": [2]})"));
+}
+
+TEST(JsonParse, DepthCountsEveryOpenContainer) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += i % 2 ? "[" : "{\"k\":";
+    text += "0";
+    for (int i = depth - 1; i >= 0; --i) text += i % 2 ? "]" : "}";
+    return text;
+  };
+  const json::ParseLimits limits{.max_bytes = 1 << 20, .max_depth = 64};
+  std::string error;
+  EXPECT_TRUE(json::parse(nested(64), limits).has_value());
+  EXPECT_FALSE(json::parse(nested(65), limits, &error).has_value());
+  EXPECT_EQ(error, "input nested deeper than the limit");
+  // Depth is nesting, not count: many siblings at the limit are fine.
+  std::string wide = "[" + nested(63);
+  for (int i = 0; i < 1000; ++i) wide += "," + nested(63);
+  EXPECT_TRUE(json::parse(wide + "]", limits).has_value());
 }
 
 TEST(JsonWrite, SortedCompactAndTabbed) {
