@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "domain/competition/proof_level_bounds.h"
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"
 #include "engine/core/files.h"
@@ -175,7 +176,7 @@ bool well_formed(const Json& level) {
   if (!numbers_in_range(level)) return false;
   if (!VelmorLevelCatalog::validate(Json::array({level})).empty()) return false;
   return json::get_int(level, "rows", 0) <= MAX_BOARD_SIDE &&
-         json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE;
+         json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE && ProofLevelBounds::within(level);
 }
 
 // The level a proof is replayed on, or null when the record is not a well-formed level.

@@ -1,0 +1,87 @@
+#include "domain/competition/proof_level_bounds.h"
+
+#include <string>
+#include <string_view>
+
+#include "domain/game_session.h"
+#include "domain/traffic_pathfinder.h"
+
+namespace velmor {
+namespace {
+
+size_t list_size(const Json& level, std::string_view key) {
+  return json::get_array(level, key).size();
+}
+
+// The lists the traffic reads entry by entry beside "traffic".
+constexpr std::string_view PARALLEL_TRAFFIC_LISTS[] = {"traffic_types", "traffic_beats_each",
+                                                       "traffic_offsets", "traffic_stops"};
+
+bool lists_within(const Json& level) {
+  using B = ProofLevelBounds;
+  if (list_size(level, "walls") > B::MAX_WALLS || list_size(level, "pickups") > B::MAX_PICKUPS ||
+      list_size(level, "road_features") > B::MAX_ROAD_FEATURES ||
+      list_size(level, "route") > B::MAX_ROUTE_CELLS ||
+      list_size(level, "checkpoints") > B::MAX_CHECKPOINTS ||
+      list_size(level, "delivery_windows_ticks") > B::MAX_DELIVERY_WINDOWS) {
+    return false;
+  }
+  const Json& branches = json::get_array(level, "branches");
+  if (branches.size() > B::MAX_BRANCHES) return false;
+  size_t branch_cells = 0;
+  for (const Json& branch : branches) branch_cells += json::get_array(branch, "path").size();
+  if (branch_cells > B::MAX_BRANCH_CELLS) return false;
+
+  if (list_size(level, "traffic") > B::MAX_VEHICLES) return false;
+  for (std::string_view key : PARALLEL_TRAFFIC_LISTS) {
+    if (list_size(level, key) > B::MAX_VEHICLES) return false;
+  }
+  return true;
+}
+
+// The route searches are bounded before any is made; the circuits they give are then counted.
+bool traffic_within(const Json& level) {
+  using B = ProofLevelBounds;
+  const Json& traffic = json::get_array(level, "traffic");
+  if (traffic.empty()) return true;
+  const int64_t cells = json::get_int(level, "rows", 0) * json::get_int(level, "cols", 0);
+  int64_t search = 0;
+  for (const Json& waypoints : traffic) {
+    if (!waypoints.is_array()) continue;
+    if (waypoints.size() > B::MAX_WAYPOINTS) return false;
+    search += static_cast<int64_t>(waypoints.size()) * cells;
+  }
+  if (search > B::MAX_ROUTE_SEARCH) return false;
+  size_t circuit_cells = 0;
+  for (const Json& waypoints : traffic) {
+    circuit_cells += TrafficPathfinder::normalize_cycle(level, waypoints).size();
+    if (circuit_cells > B::MAX_CIRCUIT_CELLS) return false;
+  }
+  return true;
+}
+
+// The most steps the van can drive on the level: every order it can be given, each a full queue,
+// and a slide back from each oil item.
+int64_t most_steps(const Json& level) {
+  int64_t orders = VelmorSession::MAX_ORDERS + 1;  // and the extra order it may buy
+  int64_t slides = 0;
+  for (const Json& pickup : json::get_array(level, "pickups")) {
+    const std::string kind = json::get_text(pickup, "kind");
+    if (kind == "extra_run") ++orders;
+    if (kind == "oil") ++slides;
+  }
+  return orders * static_cast<int64_t>(VelmorSession::MAX_QUEUED_ARROWS) + slides;
+}
+
+bool contacts_within(const Json& level) {
+  const auto vehicles = static_cast<int64_t>(list_size(level, "traffic"));
+  return vehicles * most_steps(level) <= ProofLevelBounds::MAX_VEHICLE_STEPS;
+}
+
+}  // namespace
+
+bool ProofLevelBounds::within(const Json& level) {
+  return lists_within(level) && contacts_within(level) && traffic_within(level);
+}
+
+}  // namespace velmor
