@@ -43,4 +43,6 @@ foreach(f ${VELMOR_BENCH_FILES})
   add_executable(bench_${name} ${f})
   target_link_libraries(bench_${name} PRIVATE ${lib} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(bench_${name} PRIVATE VELMOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Benchmarks build their inputs with the tests' generators (tests/support).
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endforeach()
