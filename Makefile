@@ -2,11 +2,13 @@
 # make bench - build and run the benchmarks
 # make play  - build and open the game window
 # make web   - build the rules for WebAssembly (build-web/), which make test then compares
-.PHONY: setup configure build test bench clean play web
+# make fuzz  - fuzz the verifier's entry programs, a minute each (FUZZ_SECONDS)
+.PHONY: setup configure build test bench clean play web fuzz
 
 JOBS ?= $(shell nproc)
 # WERROR=ON stops the build on any warning in our code (CI sets it).
 WERROR ?= OFF
+FUZZ_SECONDS ?= 60
 
 setup:
 	@tools/setup.sh
@@ -30,5 +32,8 @@ web: setup
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
+fuzz: setup
+	@JOBS=$(JOBS) tools/fuzz.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan build-web
+	rm -rf build build-asan build-web build-fuzz

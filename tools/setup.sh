@@ -15,6 +15,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   fonts-dejavu-core fonts-symbola
   emscripten node-acorn
+  clang libclang-rt-14-dev
 )
 
 missing=()
