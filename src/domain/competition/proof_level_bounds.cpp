@@ -52,9 +52,10 @@ bool traffic_within(const Json& level) {
     search += static_cast<int64_t>(waypoints.size()) * cells;
   }
   if (search > B::MAX_ROUTE_SEARCH) return false;
+  const TrafficPathfinder::Board board = TrafficPathfinder::Board::of(level);
   size_t circuit_cells = 0;
   for (const Json& waypoints : traffic) {
-    circuit_cells += TrafficPathfinder::normalize_cycle(level, waypoints).size();
+    circuit_cells += TrafficPathfinder::normalize_cycle(board, waypoints).size();
     if (circuit_cells > B::MAX_CIRCUIT_CELLS) return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "domain/competition/verdict_line.h"
+#include "support/hostile_proofs.h"
 #include "support/test_support.h"
 
 namespace velmor {
@@ -321,6 +323,38 @@ TEST_F(VerifierProgramTest, PackagedCatalogueFromAnyFolder) {
   const std::string said = testing::read_text(_dir / "stderr.txt");
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_NE(said.find("data/levels.json"), std::string::npos) << said;
+}
+
+// Nothing a proof holds reaches stderr. The worker's stderr here is a pipe nobody reads: a
+// program that wrote a line for each faulty vehicle of each proof would fill it and stall.
+TEST_F(VerifierProgramTest, NothingOnStderrForAnyProof) {
+  // Sixteen vehicles whose every waypoint is a wall: none of them can drive.
+  Json level = testing::hostile::open_level(3, 5);
+  level["walls"] = Json::parse("[[2, 3], [2, 4]]");
+  level = testing::hostile::with_vehicles(level, Json::parse("[[2, 3], [2, 4]]"), 16);
+  const std::string path = file(
+      "proof.json",
+      json::write_compact(testing::hostile::map_proof(level, testing::hostile::finish_only())));
+  const fs::path pipe_path = _dir / "stderr.pipe";
+  ASSERT_EQ(mkfifo(pipe_path.c_str(), 0600), 0);
+  const int unread = open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(unread, 0);
+
+  Program worker(
+      {"--headless", "--main", "verify_worker", "--data-dir", _dir.path().string(), "--", path},
+      _dir.path(), game_binary(), pipe_path);
+  ASSERT_TRUE(worker.started());
+  EXPECT_EQ(worker.read_line(), "VELMOR_READY\n");
+  const std::string incomplete = line(R"({"ok": false, "error": "incomplete"})");
+  for (int i = 0; i < 100; ++i) {
+    worker.write("go\n");
+    ASSERT_EQ(worker.read_line(), incomplete) << "request " << i;
+  }
+  worker.close_input();
+  EXPECT_EQ(worker.wait(), 0);
+  char byte;
+  EXPECT_LE(read(unread, &byte, 1), 0) << "something was written to stderr";
+  close(unread);
 }
 
 TEST_F(VerifierProgramTest, UnknownEntryProgramIsAUsageError) {
