@@ -309,6 +309,18 @@ WorstCase crowd_within_bounds() {
   return map_case(hostile::map_proof(level, events));
 }
 
+// The same, with the level holding as many values as it may in a key no reader looks at, and the
+// rest of the file filled beside it: the level is copied as it is prepared, and all of it is
+// decoded.
+WorstCase crowd_within_bounds_padded() {
+  Json proof = Json::parse(crowd_within_bounds().text);
+  const size_t room = Bounds::MAX_VALUES - 2000;
+  proof["official_map"]["padding"] = Json::parse(hostile::empty_objects(3 * room + 6))["x"];
+  const size_t used = json::write_compact(proof).size();
+  proof["padding"] = Json::parse(hostile::empty_objects(MAP_CAP - used - 16))["x"];
+  return map_case(proof);
+}
+
 // The longest circuits allowed, through a signal on every cell of a maze, and the van shuttling
 // where they pass.
 WorstCase signals_within_bounds() {
@@ -379,6 +391,7 @@ WorstCase events_at_the_limit() {
 BENCHMARK_CAPTURE(BM_Level, maze_bouncing_to_the_cap, maze_bouncing_to_the_cap);
 BENCHMARK_CAPTURE(BM_Level, crowd_to_the_cap, crowd_to_the_cap);
 BENCHMARK_CAPTURE(BM_Level, crowd_within_bounds, crowd_within_bounds);
+BENCHMARK_CAPTURE(BM_Level, crowd_within_bounds_padded, crowd_within_bounds_padded);
 BENCHMARK_CAPTURE(BM_Level, signals_within_bounds, signals_within_bounds);
 BENCHMARK_CAPTURE(BM_Level, pickups_within_bounds, pickups_within_bounds);
 BENCHMARK_CAPTURE(BM_Level, route_within_bounds, route_within_bounds);

@@ -171,16 +171,22 @@ bool numbers_in_range(const Json& value) {
 
 // The session takes a well-formed record for granted; anything the catalogue itself would
 // reject is refused before a session sees it.
-bool well_formed(const Json& level) {
+bool well_formed(Json& level) {
   if (!level.is_object()) return false;
   if (!numbers_in_range(level)) return false;
-  if (!VelmorLevelCatalog::validate(Json::array({level})).empty()) return false;
+  // The catalogue's check takes a list: the record goes into one and back, never copied.
+  Json list = Json::array();
+  list.push_back(std::move(level));
+  const bool valid = VelmorLevelCatalog::validate(list).empty();
+  level = std::move(list[0]);
+  if (!valid) return false;
   return json::get_int(level, "rows", 0) <= MAX_BOARD_SIDE &&
-         json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE && ProofLevelBounds::within(level);
+         json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE && ProofLevelBounds::work_within(level);
 }
 
 // The level a proof is replayed on, or null when the record is not a well-formed level.
 LevelPtr prepare(const Json& source, std::string_view mode) {
+  if (!ProofLevelBounds::sizes_within(source)) return nullptr;  // before any copy is made
   Json level = source;
   VelmorLevelCatalog::normalize_cells(level);
   if (!well_formed(level)) return nullptr;

@@ -17,6 +17,19 @@ size_t list_size(const Json& level, std::string_view key) {
 constexpr std::string_view PARALLEL_TRAFFIC_LISTS[] = {"traffic_types", "traffic_beats_each",
                                                        "traffic_offsets", "traffic_stops"};
 
+// Counts the values of a record (itself, and every number, text, list and record in it) until
+// there are more than `limit`.
+size_t count_values(const Json& value, size_t limit, size_t counted = 0) {
+  ++counted;
+  if (value.is_array() || value.is_object()) {
+    for (const Json& item : value) {
+      if (counted > limit) break;
+      counted = count_values(item, limit, counted);
+    }
+  }
+  return counted;
+}
+
 bool lists_within(const Json& level) {
   using B = ProofLevelBounds;
   if (list_size(level, "walls") > B::MAX_WALLS || list_size(level, "pickups") > B::MAX_PICKUPS ||
@@ -32,9 +45,13 @@ bool lists_within(const Json& level) {
   for (const Json& branch : branches) branch_cells += json::get_array(branch, "path").size();
   if (branch_cells > B::MAX_BRANCH_CELLS) return false;
 
-  if (list_size(level, "traffic") > B::MAX_VEHICLES) return false;
+  const Json& traffic = json::get_array(level, "traffic");
+  if (traffic.size() > B::MAX_VEHICLES) return false;
   for (std::string_view key : PARALLEL_TRAFFIC_LISTS) {
     if (list_size(level, key) > B::MAX_VEHICLES) return false;
+  }
+  for (const Json& waypoints : traffic) {
+    if (waypoints.is_array() && waypoints.size() > B::MAX_WAYPOINTS) return false;
   }
   return true;
 }
@@ -47,9 +64,7 @@ bool traffic_within(const Json& level) {
   const int64_t cells = json::get_int(level, "rows", 0) * json::get_int(level, "cols", 0);
   int64_t search = 0;
   for (const Json& waypoints : traffic) {
-    if (!waypoints.is_array()) continue;
-    if (waypoints.size() > B::MAX_WAYPOINTS) return false;
-    search += static_cast<int64_t>(waypoints.size()) * cells;
+    if (waypoints.is_array()) search += static_cast<int64_t>(waypoints.size()) * cells;
   }
   if (search > B::MAX_ROUTE_SEARCH) return false;
   const TrafficPathfinder::Board board = TrafficPathfinder::Board::of(level);
@@ -81,8 +96,11 @@ bool contacts_within(const Json& level) {
 
 }  // namespace
 
-bool ProofLevelBounds::within(const Json& level) {
-  return lists_within(level) && contacts_within(level) && traffic_within(level);
+bool ProofLevelBounds::sizes_within(const Json& level) {
+  return count_values(level, MAX_VALUES) <= MAX_VALUES && lists_within(level) &&
+         contacts_within(level);
 }
+
+bool ProofLevelBounds::work_within(const Json& level) { return traffic_within(level); }
 
 }  // namespace velmor

@@ -16,8 +16,11 @@ namespace velmor {
 
 class ProofLevelBounds {
  public:
+  // Values in the record: itself and every number, text, list and record in it. Copying and
+  // checking a level costs this much; the lists bounded below hold at most about 80,000.
+  static constexpr size_t MAX_VALUES = size_t{1} << 17;
   // Playable vehicles ("traffic"), and entries of each list that runs parallel to it.
-  static constexpr size_t MAX_VEHICLES = 16;
+  static constexpr size_t MAX_VEHICLES = 12;
   // Every tick of a step, each vehicle is checked against the van: vehicles times the most steps
   // the van can drive. Those are 512 arrows for each order the map can give (three, the extra
   // order, and one for each extra-order item) and a slide back for each oil item, so a map with
@@ -41,8 +44,12 @@ class ProofLevelBounds {
   static constexpr size_t MAX_BRANCHES = 64;
   static constexpr size_t MAX_DELIVERY_WINDOWS = 64;
 
-  // True when the level record (cells normalised) stays within every bound above.
-  static bool within(const Json& level);
+  // True when the record stays within the bounds on its size and its lists, which normalising
+  // its cells does not change: checked before the record is copied.
+  static bool sizes_within(const Json& level);
+  // True when its route searches and traffic circuits stay within their bounds; its cells
+  // normalised.
+  static bool work_within(const Json& level);
 };
 
 }  // namespace velmor

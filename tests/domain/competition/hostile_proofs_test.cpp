@@ -119,10 +119,10 @@ TEST(ProofLevelBoundsTest, EachBoundAndOneBeyondIt) {
       {"vehicles", vehicles(base, Bounds::MAX_VEHICLES), false},
       {"vehicles", vehicles(base, Bounds::MAX_VEHICLES + 1), true},
       // Every extra-order item lengthens the longest drive by a full queue.
-      {"vehicles and extra orders", items(vehicles(base, 8), "extra_run", 4), false},
-      {"vehicles and extra orders", items(vehicles(base, 8), "extra_run", 5), true},
-      {"vehicles and oil", items(vehicles(base, 15), "oil", 136), false},
-      {"vehicles and oil", items(vehicles(base, 15), "oil", 137), true},
+      {"vehicles and extra orders", items(vehicles(base, 6), "extra_run", 4), false},
+      {"vehicles and extra orders", items(vehicles(base, 6), "extra_run", 5), true},
+      {"vehicles and oil", items(vehicles(base, 11), "oil", 186), false},
+      {"vehicles and oil", items(vehicles(base, 11), "oil", 187), true},
       {"waypoints", vehicles(base, 1, Bounds::MAX_WAYPOINTS), false},
       {"waypoints", vehicles(base, 1, Bounds::MAX_WAYPOINTS + 1), true},
       {"route search", vehicles(board64, 2, 128), false},
@@ -181,8 +181,15 @@ TEST(ProofLevelBoundsTest, EachBoundAndOneBeyondIt) {
     }
   }
 
+  for (bool refused : {false, true}) {
+    Json level = base;
+    level["padding"] = cells(Bounds::MAX_VALUES - (refused ? 0 : 100), [](size_t) { return 0; });
+    cases.push_back({"values", level, refused});
+  }
+
   for (const Case& c : cases) {
-    EXPECT_EQ(Bounds::within(c.level), !c.refused) << c.label << (c.refused ? " beyond" : " at");
+    EXPECT_EQ(Bounds::sizes_within(c.level) && Bounds::work_within(c.level), !c.refused)
+        << c.label << (c.refused ? " beyond" : " at");
     EXPECT_EQ(MapProof::verify(hostile::map_proof(c.level, hostile::finish_only())),
               MapProof::invalid(c.refused ? "invalid_board" : "incomplete"))
         << c.label << (c.refused ? " beyond the bound" : " at the bound");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/competition/proof_level_bounds.h"
 #include "domain/competition/verdict_line.h"
 #include "support/hostile_proofs.h"
 #include "support/test_support.h"
@@ -328,13 +329,13 @@ TEST_F(VerifierProgramTest, PackagedCatalogueFromAnyFolder) {
 // Nothing a proof holds reaches stderr. The worker's stderr here is a pipe nobody reads: a
 // program that wrote a line for each faulty vehicle of each proof would fill it and stall.
 TEST_F(VerifierProgramTest, NothingOnStderrForAnyProof) {
-  // Sixteen vehicles whose every waypoint is a wall: none of them can drive.
+  // As many vehicles as a level may hold, every waypoint of theirs a wall: none of them can drive.
   Json level = testing::hostile::open_level(3, 5);
   level["walls"] = Json::parse("[[2, 3], [2, 4]]");
-  level = testing::hostile::with_vehicles(level, Json::parse("[[2, 3], [2, 4]]"), 16);
-  const std::string path = file(
-      "proof.json",
-      json::write_compact(testing::hostile::map_proof(level, testing::hostile::finish_only())));
+  level = testing::hostile::with_vehicles(level, Json::parse("[[2, 3], [2, 4]]"),
+                                          ProofLevelBounds::MAX_VEHICLES);
+  const std::string path = file("proof.json", json::write_compact(testing::hostile::map_proof(
+                                                  level, testing::hostile::finish_only())));
   const fs::path pipe_path = _dir / "stderr.pipe";
   ASSERT_EQ(mkfifo(pipe_path.c_str(), 0600), 0);
   const int unread = open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
