@@ -15,6 +15,7 @@
 #include "domain/competition/verify_worker.h"
 #include "engine/core/files.h"
 #include "engine/core/json_util.h"
+#include "scratch_dir.h"
 
 namespace velmor {
 namespace {
@@ -108,19 +109,9 @@ Attempt make_attempt(const fs::path& dir, int64_t min_ticks, double clock, const
   return attempt;
 }
 
-// Proof files live in a folder of their own for the run, removed at exit.
-struct ScratchDir {
-  fs::path path = fs::temp_directory_path() / ("velmor_bench_verifier_" + std::to_string(getpid()));
-  ScratchDir() { fs::create_directories(path); }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 const fs::path& scratch_dir() {
-  static const ScratchDir dir;
-  return dir.path;
+  static const bench::ScratchDir dir("verifier");
+  return dir.path();
 }
 
 void run_requests(benchmark::State& state, const Attempt& attempt) {

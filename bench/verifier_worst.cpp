@@ -25,6 +25,7 @@
 #include "domain/game_session.h"
 #include "domain/session_move.h"
 #include "engine/core/files.h"
+#include "scratch_dir.h"
 #include "support/hostile_proofs.h"
 
 namespace velmor {
@@ -34,20 +35,9 @@ namespace fs = std::filesystem;
 namespace hostile = testing::hostile;
 using Bounds = ProofLevelBounds;
 
-// Proof files live in a folder of their own for the run, removed at exit.
-struct ScratchDir {
-  fs::path path =
-      fs::temp_directory_path() / ("velmor_bench_verifier_worst_" + std::to_string(getpid()));
-  ScratchDir() { fs::create_directories(path); }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 const fs::path& scratch_dir() {
-  static const ScratchDir dir;
-  return dir.path;
+  static const bench::ScratchDir dir("verifier_worst");
+  return dir.path();
 }
 
 // The game executable beside this program.
