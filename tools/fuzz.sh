@@ -17,7 +17,7 @@ for target in map_proof endless_proof worker_requests; do
   mkdir -p "$corpus/$target"
   build-fuzz/bin/fuzz_$target -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=32768 \
     -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$target-" \
-    "$corpus/$target" "$corpus/seeds/$target" 2>&1 | grep -v -E '^#[0-9]+|# Uses: ' || {
+    "$corpus/$target" "$corpus/seeds/$target" 2>&1 | grep -v -E '^#[0-9]+|# Uses: |NEW_FUNC' || {
       echo "fuzz_$target failed; its input is in build-fuzz/artifacts/"
       exit 1
     }
