@@ -12,6 +12,9 @@
 #ifndef VELMOR_ONLINE_BASE_URL
 #define VELMOR_ONLINE_BASE_URL ""
 #endif
+#ifndef VELMOR_LEGAL_PAGES
+#define VELMOR_LEGAL_PAGES 0
+#endif
 #ifndef VELMOR_SITE_URL
 #define VELMOR_SITE_URL "https://velmordrift.com"
 #endif
@@ -50,5 +53,7 @@ std::string maker_site_url() {
 }
 
 std::string online_base_url() { return VELMOR_ONLINE_BASE_URL; }
+
+bool legal_pages_enabled() { return VELMOR_LEGAL_PAGES != 0; }
 
 }  // namespace velmor::build_settings

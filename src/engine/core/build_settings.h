@@ -21,6 +21,8 @@ std::string maker_site_url();
 // The game server's base address the build was made for ("" when the build names none); the
 // server client checks it before use and VELMOR_API_URL overrides it.
 std::string online_base_url();
+// The options offer the terms and privacy pages (off unless the build turns them on).
+bool legal_pages_enabled();
 
 }  // namespace build_settings
 }  // namespace velmor

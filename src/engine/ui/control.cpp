@@ -217,7 +217,26 @@ void Control::layout_anchored_child(Control& child, const Rect2& parent_rect) {
   float y1 = child._anchor[SIDE_BOTTOM] * ps.y + child._offset[SIDE_BOTTOM];
   Vec2 m = child.combined_minimum_size();
   Vec2 size(std::max(x1 - x0, m.x), std::max(y1 - y0, m.y));
+  auto grow = [](GrowDirection g, float start, float end, float extent) {
+    if (g == GrowDirection::BEGIN) return end - extent;
+    if (g == GrowDirection::BOTH) return (start + end - extent) * 0.5f;
+    return start;
+  };
+  x0 = grow(child._h_grow, x0, x1, size.x);
+  y0 = grow(child._v_grow, y0, y1, size.y);
   child.set_rect_internal(parent_rect.position + Vec2(x0, y0), size);
+}
+
+void Control::set_h_grow_direction(GrowDirection g) {
+  if (g == _h_grow) return;
+  _h_grow = g;
+  queue_layout();
+}
+
+void Control::set_v_grow_direction(GrowDirection g) {
+  if (g == _v_grow) return;
+  _v_grow = g;
+  queue_layout();
 }
 
 void Control::layout_children() {

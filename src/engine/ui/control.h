@@ -25,6 +25,9 @@ enum SizeFlags : int {
 };
 
 enum class MouseFilter { STOP, PASS, IGNORE };
+// Which way an anchored control grows when its minimum size exceeds its anchored rectangle:
+// towards the start (up or left), the end (down or right, the default) or both ways.
+enum class GrowDirection { BEGIN, END, BOTH };
 enum class FocusMode { NONE, CLICK, ALL };
 enum class LayoutPreset {
   TOP_LEFT,
@@ -91,6 +94,10 @@ class Control : public Node {
   int v_size_flags() const { return _v_flags; }
   void set_stretch_ratio(float r);
   float stretch_ratio() const { return _stretch_ratio; }
+  void set_h_grow_direction(GrowDirection g);
+  void set_v_grow_direction(GrowDirection g);
+  GrowDirection h_grow_direction() const { return _h_grow; }
+  GrowDirection v_grow_direction() const { return _v_grow; }
 
   // ---- visibility and look
   void set_visible(bool v);
@@ -226,6 +233,8 @@ class Control : public Node {
   int _h_flags = SIZE_FILL;
   int _v_flags = SIZE_FILL;
   float _stretch_ratio = 1.0f;
+  GrowDirection _h_grow = GrowDirection::END;
+  GrowDirection _v_grow = GrowDirection::END;
   bool _visible = true;
   bool _top_level = false;
   bool _clip_contents = false;

@@ -1,0 +1,172 @@
+// Draws one screen of the game UI offscreen, as the game builds it, at a chosen layout size,
+// language and device:
+//   screens --screen home|options|howto|logs|update [--size WIDTHxHEIGHT] [--locale LOCALE]
+//           [--platform desktop|android|web|web-touch] [--player new|returning|signed-in|
+//           developer|finished] [--scale FACTOR] --screenshot out.png
+// The size is the UI canvas in logical pixels (1280x800 by default); --scale draws it at that
+// many device pixels per logical pixel. Without --screenshot it opens a window instead.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/files.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/fake_device_queries.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/gl_device.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/ui_root.h"
+#include "domain/level_catalog.h"
+#include "engine/core/package_root.h"
+#include "presentation/game_ui.h"
+#include "presentation/localization.h"
+#include "screen_modes.h"
+
+using namespace velmor;
+
+namespace {
+
+int usage() {
+  std::string names;
+  for (const screens::ScreenMode& m : screens::modes()) names += (names.empty() ? "" : "|") + m.name;
+  std::fprintf(stderr,
+               "usage: screens --screen %s [--size WIDTHxHEIGHT] [--locale LOCALE]\n"
+               "               [--platform desktop|android|web|web-touch]\n"
+               "               [--player new|returning|signed-in|developer|finished]\n"
+               "               [--scale FACTOR] [--screenshot out.png]\n",
+               names.c_str());
+  return 2;
+}
+
+Json packaged_levels() {
+  auto path = find_packaged_file(VelmorLevelCatalog::PACKAGED_PATH);
+  if (!path) return Json::array();
+  auto text = files::read_text(*path, 32u << 20);
+  if (!text) return Json::array();
+  auto doc = json::parse(*text, json::ParseLimits{32u << 20, 64});
+  return doc ? json::get_array(*doc, "levels") : Json::array();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string screen_name, screenshot, locale = "pt_BR", platform_name = "desktop";
+  std::string player = "returning";
+  glm::ivec2 size(1280, 800);
+  float scale = 1.0f;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool has_value = i + 1 < argc;
+    if (arg == "--screen" && has_value) {
+      screen_name = argv[++i];
+    } else if (arg == "--screenshot" && has_value) {
+      screenshot = argv[++i];
+    } else if (arg == "--size" && has_value) {
+      if (!parse_window_size(argv[++i], size)) return usage();
+    } else if (arg == "--locale" && has_value) {
+      locale = argv[++i];
+    } else if (arg == "--platform" && has_value) {
+      platform_name = argv[++i];
+    } else if (arg == "--player" && has_value) {
+      player = argv[++i];
+    } else if (arg == "--scale" && has_value) {
+      char* end = nullptr;
+      scale = std::strtof(argv[++i], &end);
+      if (!end || *end || !(scale >= 0.5f && scale <= 4.0f)) return usage();
+    } else {
+      return usage();
+    }
+  }
+  const screens::ScreenMode* mode = screens::find_mode(screen_name);
+  FakeDeviceQueries device;
+  if (!mode || !screens::device_for(platform_name, size, device)) return usage();
+
+  if (!screenshot.empty()) prefer_offscreen_drivers();
+  SdlPlatform platform;
+  PlatformConfig config;
+  config.title = "Velmor screens";
+  config.window_size = glm::ivec2(glm::vec2(size) * scale);
+  config.hidden = !screenshot.empty();
+  config.vsync = screenshot.empty();
+  config.resizable = false;
+  std::string error;
+  if (!platform.init(config, &error)) {
+    std::fprintf(stderr, "screens: %s\n", error.c_str());
+    return 1;
+  }
+
+  int status = 0;
+  {
+    std::string errors;
+    if (Localization::load_tables(&errors) == 0)
+      std::fprintf(stderr, "screens: no translation tables %s\n", errors.c_str());
+    std::string applied = Localization::apply(locale);
+
+    SceneTree tree;
+    auto* ui_root = tree.root()->make_child<ui::UiRoot>();
+    glm::ivec2 pixels = platform.window_size_pixels();
+    // One logical pixel per `scale` device pixels, whatever the platform would choose.
+    ui_root->set_base_size(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
+    ui_root->set_window_size(ui::Vec2(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
+
+    screens::Fixture fixture;
+    fixture.levels = packaged_levels();
+    fixture.player = player;
+    auto game_ui = std::make_unique<VelmorGameUI>();
+    VelmorGameUI& ui = *game_ui;
+    ui.set_device_queries(device);
+    ui.set_layout_size_override(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
+    ui.language = applied;
+    ui.set_levels(fixture.levels);
+    ui.menu_summary_provider = [&fixture] { return fixture.summary(); };
+    ui_root->add_child(std::move(game_ui));
+    mode->show(ui, fixture);
+
+    // Let deferred fits and the screen fade settle before the picture.
+    for (int i = 0; i < 12; ++i) tree.process_frame(0.05);
+    ui_root->update_layout();
+
+
+    ui_root->text_input_target_changed.connect_forever(
+        [&](ui::Control* field) { platform.set_text_input(field != nullptr); });
+    FrameLoop loop(platform, tree);
+    ui::Canvas canvas;
+    ui::CanvasRenderer renderer;
+    bool written = false;
+    auto drawing = loop.draw.connect([&](GlDevice& gl, glm::ivec2 target) {
+      ui_root->set_window_size(ui::Vec2(static_cast<float>(target.x), static_cast<float>(target.y)));
+      gl.clear(Color(0.05f, 0.1f, 0.11f, 1));
+      ui_root->render(canvas);
+      std::string why;
+      if (!renderer.draw(gl, canvas, ui_root->content_scale(), ui::Vec2(0.0f), &why)) {
+        std::fprintf(stderr, "screens: %s\n", why.c_str());
+        status = 1;
+        tree.quit(1);
+        return;
+      }
+      if (!screenshot.empty() && !written) {
+        Image frame = gl.read_pixels(0, 0, target.x, target.y);
+        if (!frame.save_png(screenshot, &why)) {
+          std::fprintf(stderr, "screens: %s\n", why.c_str());
+          status = 1;
+        }
+        written = true;
+        tree.quit(status);
+      }
+    });
+    if (screenshot.empty()) {
+      loop.run();
+    } else {
+      loop.run_frame();
+      if (!written) {
+        std::fprintf(stderr, "screens: no frame was drawn\n");
+        status = 1;
+      }
+    }
+    renderer.release();
+  }
+  platform.shutdown();
+  return status;
+}

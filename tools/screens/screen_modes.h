@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/json_util.h"
+#include "engine/platform/fake_device_queries.h"
+
+namespace velmor {
+class VelmorGameUI;
+}
+
+namespace velmor::screens {
+
+// What a screen is shown with: the packaged levels and a player in one of a few situations.
+struct Fixture {
+  Json levels = Json::array();
+  // "new" (nothing played), "returning" (a few maps done, as a guest), "signed-in",
+  // "developer" (signed in with developer tools), "finished" (every map done).
+  std::string player = "returning";
+  // The home summary the menu provider answers for that player.
+  Json summary() const;
+};
+
+// One --screen mode: shows its screen on a game UI that is already in the tree. Later screens
+// add a row to modes() (screen_modes.cpp).
+struct ScreenMode {
+  std::string name;
+  std::string about;
+  std::function<void(VelmorGameUI& ui, const Fixture& fixture)> show;
+};
+const std::vector<ScreenMode>& modes();
+const ScreenMode* find_mode(const std::string& name);
+
+// The device a --platform name stands for, at a layout size.
+bool device_for(const std::string& platform, glm::ivec2 size, FakeDeviceQueries& out);
+
+}  // namespace velmor::screens
