@@ -11,8 +11,8 @@ class DirectorLink : public GameUiAudio {
  public:
   explicit DirectorLink(AudioDirector& director) : _director(&director) {}
 
-  void set_mode(const std::string& mode, const std::string& level_id,
-                const std::string& play_mode, long long challenge) override {
+  void set_mode(const std::string& mode, const std::string& level_id, const std::string& play_mode,
+                long long challenge) override {
     if (AudioDirector* d = _director.get()) d->set_mode(mode, level_id, play_mode, challenge);
   }
   void play_click() override {

@@ -146,7 +146,8 @@ void GameUiCore::_set_audio_mode(const std::string& mode, const std::string& lev
 void GameUiCore::_clear_screen(Color overlay, bool restore_hud) {
   if (!root) return;
   // `screen` already names the screen being entered.
-  bool keep_hud = !_suspended_hud.empty() && (restore_hud || screen == "pause" || screen == "options");
+  bool keep_hud =
+      !_suspended_hud.empty() && (restore_hud || screen == "pause" || screen == "options");
   if (_screen_fade) {
     _screen_fade->kill();
     _screen_fade.reset();
@@ -205,8 +206,7 @@ void GameUiCore::discard(Node* node) {
   if (!owned) return;
   if (!is_inside_tree()) return;  // freed here and now
   _discarded.push_back(std::move(owned));
-  if (_discarded.size() == 1)
-    call_deferred([this] { _discarded.clear(); });
+  if (_discarded.size() == 1) call_deferred([this] { _discarded.clear(); });
 }
 
 // ---------------------------------------------------------------- map gestures and reset

@@ -108,15 +108,15 @@ class GameUiCore : public ui::Control {
   int selected_season_index = 0;
 
   // ---- providers the main controller sets; each falls back as noted when unset
-  std::function<Json()> menu_summary_provider;                   // {} when unset
+  std::function<Json()> menu_summary_provider;                           // {} when unset
   std::function<bool(bool enabled, bool portrait)> city_menu_presenter;  // image backdrop
-  std::function<bool()> developer_tools_provider;                // false
-  std::function<bool()> atelier_access_provider;                 // true
+  std::function<bool()> developer_tools_provider;                        // false
+  std::function<bool()> atelier_access_provider;                         // true
   std::function<bool(int index, const std::string& mode)> campaign_grant_provider;  // false
-  std::function<std::string()> phase_tip_profile_provider;       // "visitor"
+  std::function<std::string()> phase_tip_profile_provider;                          // "visitor"
   std::function<ModeAccess::Status(const std::string& mode)> mode_status_provider;  // available
-  std::function<bool()> android_rotation_locked_provider;        // false
-  std::function<void()> android_update_check;                    // no update dialog
+  std::function<bool()> android_rotation_locked_provider;                           // false
+  std::function<void()> android_update_check;                          // no update dialog
   std::function<int(const std::string& url)> android_update_open_url;  // system opener
 
   // The providers' answers with their fallbacks.

@@ -38,7 +38,7 @@ void set_text_colors(Control& c, Color color) {
 // ---------------------------------------------------------------- themes
 
 StyleBoxFlatRef GameUiCore::_round_style(Color fill, float radius, Color border,
-                                        float border_width) {
+                                         float border_width) {
   auto box = std::make_shared<StyleBoxFlat>();
   box->bg_color = fill;
   box->border_color = border;
@@ -97,11 +97,13 @@ Button* GameUiCore::_add_button(Control& parent, const std::string& text,
   Vec2 layout = _layout_viewport_size();
   float compact_width = responsive::compact_button_width(layout.x);
   float width = compact_controls ? compact_width : (primary ? 150.0f : 120.0f);
-  float height = _is_touch_layout() ? 48.0f : (compact_controls ? 42.0f : (primary ? 48.0f : 42.0f));
+  float height =
+      _is_touch_layout() ? 48.0f : (compact_controls ? 42.0f : (primary ? 48.0f : 42.0f));
   auto* b = parent.make_child<Button>(text);
   b->set_custom_minimum_size(Vec2(width, height));
   b->set_h_size_flags(SIZE_SHRINK_CENTER);
-  b->add_theme_font_size_override("font_size", compact_controls ? 13.0f : (primary ? 15.0f : 13.0f));
+  b->add_theme_font_size_override("font_size",
+                                  compact_controls ? 13.0f : (primary ? 15.0f : 13.0f));
   Color fill = primary ? MINT : PANEL_LIGHT;
   auto normal = _round_style(fill, 12, Color(0, 0, 0, 0), 0);
   normal->set_content_margin(SIDE_TOP, 0);
@@ -121,8 +123,8 @@ Button* GameUiCore::_add_button(Control& parent, const std::string& text,
 }
 
 Button* GameUiCore::_toy_button(Control& parent, const std::string& text, std::string_view kind,
-                                std::function<void()> callback, float font_size,
-                                float min_height, float side_margin) {
+                                std::function<void()> callback, float font_size, float min_height,
+                                float side_margin) {
   auto* b = parent.add_child(Toy::button(text, kind, font_size, min_height, side_margin));
   b->pressed.connect_forever([this, callback = std::move(callback)] {
     _play_ui_click();

@@ -53,8 +53,7 @@ bool GameUiCore::_short_touch_landscape(Vec2 viewport_size) const {
 }
 
 bool GameUiCore::_uses_side_hud(Vec2 viewport_size, bool web_gameplay) const {
-  return responsive::uses_side_hud(_is_touch_layout(), _browser_touch, viewport_size,
-                                   web_gameplay);
+  return responsive::uses_side_hud(_is_touch_layout(), _browser_touch, viewport_size, web_gameplay);
 }
 
 float GameUiCore::_side_hud_fraction(Vec2 viewport_size) const {
@@ -69,8 +68,8 @@ std::string GameUiCore::_current_game_layout_signature() const {
 float GameUiCore::_touch_height() const {
   const UiRoot* ui = ui_root();
   float canvas = ui ? ui->canvas_size().x : _layout_viewport_size().x;
-  float window = _device->is_web() ? _layout_viewport_size().x
-                                   : (ui ? ui->window_size().x : canvas);
+  float window =
+      _device->is_web() ? _layout_viewport_size().x : (ui ? ui->window_size().x : canvas);
   return responsive::touch_height(_device->is_android() || _browser_touch, canvas, window);
 }
 
@@ -95,23 +94,24 @@ void GameUiCore::_configure_responsive_scale() {
   if (!root || !ui || _layout_override) return;
   if (_device->is_android()) {
     Vec2 window = ui->window_size();
-    glm::ivec2 canvas = _android_canvas_size(
-        glm::ivec2(static_cast<int>(window.x), static_cast<int>(window.y)),
-        _device->screen_density());
+    glm::ivec2 canvas =
+        _android_canvas_size(glm::ivec2(static_cast<int>(window.x), static_cast<int>(window.y)),
+                             _device->screen_density());
     Vec2 base(static_cast<float>(canvas.x), static_cast<float>(canvas.y));
     if (canvas.x > 0 && canvas.y > 0 && base != ui->base_size()) ui->set_base_size(base);
     if (ui->content_scale_factor() != 1.0f) ui->set_content_scale_factor(1.0f);
     return;
   }
   if (_browser_touch && cached_browser_viewport_size.x > 0 && cached_browser_viewport_size.y > 0) {
-    Vec2 base(std::round(cached_browser_viewport_size.x), std::round(cached_browser_viewport_size.y));
+    Vec2 base(std::round(cached_browser_viewport_size.x),
+              std::round(cached_browser_viewport_size.y));
     if (base != ui->base_size()) ui->set_base_size(base);
     if (ui->content_scale_factor() != 1.0f) ui->set_content_scale_factor(1.0f);
     return;
   }
   if (_device->headless()) return;
-  float physical = _device->is_web() ? static_cast<float>(_device->web_inner_width())
-                                     : ui->window_size().x;
+  float physical =
+      _device->is_web() ? static_cast<float>(_device->web_inner_width()) : ui->window_size().x;
   if (auto factor = responsive::desktop_scale_factor(physical, ui->content_scale_factor()))
     ui->set_content_scale_factor(*factor);
 }
@@ -134,9 +134,9 @@ void GameUiCore::_reflow_current_layout() {
   if (screen == "game") {
     if (_active_game_session && _current_game_layout_signature() != _game_layout_signature)
       show_game(*_active_game_session, current_level_index);
-  } else if (screen == "menu" || screen == "options" || screen == "preview" ||
-             screen == "pause" || screen == "result" || screen == "selection" ||
-             screen == "modes" || screen == "endless_routes") {
+  } else if (screen == "menu" || screen == "options" || screen == "preview" || screen == "pause" ||
+             screen == "result" || screen == "selection" || screen == "modes" ||
+             screen == "endless_routes") {
     _reflow_visible_overlay();
   } else if (screen == "editor") {
     _reflow_editor_layout();

@@ -55,6 +55,8 @@ class GameUiMenu : public GameUiCore {
   void show_android_update_status(const std::string& status,
                                   const AndroidRelease& release) override;
   bool android_update_dialog_open() const { return _update_model.is_open(); }
+  // "ANDROID_UPDATE_INSTALLED" with the build's version: the dialog's first line.
+  std::string android_update_installed_line() const { return _update_model.installed_line(); }
 
   // ---- rules the screens draw from (pure, for the screens and their tests)
   // What the account line shows for a menu summary: the name line, the status line and
@@ -76,8 +78,7 @@ class GameUiMenu : public GameUiCore {
     float primary_font = 26, primary_height = 68;
     float row_height = 56, row_font = 17, row_gap = 12, row_margin = 10;
   };
-  static HomeMetrics home_metrics(bool compact_web, bool short_screen, bool portrait,
-                                  bool narrow);
+  static HomeMetrics home_metrics(bool compact_web, bool short_screen, bool portrait, bool narrow);
 
  protected:
   void _reflow_visible_overlay() override;

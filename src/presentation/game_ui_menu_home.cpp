@@ -51,8 +51,8 @@ HBoxContainer* add_row(Control& parent, const std::string& name, float gap) {
 
 }  // namespace
 
-GameUiMenu::HomeMetrics GameUiMenu::home_metrics(bool compact_web, bool short_screen,
-                                                 bool portrait, bool narrow) {
+GameUiMenu::HomeMetrics GameUiMenu::home_metrics(bool compact_web, bool short_screen, bool portrait,
+                                                 bool narrow) {
   HomeMetrics m;  // landscape
   if (compact_web) {
     m = {32, 10, 5, 42, 30, 34, 17, 5, 4, 14, 22, 50, 44, 17, 12, 10};
@@ -71,18 +71,18 @@ GameUiMenu::HomeMetrics GameUiMenu::home_metrics(bool compact_web, bool short_sc
 
 GameUiMenu::AccountLine GameUiMenu::account_line(const Json& summary) {
   bool signed_in = json::get_bool(summary, "signed_in");
-  std::string key = !signed_in                                    ? "COMP_HOME_GUEST"
+  std::string key = !signed_in                                   ? "COMP_HOME_GUEST"
                     : json::get_bool(summary, "developer_tools") ? "COMP_HOME_DEVELOPER"
-                                                                  : "COMP_HOME_ONLINE";
+                                                                 : "COMP_HOME_ONLINE";
   AccountLine line;
   std::string name = json::get_text(summary, "profile_name");
   line.name = name.empty() ? Localization::text(key) : name;
   const Json& stats = json::get_object(summary, "profile_stats");
   std::string stats_text;
   if (!stats.empty())
-    stats_text = text::fill(Localization::text("COMP_HOME_STATS"),
-                            {json::get_int(stats, "classic_stars"),
-                             json::get_int(stats, "endless_points")});
+    stats_text =
+        text::fill(Localization::text("COMP_HOME_STATS"),
+                   {json::get_int(stats, "classic_stars"), json::get_int(stats, "endless_points")});
   line.status = stats.empty() ? Localization::text(key) : stats_text;
   std::string type = json::get_text(summary, "profile_type");
   if (type.empty()) type = json::get_text(stats, "account_type");
@@ -104,7 +104,7 @@ void GameUiMenu::show_menu() {
   _overlay_size = size;
   bool portrait = size.x < size.y;
 
-  if (city_menu_presenter) _city_menu_active = city_menu_presenter(true, portrait);
+  _city_menu_active = city_menu_presenter && city_menu_presenter(true, portrait);
   if (!_city_menu_active) _add_image_backdrop();
 
   bool compact_web = browser_touch() && portrait;
@@ -114,8 +114,8 @@ void GameUiMenu::show_menu() {
 
   Json summary = menu_summary();
   int64_t completed = json::get_int(summary, "completed");
-  int64_t total = std::max<int64_t>(
-      1, json::get_int(summary, "total", static_cast<int64_t>(levels.size())));
+  int64_t total =
+      std::max<int64_t>(1, json::get_int(summary, "total", static_cast<int64_t>(levels.size())));
   int64_t next_index = json::get_int(summary, "next_index", -1);
   std::string next_name = json::get_text(summary, "next_name");
   bool returning = completed > 0;
@@ -152,7 +152,8 @@ void GameUiMenu::show_menu() {
   stack->add_theme_constant_override("separation", m.gap);
 
   HBoxContainer* brand = add_row(*stack, "HomeBrand", 16);
-  brand->add_child(Toy::badge(std::string(1, WORD_MARK[0]), m.badge, Toy::TERRACOTTA, Toy::CREAM, m.badge_letter));
+  brand->add_child(Toy::badge(std::string(1, WORD_MARK[0]), m.badge, Toy::TERRACOTTA, Toy::CREAM,
+                              m.badge_letter));
   Label* mark = add_label(*brand, WORD_MARK, m.word_mark, Toy::INK, true, false);
   mark->set_auto_translate(false);
   mark->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -168,15 +169,16 @@ void GameUiMenu::show_menu() {
     auto* inner = panel->make_child<VBoxContainer>("HomeProgressStack");
     inner->add_theme_constant_override("separation", m.progress_gap);
     HBoxContainer* head = add_row(*inner, "HomeProgressHead", 8);
-    add_label(*head, "Sua jornada", Toy::T_LABEL, Toy::INK_SOFT, true, false)
+    // On a narrow card the heading wraps rather than push the count off the card.
+    add_label(*head, "Sua jornada", Toy::T_LABEL, Toy::INK_SOFT, true, true)
         ->set_h_size_flags(SIZE_EXPAND_FILL);
     Label* count = add_label(
         *head, text::fill(Localization::plural("%d de %d entregas", total), {completed, total}),
         Toy::T_LABEL, Toy::TERRACOTTA_DARK, true, false);
     count->set_name("HomeProgressCount");
     count->set_auto_translate(false);
-    auto* bar = inner->add_child(Toy::progress_bar(static_cast<double>(completed),
-                                                   static_cast<double>(total)));
+    auto* bar = inner->add_child(
+        Toy::progress_bar(static_cast<double>(completed), static_cast<double>(total)));
     if (compact_web) bar->set_custom_minimum_size(Vec2(0, 9));
   } else if (!short_screen || (compact_web && size.y >= 650)) {
     add_label(*stack,
@@ -222,8 +224,8 @@ void GameUiMenu::show_menu() {
   for (const Way& way : {Way{"MAPAS", "HomeMaps", [this] { play_requested.emit(); }},
                          Way{"AJUDA", "HomeHelp", [this] { show_how_to(); }},
                          Way{"OPÇÕES", "HomeOptions", [this] { show_options(); }}}) {
-    Button* b = _toy_button(*ways, way.text, "soft", way.action, m.row_font, m.row_height,
-                            m.row_margin);
+    Button* b =
+        _toy_button(*ways, way.text, "soft", way.action, m.row_font, m.row_height, m.row_margin);
     b->set_name(way.name);
     b->set_h_size_flags(SIZE_EXPAND_FILL);
     if (compact_web) _web_touch_button(*b);
@@ -232,23 +234,24 @@ void GameUiMenu::show_menu() {
   // ---- footer
   HBoxContainer* footer = add_row(*stack, "HomeFooter", 8);
   bool atelier = json::get_bool(summary, "atelier_allowed", true);
-  Button* atelier_button =
-      _toy_button(*footer, atelier ? "CRIAR MAPA" : "COMP_ATELIER_LOCKED", "ghost",
-                  [this] { editor_requested.emit(); }, 16, 44, 12);
+  Button* atelier_button = _toy_button(
+      *footer, atelier ? "CRIAR MAPA" : "COMP_ATELIER_LOCKED", "ghost",
+      [this] { editor_requested.emit(); }, 16, 44, 12);
   atelier_button->set_name("HomeAtelier");
   if (json::get_bool(summary, "developer_tools")) {
-    Button* logs = _toy_button(*footer, "LOGS", "ghost", [this] { logs_requested.emit(); }, 16,
-                               44, 12);
+    Button* logs = _toy_button(
+        *footer, "LOGS", "ghost", [this] { logs_requested.emit(); }, 16, 44, 12);
     logs->set_name("HomeDeveloperLogs");
   }
   footer->make_child<Control>("HomeFooterSpace")->set_h_size_flags(SIZE_EXPAND_FILL);
   if (android_update_check) {
-    Button* update = _toy_button(*footer, "ANDROID_UPDATE_ACTION", "secondary",
-                                 [this] { _show_android_update_dialog(); }, 14, 44, 10);
+    Button* update = _toy_button(
+        *footer, "ANDROID_UPDATE_ACTION", "secondary", [this] { _show_android_update_dialog(); },
+        14, 44, 10);
     update->set_name("HomeAndroidUpdate");
   } else if (!app_version.empty()) {
-    Label* version = add_label(*footer, "v" + app_version, Toy::T_CAPTION, Toy::INK_SOFT,
-                               false, false);
+    Label* version =
+        add_label(*footer, "v" + app_version, Toy::T_CAPTION, Toy::INK_SOFT, false, false);
     version->set_name("HomeVersion");
     version->set_auto_translate(false);
     version->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -262,8 +265,8 @@ void GameUiMenu::show_menu() {
       tag = DEFAULT_DISTRICT;
       if (!levels.empty()) {
         int64_t at = std::clamp<int64_t>(next_index, 0, static_cast<int64_t>(levels.size()) - 1);
-        std::string district = json::get_text(levels[static_cast<size_t>(at)], "district",
-                                              DEFAULT_DISTRICT);
+        std::string district =
+            json::get_text(levels[static_cast<size_t>(at)], "district", DEFAULT_DISTRICT);
         tag = text::to_upper(Localization::text(district));
         translate = false;
       }

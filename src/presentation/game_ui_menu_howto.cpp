@@ -11,8 +11,8 @@
 #include "engine/ui/panel_container.h"
 #include "presentation/game_ui_menu.h"
 #include "presentation/localization.h"
-#include "presentation/toy_notice.h"
 #include "presentation/touch_scroll.h"
+#include "presentation/toy_notice.h"
 #include "presentation/velmor_ui.h"
 
 namespace velmor {
@@ -78,6 +78,8 @@ void GameUiMenu::show_how_to() {
   scroll->add_theme_color_override("bar_color", Toy::PAPER_EDGE);
   auto* body = scroll->make_child<VBoxContainer>("HowToBody");
   body->set_h_size_flags(SIZE_EXPAND_FILL);
+  // On a tall card the steps sit in the middle of the room, not against its top.
+  body->set_alignment(BoxAlignment::CENTER);
   body->add_theme_constant_override("separation", 10);
 
   auto* grid = body->make_child<GridContainer>("HowToSteps");
@@ -92,8 +94,8 @@ void GameUiMenu::show_how_to() {
     panel->set_h_size_flags(SIZE_EXPAND_FILL);
     auto* row = panel->make_child<HBoxContainer>("HowToStepRow");
     row->add_theme_constant_override("separation", 14);
-    auto* badge = row->add_child(
-        Toy::badge(std::to_string(number++), 48, Toy::SEA, Toy::CREAM, 24));
+    auto* badge =
+        row->add_child(Toy::badge(std::to_string(number++), 48, Toy::SEA, Toy::CREAM, 24));
     badge->set_v_size_flags(SIZE_SHRINK_BEGIN);
     auto* texts = row->make_child<VBoxContainer>("HowToStepTexts");
     texts->add_theme_constant_override("separation", 2);
@@ -105,7 +107,8 @@ void GameUiMenu::show_how_to() {
       "Só os itens dão pontos: chegar ao destino sem coletar nada vale zero. Planeje o desvio!",
       Toy::T_LABEL, Toy::TERRACOTTA_DARK, true, true));
 
-  Button* done = _toy_button(*stack, "PERCEBI", "primary", [this] { show_menu(); }, 18, 46);
+  Button* done = _toy_button(
+      *stack, "PERCEBI", "primary", [this] { show_menu(); }, 18, 46);
   done->set_name("HowToDone");
   done->set_h_size_flags(SIZE_EXPAND_FILL);
   _animate_screen();
@@ -164,8 +167,8 @@ void GameUiMenu::show_logs(const Json& entries, const std::string& log_path) {
     }
   }
 
-  Button* back = _toy_button(*stack, "VOLTAR AO MENU", "primary", [this] { logs_closed.emit(); },
-                             18, 50);
+  Button* back = _toy_button(
+      *stack, "VOLTAR AO MENU", "primary", [this] { logs_closed.emit(); }, 18, 50);
   back->set_name("LogsBack");
   _animate_screen();
 }

@@ -32,9 +32,9 @@ using namespace velmor::ui;
 
 namespace {
 
-constexpr const char* LANGUAGE_FLAGS[] = {"assets/ui/languages/br.svg", "assets/ui/languages/es.svg",
-                                          "assets/ui/languages/fr.svg",
-                                          "assets/ui/languages/global.svg"};
+constexpr const char* LANGUAGE_FLAGS[] = {
+    "assets/ui/languages/br.svg", "assets/ui/languages/es.svg", "assets/ui/languages/fr.svg",
+    "assets/ui/languages/global.svg"};
 constexpr const char* ORIENTATIONS[] = {"landscape", "portrait", "auto"};
 
 Label* add_heading(Control& parent, const std::string& text) {
@@ -47,6 +47,22 @@ Label* add_caption(Control& parent, const std::string& text, const std::string& 
   auto* l = parent.add_child(Toy::label(text, Toy::T_CAPTION, Toy::INK_SOFT, false, true));
   l->set_name(name);
   return l;
+}
+
+// A volume slider in the kit's colours: a sea fill on a paper track, a terracotta knob.
+void style_volume_slider(Slider& slider) {
+  auto track = Toy::inset_box(5, 0, Toy::PAPER_EDGE.with_alpha(0.55f));
+  track->set_content_margin(SIDE_TOP, 5);
+  track->set_content_margin(SIDE_BOTTOM, 5);
+  auto fill = Toy::inset_box(5, 0, Toy::SEA);
+  fill->set_content_margin(SIDE_TOP, 5);
+  fill->set_content_margin(SIDE_BOTTOM, 5);
+  slider.add_theme_stylebox_override("track", track);
+  slider.add_theme_stylebox_override("track_fill", fill);
+  slider.add_theme_color_override("knob_color", Toy::TERRACOTTA);
+  slider.add_theme_color_override("knob_disabled_color", Toy::PAPER_EDGE);
+  slider.add_theme_constant_override("knob_radius", 11);
+  slider.add_theme_stylebox_override("focus", Toy::focus_ring(14));
 }
 
 std::string percent_text(double volume) {
@@ -75,20 +91,25 @@ void GameUiMenu::show_options() {
   _overlay_size = size;
   bool compact = _short_touch_landscape(size);
 
-  auto* frame = root->make_child<MarginContainer>("OptionsFrame");
-  frame->set_anchors_preset(LayoutPreset::FULL_RECT);
-  frame->set_margin_all(10);
-  auto* scroll = frame->add_child(_touch_scroll());
+  // The scroll area covers the whole screen and the 10 px frame lies inside it, so a card
+  // taller than the screen runs off its edge rather than being cut short of it.
+  auto* scroll = root->add_child(_touch_scroll());
   scroll->set_name("OptionsScroll");
+  scroll->set_anchors_preset(LayoutPreset::FULL_RECT);
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
   scroll->add_theme_color_override("bar_color", Toy::CREAM.with_alpha(0.7f));
-  auto* center = scroll->make_child<CenterContainer>("OptionsCenter");
+  auto* frame = scroll->make_child<MarginContainer>("OptionsFrame");
+  frame->set_h_size_flags(SIZE_EXPAND_FILL);
+  frame->set_v_size_flags(SIZE_EXPAND_FILL);
+  frame->set_margin_all(10);
+  auto* center = frame->make_child<CenterContainer>("OptionsCenter");
   center->set_h_size_flags(SIZE_EXPAND_FILL);
   center->set_v_size_flags(SIZE_EXPAND_FILL);
   auto* card = center->make_child<PanelContainer>("OptionsCard");
   card->set_custom_minimum_size(Vec2(std::min(std::max(size.x - 24, 0.0f), 600.0f), 0));
-  card->add_theme_stylebox_override(
-      "panel", Toy::card_box(30, compact ? 12.0f : size.x >= 560 ? 32.0f : 22.0f));
+  card->add_theme_stylebox_override("panel", Toy::card_box(30, compact         ? 12.0f
+                                                               : size.x >= 560 ? 32.0f
+                                                                               : 22.0f));
   auto* stack = card->make_child<VBoxContainer>("OptionsStack");
   stack->add_theme_constant_override("separation", compact ? 8 : 16);
 
@@ -100,8 +121,8 @@ void GameUiMenu::show_options() {
   add_heading(*stack, "Áudio");
   add_audio_volume_slider(*stack, true);
   add_audio_volume_slider(*stack, false);
-  Button* reset = _toy_button(*stack, "OPTIONS_RESET_AUDIO", "soft",
-                              [this] { reset_audio_sliders(); }, 16, 44);
+  Button* reset = _toy_button(
+      *stack, "OPTIONS_RESET_AUDIO", "soft", [this] { reset_audio_sliders(); }, 16, 44);
   reset->set_name("ResetAudio");
 
   bool android = device().is_android();
@@ -122,9 +143,8 @@ void GameUiMenu::show_options() {
     int selected = 0;
     for (int i = 0; i < 3; ++i)
       if (android_orientation == ORIENTATIONS[i]) selected = i;
-    auto* row = stack->add_child(Toy::segmented(
-        {"PAISAGEM", "RETRATO", "ORIENTATION_AUTO"}, selected,
-        [this](int i) {
+    auto* row = stack->add_child(
+        Toy::segmented({"PAISAGEM", "RETRATO", "ORIENTATION_AUTO"}, selected, [this](int i) {
           // The UI's copy follows the choice at once, so the tip can answer it.
           android_orientation = ORIENTATIONS[i];
           android_orientation_requested.emit(android_orientation);
@@ -135,11 +155,13 @@ void GameUiMenu::show_options() {
     refresh_android_rotation_tip();
   } else if (!device().is_mobile_os() && !web) {
     add_heading(*stack, "Tela");
-    auto* row = stack->add_child(Toy::segmented(
-        {"DESKTOP", "MOBILE"}, device_profile == "mobile" ? 1 : 0,
-        [this](int i) { device_profile_requested.emit(std::string(i == 1 ? "mobile" : "desktop")); }));
+    auto* row = stack->add_child(
+        Toy::segmented({"DESKTOP", "MOBILE"}, device_profile == "mobile" ? 1 : 0, [this](int i) {
+          device_profile_requested.emit(std::string(i == 1 ? "mobile" : "desktop"));
+        }));
     row->set_name("DisplayProfileChoice");
-    add_caption(*stack, "Mobile abre uma janela de teste vertical (430×860).", "DisplayProfileNote");
+    add_caption(*stack, "Mobile abre uma janela de teste vertical (430×860).",
+                "DisplayProfileNote");
   }
 
   add_phase_tips_option(*stack);
@@ -148,8 +170,8 @@ void GameUiMenu::show_options() {
     auto* legal = stack->make_child<FlowContainer>("LegalPages");
     legal->add_theme_constant_override("h_separation", 8);
     legal->add_theme_constant_override("v_separation", 8);
-    for (auto [key, document] : {std::pair{"COMP_LEGAL_TERMS", "terms"},
-                                 std::pair{"COMP_LEGAL_PRIVACY", "privacy"}}) {
+    for (auto [key, document] :
+         {std::pair{"COMP_LEGAL_TERMS", "terms"}, std::pair{"COMP_LEGAL_PRIVACY", "privacy"}}) {
       std::string doc = document;
       _toy_button(
           *legal, key, "soft",
@@ -161,7 +183,8 @@ void GameUiMenu::show_options() {
     }
   }
 
-  Button* back = _toy_button(*stack, "VOLTAR", "primary", [this] { close_options(); }, 22, 60);
+  Button* back = _toy_button(
+      *stack, "VOLTAR", "primary", [this] { close_options(); }, 22, 60);
   back->set_name("OptionsBack");
   back->set_h_size_flags(SIZE_EXPAND_FILL);
   _animate_screen();
@@ -189,9 +212,8 @@ void GameUiMenu::add_language_selector(Control& parent) {
   });
 }
 
-void GameUiMenu::add_option_switch(Control& parent, const std::string& name,
-                                   const std::string& key, bool on,
-                                   std::function<void(bool)> changed) {
+void GameUiMenu::add_option_switch(Control& parent, const std::string& name, const std::string& key,
+                                   bool on, std::function<void(bool)> changed) {
   auto* s = parent.make_child<ToggleSwitch>(key, name);
   Toy::style_toggle(*s);
   s->set_tooltip_text(key);
@@ -206,8 +228,8 @@ void GameUiMenu::add_audio_volume_slider(Control& parent, bool music) {
   section->add_theme_constant_override("separation", 4);
   auto* head = section->make_child<HBoxContainer>("VolumeHead");
   head->add_child(Toy::label(music ? "Música" : "Efeitos", 16, Toy::INK, true, false));
-  double volume = music ? AudioDirectorCore::DEFAULT_MUSIC_VOLUME
-                        : AudioDirectorCore::DEFAULT_EFFECTS_VOLUME;
+  double volume =
+      music ? AudioDirectorCore::DEFAULT_MUSIC_VOLUME : AudioDirectorCore::DEFAULT_EFFECTS_VOLUME;
   if (GameUiAudio* a = audio()) volume = music ? a->get_music_volume() : a->get_effects_volume();
   Label* value = head->add_child(Toy::label(percent_text(volume), 14, Toy::INK_SOFT, true, false));
   value->set_name("VolumeValue");
@@ -222,6 +244,7 @@ void GameUiMenu::add_audio_volume_slider(Control& parent, bool music) {
   slider->set_value_no_signal(volume);
   slider->set_h_size_flags(SIZE_EXPAND_FILL);
   slider->set_custom_minimum_size(Vec2(0, 28));
+  style_volume_slider(*slider);
   NodeRef<Label> value_ref(value);
   slider->value_changed.connect_forever([this, value_ref, music](double v) {
     if (Label* l = value_ref.get()) l->set_text(percent_text(v));
@@ -245,8 +268,7 @@ void GameUiMenu::reset_audio_sliders() {
 
 void GameUiMenu::add_android_haptic_options(Control& parent) {
   add_option_switch(parent, "AndroidHapticsOption", "OPTIONS_ANDROID_HAPTICS",
-                    AndroidHaptics::is_enabled(),
-                    [](bool on) { AndroidHaptics::set_enabled(on); });
+                    AndroidHaptics::is_enabled(), [](bool on) { AndroidHaptics::set_enabled(on); });
   int status = AndroidHaptics::touch_status();
   if (status != 0)
     add_caption(parent, AndroidHaptics::diagnostic_key(status), "AndroidHapticsStatus");

@@ -34,8 +34,8 @@ std::string game_layout_signature(const Device& device, const std::string& langu
                                   glm::vec2 size) {
   bool touch = is_mobile_layout(device, size);
   auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
-  return device.profile + ":" + language + ":" + flag(is_compact(size)) + ":" + flag(touch) +
-         ":" + flag(uses_side_hud(touch, device.browser_touch, size, true)) + ":" +
+  return device.profile + ":" + language + ":" + flag(is_compact(size)) + ":" + flag(touch) + ":" +
+         flag(uses_side_hud(touch, device.browser_touch, size, true)) + ":" +
          flag(size.x >= 740.0f) + ":" + flag(is_portrait(size)) + ":" +
          flag(short_touch_landscape(touch, size));
 }

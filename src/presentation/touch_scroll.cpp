@@ -101,7 +101,8 @@ void TouchScroll::input(const InputEvent& e) {
   Vec2 offset = _touch_origin - at;
   bool h = can_scroll_horizontally(), v = can_scroll_vertically();
   if (!_finger_dragging) {
-    bool beyond = (h && std::fabs(offset.x) > deadzone()) || (v && std::fabs(offset.y) > deadzone());
+    bool beyond =
+        (h && std::fabs(offset.x) > deadzone()) || (v && std::fabs(offset.y) > deadzone());
     if (!beyond) return;
     _finger_dragging = true;
     ui->scroll_started(this);

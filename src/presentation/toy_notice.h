@@ -46,8 +46,8 @@ class ToyNotice : public ui::Popup {
   static ui::Vec2 fit_size(ui::Vec2 view, float text_height);
   static float label_width(float view_width);
 
-  ui::Label* heading = nullptr;       // "NoticeTitle"
-  ui::Label* body = nullptr;          // "NoticeBody"
+  ui::Label* heading = nullptr;         // "NoticeTitle"
+  ui::Label* body = nullptr;            // "NoticeBody"
   ui::Button* close_button = nullptr;   // "NoticeClose"
   ui::Button* action_button = nullptr;  // "NoticeAction": callers connect its press
 

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "domain/level_catalog.h"
 #include "engine/core/files.h"
+#include "engine/core/package_root.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/fake_device_queries.h"
 #include "engine/platform/frame_loop.h"
@@ -18,8 +20,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/ui_root.h"
-#include "domain/level_catalog.h"
-#include "engine/core/package_root.h"
 #include "presentation/game_ui.h"
 #include "presentation/localization.h"
 #include "screen_modes.h"
@@ -30,7 +30,8 @@ namespace {
 
 int usage() {
   std::string names;
-  for (const screens::ScreenMode& m : screens::modes()) names += (names.empty() ? "" : "|") + m.name;
+  for (const screens::ScreenMode& m : screens::modes())
+    names += (names.empty() ? "" : "|") + m.name;
   std::fprintf(stderr,
                "usage: screens --screen %s [--size WIDTHxHEIGHT] [--locale LOCALE]\n"
                "               [--platform desktop|android|web|web-touch]\n"
@@ -128,7 +129,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 12; ++i) tree.process_frame(0.05);
     ui_root->update_layout();
 
-
     ui_root->text_input_target_changed.connect_forever(
         [&](ui::Control* field) { platform.set_text_input(field != nullptr); });
     FrameLoop loop(platform, tree);
@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
     ui::CanvasRenderer renderer;
     bool written = false;
     auto drawing = loop.draw.connect([&](GlDevice& gl, glm::ivec2 target) {
-      ui_root->set_window_size(ui::Vec2(static_cast<float>(target.x), static_cast<float>(target.y)));
+      ui_root->set_window_size(
+          ui::Vec2(static_cast<float>(target.x), static_cast<float>(target.y)));
       gl.clear(Color(0.05f, 0.1f, 0.11f, 1));
       ui_root->render(canvas);
       std::string why;

@@ -17,7 +17,8 @@ Json Fixture::summary() const {
   int64_t total = levels.is_array() && !levels.empty() ? static_cast<int64_t>(levels.size()) : 18;
   Json s = {{"total", total}, {"atelier_allowed", true}};
   auto name_of = [&](int64_t index) {
-    if (!levels.is_array() || index < 0 || index >= static_cast<int64_t>(levels.size())) return std::string();
+    if (!levels.is_array() || index < 0 || index >= static_cast<int64_t>(levels.size()))
+      return std::string();
     return json::get_text(levels[static_cast<size_t>(index)], "name");
   };
   if (player == "new") {
@@ -58,17 +59,16 @@ const std::vector<ScreenMode>& modes() {
       {"logs", "the developers' play-log viewer with two entries",
        [](VelmorGameUI& ui, const Fixture& fixture) {
          std::string map_id = json::get_text(first_level(fixture.levels), "id", "mapa");
-         Json entries = Json::array(
-             {{{"event", "session_finished"},
-               {"at", "2025-05-04T18:22:09"},
-               {"won", true},
-               {"score", 1336},
-               {"log_file", map_id + "_20250504_182140.jsonl"}},
-              {{"event", "movement_queued"},
-               {"at", "2025-05-04T18:21:51"},
-               {"direction", {0, 1}},
-               {"queue_size", 3},
-               {"log_file", map_id + "_20250504_182140.jsonl"}}});
+         Json entries = Json::array({{{"event", "session_finished"},
+                                      {"at", "2025-05-04T18:22:09"},
+                                      {"won", true},
+                                      {"score", 1336},
+                                      {"log_file", map_id + "_20250504_182140.jsonl"}},
+                                     {{"event", "movement_queued"},
+                                      {"at", "2025-05-04T18:21:51"},
+                                      {"direction", {0, 1}},
+                                      {"queue_size", 3},
+                                      {"log_file", map_id + "_20250504_182140.jsonl"}}});
          ui.show_logs(entries, "Últimos arquivos em /home/marina/.local/share/velmor/logs");
        }},
       {"update", "the Android update dialog over the home, a release on offer",
@@ -76,7 +76,10 @@ const std::vector<ScreenMode>& modes() {
          ui.android_update_check = [] {};
          ui.show_menu();
          ui._show_android_update_dialog();
-         ui.show_android_update_status("available", AndroidRelease{"1.4.2", "https://velmordrift.com/velmor/android/velmor-1.4.2.apk", 142});
+         ui.show_android_update_status(
+             "available",
+             AndroidRelease{"1.4.2", "https://velmordrift.com/velmor/android/velmor-1.4.2.apk",
+                            142});
        }},
   };
   return table;
