@@ -38,6 +38,24 @@ std::string account_type_text(const std::string& type) {
   return Localization::text("COMP_TYPE_COMMON");
 }
 
+// A district as "Centro Velho · Anel da Estação": the district's name translated, the place's
+// name kept as it stands (as map names are).
+std::string district_text(const std::string& district) {
+  std::string whole = Localization::text(district);
+  if (whole != district) return whole;
+  const std::string dot = " \u00b7 ";
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    size_t end = district.find(dot, start);
+    std::string piece = district.substr(start, end == std::string::npos ? end : end - start);
+    out += Localization::text(piece);
+    if (end == std::string::npos) return out;
+    out += dot;
+    start = end + dot.size();
+  }
+}
+
 Label* add_label(Control& parent, const std::string& text, float size, Color color, bool bold,
                  bool wrap) {
   return parent.add_child(Toy::label(text, size, color, bold, wrap));
@@ -267,7 +285,7 @@ void GameUiMenu::show_menu() {
         int64_t at = std::clamp<int64_t>(next_index, 0, static_cast<int64_t>(levels.size()) - 1);
         std::string district =
             json::get_text(levels[static_cast<size_t>(at)], "district", DEFAULT_DISTRICT);
-        tag = text::to_upper(Localization::text(district));
+        tag = text::to_upper(district_text(district));
         translate = false;
       }
     }

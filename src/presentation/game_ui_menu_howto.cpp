@@ -8,6 +8,7 @@
 #include "engine/ui/center_container.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "presentation/game_ui_menu.h"
 #include "presentation/localization.h"
@@ -76,7 +77,12 @@ void GameUiMenu::show_how_to() {
   scroll->set_v_size_flags(SIZE_EXPAND_FILL);
   scroll->add_theme_color_override("fade_color", Toy::CREAM);
   scroll->add_theme_color_override("bar_color", Toy::PAPER_EDGE);
-  auto* body = scroll->make_child<VBoxContainer>("HowToBody");
+  // The scroll bar runs beside the steps, not over them.
+  auto* gutter = scroll->make_child<MarginContainer>("HowToGutter");
+  gutter->set_margins(0, 0, 14, 0);
+  gutter->set_h_size_flags(SIZE_EXPAND_FILL);
+  gutter->set_v_size_flags(SIZE_EXPAND_FILL);
+  auto* body = gutter->make_child<VBoxContainer>("HowToBody");
   body->set_h_size_flags(SIZE_EXPAND_FILL);
   // On a tall card the steps sit in the middle of the room, not against its top.
   body->set_alignment(BoxAlignment::CENTER);
@@ -149,7 +155,10 @@ void GameUiMenu::show_logs(const Json& entries, const std::string& log_path) {
   scroll->set_v_size_flags(SIZE_EXPAND_FILL);
   scroll->add_theme_color_override("fade_color", Toy::CREAM);
   scroll->add_theme_color_override("bar_color", Toy::PAPER_EDGE);
-  auto* list = scroll->make_child<VBoxContainer>("LogsList");
+  auto* gutter = scroll->make_child<MarginContainer>("LogsGutter");
+  gutter->set_margins(0, 0, 14, 0);
+  gutter->set_h_size_flags(SIZE_EXPAND_FILL);
+  auto* list = gutter->make_child<VBoxContainer>("LogsList");
   list->set_h_size_flags(SIZE_EXPAND_FILL);
   list->add_theme_constant_override("separation", 6);
   if (!entries.is_array() || entries.empty()) {

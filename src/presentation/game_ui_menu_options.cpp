@@ -98,6 +98,9 @@ void GameUiMenu::show_options() {
   scroll->set_anchors_preset(LayoutPreset::FULL_RECT);
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
   scroll->add_theme_color_override("bar_color", Toy::CREAM.with_alpha(0.7f));
+  // A soft shade along an edge with more of the card beyond it.
+  scroll->add_theme_color_override("fade_color", Color(0.16f, 0.08f, 0.03f, 0.45f));
+  scroll->add_theme_constant_override("fade_size", 56);
   auto* frame = scroll->make_child<MarginContainer>("OptionsFrame");
   frame->set_h_size_flags(SIZE_EXPAND_FILL);
   frame->set_v_size_flags(SIZE_EXPAND_FILL);

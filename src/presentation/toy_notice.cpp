@@ -73,10 +73,8 @@ void ToyNotice::open(Control& parent, const std::string& title_text, const std::
   _host_viewport = parent.ui_root();
   if (UiRoot* host = _host_viewport.get()) _previous_focus = host->focus_owner();
 
-  auto card = Toy::card_box(24, MARGIN);
-  card->shadow_size = 0;
-  card->shadow_color = Color(0, 0, 0, 0);
-  add_theme_stylebox_override("panel", card);
+  // The kit's card with its soft shadow, so the notice stands off the paper card under it.
+  add_theme_stylebox_override("panel", Toy::card_box(24, MARGIN));
 
   _stack = make_child<VBoxContainer>("NoticeContent");
   _stack->add_theme_constant_override("separation", 10);

@@ -2,9 +2,10 @@
 // language and device:
 //   screens --screen home|options|howto|logs|update [--size WIDTHxHEIGHT] [--locale LOCALE]
 //           [--platform desktop|android|web|web-touch] [--player new|returning|signed-in|
-//           developer|finished] [--scale FACTOR] --screenshot out.png
+//           developer|finished] [--scale FACTOR] [--scroll PIXELS] --screenshot out.png
 // The size is the UI canvas in logical pixels (1280x800 by default); --scale draws it at that
-// many device pixels per logical pixel. Without --screenshot it opens a window instead.
+// many device pixels per logical pixel; --scroll moves the screen's scrolling area down that far
+// (a large number shows its end). Without --screenshot it opens a window instead.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/game_ui.h"
 #include "presentation/localization.h"
@@ -36,7 +38,7 @@ int usage() {
                "usage: screens --screen %s [--size WIDTHxHEIGHT] [--locale LOCALE]\n"
                "               [--platform desktop|android|web|web-touch]\n"
                "               [--player new|returning|signed-in|developer|finished]\n"
-               "               [--scale FACTOR] [--screenshot out.png]\n",
+               "               [--scale FACTOR] [--scroll PIXELS] [--screenshot out.png]\n",
                names.c_str());
   return 2;
 }
@@ -50,6 +52,15 @@ Json packaged_levels() {
   return doc ? json::get_array(*doc, "levels") : Json::array();
 }
 
+// The screen's first scrolling area, depth first.
+ui::ScrollContainer* first_scroll(Node& node) {
+  for (Node* child : node.children()) {
+    if (auto* s = dynamic_cast<ui::ScrollContainer*>(child)) return s;
+    if (auto* s = first_scroll(*child)) return s;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +68,7 @@ int main(int argc, char** argv) {
   std::string player = "returning";
   glm::ivec2 size(1280, 800);
   float scale = 1.0f;
+  float scroll = 0.0f;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool has_value = i + 1 < argc;
@@ -72,6 +84,10 @@ int main(int argc, char** argv) {
       platform_name = argv[++i];
     } else if (arg == "--player" && has_value) {
       player = argv[++i];
+    } else if (arg == "--scroll" && has_value) {
+      char* end = nullptr;
+      scroll = std::strtof(argv[++i], &end);
+      if (!end || *end || scroll < 0) return usage();
     } else if (arg == "--scale" && has_value) {
       char* end = nullptr;
       scale = std::strtof(argv[++i], &end);
@@ -128,6 +144,11 @@ int main(int argc, char** argv) {
     // Let deferred fits and the screen fade settle before the picture.
     for (int i = 0; i < 12; ++i) tree.process_frame(0.05);
     ui_root->update_layout();
+    if (scroll > 0)
+      if (auto* area = first_scroll(ui)) {
+        area->set_scroll(ui::Vec2(0, scroll));
+        ui_root->update_layout();
+      }
 
     ui_root->text_input_target_changed.connect_forever(
         [&](ui::Control* field) { platform.set_text_input(field != nullptr); });
