@@ -143,6 +143,22 @@ TEST_F(ScreenSwitchTest, AScreenReplacedFromItsOwnButtonIsFreedAfterThePress) {
   EXPECT_EQ(audio->count("click"), 1u);
 }
 
+TEST_F(ScreenSwitchTest, EveryScreenFadesInAndAnotherSwitchCutsTheFadeShort) {
+  ui->show_menu();
+  EXPECT_FLOAT_EQ(ui->root->modulate().a, GameUiCore::FADE_FROM);
+  frame(0.08);
+  frame(0.04);
+  float midway = ui->root->modulate().a;
+  EXPECT_GT(midway, GameUiCore::FADE_FROM);
+  EXPECT_LT(midway, 1.0f);
+  // A switch stops the fade and shows the root whole; the next screen fades anew.
+  enter("game");
+  EXPECT_FLOAT_EQ(ui->root->modulate().a, 1.0f);
+  ui->show_options();
+  for (int i = 0; i < 12; ++i) frame(0.02);
+  EXPECT_FLOAT_EQ(ui->root->modulate().a, 1.0f);
+}
+
 // ---------------------------------------------------------------- builders
 
 TEST_F(ScreenSwitchTest, LegacyButtonsAndTheCentredCardFollowTheLayoutWidth) {

@@ -1,0 +1,84 @@
+// The screen tool draws the home, the options and the how-to as the game builds them, on the
+// desktop and on a phone, in the longest language: paper cards and the kit's colours are there
+// and the home's card leaves the painted city free on its right.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/image.h"
+#include "presentation/velmor_ui.h"
+#include "support/test_support.h"
+
+namespace velmor {
+namespace {
+
+bool near(Color a, Color b, float tolerance = 0.03f) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+         std::fabs(a.b - b.b) <= tolerance;
+}
+
+class ScreensToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_TRUE(std::filesystem::exists(binary())) << "build the screens target first";
+  }
+  static std::string binary() { return std::string(VELMOR_BINARY_DIR) + "/bin/screens"; }
+  Image shot(const std::string& args) {
+    std::filesystem::path out = dir / "screen.png";
+    std::string command =
+        "'" + binary() + "' " + args + " --screenshot '" + out.string() + "' >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    Image frame;
+    std::string error;
+    EXPECT_TRUE(Image::load_file(out, frame, &error)) << error;
+    return frame;
+  }
+  // Share of sampled pixels of a colour inside a rectangle of the frame.
+  static double share(const Image& frame, Color colour, int x0, int y0, int x1, int y1) {
+    int hits = 0, all = 0;
+    for (int y = y0; y < y1; y += 3)
+      for (int x = x0; x < x1; x += 3, ++all) hits += near(frame.pixel(x, y), colour);
+    return all ? double(hits) / all : 0.0;
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(ScreensToolTest, HomeOptionsAndHowToAtDesktopAndPhoneSizes) {
+  struct Case {
+    const char* args;
+    int width, height;
+  };
+  for (const Case& k : {Case{"--screen home --locale fr_FR", 1280, 800},
+                        Case{"--screen options --locale fr_FR", 1280, 800},
+                        Case{"--screen howto --locale fr_FR", 1280, 800},
+                        Case{"--screen home --locale fr_FR --size 360x640", 360, 640},
+                        Case{"--screen options --locale pt_BR --size 360x640", 360, 640},
+                        Case{"--screen howto --locale es_ES --size 360x640 --scale 2", 720, 1280}}) {
+    SCOPED_TRACE(k.args);
+    Image frame = shot(k.args);
+    ASSERT_EQ(frame.width(), k.width);
+    ASSERT_EQ(frame.height(), k.height);
+    EXPECT_GT(share(frame, Toy::CREAM, 0, 0, k.width, k.height), 0.15) << "a paper card";
+    double accents = share(frame, Toy::TERRACOTTA, 0, 0, k.width, k.height) +
+                     share(frame, Toy::SEA, 0, 0, k.width, k.height);
+    EXPECT_GT(accents, 0.002) << "the kit's buttons, badges or sliders";
+  }
+  // On the desktop the home's card keeps left; the right half shows the city.
+  Image home = shot("--screen home");
+  EXPECT_GT(share(home, Toy::CREAM, 80, 100, 500, 700), 0.4);
+  EXPECT_LT(share(home, Toy::CREAM, 700, 100, 1200, 650), 0.05);
+}
+
+TEST_F(ScreensToolTest, AnUnknownScreenIsRefused) {
+  std::string command = "'" + binary() + "' --screen nowhere >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+}
+
+}  // namespace
+}  // namespace velmor
