@@ -15,11 +15,8 @@
 #include "engine/core/package_root.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/fake_device_queries.h"
-#include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
-#include "engine/render/gl_device.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_renderer.h"
+#include "engine/platform/ui_window_loop.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/game_ui.h"
@@ -150,44 +147,8 @@ int main(int argc, char** argv) {
         ui_root->update_layout();
       }
 
-    ui_root->text_input_target_changed.connect_forever(
-        [&](ui::Control* field) { platform.set_text_input(field != nullptr); });
-    FrameLoop loop(platform, tree);
-    ui::Canvas canvas;
-    ui::CanvasRenderer renderer;
-    bool written = false;
-    auto drawing = loop.draw.connect([&](GlDevice& gl, glm::ivec2 target) {
-      ui_root->set_window_size(
-          ui::Vec2(static_cast<float>(target.x), static_cast<float>(target.y)));
-      gl.clear(Color(0.05f, 0.1f, 0.11f, 1));
-      ui_root->render(canvas);
-      std::string why;
-      if (!renderer.draw(gl, canvas, ui_root->content_scale(), ui::Vec2(0.0f), &why)) {
-        std::fprintf(stderr, "screens: %s\n", why.c_str());
-        status = 1;
-        tree.quit(1);
-        return;
-      }
-      if (!screenshot.empty() && !written) {
-        Image frame = gl.read_pixels(0, 0, target.x, target.y);
-        if (!frame.save_png(screenshot, &why)) {
-          std::fprintf(stderr, "screens: %s\n", why.c_str());
-          status = 1;
-        }
-        written = true;
-        tree.quit(status);
-      }
-    });
-    if (screenshot.empty()) {
-      loop.run();
-    } else {
-      loop.run_frame();
-      if (!written) {
-        std::fprintf(stderr, "screens: no frame was drawn\n");
-        status = 1;
-      }
-    }
-    renderer.release();
+    status = run_ui_window(platform, tree, *ui_root, screenshot, Color(0.05f, 0.1f, 0.11f, 1),
+                           "screens");
   }
   platform.shutdown();
   return status;

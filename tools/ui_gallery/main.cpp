@@ -7,11 +7,8 @@
 #include <string>
 
 #include "engine/core/scene_tree.h"
-#include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
-#include "engine/render/gl_device.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_renderer.h"
+#include "engine/platform/ui_window_loop.h"
 #include "gallery_screen.h"
 #include "kit_gallery.h"
 #include "presentation/localization.h"
@@ -88,44 +85,7 @@ int main(int argc, char** argv) {
       ui_gallery::pose_gallery(*root, tree);
     }
 
-    // Typed text reaches the fields only while the platform's text input is on.
-    root->text_input_target_changed.connect_forever(
-        [&](ui::Control* field) { platform.set_text_input(field != nullptr); });
-    FrameLoop loop(platform, tree);
-    ui::Canvas canvas;
-    ui::CanvasRenderer renderer;
-    bool written = false;
-    auto drawing = loop.draw.connect([&](GlDevice& device, glm::ivec2 target) {
-      root->set_window_size(ui::Vec2(static_cast<float>(target.x), static_cast<float>(target.y)));
-      device.clear(Color(0, 0, 0, 1));
-      root->render(canvas);
-      std::string why;
-      if (!renderer.draw(device, canvas, root->content_scale(), ui::Vec2(0.0f), &why)) {
-        std::fprintf(stderr, "ui_gallery: %s\n", why.c_str());
-        status = 1;
-        tree.quit(1);
-        return;
-      }
-      if (!screenshot.empty() && !written) {
-        Image frame = device.read_pixels(0, 0, target.x, target.y);
-        if (!frame.save_png(screenshot, &why)) {
-          std::fprintf(stderr, "ui_gallery: %s\n", why.c_str());
-          status = 1;
-        }
-        written = true;
-        tree.quit(status);
-      }
-    });
-    if (screenshot.empty()) {
-      loop.run();
-    } else {
-      loop.run_frame();
-      if (!written) {
-        std::fprintf(stderr, "ui_gallery: no frame was drawn\n");
-        status = 1;
-      }
-    }
-    renderer.release();
+    status = run_ui_window(platform, tree, *root, screenshot, Color(0, 0, 0, 1), "ui_gallery");
   }
   platform.shutdown();
   return status;

@@ -94,7 +94,9 @@ TEST_F(HomeTest, ThePlayButtonFollowsTheProgress) {
     EXPECT_EQ(has("HomeProgress"), k.progress) << k.what;
     EXPECT_EQ(has("HomeIntro"), !k.progress) << k.what;
     EXPECT_EQ(has("HomeNext"), k.next_line != nullptr) << k.what;
-    if (k.next_line) EXPECT_EQ(shown("HomeNext"), k.next_line) << k.what;
+    if (k.next_line) {
+      EXPECT_EQ(shown("HomeNext"), k.next_line) << k.what;
+    }
   }
   show({{"completed", 3}, {"total", 12}});
   EXPECT_EQ(shown("HomeProgressCount"), "3 de 12 entregas");
@@ -147,7 +149,9 @@ TEST_F(HomeTest, TheAccountLineSaysWhoPlays) {
     GameUiMenu::AccountLine line = GameUiMenu::account_line(k.summary);
     EXPECT_EQ(line.name, k.name) << k.what;
     EXPECT_EQ(line.status_visible, k.status != nullptr) << k.what;
-    if (k.status) EXPECT_EQ(line.status, k.status) << k.what;
+    if (k.status) {
+      EXPECT_EQ(line.status, k.status) << k.what;
+    }
   }
   // The screen shows the same, and refreshes it in place.
   show({{"profile_name", "Marina"}});

@@ -153,7 +153,9 @@ TEST_F(OptionsTest, VibrationShowsWhyItCannotWork) {
     open_options();
     auto* caption = find<Label>("AndroidHapticsStatus");
     EXPECT_EQ(caption != nullptr, status != 0) << status;
-    if (caption) EXPECT_EQ(caption->text(), line);
+    if (caption) {
+      EXPECT_EQ(caption->text(), line);
+    }
   }
   auto* vibration = find<ToggleSwitch>("AndroidHapticsOption");
   EXPECT_TRUE(vibration->button_pressed());

@@ -22,17 +22,10 @@ bool near(Color a, Color b, float tolerance = 0.03f) {
 
 class ScreensToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_TRUE(std::filesystem::exists(binary())) << "build the screens target first";
-  }
-  static std::string binary() { return std::string(VELMOR_BINARY_DIR) + "/bin/screens"; }
   Image shot(const std::string& args) {
     std::filesystem::path out = dir / "screen.png";
-    std::string command =
-        "'" + binary() + "' " + args + " --screenshot '" + out.string() + "' >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    testing::ProgramRun run = testing::run_screenshot_tool("screens", out, args);
+    EXPECT_EQ(run.exit_code, 0) << args << "\n" << run.output;
     Image frame;
     std::string error;
     EXPECT_TRUE(Image::load_file(out, frame, &error)) << error;
@@ -53,12 +46,13 @@ TEST_F(ScreensToolTest, HomeOptionsAndHowToAtDesktopAndPhoneSizes) {
     const char* args;
     int width, height;
   };
-  for (const Case& k : {Case{"--screen home --locale fr_FR", 1280, 800},
-                        Case{"--screen options --locale fr_FR", 1280, 800},
-                        Case{"--screen howto --locale fr_FR", 1280, 800},
-                        Case{"--screen home --locale fr_FR --size 360x640", 360, 640},
-                        Case{"--screen options --locale pt_BR --size 360x640", 360, 640},
-                        Case{"--screen howto --locale es_ES --size 360x640 --scale 2", 720, 1280}}) {
+  for (const Case& k :
+       {Case{"--screen home --locale fr_FR", 1280, 800},
+        Case{"--screen options --locale fr_FR", 1280, 800},
+        Case{"--screen howto --locale fr_FR", 1280, 800},
+        Case{"--screen home --locale fr_FR --size 360x640", 360, 640},
+        Case{"--screen options --locale pt_BR --size 360x640", 360, 640},
+        Case{"--screen howto --locale es_ES --size 360x640 --scale 2", 720, 1280}}) {
     SCOPED_TRACE(k.args);
     Image frame = shot(k.args);
     ASSERT_EQ(frame.width(), k.width);
@@ -75,9 +69,11 @@ TEST_F(ScreensToolTest, HomeOptionsAndHowToAtDesktopAndPhoneSizes) {
 }
 
 TEST_F(ScreensToolTest, AnUnknownScreenIsRefused) {
-  std::string command = "'" + binary() + "' --screen nowhere >/dev/null 2>&1";
-  int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+  testing::ProgramRun run =
+      testing::run_screenshot_tool("screens", dir / "no.png", "--screen nowhere");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.output.find("usage: screens --screen home|options|howto"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "no.png"));
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "engine/core/color.h"
+
+namespace velmor {
+
+class Platform;
+class SceneTree;
+
+namespace ui {
+class UiRoot;
+}
+
+// Runs a UI tree in the platform's window, the way the drawing tools show their pictures:
+// every frame clears to `clear`, follows the window's pixel size and draws the tree. With a
+// screenshot path it draws one frame, writes it as PNG and stops. Typed text reaches the
+// fields while one has the focus. Problems are told on stderr after `tool`; returns the
+// program's exit status (0 when the picture was written or the window was closed).
+int run_ui_window(Platform& platform, SceneTree& tree, ui::UiRoot& root,
+                  const std::string& screenshot, Color clear, const std::string& tool);
+
+}  // namespace velmor
