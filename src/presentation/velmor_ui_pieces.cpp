@@ -209,7 +209,12 @@ std::unique_ptr<PanelContainer> VelmorUI::badge(const std::string& text, float d
   box->shadow_color = SHADOW;
   box->shadow_size = 10;
   box->shadow_offset = Vec2(0, 5);
+  // The text is centred and never pushes the circle into an oval: the border reserves no room
+  // and a text taller than the badge is set smaller.
+  box->set_content_margin_all(0);
   panel->add_theme_stylebox_override("panel", box);
+  if (float line = font_bold()->height(font_size); line > diameter && line > 0)
+    font_size = std::floor(font_size * diameter / line);
   auto* l = panel->add_child(label(text, font_size, text_color, true, false));
   l->set_horizontal_alignment(HAlign::CENTER);
   l->set_vertical_alignment(VAlign::CENTER);

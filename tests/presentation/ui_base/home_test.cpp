@@ -251,7 +251,8 @@ TEST_F(HomeTest, APhonePageInPortraitSitsTheCompactCardAtTheBottom) {
   make_ui();
   layout_at({360, 640});
   show({{"completed", 2}, {"total", 18}});
-  EXPECT_FLOAT_EQ(find<PanelContainer>("Badge")->custom_minimum_size().x, 42);
+  auto* badge = find<PanelContainer>("Badge");
+  EXPECT_EQ(badge->size(), Vec2(42, 42)) << "round, whatever its letter's line height";
   EXPECT_EQ(find<VBoxContainer>("HomeColumn")->alignment(), BoxAlignment::END);
   auto* card = find<Control>("HomeCard");
   EXPECT_NEAR(card->global_rect().bottom(), 640 - 12, 1);
