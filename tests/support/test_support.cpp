@@ -1,11 +1,8 @@
 #include "support/test_support.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -32,21 +29,6 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(_path, ec);
-}
-
-ProgramRun run_screenshot_tool(const std::string& program, const std::filesystem::path& png,
-                               const std::string& extra) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::string cmd = std::string("\"") + VELMOR_BINARY_DIR + "/bin/" + program +
-                    "\" --screenshot \"" + png.string() + "\" " + extra + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) run.output += buf;
-  int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
 }
 
 std::filesystem::path source_dir() { return VELMOR_SOURCE_DIR; }

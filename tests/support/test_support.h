@@ -18,17 +18,6 @@ class TempDir {
   std::filesystem::path _path;
 };
 
-// What a built program printed (stdout and stderr) and its exit code (-1 when it did not end
-// normally).
-struct ProgramRun {
-  int exit_code = -1;
-  std::string output;
-};
-// Runs build/bin/<program> with a screenshot into `png` offscreen (SDL_VIDEODRIVER=offscreen),
-// with `extra` arguments after it.
-ProgramRun run_screenshot_tool(const std::string& program, const std::filesystem::path& png,
-                               const std::string& extra = "");
-
 std::filesystem::path source_dir();
 std::filesystem::path fixture_path(const std::string& relative);  // tests/fixtures/<relative>
 std::string read_text(const std::filesystem::path& path);
