@@ -206,7 +206,9 @@ TEST_F(DeliveryResultModelTest, ButtonsFollowTheOutcomeChallengeRecordingAndRun)
     std::vector<std::string> captions;
     for (const Model::Button* b : m.buttons()) captions.push_back(b->caption);
     EXPECT_EQ(captions, c.captions) << c.won << c.final_map << c.recording << c.headless;
-    if (c.won) EXPECT_EQ(m.primary.action, Action::NEXT);  // both labels lead on
+    if (c.won) {
+      EXPECT_EQ(m.primary.action, Action::NEXT);  // both labels lead on
+    }
   }
   Model m = Model::make(won_facts(), REGULAR, false, true, false);
   EXPECT_EQ(m.button_for(Action::SHARE)->name, "ShareDeliveryResult");
