@@ -42,9 +42,15 @@ glm::mat4 Camera3D::projection_matrix(float aspect) const {
   return glm::ortho(-w, w, -h, h, _near, _far);
 }
 
-glm::mat4 Camera3D::view_matrix() const {
-  return global_transform().orthonormalized().affine_inverse().to_mat4();
+Transform3D Camera3D::eye_transform() const {
+  Transform3D g = global_transform().orthonormalized();
+  if (_h_offset != 0.0f || _v_offset != 0.0f) {
+    g.origin += g.basis[0] * _h_offset + g.basis[1] * _v_offset;
+  }
+  return g;
 }
+
+glm::mat4 Camera3D::view_matrix() const { return eye_transform().affine_inverse().to_mat4(); }
 
 namespace {
 // Screen pixel to normalised device x, y (-1..1, y up).
@@ -54,7 +60,7 @@ glm::vec2 to_ndc(const glm::vec2& s, const glm::vec2& vp) {
 }  // namespace
 
 glm::vec3 Camera3D::project_ray_origin(const glm::vec2& screen, const glm::vec2& viewport) const {
-  Transform3D g = global_transform().orthonormalized();
+  Transform3D g = eye_transform();
   if (_projection == Projection::PERSPECTIVE) return g.origin;
   float aspect = viewport.x / std::max(1.0f, viewport.y);
   glm::vec2 n = to_ndc(screen, viewport);
@@ -63,7 +69,7 @@ glm::vec3 Camera3D::project_ray_origin(const glm::vec2& screen, const glm::vec2&
 }
 
 glm::vec3 Camera3D::project_ray_normal(const glm::vec2& screen, const glm::vec2& viewport) const {
-  Transform3D g = global_transform().orthonormalized();
+  Transform3D g = eye_transform();
   if (_projection == Projection::ORTHOGONAL) return glm::normalize(-g.basis[2]);
   float aspect = viewport.x / std::max(1.0f, viewport.y);
   glm::vec2 n = to_ndc(screen, viewport);
@@ -82,7 +88,7 @@ glm::vec2 Camera3D::unproject_position(const glm::vec3& world, const glm::vec2& 
 
 glm::vec3 Camera3D::project_position(const glm::vec2& screen, float depth,
                                      const glm::vec2& viewport) const {
-  Transform3D g = global_transform().orthonormalized();
+  Transform3D g = eye_transform();
   glm::vec3 o = project_ray_origin(screen, viewport);
   glm::vec3 d = project_ray_normal(screen, viewport);
   // `depth` is measured along the view axis, not along the ray.
@@ -93,12 +99,12 @@ glm::vec3 Camera3D::project_position(const glm::vec2& screen, float depth,
 }
 
 bool Camera3D::is_position_behind(const glm::vec3& world) const {
-  Transform3D g = global_transform().orthonormalized();
+  Transform3D g = eye_transform();
   return glm::dot(world - g.origin, -g.basis[2]) < _near;
 }
 
 std::array<glm::vec3, 8> Camera3D::frustum_corners(float near, float far, float aspect) const {
-  Transform3D g = global_transform().orthonormalized();
+  Transform3D g = eye_transform();
   std::array<glm::vec3, 8> out;
   for (int plane = 0; plane < 2; ++plane) {
     float d = plane == 0 ? near : far;

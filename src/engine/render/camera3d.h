@@ -29,6 +29,17 @@ class Camera3D : public Node3D {
   void set_near(float n) { _near = n; }
   void set_far(float f) { _far = f; }
 
+  // Shifts the point the camera draws from along its own x and y axes without moving the node
+  // (a framing that puts the subject off centre while the node's position keeps easing).
+  float h_offset() const { return _h_offset; }
+  float v_offset() const { return _v_offset; }
+  void set_offsets(float h, float v) {
+    _h_offset = h;
+    _v_offset = v;
+  }
+  // The transform the camera draws from: its global transform, orthonormal, with the offsets.
+  Transform3D eye_transform() const;
+
   // The renderer draws a world through its current camera (else its first camera).
   bool is_current() const { return _current; }
   void make_current();
@@ -58,6 +69,8 @@ class Camera3D : public Node3D {
   float _size = 1.0f;
   float _near = 0.05f;
   float _far = 4000.0f;
+  float _h_offset = 0.0f;
+  float _v_offset = 0.0f;
   bool _current = false;
 };
 

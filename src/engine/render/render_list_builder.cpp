@@ -230,7 +230,7 @@ bool RenderListBuilder::build(Node* world, const RenderListRequest& request, Ren
   float aspect = float(request.target_size.x) / float(request.target_size.y);
   out.view = camera->view_matrix();
   out.view_proj = camera->projection_matrix(aspect) * out.view;
-  out.camera_position = camera->global_position();
+  out.camera_position = camera->eye_transform().origin;
   out.sky = out.environment.background == BackgroundMode::SKY && !request.transparent_background;
 
   for (size_t i = 0; i < c.directional.size() && i < rs::MAX_DIRECTIONAL; ++i) {

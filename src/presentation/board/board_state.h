@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
@@ -46,6 +47,11 @@ struct BoardState {
 #else
   const bool web_presentation = false;
 #endif
+
+  // No display (the headless run mode): no warm-up draw and no pointer picking.
+  bool headless = false;
+  // The visible size of the viewport in pixels, for screen rays and framing.
+  glm::vec2 viewport_size{1280.0f, 800.0f};
 
   // ---- nodes of the stage and of the current build
   // The board root is made STATIC (MotionHint): the renderer keeps its shadows between frames.

@@ -14,7 +14,8 @@ VelmorBoardView::VelmorBoardView(std::string name, std::unique_ptr<BoardModelSou
       _models(*this, _state, *_source),
       _stage(*this, _state, _models),
       _vehicles(_state, _models),
-      _primitives(_state) {}
+      _primitives(_state),
+      _cameras(*this, _state) {}
 
 VelmorBoardView::~VelmorBoardView() {
   // Children (the board root and the stage) go before the concerns they may point into.

@@ -4,6 +4,7 @@
 
 #include "engine/core/json_util.h"
 #include "engine/render/node3d.h"
+#include "presentation/board/board_cameras.h"
 #include "presentation/board/board_model_cache.h"
 #include "presentation/board/board_model_source.h"
 #include "presentation/board/board_primitives.h"
@@ -21,7 +22,8 @@ namespace velmor {
 //   stage()      camera, environment, sun and fill light, themes, biome look, night lamps
 //   vehicles()   the van, traffic and decorative cars with the player's extras
 //   primitives() pickup burst, planning grid, segments, primitives, lane placement
-// The level build, the board lifecycle, the cameras, the session drawing, the traffic view and
+//   cameras()    the camera's targets (overview, free overview, leg, chase, backdrop, replay)
+// The level build, the board lifecycle, the session drawing, the traffic view and
 // the effects are further concerns of the same shape.
 class VelmorBoardView : public Node3D {
  public:
@@ -39,6 +41,8 @@ class VelmorBoardView : public Node3D {
   BoardStage& stage() { return _stage; }
   BoardVehicles& vehicles() { return _vehicles; }
   BoardPrimitives& primitives() { return _primitives; }
+  BoardCameras& cameras() { return _cameras; }
+  const BoardCameras& cameras() const { return _cameras; }
 
   // Takes a level's theme, lighting and biome as the board's look and applies it: the theme's
   // environment and lights, then the biome's. The level preparation calls it before any tile of
@@ -58,6 +62,7 @@ class VelmorBoardView : public Node3D {
   BoardStage _stage;
   BoardVehicles _vehicles;
   BoardPrimitives _primitives;
+  BoardCameras _cameras;
   bool _started = false;
 };
 
