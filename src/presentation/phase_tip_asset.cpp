@@ -85,7 +85,7 @@ bool TipAssetView::take_picture(Renderer3D& renderer, float scale) {
 }
 
 void TipAssetView::draw(ui::Canvas& canvas) {
-  ui::Rect2 area(ui::Vec2(0.0f), size());
+  ui::Rect2 area = global_rect();
   if (_picture) {
     canvas.draw_texture_rect(_picture, area);
   } else {

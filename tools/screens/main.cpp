@@ -17,10 +17,12 @@
 #include "engine/platform/fake_device_queries.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/ui_window_loop.h"
+#include "engine/render/renderer3d.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/game_ui.h"
 #include "presentation/localization.h"
+#include "presentation/phase_tip_asset.h"
 #include "screen_modes.h"
 
 using namespace velmor;
@@ -139,7 +141,10 @@ int main(int argc, char** argv) {
     mode->show(ui, fixture);
 
     // Let deferred fits and the screen fade settle before the picture.
-    for (int i = 0; i < 12; ++i) tree.process_frame(0.05);
+    for (int i = 0; i < 12; ++i) {
+      ui_root->update_layout();
+      tree.process_frame(0.05);
+    }
     ui_root->update_layout();
     if (scroll > 0)
       if (auto* area = first_scroll(ui)) {
@@ -147,8 +152,13 @@ int main(int argc, char** argv) {
         ui_root->update_layout();
       }
 
+    // Model thumbnails (the tip cards' pieces) are drawn once, before the canvas that shows them.
+    Renderer3D pictures(*platform.gl_device());
     status = run_ui_window(platform, tree, *ui_root, screenshot, Color(0.05f, 0.1f, 0.11f, 1),
-                           "screens");
+                           "screens", [&](GlDevice&) {
+                             ui_root->update_layout();
+                             TipAsset::draw_pending(pictures, ui_root->content_scale());
+                           });
   }
   platform.shutdown();
   return status;

@@ -46,7 +46,8 @@ Json Fixture::summary() const {
 }
 
 const std::vector<ScreenMode>& modes() {
-  static const std::vector<ScreenMode> table = {
+  static const std::vector<ScreenMode> table = [] {
+    std::vector<ScreenMode> rows = {
       {"home", "the home menu over the painted city",
        [](VelmorGameUI& ui, const Fixture&) { ui.show_menu(); }},
       {"options", "the options, opened from the home",
@@ -81,7 +82,10 @@ const std::vector<ScreenMode>& modes() {
              AndroidRelease{"1.4.2", "https://velmordrift.com/velmor/android/velmor-1.4.2.apk",
                             142});
        }},
-  };
+    };
+    for (ScreenMode& m : menu_modes()) rows.push_back(std::move(m));
+    return rows;
+  }();
   return table;
 }
 

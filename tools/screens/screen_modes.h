@@ -30,6 +30,8 @@ struct ScreenMode {
   std::function<void(VelmorGameUI& ui, const Fixture& fixture)> show;
 };
 const std::vector<ScreenMode>& modes();
+// The screens between the home and play (screen_menus.cpp).
+std::vector<ScreenMode> menu_modes();
 const ScreenMode* find_mode(const std::string& name);
 
 // The device a --platform name stands for, at a layout size.

@@ -14,7 +14,8 @@
 namespace velmor {
 
 int run_ui_window(Platform& platform, SceneTree& tree, ui::UiRoot& root,
-                  const std::string& screenshot, Color clear, const std::string& tool) {
+                  const std::string& screenshot, Color clear, const std::string& tool,
+                  std::function<void(GlDevice&)> before_draw) {
   int status = 0;
   auto text_input = root.text_input_target_changed.connect(
       [&](ui::Control* field) { platform.set_text_input(field != nullptr); });
@@ -24,6 +25,7 @@ int run_ui_window(Platform& platform, SceneTree& tree, ui::UiRoot& root,
   bool written = false;
   auto drawing = loop.draw.connect([&](GlDevice& device, glm::ivec2 target) {
     root.set_window_size(ui::Vec2(static_cast<float>(target.x), static_cast<float>(target.y)));
+    if (before_draw) before_draw(device);
     device.clear(clear);
     root.render(canvas);
     std::string why;

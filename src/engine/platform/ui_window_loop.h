@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/color.h"
 
 namespace velmor {
 
+class GlDevice;
 class Platform;
 class SceneTree;
 
@@ -17,7 +19,10 @@ class UiRoot;
 // screenshot path it draws one frame, writes it as PNG and stops. Typed text reaches the
 // fields while one has the focus. Problems are told on stderr after `tool`; returns the
 // program's exit status (0 when the picture was written or the window was closed).
+// `before_draw`, when set, runs every frame before the tree is drawn (offscreen pictures the
+// tree shows).
 int run_ui_window(Platform& platform, SceneTree& tree, ui::UiRoot& root,
-                  const std::string& screenshot, Color clear, const std::string& tool);
+                  const std::string& screenshot, Color clear, const std::string& tool,
+                  std::function<void(GlDevice&)> before_draw = {});
 
 }  // namespace velmor
