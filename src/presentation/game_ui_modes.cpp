@@ -12,6 +12,7 @@
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
 #include "presentation/card_button.h"
+#include "presentation/shown_label.h"
 #include "presentation/touch_scroll.h"
 #include "presentation/velmor_ui.h"
 
@@ -27,14 +28,6 @@ constexpr float GRID_GAP = 16;
 constexpr float CARD_MARGIN = 14;
 // Cards lay their picture beside the texts from this inner width, above them below it.
 constexpr float SIDE_BY_SIDE_FROM = 380;
-
-Label* add_label(Control& parent, const ShownText& text, float size, Color color, bool bold,
-                 bool wrap = true) {
-  Label* l = parent.add_child(Toy::label(text.text, size, color, bold, wrap));
-  l->set_auto_translate(text.translated);
-  l->set_mouse_filter(MouseFilter::IGNORE);
-  return l;
-}
 
 void ignore_pointer(Control& c) {
   c.set_mouse_filter(MouseFilter::IGNORE);
@@ -93,12 +86,12 @@ GridContainer* GameUiModes::_mode_catalog(const std::string& title, const ShownT
   texts->set_h_size_flags(SIZE_EXPAND_FILL);
   texts->add_theme_constant_override("separation", 2);
   texts->set_alignment(BoxAlignment::CENTER);
-  add_label(*texts, ShownText::key(title), layout.x < 560 ? Toy::T_HEADING : Toy::T_TITLE, Toy::INK,
-            true)
+  add_shown_label(*texts, ShownText::key(title), layout.x < 560 ? Toy::T_HEADING : Toy::T_TITLE,
+                  Toy::INK, true)
       ->set_name("ModeTitle");
   if (!subtitle.empty() && MenuCards::shows_subtitle(layout.y, screen == "endless_routes")) {
-    add_label(*texts, subtitle, layout.x < 560 ? Toy::T_CAPTION + 1 : Toy::T_LABEL, Toy::INK_SOFT,
-              false)
+    add_shown_label(*texts, subtitle, layout.x < 560 ? Toy::T_CAPTION + 1 : Toy::T_LABEL,
+                    Toy::INK_SOFT, false)
         ->set_name("ModeSubtitle");
   }
   Button* back = _toy_button(*head_row, "VOLTAR", "soft", std::move(go_back), 17, 48, 20);
@@ -198,17 +191,17 @@ Button* GameUiModes::_build_mode_card(Control& grid, const ModeCardView& card, b
   texts->set_alignment(BoxAlignment::CENTER);
   texts->add_theme_constant_override("separation", 4);
   Label* eyebrow =
-      add_label(*texts, ShownText::key(card.eyebrow), Toy::T_CAPTION, card.accent, true);
+      add_shown_label(*texts, ShownText::key(card.eyebrow), Toy::T_CAPTION, card.accent, true);
   eyebrow->set_name("ModeStatus");
   auto* title_row = texts->make_child<HBoxContainer>("ModeTitleRow");
   title_row->add_theme_constant_override("separation", 10);
-  Label* title = add_label(*title_row, card.title, layout.x < 420 ? 22 : Toy::T_HEADING,
-                           card.dimmed() ? Toy::INK_SOFT : Toy::INK, true);
+  Label* title = add_shown_label(*title_row, card.title, layout.x < 420 ? 22 : Toy::T_HEADING,
+                                 card.dimmed() ? Toy::INK_SOFT : Toy::INK, true);
   title->set_name("ModeTitle");
   title->set_h_size_flags(SIZE_EXPAND_FILL);
   if (card.shows_arrow()) {
-    Label* arrow =
-        add_label(*title_row, ShownText::as_is("→"), Toy::T_HEADING, card.accent, true, false);
+    Label* arrow = add_shown_label(*title_row, ShownText::as_is("→"), Toy::T_HEADING, card.accent,
+                                   true, false);
     arrow->set_name("ModeArrow");
   } else if (card.shows_lock()) {
     auto* lock = title_row->make_child<TextureRect>(
@@ -218,8 +211,8 @@ Button* GameUiModes::_build_mode_card(Control& grid, const ModeCardView& card, b
     lock->set_custom_minimum_size(Vec2(26, 26));
     lock->set_v_size_flags(SIZE_SHRINK_CENTER);
   }
-  add_label(*texts, ShownText::key(card.description), short_screen ? Toy::T_CAPTION : 15,
-            Toy::INK_SOFT, false)
+  add_shown_label(*texts, ShownText::key(card.description), short_screen ? Toy::T_CAPTION : 15,
+                  Toy::INK_SOFT, false)
       ->set_name("ModeDescription");
   ignore_pointer(*body);
   if (action) {

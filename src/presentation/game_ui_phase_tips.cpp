@@ -91,7 +91,7 @@ VBoxContainer* GameUiPhaseTips::_phase_tip_reader() {
   center->set_anchors_preset(LayoutPreset::FULL_RECT);
   center->set_mouse_filter(MouseFilter::IGNORE);
   auto* panel = center->make_child<PanelContainer>("PhaseTipReader");
-  auto box = Toy::card_box(30, 20);
+  auto box = Toy::card_box(30, _layout_viewport_size().x < 420 ? 14 : 20);
   box->bg_color = Toy::CREAM.with_alpha(0.97f);
   panel->add_theme_stylebox_override("panel", box);
   NodeRef<PanelContainer> panel_ref(panel);
@@ -229,9 +229,11 @@ void GameUiPhaseTips::_open_phase_tip_cards(const Json& level, bool intro_only) 
           say(out.message);
           if (out.close) _close_phase_tip_overlay();
         },
-        16, 48, 18);
+        narrow ? 14 : 16, 48, narrow ? 12 : 18);
     off->set_name("PhaseTipsDisableAutomatic");
     off->set_h_size_flags(narrow ? SIZE_FILL : SIZE_SHRINK_CENTER);
+    // On a phone the longest languages would push the reader past the screen's edge.
+    off->set_clip_text(narrow);
   }
   Button* close = _toy_button(
       *buttons, "Fechar", "primary",

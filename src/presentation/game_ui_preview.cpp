@@ -11,6 +11,7 @@
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_rect.h"
 #include "presentation/localization.h"
+#include "presentation/shown_label.h"
 #include "presentation/velmor_ui.h"
 
 namespace velmor {
@@ -22,13 +23,6 @@ namespace {
 constexpr Color BOARD_TINT{0.02f, 0.08f, 0.09f, 0.14f};
 const Color PANEL_FILL = Toy::CREAM.with_alpha(0.95f);
 constexpr float PLAN_MIN_WIDTH = 260;
-
-Label* add_label(Control& parent, const ShownText& text, float size, Color color, bool bold,
-                 bool wrap = true) {
-  Label* l = parent.add_child(Toy::label(text.text, size, color, bold, wrap));
-  l->set_auto_translate(text.translated);
-  return l;
-}
 
 StyleBoxFlatRef panel_box(bool band) {
   auto box = Toy::card_box(band ? 26 : 28, band ? 14 : 16);
@@ -52,27 +46,32 @@ PanelContainer* GameUiPreview::_toy_preview_chip(Control& parent, const std::str
   stack->add_theme_constant_override("separation", 0);
   // The caption is one word or two: it never breaks inside a word, and the chips share out
   // the row by what their captions need.
-  add_label(*stack, ShownText::key(caption), Toy::T_CAPTION, Toy::INK_SOFT, true, false)
+  add_shown_label(*stack, ShownText::key(caption), Toy::T_CAPTION, Toy::INK_SOFT, true, false)
       ->set_name("PreviewChipCaption");
-  add_label(*stack, value, compact ? Toy::T_LABEL + 1 : 21, Toy::INK, true, compact)
+  add_shown_label(*stack, value, compact ? Toy::T_LABEL + 1 : 21, Toy::INK, true, compact)
       ->set_name("PreviewChipValue");
   if (compact) chip->set_h_size_flags(SIZE_EXPAND_FILL);
   return chip;
 }
 
-PanelContainer* GameUiPreview::add_info_panel(const MapBriefing::Layout& l) {
-  PanelContainer* panel = nullptr;
-  Control* holder = nullptr;
+std::pair<PanelContainer*, Control*> GameUiPreview::add_briefing_panel(const MapBriefing::Layout& l,
+                                                                       bool actions) {
+  // A side column in the side layout (its content in a scrolling stack), else a band along
+  // the top (identity) or the bottom (actions) edge, as high as its content.
   if (l.side) {
-    panel = _side_hud_panel(false, PANEL_FILL);
+    PanelContainer* panel = _side_hud_panel(actions, PANEL_FILL);
     panel->add_theme_stylebox_override("panel", panel_box(false));
-    holder = _side_hud_stack(*panel);
-  } else {
-    panel = _anchored_panel(Vec2(0.015f, 0), Vec2(0.985f, 0), PANEL_FILL, 12);
-    panel->add_theme_stylebox_override("panel", panel_box(true));
-    _fit_portrait_bar(*panel, false);
-    holder = panel;
+    return {panel, _side_hud_stack(*panel)};
   }
+  float edge = actions ? 1.0f : 0.0f;
+  PanelContainer* panel = _anchored_panel(Vec2(0.015f, edge), Vec2(0.985f, edge), PANEL_FILL, 12);
+  panel->add_theme_stylebox_override("panel", panel_box(true));
+  _fit_portrait_bar(*panel, actions);
+  return {panel, panel};
+}
+
+PanelContainer* GameUiPreview::add_info_panel(const MapBriefing::Layout& l) {
+  auto [panel, holder] = add_briefing_panel(l, false);
   panel->set_name("PreviewInfoHud");
   const bool stacked = l.mobile;
   auto* body = holder->add_child(std::make_unique<BoxContainer>(stacked, "PreviewInfoBody"));
@@ -83,12 +82,12 @@ PanelContainer* GameUiPreview::add_info_panel(const MapBriefing::Layout& l) {
   identity->set_alignment(BoxAlignment::CENTER);
   identity->add_theme_constant_override("separation", 0);
   const bool wrap = l.side || l.narrow_portrait;
-  add_label(*identity,
-            ShownText::as_is(MapBriefing::meta_line(_preview_level, current_level_index)),
-            Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true, wrap)
+  add_shown_label(*identity,
+                  ShownText::as_is(MapBriefing::meta_line(_preview_level, current_level_index)),
+                  Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true, wrap)
       ->set_name("PreviewMeta");
-  add_label(*identity, ShownText::key(json::get_text(_preview_level, "name", "Entrega")),
-            l.narrow_portrait ? 24 : (l.side ? 26 : Toy::T_TITLE), Toy::INK, true, wrap)
+  add_shown_label(*identity, ShownText::key(json::get_text(_preview_level, "name", "Entrega")),
+                  l.narrow_portrait ? 24 : (l.side ? 26 : Toy::T_TITLE), Toy::INK, true, wrap)
       ->set_name("PreviewName");
 
   auto* chips = body->add_child(
@@ -103,18 +102,7 @@ PanelContainer* GameUiPreview::add_info_panel(const MapBriefing::Layout& l) {
 }
 
 PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, bool has_tips) {
-  PanelContainer* panel = nullptr;
-  Control* holder = nullptr;
-  if (l.side) {
-    panel = _side_hud_panel(true, PANEL_FILL);
-    panel->add_theme_stylebox_override("panel", panel_box(false));
-    holder = _side_hud_stack(*panel);
-  } else {
-    panel = _anchored_panel(Vec2(0.015f, 1), Vec2(0.985f, 1), PANEL_FILL, 12);
-    panel->add_theme_stylebox_override("panel", panel_box(true));
-    _fit_portrait_bar(*panel, true);
-    holder = panel;
-  }
+  auto [panel, holder] = add_briefing_panel(l, true);
   panel->set_name("PreviewActionsHud");
 
   auto intro = Toy::label(MapBriefing::intro(_preview_level).text, l.mobile ? 16 : 17, Toy::INK,

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "presentation/game_ui_selection.h"
 #include "presentation/map_briefing.h"
 
@@ -25,6 +27,9 @@ class GameUiPreview : public GameUiSelection {
                                         const ShownText& value, bool compact = false);
 
  private:
+  // The panel of one side of the board and the control its content goes into.
+  std::pair<ui::PanelContainer*, ui::Control*> add_briefing_panel(const MapBriefing::Layout& layout,
+                                                                  bool actions);
   ui::PanelContainer* add_info_panel(const MapBriefing::Layout& layout);
   ui::PanelContainer* add_actions_panel(const MapBriefing::Layout& layout, bool has_tips);
 

@@ -12,6 +12,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
+#include "presentation/shown_label.h"
 #include "presentation/touch_scroll.h"
 #include "presentation/velmor_ui.h"
 
@@ -26,13 +27,6 @@ constexpr Color DONE_GREEN = Color::from_rgb24(0x4F7D2E);
 constexpr Color STAR_GOLD = Color::from_rgb24(0xC98A12);
 constexpr float ATLAS_BACKDROP_TINT = 0.24f;
 constexpr float CARD_GAP = 12;
-
-Label* add_label(Control& parent, const ShownText& text, float size, Color color, bool bold,
-                 bool wrap = true) {
-  Label* l = parent.add_child(Toy::label(text.text, size, color, bold, wrap));
-  l->set_auto_translate(text.translated);
-  return l;
-}
 
 }  // namespace
 
@@ -140,11 +134,11 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
   // Wide screens have room for the tabs between the title and the way back; the title then
   // keeps to one line.
   const bool tabs_in_head = layout.x >= 1100 && _atlas.shows_tabs(mode);
-  add_label(*titles, ShownText::key(CampaignAtlas::header_title(mode)),
-            narrow ? Toy::T_HEADING + 2 : Toy::T_TITLE, Toy::INK, true, !tabs_in_head)
+  add_shown_label(*titles, ShownText::key(CampaignAtlas::header_title(mode)),
+                  narrow ? Toy::T_HEADING + 2 : Toy::T_TITLE, Toy::INK, true, !tabs_in_head)
       ->set_name("AtlasTitle");
   if (std::string subtitle = _atlas.header_subtitle(mode); !subtitle.empty()) {
-    add_label(*titles, ShownText::key(subtitle), Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true)
+    add_shown_label(*titles, ShownText::key(subtitle), Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true)
         ->set_name("AtlasSubtitle");
   }
   if (tabs_in_head) {
@@ -164,16 +158,16 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
   sums_stack->add_theme_constant_override("separation", 4);
   auto* sums_row = sums_stack->add_child(std::make_unique<BoxContainer>(narrow, "AtlasSummaryRow"));
   sums_row->add_theme_constant_override("separation", narrow ? 0 : 12);
-  Label* caption = add_label(*sums_row, sums.caption, Toy::T_CAPTION, Toy::SEA_DARK, true);
+  Label* caption = add_shown_label(*sums_row, sums.caption, Toy::T_CAPTION, Toy::SEA_DARK, true);
   caption->set_name("AtlasCaption");
   caption->set_h_size_flags(SIZE_EXPAND_FILL);
   if (!sums.theme_line.empty()) {
-    Label* theme = add_label(*sums_row, ShownText::key(sums.theme_line), Toy::T_CAPTION,
-                             Toy::INK_SOFT, true, narrow);
+    Label* theme = add_shown_label(*sums_row, ShownText::key(sums.theme_line), Toy::T_CAPTION,
+                                   Toy::INK_SOFT, true, narrow);
     theme->set_name("AtlasThemeLine");
   }
-  add_label(*sums_stack, ShownText::as_is(sums.line), narrow ? Toy::T_CAPTION + 1 : Toy::T_LABEL,
-            Toy::INK, true)
+  add_shown_label(*sums_stack, ShownText::as_is(sums.line),
+                  narrow ? Toy::T_CAPTION + 1 : Toy::T_LABEL, Toy::INK, true)
       ->set_name("AtlasSummaryLine");
   auto* bar = sums_stack->add_child(Toy::progress_bar(sums.done, std::max(1, sums.count)));
   bar->set_custom_minimum_size(Vec2(0, narrow ? 10 : 12));
@@ -263,7 +257,8 @@ void GameUiSelection::add_map_card(Control& grid, const CampaignAtlas::Card& car
   Color status_color = card.completed ? DONE_GREEN
                        : card.open    ? Toy::TERRACOTTA_DARK
                                       : Toy::INK_SOFT;
-  add_label(*stack, ShownText::as_is(card.status_line), Toy::T_CAPTION, status_color, true, false)
+  add_shown_label(*stack, ShownText::as_is(card.status_line), Toy::T_CAPTION, status_color, true,
+                  false)
       ->set_name("CampaignStatus");
 
   if (!card.art.empty()) {
@@ -284,12 +279,12 @@ void GameUiSelection::add_map_card(Control& grid, const CampaignAtlas::Card& car
     if (!card.open) art->set_modulate(Color(1, 1, 1, 0.55f));
   }
 
-  add_label(*stack, card.name, 21, card.open ? Toy::INK : Toy::INK_SOFT, true)
+  add_shown_label(*stack, card.name, 21, card.open ? Toy::INK : Toy::INK_SOFT, true)
       ->set_name("CampaignName");
-  add_label(*stack, ShownText::as_is(card.detail), Toy::T_CAPTION + 1, Toy::INK_SOFT, false)
+  add_shown_label(*stack, ShownText::as_is(card.detail), Toy::T_CAPTION + 1, Toy::INK_SOFT, false)
       ->set_name("CampaignDetail");
   if (!card.stars_line.empty()) {
-    add_label(*stack, ShownText::as_is(card.stars_line), Toy::T_LABEL, STAR_GOLD, true, false)
+    add_shown_label(*stack, ShownText::as_is(card.stars_line), Toy::T_LABEL, STAR_GOLD, true, false)
         ->set_name("CampaignStars");
   }
   if (!card.play.caption.empty()) {
@@ -299,8 +294,8 @@ void GameUiSelection::add_map_card(Control& grid, const CampaignAtlas::Card& car
         17, 48, 20);
     play->set_name("CampaignPlay");
   } else {
-    Label* locked = add_label(*stack, ShownText::key(card.locked_text), Toy::T_CAPTION + 1,
-                              Toy::INK_SOFT, true);
+    Label* locked = add_shown_label(*stack, ShownText::key(card.locked_text), Toy::T_CAPTION + 1,
+                                    Toy::INK_SOFT, true);
     locked->set_name("CampaignLocked");
     locked->set_horizontal_alignment(HAlign::CENTER);
   }

@@ -106,7 +106,7 @@ std::vector<MapBriefing::Chip> MapBriefing::chips(const Json& level, std::string
   out.push_back({"FUEL_CHIP", ShownText::as_is(text::fill(Localization::text("%d L"),
                                                           {FuelUI::initial_litres(level)}))});
   if (mode == "economy") {
-    out.push_back({"⏱ TEMPO", ShownText::key("∞")});
+    out.push_back({"⏱ TEMPO", ShownText::as_is("∞")});
   } else {
     double seconds = json::get_real(level, "seconds", 0.0);
     if (mode == "time_attack") seconds *= TIME_ATTACK_SHARE;

@@ -1,0 +1,279 @@
+// The menu screens as the game UI builds them: what they show, what their controls report, and
+// what survives a rebuild.
+#include <gtest/gtest.h>
+
+#include "domain/phase_tip_prefs.h"
+#include "engine/ui/check_box.h"
+#include "engine/ui/grid_container.h"
+#include "menu_screen_fixture.h"
+#include "presentation/phase_tip_carousel.h"
+
+namespace velmor {
+namespace {
+
+using Status = ModeAccess::Status;
+
+Json campaign(int count) {
+  Json levels = Json::array();
+  for (int i = 1; i <= count; ++i) {
+    std::string id = (i < 10 ? "m0" : "m") + std::to_string(i);
+    levels.push_back({{"id", id}, {"name", "Mapa " + std::to_string(i)}, {"rows", 6}, {"cols", 7}});
+  }
+  return levels;
+}
+
+Json tips(int count) {
+  Json cards = Json::array();
+  const char* assets[] = {"start", "pickup:trap", "traffic:bus", "road"};
+  for (int i = 0; i < count; ++i) {
+    cards.push_back({{"id", "tip_" + std::to_string(i)},
+                     {"asset", assets[i % 4]},
+                     {"title", "Dica " + std::to_string(i)},
+                     {"text", "Um texto curto."}});
+  }
+  return cards;
+}
+
+class MenuScreens : public testing::MenuScreenTest {};
+
+TEST_F(MenuScreens, ModeScreenCardsAndTheirChoices) {
+  std::vector<std::string> chosen;
+  game->game_mode_requested.connect_forever([&](const std::string& m) { chosen.push_back(m); });
+  game->mode_status_provider = [](const std::string& mode) {
+    return mode == "oneshot"   ? Status::SUSPENDED
+           : mode == "endless" ? Status::HIDDEN
+                               : Status::AVAILABLE;
+  };
+  game->show_modes();
+  settle();
+  EXPECT_EQ(game->screen, "modes");
+  auto cards = all("ModeCard_");
+  ASSERT_EQ(cards.size(), 4u);
+  EXPECT_EQ(cards.back()->name(), "ModeCard_community");
+  EXPECT_EQ(dynamic_cast<ui::GridContainer*>(find("ModeCards"))->columns(), 2);
+
+  button("ModeCard_classic")->activate();
+  EXPECT_TRUE(button("ModeCard_oneshot")->disabled());
+  EXPECT_TRUE(button("ModeCard_community")->disabled());
+  EXPECT_EQ(find("ModeCard_oneshot")->find_descendant("ModeArrow"), nullptr);
+  EXPECT_NE(find("ModeCard_classic")->find_descendant("ModeArrow"), nullptr);
+  EXPECT_NE(find("ModeCard_community")->find_descendant("ModeLocked"), nullptr);
+  EXPECT_EQ(chosen, std::vector<std::string>{"classic"});
+  EXPECT_EQ(sound->count("click"), 1);
+
+  // Every mode hidden: one column, the empty line and still the teaser.
+  game->mode_status_provider = [](const std::string&) { return Status::HIDDEN; };
+  game->show_modes();
+  settle();
+  EXPECT_EQ(all("ModeCard_").size(), 1u);
+  EXPECT_NE(find("ModeNone"), nullptr);
+  EXPECT_EQ(dynamic_cast<ui::GridContainer*>(find("ModeCards"))->columns(), 1);
+  // Too narrow for pictures.
+  make_ui({360, 640});
+  game->show_modes();
+  settle();
+  EXPECT_EQ(find("ModeDiorama"), nullptr);
+  EXPECT_EQ(dynamic_cast<ui::GridContainer*>(find("ModeCards"))->columns(), 1);
+}
+
+TEST_F(MenuScreens, WeeklyPagesReportTheirChoices) {
+  std::vector<std::pair<std::string, Json>> sent;
+  game->endless_card_requested.connect_forever(
+      [&](const std::string& action, const Json& route) { sent.emplace_back(action, route); });
+  Json history = Json::array();
+  for (int i = 0; i < 12; ++i) history.push_back({{"id", "w" + std::to_string(i)}});
+  Json answer = {{"current", {{"id", "now"}, {"starts_at", 0}, {"ends_at", 604800}}},
+                 {"history", history},
+                 {"total", 30},
+                 {"offset", 12}};
+  game->show_endless_routes("archive", answer);
+  settle();
+  EXPECT_EQ(all("ModeCard_past_").size(), 12u);
+  button("EndlessOlder")->activate();
+  button("EndlessNewer")->activate();
+  button("ModeCard_past_w3")->activate();
+  button("ModeBack")->activate();
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0], std::make_pair(std::string("archive_page"), Json{{"offset", 24}}));
+  EXPECT_EQ(sent[1], std::make_pair(std::string("archive_page"), Json{{"offset", 0}}));
+  EXPECT_EQ(sent[2].first, "past");
+  EXPECT_EQ(sent[2].second["id"], "w3");
+  EXPECT_EQ(sent[3], std::make_pair(std::string("back"), Json::object()));
+  // Paging sends without the click; cards and the back button click.
+  EXPECT_EQ(sound->count("click"), 2);
+
+  game->show_endless_routes("archive", Json::object());
+  settle();
+  EXPECT_NE(find("EndlessArchiveState"), nullptr);
+  button("EndlessRetry")->activate();
+  EXPECT_EQ(sent.back(), std::make_pair(std::string("archive_page"), Json{{"offset", 0}}));
+
+  // A rebuild for a new size keeps the page and its loading state.
+  game->show_endless_routes("hub", Json::object(), {}, true);
+  game->set_layout_size_override(ui::Vec2(700, 600));
+  settle();
+  EXPECT_EQ(game->endless_page_shown(), "hub");
+  EXPECT_EQ(label_text("ModeSubtitle"), "ENDLESS_WEEKLY_LOADING");
+  EXPECT_TRUE(button("ModeCard_regular")->disabled());
+  EXPECT_NE(find("ModeCard_regular")->find_descendant("ModeArrow"), nullptr);
+}
+
+TEST_F(MenuScreens, AtlasTabsSurviveARebuildAndCardsReportTheirMap) {
+  game->set_levels(campaign(14));
+  std::vector<int> chosen;
+  game->level_selected.connect_forever([&](int index) { chosen.push_back(index); });
+  Json progress = {{"completed", {"m01", "m02", "m03", "m04", "m05", "m06"}}};
+  game->show_selection(progress, -1);
+  settle();
+  // The first chapter is done: the second opens.
+  EXPECT_EQ(game->selected_season_index, 1);
+  EXPECT_EQ(label_text("AtlasCaption"), "CAPÍTULO 2 · RIVOZARIZ");  // no tables: the keys
+  auto maps = numbered("CampaignMap");
+  ASSERT_EQ(maps.size(), 6u);
+  EXPECT_EQ(maps.front()->name(), "CampaignMap7");
+  // Map 07 is open (06 done), 08 is not.
+  ASSERT_NE(maps[0]->find_descendant("CampaignPlay"), nullptr);
+  EXPECT_EQ(maps[1]->find_descendant("CampaignPlay"), nullptr);
+  EXPECT_NE(maps[1]->find_descendant("CampaignLocked"), nullptr);
+  dynamic_cast<ui::Button*>(maps[0]->find_descendant("CampaignPlay"))->activate();
+  EXPECT_EQ(chosen, std::vector<int>{6});
+
+  button("AtlasChapter3")->activate();
+  settle();
+  EXPECT_EQ(game->selected_season_index, 2);
+  EXPECT_EQ(numbered("CampaignMap").size(), 2u);
+  // A new window size rebuilds the atlas on the tab showing.
+  game->set_layout_size_override(ui::Vec2(700, 600));
+  settle();
+  EXPECT_EQ(game->selected_season_index, 2);
+  EXPECT_EQ(numbered("CampaignMap").front()->name(), "CampaignMap13");
+  // Coming back from the mode screen chooses again.
+  game->show_modes();
+  game->show_selection(progress, -1);
+  EXPECT_EQ(game->selected_season_index, 1);
+  EXPECT_EQ(game->campaign_chapter_for_level(13), 2);
+
+  game->set_levels(Json::array());
+  game->show_selection(progress, -1);
+  settle();
+  EXPECT_NE(find("AtlasEmpty"), nullptr);
+}
+
+TEST_F(MenuScreens, BriefingPreparesThenReveals) {
+  Json level = {{"id", "cidade_x"},
+                {"name", "Rua Larga"},
+                {"game_mode", "classic"},
+                {"seconds", 30},
+                {"phase_tips", tips(2)}};
+  std::vector<double> fractions;
+  game->map_side_hud_requested.connect_forever([&](double f) { fractions.push_back(f); });
+  game->show_preview(level, 2, true);
+  settle();
+  EXPECT_EQ(game->screen, "preview");
+  EXPECT_EQ(label_text("PreviewMeta"), "ROTA 03 · RIVOZARIZ · ENTREGA CLÁSSICA");
+  EXPECT_NE(game->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
+  ui::Button* plan = button("PreviewPlan");
+  EXPECT_TRUE(plan->disabled());
+  EXPECT_EQ(plan->text(), "Preparando o tabuleiro…");
+  EXPECT_TRUE(button("PhaseTipHelp")->disabled());
+  EXPECT_FALSE(game->phase_tip_overlay_open());  // no tips while preparing
+
+  // A rebuild for a new size keeps the preparing state.
+  game->set_layout_size_override(ui::Vec2(1000, 700));
+  settle();
+  EXPECT_TRUE(button("PreviewPlan")->disabled());
+
+  game->reveal_prepared_preview();
+  settle();
+  EXPECT_EQ(game->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
+  EXPECT_FALSE(button("PreviewPlan")->disabled());
+  EXPECT_EQ(button("PreviewPlan")->text(), "COMEÇAR A PLANEJAR  →");
+  EXPECT_FALSE(button("PhaseTipHelp")->disabled());
+  EXPECT_TRUE(game->phase_tip_overlay_open());  // the tips not hidden open by themselves
+  EXPECT_EQ(sound->count("cue stage_tip"), 1);
+  EXPECT_EQ(fractions.back(), 0.0);
+
+  // A reveal after leaving does nothing.
+  game->show_preview(level, 2, true);
+  game->show_modes();
+  game->reveal_prepared_preview();
+  EXPECT_EQ(game->screen, "modes");
+
+  // A map without cards has no tips button.
+  game->show_preview({{"id", "plain"}}, 0, false);
+  settle();
+  EXPECT_EQ(button("PhaseTipHelp"), nullptr);
+  EXPECT_FALSE(game->phase_tip_overlay_open());
+}
+
+TEST_F(MenuScreens, ReaderCarouselSteps) {
+  Json level = {{"id", "cidade_x"}, {"phase_tips", tips(3)}};
+  game->show_preview({{"id", "cidade_x"}}, 0, false);
+  game->_open_phase_tip_cards(level, false);
+  settle();
+  EXPECT_EQ(numbered("PhaseTipCard").size(), 3u);
+  EXPECT_EQ(button("PhaseTipsDisableAutomatic"), nullptr);  // on request: only a close button
+  auto* carousel = find<PhaseTipCarousel>("PhaseTipCarousel");
+  ASSERT_NE(carousel, nullptr);
+  EXPECT_EQ(carousel->card_width(), std::floor((carousel->size().x - 8) / 2));
+  ui::Button* previous = button("PhaseTipPrevious");
+  ui::Button* next = button("PhaseTipNext");
+  EXPECT_FALSE(previous->is_visible());
+  EXPECT_TRUE(next->is_visible());
+  next->activate();
+  settle();
+  EXPECT_TRUE(previous->is_visible());
+  EXPECT_FALSE(next->is_visible());
+  button("PhaseTipClose")->activate();
+  EXPECT_FALSE(game->phase_tip_overlay_open());
+
+  // One card: no arrows, a card of at most 310 px.
+  game->_open_phase_tip_cards({{"phase_tips", tips(1)}}, false);
+  settle();
+  EXPECT_EQ(button("PhaseTipNext"), nullptr);
+  EXPECT_LE(find("PhaseTipCard0")->size().x, 310);
+}
+
+TEST_F(MenuScreens, ReaderChoicesAndAFailedSave) {
+  Json level = {{"id", "cidade_x"}, {"phase_tips", tips(2)}};
+  // Nothing can be saved under a file.
+  testing::write_text(dir / "blocker", "x");
+  game->phase_tip_prefs_path = dir / "blocker" / "phase_tips_hidden.cfg";
+  game->_open_phase_tip_cards(level, true);
+  settle();
+  auto* hide = find<ui::CheckBox>("PhaseTipsHideOptIn");
+  ASSERT_NE(hide, nullptr);
+  hide->set_pressed(true);
+  button("PhaseTipClose")->activate();
+  EXPECT_TRUE(game->phase_tip_overlay_open());
+  EXPECT_TRUE(find("PhaseTipMessage")->is_visible());
+  EXPECT_EQ(label_text("PhaseTipMessage"), "PHASE_TIPS_SAVE_FAILED");
+  EXPECT_FALSE(hide->button_pressed());
+  button("PhaseTipClose")->activate();
+  EXPECT_FALSE(game->phase_tip_overlay_open());
+
+  // Saved: the map's tips no longer open by themselves for this profile, but still on request.
+  game->phase_tip_prefs_path = dir / "phase_tips_hidden.cfg";
+  game->_open_phase_tip_cards(level, true);
+  settle();
+  find<ui::CheckBox>("PhaseTipsHideOptIn")->set_pressed(true);
+  button("PhaseTipClose")->activate();
+  EXPECT_FALSE(game->phase_tip_overlay_open());
+  EXPECT_FALSE(game->phase_tips_need_intro(level));
+  game->_open_phase_tip_cards(level, true);
+  EXPECT_FALSE(game->phase_tip_overlay_open());
+  game->_open_phase_tip_cards(level, false);
+  EXPECT_TRUE(game->phase_tip_overlay_open());
+  // Another profile still sees them.
+  game->phase_tip_profile_provider = [] { return std::string("bia"); };
+  EXPECT_TRUE(game->phase_tips_need_intro(level));
+  // Turning automatic tips off closes the reader and keeps them closed for every map.
+  game->_open_phase_tip_cards(level, true);
+  settle();
+  button("PhaseTipsDisableAutomatic")->activate();
+  EXPECT_FALSE(game->phase_tip_overlay_open());
+  EXPECT_FALSE(game->phase_tips_need_intro({{"phase_tips", tips(3)}}));
+}
+
+}  // namespace
+}  // namespace velmor
