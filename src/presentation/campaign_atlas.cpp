@@ -192,8 +192,8 @@ CampaignAtlas::Summary CampaignAtlas::summary(const Json& levels, const std::vec
     s.caption = ShownText::as_is(chapter_title(group));
   } else if (c.mode == ModeCatalog::ONESHOT) {
     int64_t maps = static_cast<int64_t>(mode_indices(levels, c.mode).size());
-    s.caption =
-        ShownText::as_is(text::fill(Localization::text("%d DESAFIOS · UM IR POR MAPA"), {maps}));
+    s.caption = ShownText::as_is(
+        text::fill(Localization::plural("%d DESAFIOS · UM IR POR MAPA", maps), {maps}));
   } else if (c.mode == ModeCatalog::DELIVERY_WINDOW) {
     s.caption = ShownText::key("B RECEBE EM HORÁRIOS FIXOS");
   } else {

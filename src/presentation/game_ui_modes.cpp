@@ -50,6 +50,18 @@ StyleBoxFlatRef GameUiModes::_mode_box(Color fill, Color border, float radius) {
 
 // ---------------------------------------------------------------- the page
 
+MarginContainer* GameUiModes::_card_scroll(Control& parent, const std::string& name) {
+  TouchScroll* scroll = parent.add_child(_touch_scroll());
+  scroll->set_name(name);
+  scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
+  scroll->set_v_size_flags(SIZE_EXPAND_FILL);
+  auto* pad = scroll->make_child<MarginContainer>(name + "Pad");
+  // Room for the cards' shadows; the right margin keeps the scroll bar off the cards.
+  pad->set_margins(4, 6, 16, 30);
+  pad->set_h_size_flags(SIZE_EXPAND_FILL);
+  return pad;
+}
+
 GridContainer* GameUiModes::_mode_catalog(const std::string& title, const ShownText& subtitle,
                                           std::function<void()> go_back) {
   _set_audio_mode("atlas");
@@ -99,14 +111,7 @@ GridContainer* GameUiModes::_mode_catalog(const std::string& title, const ShownT
   back->set_v_size_flags(SIZE_SHRINK_CENTER);
 
   // ---- the cards
-  auto scroll_owner = _touch_scroll();
-  TouchScroll* scroll = page->add_child(std::move(scroll_owner));
-  scroll->set_name("ModeCardsScroll");
-  scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
-  scroll->set_v_size_flags(SIZE_EXPAND_FILL);
-  auto* pad = scroll->make_child<MarginContainer>("ModeCardsPad");
-  pad->set_margins(4, 4, 16, 28);  // the right margin keeps the scroll bar off the cards
-  pad->set_h_size_flags(SIZE_EXPAND_FILL);
+  MarginContainer* pad = _card_scroll(*page, "ModeCardsScroll");
   auto* column = pad->make_child<VBoxContainer>("ModeCardsColumn");
   column->add_theme_constant_override("separation", GRID_GAP);
   auto* grid = column->make_child<GridContainer>("ModeCards");

@@ -10,7 +10,8 @@ namespace velmor {
 
 namespace ui {
 class GridContainer;
-}
+class MarginContainer;
+}  // namespace ui
 
 // The game UI's modes link: the mode screen ("modes"), one large card per game mode and the
 // community teaser, and the weekly endless route pages ("endless_routes": this week, the archive
@@ -37,6 +38,9 @@ class GameUiModes : public GameUiPhaseTips {
   // One large card; `action` (may be empty) runs after the click sound.
   ui::Button* _build_mode_card(ui::Control& grid, const ModeCardView& card, bool short_screen,
                                std::function<void()> action);
+  // A vertical touch scroll area named `name` filling the rest of `parent`; returns the padded
+  // holder its cards go in.
+  ui::MarginContainer* _card_scroll(ui::Control& parent, const std::string& name);
   static ui::StyleBoxFlatRef _mode_box(Color fill, Color border, float radius = 14);
 
  private:

@@ -173,13 +173,7 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
   bar->set_custom_minimum_size(Vec2(0, narrow ? 10 : 12));
 
   // ---- the maps
-  TouchScroll* scroll = column->add_child(_touch_scroll());
-  scroll->set_name("CampaignScroll");
-  scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
-  scroll->set_v_size_flags(SIZE_EXPAND_FILL);
-  auto* pad = scroll->make_child<MarginContainer>("CampaignPad");
-  pad->set_margins(4, 6, 16, 30);  // the right margin keeps the scroll bar off the cards
-  pad->set_h_size_flags(SIZE_EXPAND_FILL);
+  MarginContainer* pad = _card_scroll(*column, "CampaignScroll");
   const int columns = CampaignAtlas::grid_columns(mode, layout.x);
   auto* grid = pad->make_child<GridContainer>("CampaignCards");
   grid->set_columns(columns);

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/ui/translation_server.h"
 #include "presentation/localization.h"
@@ -13,9 +14,15 @@ namespace velmor::testing {
 // known shape; the process-wide service is emptied again afterwards.
 class MenuTablesTest : public ::testing::Test {
  protected:
-  static ui::PoTable table(std::map<std::string, std::string> entries) {
+  static ui::PoTable table(std::map<std::string, std::string> entries,
+                           std::map<std::string, std::vector<std::string>> plurals = {}) {
     ui::PoTable t;
     t.entries = std::move(entries);
+    for (auto& [key, forms] : plurals) {
+      t.entries[key] = forms.front();
+      t.plurals[key] = forms;
+    }
+    t.plural_rule.parse("nplurals=2; plural=(n != 1);");
     return t;
   }
   void SetUp() override {
@@ -33,7 +40,6 @@ class MenuTablesTest : public ::testing::Test {
                {"CAP. %d", "CH. %d"},
                {"CAPÍTULO %d · %s", "CHAPTER %d · %s"},
                {"%d/%d entregas   ·   %d pts   ·   ★ %d/%d", "%d/%d deliveries · %d pts · ★ %d/%d"},
-               {"%d DESAFIOS · UM IR POR MAPA", "%d CHALLENGES · ONE GO EACH"},
                {"Centro Velho", "Old Town"},
                {"Ambientes", "Biomes"},
                {"Difícil", "Hard"},
@@ -46,7 +52,9 @@ class MenuTablesTest : public ::testing::Test {
                {"TESTE DO RASCUNHO", "DRAFT TEST"},
                {"MAPA PERSONALIZADO", "CUSTOM MAP"},
                {"%d item", "%d item"},
-               {"%d itens", "%d items"}}));
+               {"%d itens", "%d items"}},
+              {{"%d DESAFIOS · UM IR POR MAPA",
+                {"%d CHALLENGE · ONE GO", "%d CHALLENGES · ONE GO EACH"}}}));
     ts.add_table("fr_FR", table({{"%d item", "%d objet"}, {"%d itens", "%d objets"}}));
     Localization::apply("pt_BR");
   }
