@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,17 +21,10 @@ bool near(Color a, Color b, float tolerance) {
 
 class MenuScreensRender : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_TRUE(std::filesystem::exists(binary())) << "build the screens target first";
-  }
-  static std::string binary() { return std::string(VELMOR_BINARY_DIR) + "/bin/screens"; }
   Image shot(const std::string& args) {
     std::filesystem::path out = dir / "screen.png";
-    std::string command =
-        "'" + binary() + "' " + args + " --screenshot '" + out.string() + "' >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    testing::ProgramRun run = testing::run_screenshot_tool("screens", out, args);
+    EXPECT_EQ(run.exit_code, 0) << args << "\n" << run.output;
     Image frame;
     std::string error;
     EXPECT_TRUE(Image::load_file(out, frame, &error)) << error;
