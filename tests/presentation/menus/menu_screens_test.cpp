@@ -192,6 +192,7 @@ TEST_F(MenuScreens, BriefingPreparesThenReveals) {
   EXPECT_TRUE(game->phase_tip_overlay_open());  // the tips not hidden open by themselves
   EXPECT_EQ(sound->count("cue stage_tip"), 1);
   EXPECT_EQ(fractions.back(), 0.0);
+  EXPECT_EQ(sound->count("mode preview cidade_x classic 3"), 2);  // shown, then rebuilt
 
   // A reveal after leaving does nothing.
   game->show_preview(level, 2, true);
@@ -232,6 +233,25 @@ TEST_F(MenuScreens, ReaderCarouselSteps) {
   settle();
   EXPECT_EQ(button("PhaseTipNext"), nullptr);
   EXPECT_LE(find("PhaseTipCard0")->size().x, 310);
+}
+
+TEST_F(MenuScreens, PiecePreviewsFallBackFromModelToIconToPlaceholder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"start", "TipAsset"},                    // a kit model
+      {"pickup:trap", "PhaseTipIcon"},          // no model: the catalogue's icon
+      {"traffic:tram", "PhaseTipPlaceholder"},  // neither
+  };
+  for (const auto& [piece, shown] : cases) {
+    auto preview = game->_tip_asset_card(piece);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->name(), shown) << piece;
+    EXPECT_EQ(preview->mouse_filter(), ui::MouseFilter::IGNORE);
+    EXPECT_GE(preview->custom_minimum_size().x, 104);
+    EXPECT_GE(preview->custom_minimum_size().y, 98);
+  }
+  // Icons are cut once per piece and shared.
+  EXPECT_EQ(game->_catalog_icon("pickup:trap"), game->_catalog_icon("pickup:trap"));
+  EXPECT_EQ(game->_catalog_icon("traffic:tram"), nullptr);
 }
 
 TEST_F(MenuScreens, ReaderChoicesAndAFailedSave) {
