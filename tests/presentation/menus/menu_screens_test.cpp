@@ -2,11 +2,13 @@
 // what survives a rebuild.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "domain/phase_tip_prefs.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/grid_container.h"
-#include "menu_screen_fixture.h"
 #include "presentation/phase_tip_carousel.h"
+#include "presentation/ui_base/game_ui_fixture.h"
 
 namespace velmor {
 namespace {
@@ -34,19 +36,62 @@ Json tips(int count) {
   return cards;
 }
 
-class MenuScreens : public testing::MenuScreenTest {};
+// The game UI of the base's tests, at 1280 x 800, with tip choices in a folder of the test's own.
+class MenuScreens : public testing::GameUiTest {
+ protected:
+  void SetUp() override {
+    GameUiTest::SetUp();
+    make_ui();
+    layout_at({1280, 800});
+    ui->phase_tip_prefs_path = data / "phase_tips_hidden.cfg";
+  }
+  void settle() {
+    frame();
+    frame();
+  }
+  ui::Button* button(const std::string& name) const { return find<ui::Button>(name); }
+  // The source text of a label (the key or sentence it translates when shown).
+  std::string label_text(const std::string& name) const {
+    auto* l = find<ui::Label>(name);
+    return l ? l->text() : "<none: " + name + ">";
+  }
+  static void collect(Node& parent, const std::string& prefix, std::vector<ui::Control*>& out) {
+    for (size_t i = 0; i < parent.child_count(); ++i) {
+      Node* c = parent.child(i);
+      if (c->name().rfind(prefix, 0) == 0)
+        if (auto* control = dynamic_cast<ui::Control*>(c)) out.push_back(control);
+      collect(*c, prefix, out);
+    }
+  }
+  // The controls whose names begin with `prefix`, depth first.
+  std::vector<ui::Control*> all(const std::string& prefix) const {
+    std::vector<ui::Control*> out;
+    collect(*ui->root, prefix, out);
+    return out;
+  }
+  // Only those named `prefix` followed by a number ("CampaignMap7").
+  std::vector<ui::Control*> numbered(const std::string& prefix) const {
+    std::vector<ui::Control*> out;
+    for (ui::Control* c : all(prefix)) {
+      const std::string& n = c->name();
+      if (n.size() > prefix.size() && std::isdigit(static_cast<unsigned char>(n[prefix.size()])))
+        out.push_back(c);
+    }
+    return out;
+  }
+};
 
 TEST_F(MenuScreens, ModeScreenCardsAndTheirChoices) {
   std::vector<std::string> chosen;
-  game->game_mode_requested.connect_forever([&](const std::string& m) { chosen.push_back(m); });
-  game->mode_status_provider = [](const std::string& mode) {
+  ui->game_mode_requested.connect_forever([&](const std::string& m) { chosen.push_back(m); });
+  ui->mode_status_provider = [](const std::string& mode) {
     return mode == "oneshot"   ? Status::SUSPENDED
            : mode == "endless" ? Status::HIDDEN
                                : Status::AVAILABLE;
   };
-  game->show_modes();
+  ui->show_modes();
   settle();
-  EXPECT_EQ(game->screen, "modes");
+  EXPECT_EQ(ui->screen, "modes");
   auto cards = all("ModeCard_");
   ASSERT_EQ(cards.size(), 4u);
   EXPECT_EQ(cards.back()->name(), "ModeCard_community");
@@ -59,18 +104,18 @@ TEST_F(MenuScreens, ModeScreenCardsAndTheirChoices) {
   EXPECT_NE(find("ModeCard_classic")->find_descendant("ModeArrow"), nullptr);
   EXPECT_NE(find("ModeCard_community")->find_descendant("ModeLocked"), nullptr);
   EXPECT_EQ(chosen, std::vector<std::string>{"classic"});
-  EXPECT_EQ(sound->count("click"), 1);
+  EXPECT_EQ(audio->count("click"), 1u);
 
   // Every mode hidden: one column, the empty line and still the teaser.
-  game->mode_status_provider = [](const std::string&) { return Status::HIDDEN; };
-  game->show_modes();
+  ui->mode_status_provider = [](const std::string&) { return Status::HIDDEN; };
+  ui->show_modes();
   settle();
   EXPECT_EQ(all("ModeCard_").size(), 1u);
   EXPECT_NE(find("ModeNone"), nullptr);
   EXPECT_EQ(dynamic_cast<ui::GridContainer*>(find("ModeCards"))->columns(), 1);
   // Too narrow for pictures.
-  make_ui({360, 640});
-  game->show_modes();
+  layout_at({360, 640});
+  ui->show_modes();
   settle();
   EXPECT_EQ(find("ModeDiorama"), nullptr);
   EXPECT_EQ(dynamic_cast<ui::GridContainer*>(find("ModeCards"))->columns(), 1);
@@ -78,7 +123,7 @@ TEST_F(MenuScreens, ModeScreenCardsAndTheirChoices) {
 
 TEST_F(MenuScreens, WeeklyPagesReportTheirChoices) {
   std::vector<std::pair<std::string, Json>> sent;
-  game->endless_card_requested.connect_forever(
+  ui->endless_card_requested.connect_forever(
       [&](const std::string& action, const Json& route) { sent.emplace_back(action, route); });
   Json history = Json::array();
   for (int i = 0; i < 12; ++i) history.push_back({{"id", "w" + std::to_string(i)}});
@@ -86,7 +131,7 @@ TEST_F(MenuScreens, WeeklyPagesReportTheirChoices) {
                  {"history", history},
                  {"total", 30},
                  {"offset", 12}};
-  game->show_endless_routes("archive", answer);
+  ui->show_endless_routes("archive", answer);
   settle();
   EXPECT_EQ(all("ModeCard_past_").size(), 12u);
   button("EndlessOlder")->activate();
@@ -100,33 +145,33 @@ TEST_F(MenuScreens, WeeklyPagesReportTheirChoices) {
   EXPECT_EQ(sent[2].second["id"], "w3");
   EXPECT_EQ(sent[3], std::make_pair(std::string("back"), Json::object()));
   // Paging sends without the click; cards and the back button click.
-  EXPECT_EQ(sound->count("click"), 2);
+  EXPECT_EQ(audio->count("click"), 2u);
 
-  game->show_endless_routes("archive", Json::object());
+  ui->show_endless_routes("archive", Json::object());
   settle();
   EXPECT_NE(find("EndlessArchiveState"), nullptr);
   button("EndlessRetry")->activate();
   EXPECT_EQ(sent.back(), std::make_pair(std::string("archive_page"), Json{{"offset", 0}}));
 
   // A rebuild for a new size keeps the page and its loading state.
-  game->show_endless_routes("hub", Json::object(), {}, true);
-  game->set_layout_size_override(ui::Vec2(700, 600));
+  ui->show_endless_routes("hub", Json::object(), {}, true);
+  ui->set_layout_size_override(ui::Vec2(700, 600));
   settle();
-  EXPECT_EQ(game->endless_page_shown(), "hub");
+  EXPECT_EQ(ui->endless_page_shown(), "hub");
   EXPECT_EQ(label_text("ModeSubtitle"), "ENDLESS_WEEKLY_LOADING");
   EXPECT_TRUE(button("ModeCard_regular")->disabled());
   EXPECT_NE(find("ModeCard_regular")->find_descendant("ModeArrow"), nullptr);
 }
 
 TEST_F(MenuScreens, AtlasTabsSurviveARebuildAndCardsReportTheirMap) {
-  game->set_levels(campaign(14));
+  ui->set_levels(campaign(14));
   std::vector<int> chosen;
-  game->level_selected.connect_forever([&](int index) { chosen.push_back(index); });
+  ui->level_selected.connect_forever([&](int index) { chosen.push_back(index); });
   Json progress = {{"completed", {"m01", "m02", "m03", "m04", "m05", "m06"}}};
-  game->show_selection(progress, -1);
+  ui->show_selection(progress, -1);
   settle();
   // The first chapter is done: the second opens.
-  EXPECT_EQ(game->selected_season_index, 1);
+  EXPECT_EQ(ui->selected_season_index, 1);
   EXPECT_EQ(label_text("AtlasCaption"), "CAPÍTULO 2 · RIVOZARIZ");  // no tables: the keys
   auto maps = numbered("CampaignMap");
   ASSERT_EQ(maps.size(), 6u);
@@ -140,21 +185,21 @@ TEST_F(MenuScreens, AtlasTabsSurviveARebuildAndCardsReportTheirMap) {
 
   button("AtlasChapter3")->activate();
   settle();
-  EXPECT_EQ(game->selected_season_index, 2);
+  EXPECT_EQ(ui->selected_season_index, 2);
   EXPECT_EQ(numbered("CampaignMap").size(), 2u);
   // A new window size rebuilds the atlas on the tab showing.
-  game->set_layout_size_override(ui::Vec2(700, 600));
+  ui->set_layout_size_override(ui::Vec2(700, 600));
   settle();
-  EXPECT_EQ(game->selected_season_index, 2);
+  EXPECT_EQ(ui->selected_season_index, 2);
   EXPECT_EQ(numbered("CampaignMap").front()->name(), "CampaignMap13");
   // Coming back from the mode screen chooses again.
-  game->show_modes();
-  game->show_selection(progress, -1);
-  EXPECT_EQ(game->selected_season_index, 1);
-  EXPECT_EQ(game->campaign_chapter_for_level(13), 2);
+  ui->show_modes();
+  ui->show_selection(progress, -1);
+  EXPECT_EQ(ui->selected_season_index, 1);
+  EXPECT_EQ(ui->campaign_chapter_for_level(13), 2);
 
-  game->set_levels(Json::array());
-  game->show_selection(progress, -1);
+  ui->set_levels(Json::array());
+  ui->show_selection(progress, -1);
   settle();
   EXPECT_NE(find("AtlasEmpty"), nullptr);
 }
@@ -166,51 +211,51 @@ TEST_F(MenuScreens, BriefingPreparesThenReveals) {
                 {"seconds", 30},
                 {"phase_tips", tips(2)}};
   std::vector<double> fractions;
-  game->map_side_hud_requested.connect_forever([&](double f) { fractions.push_back(f); });
-  game->show_preview(level, 2, true);
+  ui->map_side_hud_requested.connect_forever([&](double f) { fractions.push_back(f); });
+  ui->show_preview(level, 2, true);
   settle();
-  EXPECT_EQ(game->screen, "preview");
+  EXPECT_EQ(ui->screen, "preview");
   EXPECT_EQ(label_text("PreviewMeta"), "ROTA 03 · RIVOZARIZ · ENTREGA CLÁSSICA");
-  EXPECT_NE(game->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
+  EXPECT_NE(ui->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
   ui::Button* plan = button("PreviewPlan");
   EXPECT_TRUE(plan->disabled());
   EXPECT_EQ(plan->text(), "Preparando o tabuleiro…");
   EXPECT_TRUE(button("PhaseTipHelp")->disabled());
-  EXPECT_FALSE(game->phase_tip_overlay_open());  // no tips while preparing
+  EXPECT_FALSE(ui->phase_tip_overlay_open());  // no tips while preparing
 
   // A rebuild for a new size keeps the preparing state.
-  game->set_layout_size_override(ui::Vec2(1000, 700));
+  ui->set_layout_size_override(ui::Vec2(1000, 700));
   settle();
   EXPECT_TRUE(button("PreviewPlan")->disabled());
 
-  game->reveal_prepared_preview();
+  ui->reveal_prepared_preview();
   settle();
-  EXPECT_EQ(game->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
+  EXPECT_EQ(ui->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
   EXPECT_FALSE(button("PreviewPlan")->disabled());
   EXPECT_EQ(button("PreviewPlan")->text(), "COMEÇAR A PLANEJAR  →");
   EXPECT_FALSE(button("PhaseTipHelp")->disabled());
-  EXPECT_TRUE(game->phase_tip_overlay_open());  // the tips not hidden open by themselves
-  EXPECT_EQ(sound->count("cue stage_tip"), 1);
+  EXPECT_TRUE(ui->phase_tip_overlay_open());  // the tips not hidden open by themselves
+  EXPECT_EQ(audio->count("cue stage_tip"), 1u);
   EXPECT_EQ(fractions.back(), 0.0);
-  EXPECT_EQ(sound->count("mode preview cidade_x classic 3"), 2);  // shown, then rebuilt
+  EXPECT_EQ(audio->count("mode preview"), 2u);  // shown, then rebuilt
 
   // A reveal after leaving does nothing.
-  game->show_preview(level, 2, true);
-  game->show_modes();
-  game->reveal_prepared_preview();
-  EXPECT_EQ(game->screen, "modes");
+  ui->show_preview(level, 2, true);
+  ui->show_modes();
+  ui->reveal_prepared_preview();
+  EXPECT_EQ(ui->screen, "modes");
 
   // A map without cards has no tips button.
-  game->show_preview({{"id", "plain"}}, 0, false);
+  ui->show_preview({{"id", "plain"}}, 0, false);
   settle();
   EXPECT_EQ(button("PhaseTipHelp"), nullptr);
-  EXPECT_FALSE(game->phase_tip_overlay_open());
+  EXPECT_FALSE(ui->phase_tip_overlay_open());
 }
 
 TEST_F(MenuScreens, ReaderCarouselSteps) {
   Json level = {{"id", "cidade_x"}, {"phase_tips", tips(3)}};
-  game->show_preview({{"id", "cidade_x"}}, 0, false);
-  game->_open_phase_tip_cards(level, false);
+  ui->show_preview({{"id", "cidade_x"}}, 0, false);
+  ui->_open_phase_tip_cards(level, false);
   settle();
   EXPECT_EQ(numbered("PhaseTipCard").size(), 3u);
   EXPECT_EQ(button("PhaseTipsDisableAutomatic"), nullptr);  // on request: only a close button
@@ -226,10 +271,10 @@ TEST_F(MenuScreens, ReaderCarouselSteps) {
   EXPECT_TRUE(previous->is_visible());
   EXPECT_FALSE(next->is_visible());
   button("PhaseTipClose")->activate();
-  EXPECT_FALSE(game->phase_tip_overlay_open());
+  EXPECT_FALSE(ui->phase_tip_overlay_open());
 
   // One card: no arrows, a card of at most 310 px.
-  game->_open_phase_tip_cards({{"phase_tips", tips(1)}}, false);
+  ui->_open_phase_tip_cards({{"phase_tips", tips(1)}}, false);
   settle();
   EXPECT_EQ(button("PhaseTipNext"), nullptr);
   EXPECT_LE(find("PhaseTipCard0")->size().x, 310);
@@ -242,7 +287,7 @@ TEST_F(MenuScreens, PiecePreviewsFallBackFromModelToIconToPlaceholder) {
       {"traffic:tram", "PhaseTipPlaceholder"},  // neither
   };
   for (const auto& [piece, shown] : cases) {
-    auto preview = game->_tip_asset_card(piece);
+    auto preview = ui->_tip_asset_card(piece);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->name(), shown) << piece;
     EXPECT_EQ(preview->mouse_filter(), ui::MouseFilter::IGNORE);
@@ -250,49 +295,49 @@ TEST_F(MenuScreens, PiecePreviewsFallBackFromModelToIconToPlaceholder) {
     EXPECT_GE(preview->custom_minimum_size().y, 98);
   }
   // Icons are cut once per piece and shared.
-  EXPECT_EQ(game->_catalog_icon("pickup:trap"), game->_catalog_icon("pickup:trap"));
-  EXPECT_EQ(game->_catalog_icon("traffic:tram"), nullptr);
+  EXPECT_EQ(ui->_catalog_icon("pickup:trap"), ui->_catalog_icon("pickup:trap"));
+  EXPECT_EQ(ui->_catalog_icon("traffic:tram"), nullptr);
 }
 
 TEST_F(MenuScreens, ReaderChoicesAndAFailedSave) {
   Json level = {{"id", "cidade_x"}, {"phase_tips", tips(2)}};
   // Nothing can be saved under a file.
-  testing::write_text(dir / "blocker", "x");
-  game->phase_tip_prefs_path = dir / "blocker" / "phase_tips_hidden.cfg";
-  game->_open_phase_tip_cards(level, true);
+  testing::write_text(data / "blocker", "x");
+  ui->phase_tip_prefs_path = data / "blocker" / "phase_tips_hidden.cfg";
+  ui->_open_phase_tip_cards(level, true);
   settle();
   auto* hide = find<ui::CheckBox>("PhaseTipsHideOptIn");
   ASSERT_NE(hide, nullptr);
   hide->set_pressed(true);
   button("PhaseTipClose")->activate();
-  EXPECT_TRUE(game->phase_tip_overlay_open());
+  EXPECT_TRUE(ui->phase_tip_overlay_open());
   EXPECT_TRUE(find("PhaseTipMessage")->is_visible());
   EXPECT_EQ(label_text("PhaseTipMessage"), "PHASE_TIPS_SAVE_FAILED");
   EXPECT_FALSE(hide->button_pressed());
   button("PhaseTipClose")->activate();
-  EXPECT_FALSE(game->phase_tip_overlay_open());
+  EXPECT_FALSE(ui->phase_tip_overlay_open());
 
   // Saved: the map's tips no longer open by themselves for this profile, but still on request.
-  game->phase_tip_prefs_path = dir / "phase_tips_hidden.cfg";
-  game->_open_phase_tip_cards(level, true);
+  ui->phase_tip_prefs_path = data / "phase_tips_hidden.cfg";
+  ui->_open_phase_tip_cards(level, true);
   settle();
   find<ui::CheckBox>("PhaseTipsHideOptIn")->set_pressed(true);
   button("PhaseTipClose")->activate();
-  EXPECT_FALSE(game->phase_tip_overlay_open());
-  EXPECT_FALSE(game->phase_tips_need_intro(level));
-  game->_open_phase_tip_cards(level, true);
-  EXPECT_FALSE(game->phase_tip_overlay_open());
-  game->_open_phase_tip_cards(level, false);
-  EXPECT_TRUE(game->phase_tip_overlay_open());
+  EXPECT_FALSE(ui->phase_tip_overlay_open());
+  EXPECT_FALSE(ui->phase_tips_need_intro(level));
+  ui->_open_phase_tip_cards(level, true);
+  EXPECT_FALSE(ui->phase_tip_overlay_open());
+  ui->_open_phase_tip_cards(level, false);
+  EXPECT_TRUE(ui->phase_tip_overlay_open());
   // Another profile still sees them.
-  game->phase_tip_profile_provider = [] { return std::string("bia"); };
-  EXPECT_TRUE(game->phase_tips_need_intro(level));
+  ui->phase_tip_profile_provider = [] { return std::string("bia"); };
+  EXPECT_TRUE(ui->phase_tips_need_intro(level));
   // Turning automatic tips off closes the reader and keeps them closed for every map.
-  game->_open_phase_tip_cards(level, true);
+  ui->_open_phase_tip_cards(level, true);
   settle();
   button("PhaseTipsDisableAutomatic")->activate();
-  EXPECT_FALSE(game->phase_tip_overlay_open());
-  EXPECT_FALSE(game->phase_tips_need_intro({{"phase_tips", tips(3)}}));
+  EXPECT_FALSE(ui->phase_tip_overlay_open());
+  EXPECT_FALSE(ui->phase_tips_need_intro({{"phase_tips", tips(3)}}));
 }
 
 }  // namespace
