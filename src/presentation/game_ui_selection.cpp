@@ -12,6 +12,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
+#include "presentation/localization.h"
 #include "presentation/shown_label.h"
 #include "presentation/touch_scroll.h"
 #include "presentation/velmor_ui.h"
@@ -131,9 +132,10 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
   titles->set_h_size_flags(SIZE_EXPAND_FILL);
   titles->set_alignment(BoxAlignment::CENTER);
   titles->add_theme_constant_override("separation", 0);
-  // Wide screens have room for the tabs between the title and the way back; the title then
-  // keeps to one line.
-  const bool tabs_in_head = layout.x >= 1100 && _atlas.shows_tabs(mode);
+  // Where the title, the tabs and the way back fit on one line, the tabs stand between them;
+  // the title then keeps to one line.
+  const bool tabs_in_head = !narrow && _atlas.shows_tabs(mode) &&
+                            head_width(mode, groups, context, *back) <= layout.x - 2 * side - 40;
   add_shown_label(*titles, ShownText::key(CampaignAtlas::header_title(mode)),
                   narrow ? Toy::T_HEADING + 2 : Toy::T_TITLE, Toy::INK, true, !tabs_in_head)
       ->set_name("AtlasTitle");
@@ -185,6 +187,24 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
     add_map_card(*grid, card, art_height);
   }
   _animate_screen();
+}
+
+float GameUiSelection::head_width(const std::string& mode,
+                                  const std::vector<CampaignAtlas::Group>& groups,
+                                  const CampaignAtlas::Context& context, const Button& back) const {
+  ui::FontRef bold = Toy::font_bold();
+  auto text_width = [&](const std::string& key, float size) {
+    return bold ? bold->string_width(Localization::text(key), size) : 0.0f;
+  };
+  float width = text_width(CampaignAtlas::header_title(mode), Toy::T_TITLE) +
+                back.combined_minimum_size().x + 2 * 12;
+  const float tab_min = CampaignAtlas::tab_min_width(context);
+  for (const CampaignAtlas::Tab& tab : _atlas.tabs(groups, selected_season_index, context)) {
+    std::string caption =
+        tab.caption.translated ? Localization::text(tab.caption.text) : tab.caption.text;
+    width += std::max(tab_min, (bold ? bold->string_width(caption, 16) : 0) + 32) + 8;
+  }
+  return width;
 }
 
 void GameUiSelection::add_atlas_tabs(Control& parent,

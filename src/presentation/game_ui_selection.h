@@ -26,6 +26,9 @@ class GameUiSelection : public GameUiModes {
 
  private:
   void show_empty_atlas();
+  // The width the title, the tabs and the way back take side by side.
+  float head_width(const std::string& mode, const std::vector<CampaignAtlas::Group>& groups,
+                   const CampaignAtlas::Context& context, const ui::Button& back) const;
   void add_atlas_tabs(ui::Control& parent, const std::vector<CampaignAtlas::Group>& groups,
                       const CampaignAtlas::Context& context);
   void add_map_card(ui::Control& grid, const CampaignAtlas::Card& card, float art_height);
