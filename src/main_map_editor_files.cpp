@@ -135,7 +135,7 @@ EditorText EditorMapFiles::import_refusal(const Json& value) {
     if (!inside(cell) || R::cell(*cell) == R::cell(*field(value, "start")) ||
         R::cell(*cell) == R::cell(*field(value, "goal"))) {
       return EditorText::message(
-          "A paragem B precisa ficar dentro do mapa, fora do início e do destino.");
+          "A parada B precisa ficar dentro do mapa, fora do início e do destino.");
     }
   }
   for (const Json& cycle : json::get_array(value, "traffic")) {

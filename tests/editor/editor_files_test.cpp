@@ -273,7 +273,7 @@ TEST(EditorFiles, ImportCheckTable) {
        [](Json& m) {
          m["checkpoints"] = Json::array({Json{{"at", cell(0, 2)}}});
        },
-       "A paragem B precisa ficar dentro do mapa, fora do início e do destino."},
+       "A parada B precisa ficar dentro do mapa, fora do início e do destino."},
       {"a traffic cycle of one cell",
        [](Json& m) { m["traffic"] = Json::array({Json::array({cell(0, 0)})}); },
        "Cada veículo do trânsito precisa de pelo menos duas casas dentro do mapa."},
