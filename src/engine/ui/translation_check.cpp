@@ -140,6 +140,22 @@ std::vector<TranslationKeyUse> find_translation_keys(std::string_view source,
   return out;
 }
 
+std::vector<TranslationKeyUse> find_upper_case_keys(std::string_view source,
+                                                    const std::string& file) {
+  std::vector<Token> tokens = tokenize(source);
+  std::vector<TranslationKeyUse> out;
+  for (size_t i = 0; i < tokens.size();) {
+    if (tokens[i].kind != Token::STRING) {
+      ++i;
+      continue;
+    }
+    TranslationKeyUse use{"", file, tokens[i].line};
+    while (i < tokens.size() && tokens[i].kind == Token::STRING) use.key += tokens[i++].text;
+    if (is_upper_case_key(use.key)) out.push_back(std::move(use));
+  }
+  return out;
+}
+
 bool is_upper_case_key(std::string_view key) {
   if (key.empty() || key.front() == '_' || key.back() == '_') return false;
   bool underscore = false;
@@ -227,22 +243,44 @@ bool read_file(const std::filesystem::path& path, std::string& out) {
 
 }  // namespace
 
+std::vector<std::string> screen_sources(const std::string& src_dir) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out{(fs::path(src_dir) / "presentation").string()};
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(src_dir, ec)) {
+    std::string name = entry.path().filename().string();
+    auto ext = entry.path().extension();
+    if (entry.is_regular_file() && name.rfind("main", 0) == 0 && (ext == ".cpp" || ext == ".h"))
+      out.push_back(entry.path().string());
+  }
+  std::sort(out.begin() + 1, out.end());
+  return out;
+}
+
 TranslationReport run_translation_check(const TranslationCheckInputs& in) {
   namespace fs = std::filesystem;
   TranslationReport report;
   std::vector<TranslationKeyUse> uses;
-  for (const auto& dir : in.source_dirs) {
-    fs::path root(dir);
+  // Reads every source file of a folder (or the file itself) and hands it to `scan` with its
+  // name relative to the folder's parent (a file's: its own folder's parent), as
+  // "src/presentation/x.cpp".
+  auto scan_sources = [&](const std::string& path, const auto& scan) {
+    fs::path root(path);
     std::error_code ec;
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
-      auto ext = it->path().extension();
-      if (it->is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(it->path());
+    if (fs::is_regular_file(root, ec)) {
+      files.push_back(root);
+      root = root.parent_path();
+    } else {
+      for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+           it.increment(ec)) {
+        auto ext = it->path().extension();
+        if (it->is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(it->path());
+      }
     }
     if (ec) {
-      report.errors.push_back("cannot read " + dir + ": " + ec.message());
-      continue;
+      report.errors.push_back("cannot read " + path + ": " + ec.message());
+      return;
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
@@ -251,11 +289,16 @@ TranslationReport run_translation_check(const TranslationCheckInputs& in) {
         report.errors.push_back("cannot read " + f.string());
         continue;
       }
-      auto found =
-          find_translation_keys(source, fs::relative(f, root.parent_path()).string(), in.calls);
+      auto found = scan(source, fs::relative(f, root.parent_path()).string());
       uses.insert(uses.end(), found.begin(), found.end());
     }
+  };
+  for (const auto& dir : in.source_dirs) {
+    scan_sources(dir, [&](std::string_view source, const std::string& file) {
+      return find_translation_keys(source, file, in.calls);
+    });
   }
+  for (const auto& path : in.key_literal_paths) scan_sources(path, find_upper_case_keys);
   report.key_uses = uses.size();
   if (!in.key_list.empty()) {
     std::string text, why;

@@ -27,6 +27,12 @@ std::vector<TranslationKeyUse> find_translation_keys(std::string_view source,
                                                      const std::string& file,
                                                      const std::vector<std::string>& calls);
 
+// Every string literal (adjacent literals joined) that is an upper-case key, wherever it stands:
+// screens also pick keys from tables and return values before they translate them, as in
+// return "OPTIONS_HAPTICS_NO_MOTOR";. Comments, character literals and raw strings are skipped.
+std::vector<TranslationKeyUse> find_upper_case_keys(std::string_view source,
+                                                    const std::string& file);
+
 // "COMP_ATELIER_BLOCKED", "FUEL_QUEUE": upper-case letters and digits joined by underscores.
 // Every table, the source language's included, must translate these; a Portuguese sentence
 // (even an upper-case one such as "JOGAR") is its own source text.
@@ -43,9 +49,10 @@ std::vector<std::string> check_translations(const std::map<std::string, PoTable>
 std::vector<std::string> unused_translations(const std::map<std::string, PoTable>& tables,
                                              const std::vector<TranslationKeyUse>& uses);
 
-// The whole check over a source tree: every key the code passes to the calls, plus every key of
-// the key list (a gettext template, "translations/velmor.pot"), against every *.po table of a
-// folder. Missing keys and placeholder mismatches fail it; unused entries are only reported.
+// The whole check over a source tree: every key the code passes to the calls, every upper-case
+// literal of the key-literal paths, plus every key of the key list (a gettext template,
+// "translations/velmor.pot"), against every *.po table of a folder. Missing keys and placeholder
+// mismatches fail it; unused entries are only reported.
 struct TranslationReport {
   std::vector<std::string> problems;  // missing keys and placeholder mismatches
   std::vector<std::string> unused;
@@ -57,11 +64,16 @@ struct TranslationReport {
 };
 struct TranslationCheckInputs {
   std::vector<std::string> source_dirs;  // scanned for *.cpp and *.h
+  // Files, or folders scanned for *.cpp and *.h, where every upper-case literal is a key.
+  std::vector<std::string> key_literal_paths;
   std::string tables_dir;
   std::string key_list;  // empty: none
   std::vector<std::string> calls = default_translation_calls();
   std::string source_locale = "pt_BR";
 };
+// The game's screen code under a source folder, where every upper-case literal is a key: its
+// presentation/ folder and the main controller's files (main*.cpp, main*.h).
+std::vector<std::string> screen_sources(const std::string& src_dir);
 TranslationReport run_translation_check(const TranslationCheckInputs& inputs);
 
 }  // namespace velmor::ui

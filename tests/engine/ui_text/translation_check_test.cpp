@@ -45,6 +45,59 @@ TEST(TranslationCheck, FindsLiteralKeysOfTheNamedCalls) {
   EXPECT_EQ(uses[0].file, "x.cpp");
 }
 
+// Screens also return keys and keep them in tables before translating them; there every
+// upper-case literal is a key, whatever call (or none) it stands in.
+TEST(TranslationCheck, FindsUpperCaseLiteralsWhereverTheyStand) {
+  const char* source = R"src(
+    // "IN_A_COMMENT" is not a use
+    if (!motor) return "OPTIONS_HAPTICS_NO_MOTOR";
+    const Card CARDS[] = {{"MODE_ONESHOT_TITLE", "Uma frase"}, {"JOGAR", "X_"}};
+    auto key = std::string("ANDROID_UPDATE_") + "TITLE";  // built at run time
+    auto joined = "ABC_"
+                  "DEF";
+    char q = '"'; auto k = "AFTER_QUOTE";
+    auto raw = R"(RAW_KEY)";
+  )src";
+  auto uses = find_upper_case_keys(source, "x.cpp");
+  EXPECT_EQ(keys_of(uses),
+            (std::vector<std::string>{"OPTIONS_HAPTICS_NO_MOTOR", "MODE_ONESHOT_TITLE", "ABC_DEF",
+                                      "AFTER_QUOTE"}));
+  EXPECT_EQ(uses[0].line, 3);
+  EXPECT_EQ(uses[2].line, 6);
+}
+
+// A key the screens return, and no table has, fails the whole check; the same literal outside
+// the screens' code (an environment variable's name) is no key.
+TEST(TranslationCheck, UpperCaseLiteralsOfTheScreensMustBeTranslated) {
+  velmor::testing::TempDir dir;
+  velmor::testing::write_text(dir.path() / "src" / "presentation" / "haptics.cpp",
+                              "const char* why() {\n  return \"OPTIONS_NEW_REASON\";\n}\n");
+  velmor::testing::write_text(dir.path() / "src" / "main_loop.cpp",
+                              "auto t = tr(\"Pausa\");\nauto k = \"MAIN_NEW_KEY\";\n");
+  velmor::testing::write_text(dir.path() / "src" / "engine" / "platform.cpp",
+                              "auto v = getenv(\"SDL_VIDEODRIVER\");\n");
+  velmor::testing::write_text(dir.path() / "tables" / "pt_BR.po", "");
+  velmor::testing::write_text(dir.path() / "tables" / "en.po",
+                              "msgid \"Pausa\"\nmsgstr \"Pause\"\n");
+  std::string src = (dir.path() / "src").string();
+  EXPECT_EQ(screen_sources(src),
+            (std::vector<std::string>{(dir.path() / "src" / "presentation").string(),
+                                      (dir.path() / "src" / "main_loop.cpp").string()}));
+  TranslationCheckInputs in;
+  in.source_dirs = {src};
+  in.key_literal_paths = screen_sources(src);
+  in.tables_dir = (dir.path() / "tables").string();
+  TranslationReport report = run_translation_check(in);
+  EXPECT_EQ(report.errors, std::vector<std::string>{});
+  EXPECT_EQ(report.problems,
+            (std::vector<std::string>{
+                "missing in en: \"MAIN_NEW_KEY\" (src/main_loop.cpp:2)",
+                "missing in en: \"OPTIONS_NEW_REASON\" (presentation/haptics.cpp:2)",
+                "missing in pt_BR: \"MAIN_NEW_KEY\" (src/main_loop.cpp:2)",
+                "missing in pt_BR: \"OPTIONS_NEW_REASON\" (presentation/haptics.cpp:2)",
+            }));
+}
+
 TEST(TranslationCheck, UpperCaseKeysNeedUnderscores) {
   for (const char* k : {"COMP_ATELIER_BLOCKED", "FUEL_QUEUE", "ACCESS_ROUTE_UP", "IR_CONTINUE_2"})
     EXPECT_TRUE(is_upper_case_key(k)) << k;
@@ -127,10 +180,12 @@ TEST(TranslationCheck, ShippedTablesAreCompleteAndConsistent) {
 }
 
 // The check CI runs: every key the game's code passes to the translation calls and builders,
-// and every key of the key list, is in every table with the same placeholders.
+// every upper-case literal of the screens' code, and every key of the key list, is in every
+// table with the same placeholders.
 TEST(TranslationCheck, EveryKeyTheGameShowsIsTranslated) {
   TranslationCheckInputs in;
   in.source_dirs = {(velmor::testing::source_dir() / "src").string()};
+  in.key_literal_paths = screen_sources(in.source_dirs[0]);
   in.tables_dir = (velmor::testing::source_dir() / "translations").string();
   in.key_list = (velmor::testing::source_dir() / "translations" / "velmor.pot").string();
   TranslationReport report = run_translation_check(in);
