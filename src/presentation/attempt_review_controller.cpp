@@ -63,10 +63,10 @@ void AttemptReview::sample_live(const VelmorSession& session, bool force, bool s
     if (last && frame.time < last->time) frame.time = last->time;
     frame.queue_edits = {frame.queue};
   }
-  frame.preserve = starting_order || queue_edited ||
-                   (last && (frame.idle_planning != last->idle_planning ||
-                             frame.phase != last->phase || frame.collected != last->collected ||
-                             frame.checkpoints != last->checkpoints));
+  frame.preserve =
+      starting_order || queue_edited ||
+      (last && (frame.idle_planning != last->idle_planning || frame.phase != last->phase ||
+                frame.collected != last->collected || frame.checkpoints != last->checkpoints));
   _recording.capture(std::move(frame), force);
 }
 
@@ -132,8 +132,8 @@ void AttemptReview::tick(double delta, bool camera_cut) {
   }
   const ReplaySample sample = _recording.sample(delta);
   if (_board) {
-    _board->show_collision_replay_frame(sample, _following_car,
-                                        _recording.paused() ? 0.0 : delta, camera_cut);
+    _board->show_collision_replay_frame(sample, _following_car, _recording.paused() ? 0.0 : delta,
+                                        camera_cut);
   }
   if (_ui) {
     _ui->update_collision_replay(sample, _recording.elapsed(), _recording.duration(),

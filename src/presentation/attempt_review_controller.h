@@ -45,8 +45,8 @@ class ReplayUi {
   virtual void set_collision_replay_available(bool available) = 0;
   virtual void show_collision_replay(bool has_order) = 0;
   virtual void close_collision_replay() = 0;
-  virtual void update_collision_replay(const ReplaySample& sample, double elapsed,
-                                       double duration, double speed, bool paused) = 0;
+  virtual void update_collision_replay(const ReplaySample& sample, double elapsed, double duration,
+                                       double speed, bool paused) = 0;
   virtual void set_collision_replay_following_car(bool active) = 0;
 };
 

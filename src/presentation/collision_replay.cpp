@@ -269,9 +269,8 @@ ReplaySample CollisionReplay::sample(double delta) {
     out.right = shown;
     out.left = std::move(shown);
   } else {
-    const auto later = std::upper_bound(
-        _history.begin(), _history.end(), local + EPSILON,
-        [](double t, const ReplayFrame& f) { return t < f.time; });
+    const auto later = std::upper_bound(_history.begin(), _history.end(), local + EPSILON,
+                                        [](double t, const ReplayFrame& f) { return t < f.time; });
     const size_t left = later == _history.begin() ? 0 : size_t(later - _history.begin()) - 1;
     const size_t right = std::min(left + 1, _history.size() - 1);
     out.left = _history[left];

@@ -56,7 +56,8 @@ bool MapNavigation::handle_mouse(const InputEvent& event) {
       // notches it turned, and a missing or zero count is one notch.
       if (!available_at(event.position) || event.wheel.y == 0.0f) return false;
       const double factor = std::fabs(double(event.wheel.y));
-      const double step = factor > 0.0 ? std::pow(MAP_MOUSE_ZOOM_STEP, factor) : MAP_MOUSE_ZOOM_STEP;
+      const double step =
+          factor > 0.0 ? std::pow(MAP_MOUSE_ZOOM_STEP, factor) : MAP_MOUSE_ZOOM_STEP;
       const double zoom = event.wheel.y > 0.0f ? step : 1.0 / step;
       return move(event.position, event.position, zoom);
     }

@@ -31,18 +31,18 @@ struct ReplayFrame {
   std::vector<ReplayVehicle> traffic;  // in vehicle index order
   SessionPhase phase = SessionPhase::PREVIEW;
   std::vector<GridCell> queue;
-  GridCell active;                   // the move being driven, zero when none
-  std::vector<int> collected;        // pickup indices taken
-  std::vector<GridCell> checkpoints; // checkpoints reached
-  GridCell target{-1, -1};           // the cell the van heads for
-  Json window = Json::object();      // the delivery window status, {} outside that mode
+  GridCell active;                    // the move being driven, zero when none
+  std::vector<int> collected;         // pickup indices taken
+  std::vector<GridCell> checkpoints;  // checkpoints reached
+  GridCell target{-1, -1};            // the cell the van heads for
+  Json window = Json::object();       // the delivery window status, {} outside that mode
 
   // ---- Added by the review and its recording.
-  bool starts_order = false;   // taken just before an IR order executed
-  bool idle_planning = false;  // planning, not waiting for a delivery window
+  bool starts_order = false;                       // taken just before an IR order executed
+  bool idle_planning = false;                      // planning, not waiting for a delivery window
   std::vector<std::vector<GridCell>> queue_edits;  // queue states recorded here, oldest first
-  bool preserve = false;       // never thinned
-  bool exact_contact = false;  // the exact instant of an impact
+  bool preserve = false;                           // never thinned
+  bool exact_contact = false;                      // the exact instant of an impact
 
   bool empty() const { return !valid; }
 };

@@ -145,9 +145,9 @@ TEST(CollisionReplayCapture, ThinningKeepsTheNewerHalfAndEveryOtherOlderFrame) {
   ASSERT_EQ(r.history().size(), 1537u);
   const auto t = times(r);
   EXPECT_DOUBLE_EQ(t[0], 0.0);
-  EXPECT_DOUBLE_EQ(t[1], 2 * 0.05);          // position 1 went
-  EXPECT_DOUBLE_EQ(t[512], 1024 * 0.05);     // the last even position of the older half
-  EXPECT_DOUBLE_EQ(t[513], 1025 * 0.05);     // then every frame of the newer half
+  EXPECT_DOUBLE_EQ(t[1], 2 * 0.05);       // position 1 went
+  EXPECT_DOUBLE_EQ(t[512], 1024 * 0.05);  // the last even position of the older half
+  EXPECT_DOUBLE_EQ(t[513], 1025 * 0.05);  // then every frame of the newer half
   EXPECT_DOUBLE_EQ(t.back(), 2048 * 0.05);
 
   // Preserved frames and contacts of the older half survive.

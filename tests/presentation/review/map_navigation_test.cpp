@@ -1,9 +1,9 @@
-#include "presentation/map_navigation_input.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "presentation/map_navigation_input.h"
 
 namespace velmor {
 namespace {
@@ -23,8 +23,7 @@ struct Harness {
   MapNavigation nav;
 
   Harness() {
-    nav.configure({[this] { return enabled; },
-                   [](glm::vec2 p) { return p.x >= COVERED_UNTIL_X; },
+    nav.configure({[this] { return enabled; }, [](glm::vec2 p) { return p.x >= COVERED_UNTIL_X; },
                    [this](glm::vec2 a, glm::vec2 b, double z) {
                      moves.push_back({a, b, z});
                      return true;
@@ -103,8 +102,11 @@ TEST(MapNavigation, GestureTable) {
        {{P, {240, 200}, 1.0}},
        {}},
       {"a third finger is not used and changes nothing",
-       {{down(0, P), true}, {down(1, {300, 200}), true}, {down(2, {400, 200}), false},
-        {drag(2, {420, 200}), false}, {up(2, {420, 200}), false}},
+       {{down(0, P), true},
+        {down(1, {300, 200}), true},
+        {down(2, {400, 200}), false},
+        {drag(2, {420, 200}), false},
+        {up(2, {420, 200}), false}},
        {},
        {}},
       {"a touch the system cancels never taps",
