@@ -513,17 +513,6 @@ TEST(SessionWindows, Status) {
   EXPECT_EQ(VelmorSession(strip_level(3)).delivery_window_status(), Json::object());
 }
 
-// One bus shuttling along row 1 of an open 3 x 6 board while the van crosses its lane.
-Json traffic_level(Json pickups) {
-  Json level = strip_level(6,
-                           {{"traffic", Json::parse("[[[1, 0], [1, 5]]]")},
-                            {"traffic_types", Json::array({"bus"})},
-                            {"traffic_beats", 1},
-                            {"pickups", pickups}},
-                           3);
-  return level;
-}
-
 // Crosses the bus's row at (1,2), timed so that the bus comes by.
 void cross_lane(VelmorSession& s) {
   s.begin_planning();

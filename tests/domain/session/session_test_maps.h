@@ -55,6 +55,16 @@ inline Json window_level(bool at_goal = false) {
   return level;
 }
 
+// One bus shuttling along row 1 of an open 3 x 6 board, across the van's way south from row 0.
+inline Json traffic_level(const Json& pickups) {
+  return strip_level(6,
+                     {{"traffic", Json::parse("[[[1, 0], [1, 5]]]")},
+                      {"traffic_types", Json::array({"bus"})},
+                      {"traffic_beats", 1},
+                      {"pickups", pickups}},
+                     3);
+}
+
 inline Json pickup(GridCell at, const std::string& kind) {
   return Json{{"at", Json::array({at.row, at.col})}, {"kind", kind}};
 }

@@ -27,6 +27,7 @@ using testing::N;
 using testing::order;
 using testing::S;
 using testing::strip_level;
+using testing::traffic_level;
 using Queue = std::vector<GridCell>;
 
 constexpr double FRAME = 1.0 / 60.0;
@@ -218,16 +219,6 @@ TEST(AttemptReviewRecording, ALaunchReplacesThePlanningFramesOfItsTick) {
   for (size_t i = 0; i + 1 < a.history().size(); ++i) EXPECT_LT(a.history()[i].time, tick_time);
   ASSERT_EQ(a.review.recording().order_starts().size(), 1u);
   EXPECT_DOUBLE_EQ(a.review.recording().order_starts()[0], tick_time);
-}
-
-// One bus shuttling along row 1 of an open 3 x 6 board while the van crosses its lane.
-Json traffic_level(Json pickups) {
-  return strip_level(6,
-                     {{"traffic", Json::parse("[[[1, 0], [1, 5]]]")},
-                      {"traffic_types", Json::array({"bus"})},
-                      {"traffic_beats", 1},
-                      {"pickups", pickups}},
-                     3);
 }
 
 TEST(AttemptReviewRecording, ImpactsAreMarkedOnceWithTheSessionsCellAndKind) {
