@@ -1,5 +1,5 @@
 #pragma once
-#include "presentation/game_ui_preview.h"
+#include "presentation/game_ui_gameplay.h"
 
 namespace velmor {
 
@@ -13,7 +13,7 @@ namespace velmor {
 // Links not written yet are left out of the chain; the base declares the operations of theirs
 // that it and the main controller call, with defaults that do nothing. A new link derives from
 // the last one here and this class from it.
-class VelmorGameUI : public GameUiPreview {
+class VelmorGameUI : public GameUiGameplay {
  public:
   VelmorGameUI() = default;
 };

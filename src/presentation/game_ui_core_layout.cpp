@@ -205,14 +205,18 @@ VBoxContainer* GameUiCore::_side_hud_stack(PanelContainer& parent) {
     *pending = false;
     fit();
   });
-  stack->minimum_size_changed.connect_forever([this, fit, pending] {
+  auto schedule = [this, fit, pending] {
     if (*pending) return;
     *pending = true;
     call_deferred([fit, pending] {
       *pending = false;
       fit();
     });
-  });
+  };
+  stack->minimum_size_changed.connect_forever(schedule);
+  // The first fit can come before the root has its size; the panel's first placement (and any
+  // change of the viewport) fits it again.
+  parent.resized.connect_forever(schedule);
   return stack;
 }
 

@@ -2,7 +2,8 @@
 // language and device:
 //   screens --screen home|options|howto|logs|update [--size WIDTHxHEIGHT] [--locale LOCALE]
 //           [--platform desktop|android|web|web-touch] [--player new|returning|signed-in|
-//           developer|finished] [--scale FACTOR] [--scroll PIXELS] --screenshot out.png
+//           developer|finished] [--level MAP_ID] [--state planning|empty|driving|crash]
+//           [--scale FACTOR] [--scroll PIXELS] --screenshot out.png
 // The size is the UI canvas in logical pixels (1280x800 by default); --scale draws it at that
 // many device pixels per logical pixel; --scroll moves the screen's scrolling area down that far
 // (a large number shows its end). Without --screenshot it opens a window instead.
@@ -37,6 +38,7 @@ int usage() {
                "usage: screens --screen %s [--size WIDTHxHEIGHT] [--locale LOCALE]\n"
                "               [--platform desktop|android|web|web-touch]\n"
                "               [--player new|returning|signed-in|developer|finished]\n"
+               "               [--level MAP_ID] [--state planning|empty|driving|crash]\n"
                "               [--scale FACTOR] [--scroll PIXELS] [--screenshot out.png]\n",
                names.c_str());
   return 2;
@@ -65,6 +67,7 @@ ui::ScrollContainer* first_scroll(Node& node) {
 int main(int argc, char** argv) {
   std::string screen_name, screenshot, locale = "pt_BR", platform_name = "desktop";
   std::string player = "returning";
+  std::string level_id, state = "planning";
   glm::ivec2 size(1280, 800);
   float scale = 1.0f;
   float scroll = 0.0f;
@@ -83,6 +86,10 @@ int main(int argc, char** argv) {
       platform_name = argv[++i];
     } else if (arg == "--player" && has_value) {
       player = argv[++i];
+    } else if (arg == "--level" && has_value) {
+      level_id = argv[++i];
+    } else if (arg == "--state" && has_value) {
+      state = argv[++i];
     } else if (arg == "--scroll" && has_value) {
       char* end = nullptr;
       scroll = std::strtof(argv[++i], &end);
@@ -130,6 +137,8 @@ int main(int argc, char** argv) {
     screens::Fixture fixture;
     fixture.levels = packaged_levels();
     fixture.player = player;
+    fixture.level_id = level_id;
+    fixture.state = state;
     auto game_ui = std::make_unique<VelmorGameUI>();
     VelmorGameUI& ui = *game_ui;
     ui.set_device_queries(device);

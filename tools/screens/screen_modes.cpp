@@ -2,6 +2,7 @@
 
 #include "engine/core/text_util.h"
 #include "presentation/game_ui.h"
+#include "screen_play.h"
 
 namespace velmor::screens {
 
@@ -82,6 +83,7 @@ const std::vector<ScreenMode>& modes() {
              AndroidRelease{"1.4.2", "https://velmordrift.com/velmor/android/velmor-1.4.2.apk",
                             142});
        }},
+      {"play", "the play screen over the map's board, an order planned (--level ID)", show_play},
     };
     for (ScreenMode& m : menu_modes()) rows.push_back(std::move(m));
     return rows;

@@ -18,6 +18,12 @@ struct Fixture {
   // "new" (nothing played), "returning" (a few maps done, as a guest), "signed-in",
   // "developer" (signed in with developer tools), "finished" (every map done).
   std::string player = "returning";
+  // The map a screen about one map shows (its "id"); the first packaged map when empty.
+  std::string level_id;
+  // The moment of the attempt the play screen shows: "planning" (arrows queued), "empty"
+  // (nothing queued), "driving" (an order under way) or "crash" (an order that just hit
+  // something, its toast showing).
+  std::string state = "planning";
   // The home summary the menu provider answers for that player.
   Json summary() const;
 };

@@ -1,0 +1,85 @@
+#include "screen_play.h"
+
+#include <memory>
+
+#include "domain/game_session.h"
+#include "domain/session_values.h"
+#include "engine/ui/texture_cache.h"
+#include "engine/ui/texture_rect.h"
+#include "presentation/game_ui.h"
+#include "screen_modes.h"
+
+namespace velmor::screens {
+
+namespace {
+
+// Arrows queued for the picture: the first steps of the map's route.
+constexpr size_t PLANNED_STEPS = 7;
+
+Json chosen_level(const Fixture& fixture) {
+  if (!fixture.levels.is_array() || fixture.levels.empty()) return Json::object();
+  for (const Json& level : fixture.levels)
+    if (json::get_text(level, "id") == fixture.level_id) return level;
+  return fixture.levels[0];
+}
+
+// The map's painted card stands in for the 3D board behind the HUD.
+void add_board_picture(VelmorGameUI& ui, const std::string& map_id) {
+  auto* layer = dynamic_cast<ui::Control*>(ui.parent());
+  ui::TextureRef card = ui::load_texture("assets/brand/campaign_cards/" + map_id + ".webp");
+  if (!layer || !card) return;
+  auto* picture = layer->make_child<ui::TextureRect>(card, "BoardPicture");
+  picture->set_anchors_preset(ui::LayoutPreset::FULL_RECT);
+  picture->set_ignore_texture_size(true);
+  picture->set_stretch_mode(ui::StretchMode::COVER);
+  picture->set_mouse_filter(ui::MouseFilter::IGNORE);
+  layer->move_child(picture, 0);
+}
+
+}  // namespace
+
+void show_play(VelmorGameUI& ui, const Fixture& fixture) {
+  static std::unique_ptr<VelmorSession> session;
+  static Connection follow;
+  Json level = chosen_level(fixture);
+  session = std::make_unique<VelmorSession>(level, true);
+  VelmorSession& s = *session;
+  s.begin_planning();
+  ui.web_presentation = ui.device().is_web();
+  if (ui.web_presentation) ui.car_camera_enabled = false;
+  add_board_picture(ui, json::get_text(level, "id"));
+  ui.show_game(s, 0);
+  // As the main controller does: the HUD follows every change of the session.
+  follow = s.changed.connect([&ui] { ui.update_game(*session); });
+
+  if (fixture.state == "crash") {
+    // Into the first wall or board edge next to the start.
+    for (GridCell move : {GridCell{-1, 0}, GridCell{0, -1}, GridCell{1, 0}, GridCell{0, 1}}) {
+      GridCell to = s.position() + move;
+      int64_t rows = json::get_int(s.level(), "rows"), cols = json::get_int(s.level(), "cols");
+      bool outside = to.row < 0 || to.col < 0 || to.row >= rows || to.col >= cols;
+      bool wall = false;
+      for (const Json& w : json::get_array(s.level(), "walls"))
+        wall = wall || session_values::cell_value(w) == to;
+      if (!outside && !wall) continue;
+      s.enqueue(move);
+      s.execute_order();
+      for (int i = 0; i < 40 && s.collision_count() == 0; ++i) s.advance_sim(1);
+      break;
+    }
+    return;
+  }
+  if (fixture.state == "empty") return;
+  const Json& route = json::get_array(s.level(), "route");
+  for (size_t i = 1; route.is_array() && i < route.size() && i <= PLANNED_STEPS; ++i) {
+    auto from = session_values::cell_value(route[i - 1]);
+    auto to = session_values::cell_value(route[i]);
+    if (from && to) s.enqueue(*to - *from);
+  }
+  if (fixture.state == "driving") {
+    s.execute_order();
+    s.advance_sim(2);
+  }
+}
+
+}  // namespace velmor::screens
