@@ -1,0 +1,117 @@
+#pragma once
+// The play screen of a real game UI under a UI root, no GPU: the base's fixture (fake device,
+// recording sounds, tables) with the play-screen link itself instead of the base's stand-in,
+// and small maps with a session on them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/game_session.h"
+#include "domain/session/session_test_maps.h"
+#include "engine/ui/box_container.h"
+#include "presentation/game_ui_gameplay_hud.h"
+#include "presentation/ui_base/game_ui_fixture.h"
+
+namespace velmor::testing {
+
+// The play screen with its inner workings in reach.
+class PlayProbe : public VelmorGameUI {
+ public:
+  using GameUiCore::_clear_screen;
+  using GameUiCore::_game_hud_nodes;
+  using GameUiCore::_suspended_hud;
+  using GameUiGameplay::_restore_game_hud;
+  using GameUiGameplay::_suspend_game_hud;
+
+  int extra_order_asks = 0;
+
+  // What the pause screen does with the HUD: suspend it, then clear the screen over it.
+  void pause_over_hud() {
+    _suspend_game_hud();
+    screen = "pause";
+    _clear_screen(Color(0.05f, 0.13f, 0.15f, 0.62f));
+  }
+
+ protected:
+  void _show_ir_continue(VelmorSession& /*session*/) override { ++extra_order_asks; }
+};
+
+class PlayScreenTest : public GameUiTest {
+ protected:
+  // Makes the UI on the device as set now, its layouts built for `size`.
+  PlayProbe& make_play(ui::Vec2 size = {1280, 800}, bool web_build = false) {
+    auto made = std::make_unique<PlayProbe>();
+    made->set_device_queries(device);
+    made->set_audio(audio);
+    made->web_presentation = web_build;
+    if (web_build) made->car_camera_enabled = false;
+    play = ui_root->add_child(std::move(made));
+    resize(size);
+    requests.clear();
+    scale_connection = play->map_view_scale_requested.connect(
+        [this](double s) { requests.push_back("scale " + std::to_string(s).substr(0, 4)); });
+    side_connection = play->map_side_hud_requested.connect(
+        [this](double f) { requests.push_back("side " + std::to_string(f).substr(0, 5)); });
+    return *play;
+  }
+  void resize(ui::Vec2 size) {
+    ui_root->set_base_size(size);
+    ui_root->set_window_size(size);
+    play->set_layout_size_override(size);
+    frame();
+  }
+  // A session planning on the map, shown on the play screen.
+  VelmorSession& start(const Json& level, int index = 0) {
+    session = std::make_unique<VelmorSession>(level, true);
+    session->begin_planning();
+    follow = session->changed.connect([this] { play->update_game(*session); });
+    play->show_game(*session, index);
+    frame();
+    return *session;
+  }
+  template <typename T = ui::Control>
+  T* named(const std::string& name) const {
+    return dynamic_cast<T*>(play->find_descendant(name));
+  }
+  // Every button under the root whose accessible name or text is `label`.
+  std::vector<ui::Button*> buttons(const std::string& label) const {
+    std::vector<ui::Button*> out;
+    collect(*play, label, out);
+    return out;
+  }
+  static void collect(const Node& node, const std::string& label, std::vector<ui::Button*>& out) {
+    for (Node* child : node.children()) {
+      if (auto* b = dynamic_cast<ui::Button*>(child))
+        if (b->accessibility_name() == label || b->text() == label) out.push_back(b);
+      collect(*child, label, out);
+    }
+  }
+  // The texts of the queue strip's chips.
+  std::vector<std::string> chips() const {
+    std::vector<std::string> out;
+    if (!play->queue_chips_row) return out;
+    for (Node* chip : play->queue_chips_row->children())
+      for (Node* child : chip->children())
+        if (auto* l = dynamic_cast<ui::Label*>(child)) out.push_back(l->text());
+    return out;
+  }
+
+  PlayProbe* play = nullptr;
+  std::unique_ptr<VelmorSession> session;
+  Connection follow, scale_connection, side_connection;
+  std::vector<std::string> requests;
+};
+
+// A small map with a stop, traffic and items; `extra` keys replace the defaults.
+inline Json play_map(const Json& extra = Json::object()) {
+  Json level = strip_level(8,
+                           {{"name", "Rua do Teste"},
+                            {"checkpoints", Json::parse("[[0, 4]]")},
+                            {"pickups", Json::array({pickup({0, 2}, "collectible")})}},
+                           3);
+  level["traffic"] = Json::array({Json{{"cycle", Json::parse("[[2, 0], [2, 7]]")}}});
+  for (auto it = extra.begin(); it != extra.end(); ++it) level[it.key()] = it.value();
+  return level;
+}
+
+}  // namespace velmor::testing

@@ -1,0 +1,391 @@
+// The play screen built by the game UI: when it is rebuilt, which controls each layout class
+// has, what they send, and how the HUD follows the session.
+#include <gtest/gtest.h>
+
+#include "engine/ui/panel_container.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/toggle_switch.h"
+#include "play_fixture.h"
+
+namespace velmor::testing {
+namespace {
+
+using ui::Button;
+using ui::Control;
+using ui::Label;
+using ui::Vec2;
+
+TEST_F(PlayScreenTest, RebuildsOnlyForAnotherLayoutClass) {
+  make_play({1300, 800});
+  VelmorSession& s = start(play_map());
+  s.enqueue(E);
+  s.enqueue(E);
+  NodeRef<Control> top(named("GameplayTopHud"));
+  ASSERT_TRUE(top);
+
+  resize({1250, 760});
+  frame();
+  EXPECT_EQ(named("GameplayTopHud"), top.get()) << "same class: the HUD stays";
+
+  play->_toggle_bottom_hud();  // no bars on the desktop: the flag alone is kept
+  resize({1100, 760});
+  frame();
+  EXPECT_FALSE(top) << "compact: built anew";
+  EXPECT_EQ(play->game_layout_class(), play_layout::LayoutClass::COMPACT_DESKTOP);
+  EXPECT_EQ(play->screen, "game");
+  EXPECT_EQ(chips(), (std::vector<std::string>{"→", "→"})) << "the same session and queue";
+  EXPECT_TRUE(play->mobile_bottom_hud_collapsed());
+}
+
+TEST_F(PlayScreenTest, PauseAndResumeKeepTheControlsUnlessSomethingChanged) {
+  make_play({1280, 800});
+  VelmorSession& s = start(play_map());
+  NodeRef<Control> go(named("GameplayGo"));
+  play->pause_over_hud();
+  frame();
+  ASSERT_TRUE(go) << "kept under the pause screen";
+  EXPECT_FALSE(go->is_visible_in_tree());
+  play->show_game(s, 0);
+  frame();
+  EXPECT_EQ(named("GameplayGo"), go.get());
+  EXPECT_TRUE(go->is_visible_in_tree());
+  EXPECT_TRUE(play->_suspended_hud.empty());
+
+  // Rotated while paused: the resume builds for the new class.
+  play->pause_over_hud();
+  resize({800, 1200});
+  play->show_game(s, 0);
+  frame();
+  EXPECT_FALSE(go);
+  EXPECT_EQ(play->game_layout_class(), play_layout::LayoutClass::PORTRAIT);
+
+  // A language chosen in the options opened from the pause screen.
+  NodeRef<Control> again(named("GameplayGo"));
+  play->pause_over_hud();
+  play->language = "fr_FR";
+  play->show_game(s, 0);
+  frame();
+  EXPECT_FALSE(again);
+  EXPECT_NE(named("GameplayGo"), nullptr);
+}
+
+TEST_F(PlayScreenTest, ControlsOfEachLayoutClass) {
+  struct Case {
+    const char* name;
+    FakeDeviceQueries device;
+    Vec2 size;
+    bool web_build;
+    play_layout::LayoutClass layout;
+    bool caption, follow, toast, cross, bar_toggles, symbols;
+  };
+  using LC = play_layout::LayoutClass;
+  FakeDeviceQueries desktop, touch_page = FakeDeviceQueries::web_page({700, 600}, true);
+  FakeDeviceQueries phone = FakeDeviceQueries::android_phone({2745, 1236}, 3);
+  FakeDeviceQueries portrait_page = FakeDeviceQueries::web_page({390, 844}, true);
+  const Case cases[] = {
+      {"desktop", desktop, {1280, 800}, false, LC::DESKTOP, true, true, true, false, false, false},
+      {"compact",
+       desktop,
+       {1100, 760},
+       false,
+       LC::COMPACT_DESKTOP,
+       true,
+       true,
+       true,
+       true,
+       false,
+       false},
+      {"side wide", phone, {1024, 600}, false, LC::SIDE, false, true, true, true, true, false},
+      {"side narrow", phone, {700, 500}, false, LC::SIDE, false, true, true, false, true, false},
+      {"mobile bar",
+       phone,
+       {800, 700},
+       false,
+       LC::MOBILE_BAR,
+       false,
+       true,
+       true,
+       false,
+       true,
+       false},
+      {"portrait", phone, {412, 915}, false, LC::PORTRAIT, false, true, true, true, true, true},
+      {"web inline",
+       touch_page,
+       {700, 600},
+       true,
+       LC::WEB_INLINE,
+       false,
+       false,
+       true,
+       false,
+       true,
+       true},
+      {"web portrait",
+       portrait_page,
+       {390, 844},
+       true,
+       LC::PORTRAIT,
+       false,
+       false,
+       false,
+       true,
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device = c.device;
+    make_play(c.size, c.web_build);
+    start(play_map());
+    EXPECT_EQ(play->game_layout_class(), c.layout);
+    for (const char* always :
+         {"GameplayTopHud", "GameplayBottomHud", "GameplayTitle", "GameplayPause", "GameplayGo",
+          "GameplayUndo", "GameplayClear", "ArrowActiveSlot", "ArrowSequenceScroll",
+          "ArrowChipsRow", "GameplayQueueLine", "GameplayStatusLine", "GameplayFeedback",
+          "GameplayTrafficRoutes", "MapResetButton"})
+      EXPECT_NE(named(always), nullptr) << always;
+    for (const char* metric :
+         {"Metric_score", "Metric_fuel", "Metric_orders", "Metric_time", "Metric_lives"})
+      EXPECT_NE(named(metric), nullptr) << metric;
+    for (const char* arrow :
+         {"ACCESS_ROUTE_UP", "ACCESS_ROUTE_LEFT", "ACCESS_ROUTE_DOWN", "ACCESS_ROUTE_RIGHT"})
+      EXPECT_EQ(buttons(arrow).size(), 1u) << arrow;
+    EXPECT_EQ(named("QueueCaption") != nullptr, c.caption);
+    EXPECT_EQ(named("FollowVehicleHud") != nullptr, c.follow);
+    EXPECT_EQ(named("GameplayEventToast") != nullptr, c.toast);
+    EXPECT_EQ(named("DirectionCross") != nullptr || named("PortraitDirectionPad") != nullptr,
+              c.cross);
+    EXPECT_EQ(named("GameplayTopReveal") != nullptr, c.bar_toggles);
+    EXPECT_EQ(named("GameplayBottomCollapse") != nullptr, c.bar_toggles);
+    if (c.layout == LC::SIDE) EXPECT_EQ(named("DirectionGrid") != nullptr, !c.cross);
+    auto* undo = named<Button>("GameplayUndo");
+    auto* clear = named<Button>("GameplayClear");
+    EXPECT_EQ(undo->text(), c.symbols ? "↶" : "DESFAZER");
+    EXPECT_EQ(clear->text(), c.symbols ? "×" : "LIMPAR");
+    if (c.symbols) {
+      EXPECT_EQ(undo->accessibility_name(), "DESFAZER");
+      EXPECT_EQ(undo->tooltip_text(), "DESFAZER");
+      EXPECT_EQ(clear->accessibility_name(), "LIMPAR");
+      EXPECT_EQ(clear->tooltip_text(), "LIMPAR");
+    }
+    if (c.layout == LC::PORTRAIT) {
+      EXPECT_NE(named("PortraitActionStack"), nullptr);
+      EXPECT_NE(named("PortraitEditActions"), nullptr);
+      EXPECT_EQ(named<Button>("GameplayGo")->accessibility_name(), "IR  ▶");
+    }
+    play->queue_free();
+    frame();
+  }
+
+  // A map without traffic has no routes toggle.
+  device = desktop;
+  make_play({1280, 800});
+  start(play_map({{"traffic", Json::array()}}));
+  EXPECT_EQ(named("GameplayTrafficRoutes"), nullptr);
+}
+
+TEST_F(PlayScreenTest, ControlsSendTheirNotifications) {
+  make_play({1280, 800});
+  start(play_map());
+  std::vector<std::string> sent;
+  std::vector<Connection> keep;
+  keep.push_back(play->move_requested.connect([&](GridCell d) {
+    sent.push_back("move " + std::to_string(d.row) + "," + std::to_string(d.col));
+  }));
+  keep.push_back(play->go_requested.connect([&] { sent.push_back("go"); }));
+  keep.push_back(play->undo_requested.connect([&] { sent.push_back("undo"); }));
+  keep.push_back(play->clear_requested.connect([&] { sent.push_back("clear"); }));
+  keep.push_back(play->pause_requested.connect([&] { sent.push_back("pause"); }));
+  keep.push_back(play->traffic_routes_toggled.connect(
+      [&](bool on) { sent.push_back(std::string("routes ") + (on ? "on" : "off")); }));
+  keep.push_back(play->car_camera_requested.connect(
+      [&](bool on) { sent.push_back(std::string("camera ") + (on ? "on" : "off")); }));
+
+  struct Press {
+    Button* button;
+    const char* sent;
+    const char* sound;
+  };
+  session->enqueue(E);  // so that IR is enabled
+  const Press presses[] = {
+      {buttons("ACCESS_ROUTE_UP")[0], "move -1,0", "arrow"},
+      {buttons("ACCESS_ROUTE_LEFT")[0], "move 0,-1", "arrow"},
+      {buttons("ACCESS_ROUTE_DOWN")[0], "move 1,0", "arrow"},
+      {buttons("ACCESS_ROUTE_RIGHT")[0], "move 0,1", "arrow"},
+      {named<Button>("GameplayGo"), "go", "click"},
+      {named<Button>("GameplayUndo"), "undo", "click"},
+      {named<Button>("GameplayClear"), "clear", "click"},
+      {named<Button>("GameplayPause"), "pause", "click"},
+      {named<Button>("GameplayTrafficRoutes"), "routes on", "click"},
+      {named<Button>("FollowVehicleHud"), "camera off", nullptr},
+  };
+  for (const Press& p : presses) {
+    ASSERT_NE(p.button, nullptr) << p.sent;
+    sent.clear();
+    audio->calls.clear();
+    click(*p.button);
+    frame();
+    EXPECT_EQ(sent, std::vector<std::string>{p.sent});
+    EXPECT_EQ(audio->calls,
+              p.sound ? std::vector<std::string>{p.sound} : std::vector<std::string>{})
+        << p.sent;
+  }
+  EXPECT_FALSE(play->car_camera_enabled);
+  // The session refuses moves outside planning; the buttons still speak.
+  session->set_paused(true);
+  sent.clear();
+  click(*buttons("ACCESS_ROUTE_UP")[0]);
+  frame();
+  EXPECT_EQ(sent, std::vector<std::string>{"move -1,0"});
+}
+
+TEST_F(PlayScreenTest, MobileBarsCollapseAndAskTheBoardForRoom) {
+  device = FakeDeviceQueries::android_phone({1950, 1560}, 3);
+  make_play({650, 520});  // short touch landscape
+  start(play_map());
+  ASSERT_EQ(play->game_layout_class(), play_layout::LayoutClass::MOBILE_BAR);
+  EXPECT_EQ(requests, (std::vector<std::string>{"side 0.000", "scale 1.42"}));
+
+  requests.clear();
+  audio->calls.clear();
+  click(*named<Button>("GameplayTopCollapse"));
+  frame();
+  EXPECT_EQ(requests, (std::vector<std::string>{"side 0.000", "scale 1.24"}));
+  EXPECT_EQ(audio->count("click"), 1u);
+  EXPECT_FALSE(named("GameplayTopHud")->is_visible());
+  EXPECT_TRUE(named("GameplayTopReveal")->is_visible());
+
+  requests.clear();
+  click(*named<Button>("GameplayBottomCollapse"));
+  frame();
+  EXPECT_EQ(requests, (std::vector<std::string>{"side 0.000", "scale 0.90"}));
+  EXPECT_TRUE(named("GameplayBottomReveal")->is_visible());
+
+  // The next map keeps both bars collapsed.
+  start(play_map({{"id", "next_map"}}), 1);
+  EXPECT_FALSE(named("GameplayTopHud")->is_visible());
+  EXPECT_FALSE(named("GameplayBottomHud")->is_visible());
+  requests.clear();
+  click(*named<Button>("GameplayTopReveal"));
+  frame();
+  EXPECT_EQ(requests, (std::vector<std::string>{"side 0.000", "scale 1.06"}));
+}
+
+TEST_F(PlayScreenTest, SidePanelsGiveTheirRoomBackOnlyWhenBothBarsAreAway) {
+  device = FakeDeviceQueries::android_phone({2745, 1236}, 3);
+  make_play({915, 412});
+  start(play_map());
+  ASSERT_TRUE(play->game_layout_flags().side);
+  EXPECT_EQ(requests, (std::vector<std::string>{"side 0.255"}));
+  requests.clear();
+  play->_toggle_top_hud();
+  EXPECT_EQ(requests, (std::vector<std::string>{"side 0.255"}));
+  requests.clear();
+  play->_toggle_bottom_hud();
+  EXPECT_EQ(requests, (std::vector<std::string>{"scale 1.00", "side 0.000"}));
+}
+
+TEST_F(PlayScreenTest, DesktopAsksForNoSideRoomOnBuildAndRestore) {
+  make_play({1280, 800});
+  VelmorSession& s = start(play_map());
+  EXPECT_EQ(requests, (std::vector<std::string>{"side 0.000"}));
+  play->pause_over_hud();
+  requests.clear();
+  play->show_game(s, 0);
+  EXPECT_EQ(requests, (std::vector<std::string>{"side 0.000"}));
+}
+
+TEST_F(PlayScreenTest, QueueStripFollowsTheSession) {
+  make_play({1280, 800});
+  VelmorSession& s = start(play_map());
+  EXPECT_EQ(named<Label>("QueueHint")->text(), "Adicione setas");
+  EXPECT_EQ(named<Label>("GameplayQueueLine")->text(), "0 mov");
+
+  for (GridCell m : {E, E, E, N, N}) s.enqueue(m);
+  frame();
+  EXPECT_EQ(chips(), (std::vector<std::string>{"→×3", "↑", "↑"}));
+  // An update with the same queue keeps the chips.
+  NodeRef<Node> first(play->queue_chips_row->children().front());
+  play->update_game(s);
+  EXPECT_TRUE(first);
+
+  // Many arrows: the strip scrolls to its end two frames later.
+  auto* strip = named<ui::ScrollContainer>("ArrowSequenceScroll");
+  for (int i = 0; i < 30; ++i) s.enqueue(i % 2 ? S : N);
+  frame();
+  frame();
+  frame();
+  ASSERT_GT(strip->max_scroll().x, 0);
+  EXPECT_FLOAT_EQ(strip->scroll().x, std::round(strip->max_scroll().x));
+
+  // Driving the last arrow east: it shows only in the active slot.
+  s.clear_queue();
+  s.enqueue(E);
+  ASSERT_TRUE(s.execute_order());
+  frame();
+  EXPECT_TRUE(named("ArrowActiveSlot")->is_visible());
+  EXPECT_EQ(chips(), std::vector<std::string>{});
+  EXPECT_EQ(named<Label>("GameplayQueueLine")->text(), "Em movimento");
+  EXPECT_FLOAT_EQ(strip->scroll().x, 0) << "launching scrolls back to the start";
+  auto* active = dynamic_cast<Label*>(named("ActiveArrowChip")->children().front());
+  EXPECT_EQ(active->text(), "▶ →");
+  EXPECT_EQ(named<Button>("GameplayGo")->text(), "EM MOVIMENTO");
+  EXPECT_TRUE(named<Button>("GameplayGo")->disabled());
+}
+
+TEST_F(PlayScreenTest, ToastHoldsThenFadesAndOldEventsRaiseNone) {
+  make_play({1280, 800});
+  // The can at (0, 1), the barricade the next step: one toast for both.
+  Json level = play_map(
+      {{"pickups", Json::array({pickup({0, 1}, "fuel", 1), pickup({0, 2}, "barricade")})}});
+  VelmorSession& s = start(level);
+  auto* toast = named<ui::PanelContainer>("GameplayEventToast");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_FALSE(toast->is_visible());
+  s.enqueue(E);
+  s.enqueue(E);
+  ASSERT_TRUE(s.execute_order());
+  for (int i = 0; i < 12 && s.collision_count() == 0; ++i) s.advance_sim(1);
+  ASSERT_FALSE(s.pickup_before_impact().empty());
+  EXPECT_TRUE(toast->is_visible());
+  EXPECT_TRUE(named("ToastPickup")->is_visible());
+  EXPECT_EQ(named<Label>("ToastEvent")->theme_color("font_color"), play_hud::TOAST_COLLISION);
+  for (int i = 0; i < 12; ++i) frame(0.2);  // 2.4 s
+  EXPECT_TRUE(toast->is_visible());
+  EXPECT_FLOAT_EQ(toast->modulate().a, 1.0f);
+  for (int i = 0; i < 3; ++i) frame(0.2);  // past 2.45 s and the 0.35 s fade
+  EXPECT_FALSE(toast->is_visible());
+
+  // A rebuild takes the events so far as shown.
+  resize({1100, 760});
+  frame();
+  EXPECT_FALSE(named("GameplayEventToast")->is_visible());
+}
+
+TEST_F(PlayScreenTest, WebPortraitShowsTheEventInTheFeedbackLine) {
+  device = FakeDeviceQueries::web_page({390, 844}, true);
+  make_play({390, 844}, true);
+  VelmorSession& s = start(play_map());
+  s.enqueue(N);
+  ASSERT_TRUE(s.execute_order());
+  for (int i = 0; i < 8 && s.collision_count() == 0; ++i) s.advance_sim(1);
+  auto* feedback = named<Label>("GameplayFeedback");
+  EXPECT_EQ(feedback->text(), "Colisão! 2/3 vidas");
+  EXPECT_EQ(feedback->theme_color("font_color"), play_hud::FEEDBACK_WARNING);
+}
+
+TEST_F(PlayScreenTest, ExtraOrderDialogIsAskedForInItsPhase) {
+  make_play({1280, 800});
+  // The item's points pay for the extra order; three orders wander short of the stop.
+  VelmorSession& s = start(play_map());
+  for (GridCell move : {E, E, S}) {
+    s.enqueue(move);
+    ASSERT_TRUE(s.execute_order());
+    drive_out(s);
+  }
+  ASSERT_EQ(s.phase(), SessionPhase::IR_CONTINUE);
+  EXPECT_GT(play->extra_order_asks, 0);
+}
+
+}  // namespace
+}  // namespace velmor::testing
