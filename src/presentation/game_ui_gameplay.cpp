@@ -228,7 +228,7 @@ void GameUiGameplay::build_bar_toggles() {
     if (layout == LayoutClass::PORTRAIT) where.from = where.to = glm::vec2(0.0f);
     _bottom_hud_collapse = _create_mobile_hud_toggle("⌄", "Minimizar controles", where,
                                                      [this] { _toggle_bottom_hud(); });
-    _bottom_hud_collapse->add_theme_font_size_override("font_size", 20);
+    _bottom_hud_collapse->add_theme_font_size_override("font_size", 26);
     _bottom_hud_collapse->set_name("GameplayBottomCollapse");
     if (layout == LayoutClass::PORTRAIT)
       _bottom_hud_collapse->set_custom_minimum_size(Vec2(44, 42));

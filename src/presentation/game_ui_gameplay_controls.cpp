@@ -118,7 +118,7 @@ Button* GameUiGameplay::add_pause(Control& parent) {
   b->set_name("GameplayPause");
   float side = _layout.mobile_hud ? std::max(44.0f, _layout.touch_height) : 44.0f;
   b->set_custom_minimum_size(Vec2(side, _layout.mobile_hud ? side : 42.0f));
-  VelmorUI::style_button(*b, "soft", 16, _layout.mobile_hud ? side : 42, 8);
+  VelmorUI::style_button(*b, "soft", 20, _layout.mobile_hud ? side : 42, 8);
   b->set_tooltip_text("Pausar a entrega");
   b->set_accessibility_name("PAUSAR");
   b->set_v_size_flags(SIZE_SHRINK_CENTER);

@@ -8,6 +8,7 @@
 #include "domain/order_preview.h"
 #include "domain/session_values.h"
 #include "engine/core/text_util.h"
+#include "presentation/game_ui_core.h"
 #include "presentation/localization.h"
 #include "presentation/velmor_ui.h"
 
@@ -137,12 +138,7 @@ Metric metric(const VelmorSession& session, std::string_view key, bool mobile_la
   return lives_metric(session);
 }
 
-std::string arrow_symbol(GridCell move) {
-  if (move == GridCell{-1, 0}) return "↑";
-  if (move == GridCell{1, 0}) return "↓";
-  if (move == GridCell{0, -1}) return "←";
-  return "→";
-}
+std::string arrow_symbol(GridCell move) { return GameUiCore::_arrow_symbol(move); }
 
 std::vector<std::string> queue_chips(const std::vector<GridCell>& queue) {
   std::vector<std::string> chips;

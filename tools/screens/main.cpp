@@ -2,7 +2,7 @@
 // language and device:
 //   screens --screen home|options|howto|logs|update [--size WIDTHxHEIGHT] [--locale LOCALE]
 //           [--platform desktop|android|web|web-touch] [--player new|returning|signed-in|
-//           developer|finished] [--level MAP_ID] [--state planning|empty|driving|crash]
+//           developer|finished] [--level MAP_ID] [--state planning|empty|driving|crash|collapsed]
 //           [--scale FACTOR] [--scroll PIXELS] --screenshot out.png
 // The size is the UI canvas in logical pixels (1280x800 by default); --scale draws it at that
 // many device pixels per logical pixel; --scroll moves the screen's scrolling area down that far
@@ -38,7 +38,7 @@ int usage() {
                "usage: screens --screen %s [--size WIDTHxHEIGHT] [--locale LOCALE]\n"
                "               [--platform desktop|android|web|web-touch]\n"
                "               [--player new|returning|signed-in|developer|finished]\n"
-               "               [--level MAP_ID] [--state planning|empty|driving|crash]\n"
+               "               [--level MAP_ID] [--state planning|empty|driving|crash|collapsed]\n"
                "               [--scale FACTOR] [--scroll PIXELS] [--screenshot out.png]\n",
                names.c_str());
   return 2;

@@ -21,8 +21,8 @@ struct Fixture {
   // The map a screen about one map shows (its "id"); the first packaged map when empty.
   std::string level_id;
   // The moment of the attempt the play screen shows: "planning" (arrows queued), "empty"
-  // (nothing queued), "driving" (an order under way) or "crash" (an order that just hit
-  // something, its toast showing).
+  // (nothing queued), "driving" (an order under way), "crash" (an order that just hit
+  // something, its toast showing) or "collapsed" (the mobile bars folded away).
   std::string state = "planning";
   // The home summary the menu provider answers for that player.
   Json summary() const;

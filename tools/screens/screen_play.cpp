@@ -70,6 +70,10 @@ void show_play(VelmorGameUI& ui, const Fixture& fixture) {
     return;
   }
   if (fixture.state == "empty") return;
+  if (fixture.state == "collapsed") {
+    ui._toggle_top_hud();
+    ui._toggle_bottom_hud();
+  }
   const Json& route = json::get_array(s.level(), "route");
   for (size_t i = 1; route.is_array() && i < route.size() && i <= PLANNED_STEPS; ++i) {
     auto from = session_values::cell_value(route[i - 1]);
