@@ -142,6 +142,8 @@ class GameUiGameplay : public GameUiPreview {
   ui::Button* add_go(ui::Control& parent);
   void add_edit_buttons(ui::Control& parent, bool symbols);
   void add_follow_switch(ui::Control& parent, bool short_caption);
+  // The bottom bar's collapse button inside a panel row, `side` pixels square.
+  void add_bottom_collapse(ui::Control& parent, float side);
   ui::HBoxContainer* add_row(ui::Control& parent, float separation, const std::string& name);
   ui::VBoxContainer* add_column(ui::Control& parent, float separation, const std::string& name);
 

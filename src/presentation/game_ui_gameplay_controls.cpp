@@ -335,6 +335,17 @@ void GameUiGameplay::add_edit_buttons(Control& parent, bool symbols) {
   _clear_button = make("LIMPAR", "×", "GameplayClear", clear_requested);
 }
 
+void GameUiGameplay::add_bottom_collapse(Control& parent, float side) {
+  Button* b = parent.add_child(VelmorUI::button("⌄", "soft", 24, side, 6));
+  b->set_name("GameplayBottomCollapse");
+  b->set_tooltip_text("Minimizar controles");
+  b->set_custom_minimum_size(Vec2(side, side));
+  b->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _web_touch_button(*b);
+  b->pressed.connect_forever([this] { _toggle_bottom_hud(); });
+  _bottom_hud_collapse = b;
+}
+
 void GameUiGameplay::add_follow_switch(Control& parent, bool short_caption) {
   if (web_presentation) return;
   auto* s = parent.make_child<ToggleSwitch>(short_caption ? "Câmera" : "Câmera do carro",
@@ -499,14 +510,7 @@ void GameUiGameplay::build_top_bar(Control& top, VelmorSession& session, bool fo
 }
 
 void GameUiGameplay::build_mobile_bar(Control& top, Control& bottom, VelmorSession& session) {
-  VBoxContainer* head = add_column(top, 5, "TopColumn");
-  HBoxContainer* title_row = add_row(*head, 6, "TitleRow");
-  add_title(*title_row);
-  add_routes_toggle(*title_row, session);
-  add_pause(*title_row);
-  add_top_collapse(*title_row);
-  HBoxContainer* chips = add_row(*head, 5, "Metrics");
-  _build_gameplay_metrics(*chips, true);
+  build_top_bar(top, session, false);
 
   VBoxContainer* column = add_column(bottom, 6, "BottomColumn");
   if (_layout.short_wide_touch) {
@@ -548,13 +552,7 @@ void GameUiGameplay::build_side(Control& left, Control& right, VelmorSession& se
   order->set_name("OrderTitle");
   one_line(*order, true);
   order->set_v_size_flags(SIZE_SHRINK_CENTER);
-  Button* collapse = head->add_child(VelmorUI::button("⌄", "soft", 20, 40, 6));
-  collapse->set_name("GameplayBottomCollapse");
-  collapse->set_tooltip_text("Minimizar controles");
-  collapse->set_custom_minimum_size(Vec2(40, 40));
-  _web_touch_button(*collapse);
-  collapse->pressed.connect_forever([this] { _toggle_bottom_hud(); });
-  _bottom_hud_collapse = collapse;
+  add_bottom_collapse(*head, 40);
 
   auto* pad = right.make_child<CenterContainer>("PadCenter");
   if (_game_layout_size.x >= 740 && !_layout.browser_touch) {
@@ -609,13 +607,7 @@ void GameUiGameplay::build_web_inline(Control& top, Control& bottom, VelmorSessi
   HBoxContainer* second = add_row(*column, 6, "QueueAndEdits");
   add_queue_strip(*second);
   add_edit_buttons(*second, true);
-  Button* collapse = second->add_child(VelmorUI::button("⌄", "soft", 20, 44, 6));
-  collapse->set_name("GameplayBottomCollapse");
-  collapse->set_tooltip_text("Minimizar controles");
-  collapse->set_custom_minimum_size(Vec2(44, 44));
-  _web_touch_button(*collapse);
-  collapse->pressed.connect_forever([this] { _toggle_bottom_hud(); });
-  _bottom_hud_collapse = collapse;
+  add_bottom_collapse(*second, 44);
   HBoxContainer* lines = add_row(*column, 10, "QueueLines");
   add_queue_line(*lines);
   add_status_line(*lines);
