@@ -67,7 +67,12 @@ void GameUiGameplay::show_game(VelmorSession& session, int level_index) {
   }
 
   current_level_index = level_index;
-  if (&session != _active_game_session) _web_feedback_until = 0;
+  if (&session != _active_game_session) {
+    _web_feedback_until = 0;
+    // A new attempt starts with the routes hidden, on the board too.
+    if (_traffic_routes_shown) traffic_routes_toggled.emit(false);
+    _traffic_routes_shown = false;
+  }
   _active_game_session = &session;
   _game_layout_signature = signature;
   _game_layout_size = size;

@@ -92,6 +92,8 @@ class GameUiGameplay : public GameUiPreview {
   bool _portrait_controls = false;
   bool _mobile_top_hud_collapsed = false;
   bool _mobile_bottom_hud_collapsed = false;
+  // The player showed the traffic routes during this attempt.
+  bool _traffic_routes_shown = false;
   NodeRef<ui::PanelContainer> _top_hud_panel;
   NodeRef<ui::PanelContainer> _bottom_hud_panel;
   NodeRef<ui::Button> _top_hud_reveal;

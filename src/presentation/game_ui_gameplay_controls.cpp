@@ -54,11 +54,15 @@ void tighten(Button& b) {
   }
 }
 
-void tighten_buttons(Node& node) {
+// Every button of the HUD leaves the keyboard to the game's own keys (Space launches the order
+// whichever button was pressed last); kit buttons on touch pages keep the base's touch sizing.
+void settle_buttons(Node& node, bool tighten_boxes) {
   for (Node* child : node.children()) {
-    auto* b = dynamic_cast<Button*>(child);
-    if (b && !dynamic_cast<CheckBox*>(child)) tighten(*b);
-    tighten_buttons(*child);
+    if (auto* b = dynamic_cast<Button*>(child)) {
+      b->set_focus_mode(FocusMode::NONE);
+      if (tighten_boxes && !dynamic_cast<CheckBox*>(child)) tighten(*b);
+    }
+    settle_buttons(*child, tighten_boxes);
   }
 }
 
@@ -105,8 +109,11 @@ void GameUiGameplay::add_routes_toggle(Control& parent, VelmorSession& session) 
   b->set_tooltip_text("Mostra ou oculta os circuitos do trânsito no mapa (ou clica num veículo).");
   b->set_v_size_flags(SIZE_SHRINK_CENTER);
   _web_touch_button(*b);
+  // A rebuild for the same attempt shows the routes as the player left them.
+  b->set_pressed_no_signal(_traffic_routes_shown);
   b->toggled.connect_forever([this](bool on) {
     _play_ui_click();
+    _traffic_routes_shown = on;
     traffic_routes_toggled.emit(on);
   });
   traffic_routes_toggle = b;
@@ -450,9 +457,7 @@ void GameUiGameplay::_build_game_panels(VelmorSession& session) {
       build_web_inline(*top, *bottom, session);
       break;
   }
-  // Touch pages keep the base's own touch sizing.
-  if (!_layout.browser_touch)
-    for (PanelContainer* panel : {top, bottom}) tighten_buttons(*panel);
+  for (PanelContainer* panel : {top, bottom}) settle_buttons(*panel, !_layout.browser_touch);
 }
 
 void GameUiGameplay::build_desktop(Control& top, Control& bottom, VelmorSession& session) {

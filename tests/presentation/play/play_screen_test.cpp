@@ -239,6 +239,23 @@ TEST_F(PlayScreenTest, ControlsSendTheirNotifications) {
   EXPECT_EQ(sent, std::vector<std::string>{"move -1,0"});
 }
 
+TEST_F(PlayScreenTest, RoutesToggleKeepsThePlayersChoiceWithinAnAttempt) {
+  make_play({1300, 800});
+  start(play_map());
+  std::vector<bool> told;
+  Connection c = play->traffic_routes_toggled.connect([&](bool on) { told.push_back(on); });
+  click(*named<Button>("GameplayTrafficRoutes"));
+  frame();
+  resize({1100, 760});  // rebuilt for the compact class
+  frame();
+  EXPECT_TRUE(named<Button>("GameplayTrafficRoutes")->button_pressed());
+  EXPECT_EQ(told, std::vector<bool>{true});
+  // The next attempt starts with the routes hidden, and the board is told so.
+  start(play_map({{"id", "other"}}));
+  EXPECT_FALSE(named<Button>("GameplayTrafficRoutes")->button_pressed());
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
 TEST_F(PlayScreenTest, MobileBarsCollapseAndAskTheBoardForRoom) {
   device = FakeDeviceQueries::android_phone({1950, 1560}, 3);
   make_play({650, 520});  // short touch landscape
