@@ -106,6 +106,9 @@ void GameUiGameplay::show_game(VelmorSession& session, int level_index) {
   }
   build_toast_panel();
   if (PanelContainer* top = _top_hud_panel.get()) add_map_reset_button(*top, _layout.side);
+  // The bar toggles stand above every other control.
+  for (Button* b : {_top_hud_reveal.get(), _bottom_hud_reveal.get(), _bottom_hud_collapse.get()})
+    if (b && b->parent() == root) root->move_child(b, root->children().size() - 1);
 
   _game_hud_nodes.clear();
   for (Node* child : root->children())
@@ -243,9 +246,6 @@ void GameUiGameplay::build_bar_toggles() {
           [this] { call_deferred([this] { place_bottom_collapse(); }); });
     }
   }
-  // Above every other control.
-  for (Button* b : {_top_hud_reveal.get(), _bottom_hud_reveal.get(), _bottom_hud_collapse.get()})
-    if (b) root->move_child(b, root->children().size() - 1);
 }
 
 void GameUiGameplay::place_bottom_collapse() {
