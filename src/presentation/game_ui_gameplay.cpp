@@ -212,6 +212,7 @@ Button* GameUiGameplay::_create_mobile_hud_toggle(const std::string& caption,
   place(*b, where);
   b->set_tooltip_text(tooltip);
   b->set_clip_text(true);
+  tighten_hud_button(*b);
   _web_touch_button(*b);
   b->pressed.connect_forever([callback = std::move(callback)] {
     if (callback) callback();
@@ -236,7 +237,9 @@ void GameUiGameplay::build_bar_toggles() {
     if (layout == LayoutClass::PORTRAIT) where.from = where.to = glm::vec2(0.0f);
     _bottom_hud_collapse = _create_mobile_hud_toggle("⌄", "Minimizar controles", where,
                                                      [this] { _toggle_bottom_hud(); });
-    _bottom_hud_collapse->add_theme_font_size_override("font_size", 26);
+    // A bare caret as large as the 42 px allow: the box keeps its bottom edge and little else.
+    _bottom_hud_collapse->add_theme_font_size_override("font_size", 22);
+    tighten_hud_button(*_bottom_hud_collapse.get(), 4);
     _bottom_hud_collapse->set_name("GameplayBottomCollapse");
     if (layout == LayoutClass::PORTRAIT)
       _bottom_hud_collapse->set_custom_minimum_size(Vec2(44, 42));

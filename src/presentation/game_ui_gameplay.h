@@ -16,6 +16,10 @@ class GridContainer;
 class TextureRect;
 }  // namespace ui
 
+// The kit's buttons are made for cards; on the HUD bars their boxes keep the same edge and press
+// travel with `less` pixels less above and below the caption (never under 3).
+void tighten_hud_button(ui::Button& b, float less = 7);
+
 // The game UI's play-screen link: the screen "game", the HUD drawn over the board while the
 // player queues arrows and the van drives.
 //

@@ -2,6 +2,7 @@
 // title, the routes toggle, the five metric chips, pause, the direction pad, the queue strip
 // with its three lines, IR, undo and clear, and the follow-camera switch.
 #include <algorithm>
+#include <cmath>
 
 #include "domain/game_session.h"
 #include "engine/ui/box_container.h"
@@ -41,26 +42,13 @@ Label* hud_line(Control& parent, const std::string& name, float size, Color colo
   return l;
 }
 
-// The kit's buttons are made for cards; on the HUD bars their boxes keep the same edge and
-// press travel with 7 px less above and below the caption.
-void tighten(Button& b) {
-  for (const char* state : {"normal", "hover", "pressed", "disabled"}) {
-    StyleBoxRef box = b.theme_stylebox(state);
-    if (!box) continue;
-    StyleBoxRef copy = box->duplicate();
-    for (Side side : {SIDE_TOP, SIDE_BOTTOM})
-      copy->set_content_margin(side, std::max(3.0f, box->content_margin_setting(side) - 7.0f));
-    b.add_theme_stylebox_override(state, copy);
-  }
-}
-
 // Every button of the HUD leaves the keyboard to the game's own keys (Space launches the order
 // whichever button was pressed last); kit buttons on touch pages keep the base's touch sizing.
 void settle_buttons(Node& node, bool tighten_boxes) {
   for (Node* child : node.children()) {
     if (auto* b = dynamic_cast<Button*>(child)) {
       b->set_focus_mode(FocusMode::NONE);
-      if (tighten_boxes && !dynamic_cast<CheckBox*>(child)) tighten(*b);
+      if (tighten_boxes && !dynamic_cast<CheckBox*>(child)) tighten_hud_button(*b);
     }
     settle_buttons(*child, tighten_boxes);
   }
@@ -75,6 +63,17 @@ void one_line(Label& l, bool cut) {
 }  // namespace
 
 // ---------------------------------------------------------------- building blocks
+
+void tighten_hud_button(Button& b, float less) {
+  for (const char* state : {"normal", "hover", "pressed", "disabled"}) {
+    StyleBoxRef box = b.theme_stylebox(state);
+    if (!box) continue;
+    StyleBoxRef copy = box->duplicate();
+    for (Side side : {SIDE_TOP, SIDE_BOTTOM})
+      copy->set_content_margin(side, std::max(3.0f, box->content_margin_setting(side) - less));
+    b.add_theme_stylebox_override(state, copy);
+  }
+}
 
 HBoxContainer* GameUiGameplay::add_row(Control& parent, float separation, const std::string& name) {
   auto* row = parent.make_child<HBoxContainer>(name);
@@ -221,7 +220,9 @@ void GameUiGameplay::add_queue_strip(Control& parent) {
   } else if (layout == LayoutClass::COMPACT_DESKTOP) {
     least = Vec2(110, 40);
   }
-  scroll->set_custom_minimum_size(least);
+  // The least size holds for the whole strip: the active slot takes its room from the chips.
+  strip->set_custom_minimum_size(least);
+  scroll->set_custom_minimum_size(Vec2(0, least.y));
   auto* chips = scroll->make_child<HBoxContainer>("ArrowChipsRow");
   chips->add_theme_constant_override("separation", 5);
   chips->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -312,7 +313,7 @@ Button* GameUiGameplay::add_go(Control& parent) {
   if (_layout.browser_touch) least = Vec2(std::max(least.x, 58.0f), std::max(least.y, 44.0f));
   if (_layout.layout_class() == LayoutClass::PORTRAIT) least = Vec2(44, 46);
   b->set_custom_minimum_size(least);
-  VelmorUI::style_button(*b, "primary", _layout.compact_controls ? 16 : 18, least.y, 10);
+  VelmorUI::style_button(*b, "primary", 16, least.y, 10);
   _web_touch_button(*b, 58);
   go_button = b;
   return b;
@@ -340,6 +341,15 @@ void GameUiGameplay::add_edit_buttons(Control& parent, bool symbols) {
   };
   _undo_button = make("DESFAZER", "↶", "GameplayUndo", undo_requested);
   _clear_button = make("LIMPAR", "×", "GameplayClear", clear_requested);
+  if (symbols || _layout.mobile_hud || _layout.compact_controls) return;
+  // On the desktop bar the two stand as wide as the longer word needs, so that the row keeps
+  // room for the strip and the camera switch at the narrowest desktop width.
+  ui::FontRef font = VelmorUI::font_bold();
+  float width = 84;
+  for (const char* word : {"DESFAZER", "LIMPAR"})
+    width = std::max(width, font->string_width(Localization::text(word), 14) + 24);
+  for (Button* b : {_undo_button.get(), _clear_button.get()})
+    b->set_custom_minimum_size(Vec2(std::ceil(width), b->custom_minimum_size().y));
 }
 
 void GameUiGameplay::add_bottom_collapse(Control& parent, float side) {
@@ -469,7 +479,7 @@ void GameUiGameplay::build_desktop(Control& top, Control& bottom, VelmorSession&
   _build_gameplay_metrics(*chips, false);
   add_pause(*head);
 
-  HBoxContainer* row = add_row(bottom, 16, "BottomRow");
+  HBoxContainer* row = add_row(bottom, 12, "BottomRow");
   add_direction_row(*row);
   add_queue_block(*row, true);
   HBoxContainer* actions = add_row(*row, 8, "Actions");
@@ -573,9 +583,25 @@ void GameUiGameplay::build_side(Control& left, Control& right, VelmorSession& se
     _add_direction(*grid, "→", RIGHT);
   }
   add_queue_strip(right);
-  add_go(right)->set_h_size_flags(SIZE_EXPAND_FILL);
+  // A narrow panel (a phone held sideways) has no room for every caption at the bars' type:
+  // IR's longest caption is set smaller, and the edit buttons take their symbols when the two
+  // words cannot stand side by side.
+  const float inner = (_layout.side_fraction - 0.018f) * _game_layout_size.x -
+                      2 * play_layout::panel_margin(_layout, false) - 4;
+  ui::FontRef font = VelmorUI::font_bold();
+  Button* go = add_go(right);
+  go->set_h_size_flags(SIZE_EXPAND_FILL);
+  float go_font = 16;
+  for (const char* caption : {"EM MOVIMENTO", "AGUARDE B", "SEM IR", "IR  ▶"})
+    while (go_font > 12 && font->string_width(Localization::text(caption), go_font) + 20 > inner)
+      go_font -= 1;
+  go->add_theme_font_size_override("font_size", go_font);
+  go->set_clip_text(true);
+  bool words = true;
+  for (const char* word : {"DESFAZER", "LIMPAR"})
+    words = words && font->string_width(Localization::text(word), 14) + 20 <= (inner - 6) / 2;
   HBoxContainer* edits = add_row(right, 6, "EditActions");
-  add_edit_buttons(*edits, false);
+  add_edit_buttons(*edits, !words);
   for (Button* b : {_undo_button.get(), _clear_button.get()}) {
     b->set_h_size_flags(SIZE_EXPAND_FILL);
     b->set_custom_minimum_size(Vec2(44, b->custom_minimum_size().y));

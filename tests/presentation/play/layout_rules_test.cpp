@@ -138,7 +138,9 @@ TEST(PlayLayout, BoardFramingForEachCollapseState) {
     MapFraming m = collapse_framing(flags_on(On::ANDROID, c.size), c.top, c.bottom);
     EXPECT_NEAR(m.side_fraction, c.fraction, 1e-6) << c.size.x << " " << c.top << c.bottom;
     EXPECT_EQ(m.scale.has_value(), c.scale >= 0) << c.size.x << " " << c.top << c.bottom;
-    if (m.scale) EXPECT_DOUBLE_EQ(*m.scale, c.scale) << c.size.x << " " << c.top << c.bottom;
+    if (m.scale) {
+      EXPECT_DOUBLE_EQ(*m.scale, c.scale) << c.size.x << " " << c.top << c.bottom;
+    }
   }
   // Without mobile bars there is nothing to collapse: no side room, no scale.
   MapFraming desk = collapse_framing(flags_on(On::DESKTOP, {1280, 800}), false, false);

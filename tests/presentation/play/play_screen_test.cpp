@@ -2,10 +2,13 @@
 // has, what they send, and how the HUD follows the session.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/panel_container.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/toggle_switch.h"
 #include "play_fixture.h"
+#include "presentation/localization.h"
 
 namespace velmor::testing {
 namespace {
@@ -96,7 +99,8 @@ TEST_F(PlayScreenTest, ControlsOfEachLayoutClass) {
        false,
        false},
       {"side wide", phone, {1024, 600}, false, LC::SIDE, false, true, true, true, true, false},
-      {"side narrow", phone, {700, 500}, false, LC::SIDE, false, true, true, false, true, false},
+      // Too narrow for "DESFAZER" and "LIMPAR" side by side: the symbols.
+      {"side narrow", phone, {700, 500}, false, LC::SIDE, false, true, true, false, true, true},
       {"mobile bar",
        phone,
        {800, 700},
@@ -157,7 +161,9 @@ TEST_F(PlayScreenTest, ControlsOfEachLayoutClass) {
               c.cross);
     EXPECT_EQ(named("GameplayTopReveal") != nullptr, c.bar_toggles);
     EXPECT_EQ(named("GameplayBottomCollapse") != nullptr, c.bar_toggles);
-    if (c.layout == LC::SIDE) EXPECT_EQ(named("DirectionGrid") != nullptr, !c.cross);
+    if (c.layout == LC::SIDE) {
+      EXPECT_EQ(named("DirectionGrid") != nullptr, !c.cross);
+    }
     auto* undo = named<Button>("GameplayUndo");
     auto* clear = named<Button>("GameplayClear");
     EXPECT_EQ(undo->text(), c.symbols ? "↶" : "DESFAZER");
@@ -182,6 +188,65 @@ TEST_F(PlayScreenTest, ControlsOfEachLayoutClass) {
   make_play({1280, 800});
   start(play_map({{"traffic", Json::array()}}));
   EXPECT_EQ(named("GameplayTrafficRoutes"), nullptr);
+}
+
+// Every control of the two bars stands on the screen in every language, at the tightest size of
+// each class (a control inside a scrolling area may lie beyond it: it scrolls into view).
+TEST_F(PlayScreenTest, BarsStayOnTheScreenInEveryLanguage) {
+  struct Case {
+    const char* name;
+    FakeDeviceQueries device;
+    Vec2 size;
+    bool web_build;
+  };
+  FakeDeviceQueries desktop;
+  FakeDeviceQueries phone = FakeDeviceQueries::android_phone({2745, 1236}, 3);
+  const Case cases[] = {
+      {"narrowest desktop", desktop, {1180, 680}, false},
+      {"desktop", desktop, {1280, 800}, false},
+      {"narrowest compact desktop", desktop, {760, 600}, false},
+      {"side", phone, {640, 500}, false},
+      {"mobile bar, short and wide", phone, {650, 530}, false},
+      {"mobile bar", phone, {800, 700}, false},
+      {"portrait", phone, {360, 640}, false},
+      {"web inline", FakeDeviceQueries::web_page({600, 560}, true), {600, 560}, true},
+      {"web portrait", FakeDeviceQueries::web_page({360, 640}, true), {360, 640}, true},
+  };
+  std::function<void(const Node&, Vec2, const std::string&)> inside =
+      [&](const Node& node, Vec2 size, const std::string& at) {
+        for (Node* child : node.children()) {
+          auto* c = dynamic_cast<Control*>(child);
+          if (!c || !c->is_visible_in_tree()) continue;
+          ui::Rect2 r = c->global_rect();
+          EXPECT_TRUE(r.position.x >= -1 && r.position.y >= -1 && r.right() <= size.x + 1 &&
+                      r.bottom() <= size.y + 1)
+              << at << " " << c->name() << " at " << r.position.x << "," << r.position.y << " size "
+              << r.size.x << "x" << r.size.y;
+          if (!dynamic_cast<ui::ScrollContainer*>(c)) inside(*c, size, at);
+        }
+      };
+  for (const Case& c : cases) {
+    for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + locale);
+      Localization::apply(locale);
+      device = c.device;
+      make_play(c.size, c.web_build);
+      play->language = locale;
+      VelmorSession& s = start(play_map());
+      for (GridCell move : {E, E, E, S, E, E, E}) s.enqueue(move);
+      frame();
+      frame();
+      inside(*play, c.size, "planning");
+      // The IR button's longest caption.
+      s.execute_order();
+      s.advance_sim(1);
+      frame();
+      frame();
+      inside(*play, c.size, "driving");
+      play->queue_free();
+      frame();
+    }
+  }
 }
 
 TEST_F(PlayScreenTest, ControlsSendTheirNotifications) {
