@@ -586,8 +586,11 @@ void GameUiGameplay::build_side(Control& left, Control& right, VelmorSession& se
   // A narrow panel (a phone held sideways) has no room for every caption at the bars' type:
   // IR's longest caption is set smaller, and the edit buttons take their symbols when the two
   // words cannot stand side by side.
-  const float inner = (_layout.side_fraction - 0.018f) * _game_layout_size.x -
-                      2 * play_layout::panel_margin(_layout, false) - 4;
+  float span = _layout.side_fraction - 0.018f;
+  if (PanelContainer* panel = _bottom_hud_panel.get())  // inside a phone's safe area
+    span = panel->anchor(SIDE_RIGHT) - panel->anchor(SIDE_LEFT);
+  const float inner =
+      span * _game_layout_size.x - 2 * play_layout::panel_margin(_layout, false) - 4;
   ui::FontRef font = VelmorUI::font_bold();
   Button* go = add_go(right);
   go->set_h_size_flags(SIZE_EXPAND_FILL);
