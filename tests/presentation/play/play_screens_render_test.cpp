@@ -9,6 +9,7 @@
 
 #include "engine/render/image.h"
 #include "presentation/velmor_ui.h"
+#include "support/screenshot_tool.h"
 #include "support/test_support.h"
 
 namespace velmor {
