@@ -57,8 +57,12 @@ struct DialogState {
     const MessageDialog* d = dialog.get();
     return !d || !d->is_open() || d->is_queued_for_deletion();
   }
+  // An empty hint takes no room.
   void set_hint(const std::string& text) {
-    if (Label* h = hint.get()) h->set_text(text);
+    if (Label* h = hint.get()) {
+      h->set_text(text);
+      h->set_visible(!text.empty());
+    }
   }
 };
 
@@ -129,7 +133,7 @@ void style_dialog(MessageDialog& dialog) {
   frame->shadow_size = 18;
   frame->shadow_offset = Vec2(0, 8);
   dialog.add_theme_stylebox_override("panel", frame);
-  dialog.body()->add_theme_constant_override("separation", 10);
+  dialog.body()->add_theme_constant_override("separation", 8);
   Label* title = dialog.title_label();
   title->add_theme_font_override("font", VelmorUI::font_bold());
   title->add_theme_font_size_override("font_size", 19);
@@ -212,6 +216,9 @@ MessageDialog* ResultShareCard::open(Control& parent, const Json& data, RankLook
     link = body->make_child<LineEdit>(LINK_NAME);
     link->set_text(challenge);
     link->set_editable(false);
+    link->add_theme_font_override("font", VelmorUI::font_body());
+    link->add_theme_font_size_override("font_size", 14);
+    link->add_theme_color_override("read_only_color", VelmorUI::WARM_WHITE);
     body->move_child(link, at++);
   }
   auto* hint = body->make_child<Label>("RESULT_SHARE_PREPARING", HINT_NAME);
@@ -313,7 +320,7 @@ void serve_captures(GlDevice& device) {
 
 std::string ResultShareCard::caption(const std::string& challenge) {
   return std::string(share_poster::PRODUCT_TITLE) + "\n" +
-         (challenge.empty() ? std::string(share_poster::PRODUCT_PAGE) : challenge);
+         (challenge.empty() ? share_poster::product_page() : challenge);
 }
 
 fs::path ResultShareCard::write_new_file(const fs::path& folder, const std::string& name,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/build_settings.h"
 #include "engine/core/package_root.h"
 #include "engine/core/text_util.h"
 #include "engine/render/gl_device.h"
@@ -57,8 +58,10 @@ std::string clean_line(std::string_view text, size_t limit) {
 
 std::string clean_alias(std::string_view alias) { return clean_line(alias, ALIAS_LIMIT); }
 
+std::string product_page() { return build_settings::maker_site_url() + "/"; }
+
 std::string short_page() {
-  std::string page = PRODUCT_PAGE;
+  std::string page = product_page();
   const size_t scheme = page.find("://");
   if (scheme != std::string::npos) page.erase(0, scheme + 3);
   if (!page.empty() && page.back() == '/') page.pop_back();

@@ -42,8 +42,6 @@ inline constexpr const char* ICON = "assets/brand/velmor_icon.svg";
 inline constexpr const char* DEFAULT_ART = "assets/brand/velmor_coastal_menu.png";
 inline constexpr const char* CARD_ART = "assets/brand/campaign_cards/%s.webp";
 inline constexpr const char* PRODUCT_TITLE = "Velmor Drift";
-// The product's page: the share caption carries it whole, the poster's footer written short.
-inline constexpr const char* PRODUCT_PAGE = "https://velmor.games/drift/";
 inline constexpr size_t LINE_LIMIT = 72;  // characters of any poster text
 inline constexpr size_t ALIAS_LIMIT = 24;
 inline constexpr float MIN_TEXT_SIZE = 18.0f;
@@ -53,7 +51,9 @@ inline constexpr const char* ELLIPSIS = "\u2026";
 // `limit` characters remain.
 std::string clean_line(std::string_view text, size_t limit);
 std::string clean_alias(std::string_view alias);
-// The product page without its scheme and closing slash.
+// The product's page on the maker's web site: the share caption carries it whole, the poster's
+// footer without its scheme and closing slash.
+std::string product_page();
 std::string short_page();
 
 // A line fitted into a width: the font size lowered to at least MIN_TEXT_SIZE, and only when it
