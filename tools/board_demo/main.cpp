@@ -2,8 +2,10 @@
 // night, snow in mist).
 //   board_demo --screenshot out.png [--stage NAME] [--size WxH]
 // writes the three looks stacked top to bottom (or the one named) and exits, printing where the
-// probe points landed; without --screenshot it opens a window that cycles the looks every few
-// seconds until closed.
+// probe points landed;
+//   board_demo --level ID [--screenshot out.png] [--size WxH]
+// shows a packaged map (campaign or developer template) built as the game builds it; without
+// --screenshot it opens a window that cycles the looks every few seconds until closed.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/renderer3d.h"
+#include "engine/ui/label_3d_renderer.h"
 #include "showcase.h"
 
 using namespace velmor;
@@ -19,7 +22,9 @@ using namespace velmor;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: board_demo [--screenshot out.png] [--stage NAME] [--size WxH]\n");
+  std::fprintf(
+      stderr,
+      "usage: board_demo [--screenshot out.png] [--stage NAME | --level ID] [--size WxH]\n");
   return 2;
 }
 
@@ -33,7 +38,7 @@ void settle(board_demo::Showcase& show) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot, stage_name;
+  std::string screenshot, stage_name, level_id;
   glm::ivec2 size(1280, 800);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -41,6 +46,8 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (a == "--stage" && i + 1 < argc) {
       stage_name = argv[++i];
+    } else if (a == "--level" && i + 1 < argc) {
+      level_id = argv[++i];
     } else if (a == "--size" && i + 1 < argc) {
       if (!parse_window_size(argv[++i], size)) return usage();
     } else {
@@ -48,8 +55,19 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<board_demo::Stage> chosen;
+  Json level;
+  if (!level_id.empty()) {
+    for (const Json& l : board_demo::packaged_levels()) {
+      if (json::get_text(l, "id") == level_id) level = l;
+    }
+    if (level.is_null()) {
+      std::fprintf(stderr, "board_demo: no packaged map named %s\n", level_id.c_str());
+      return 2;
+    }
+    chosen.push_back({level_id, level});
+  }
   for (const auto& s : board_demo::stages()) {
-    if (stage_name.empty() || s.name == stage_name) chosen.push_back(s);
+    if (level_id.empty() && (stage_name.empty() || s.name == stage_name)) chosen.push_back(s);
   }
   if (chosen.empty()) {
     std::fprintf(stderr, "board_demo: no stage named %s\n", stage_name.c_str());
@@ -70,6 +88,8 @@ int main(int argc, char** argv) {
   }
   GlDevice& device = *platform.gl_device();
   Renderer3D renderer(device);
+  // Marker badges and pickup marks are drawn over the 3D picture, as in the game.
+  ui::Label3DRenderer labels;
 
   if (!screenshot.empty()) {
     GlRenderTarget target(size.x, size.y);
@@ -79,10 +99,14 @@ int main(int argc, char** argv) {
     }
     Image sheet(size.x, size.y * int(chosen.size()));
     for (size_t k = 0; k < chosen.size(); ++k) {
-      board_demo::Showcase show = board_demo::build_showcase(chosen[k], size);
+      board_demo::Showcase show = level.is_null() ? board_demo::build_showcase(chosen[k], size)
+                                                  : board_demo::build_level_board(level, size);
       settle(show);
       device.bind_target(&target);
       renderer.render(show.tree->root(), show.board->state().camera.get());
+      if (Camera3D* cam = show.board->state().camera.get()) {
+        labels.render(device, show.tree->root(), *cam, size);
+      }
       sheet.blit(renderer.capture(), 0, size.y * int(k));
       device.bind_target(nullptr);
       Camera3D* cam = show.board->state().camera.get();
@@ -106,7 +130,11 @@ int main(int argc, char** argv) {
   bool running = true;
   std::vector<InputEvent> events;
   size_t current = 0;
-  board_demo::Showcase show = board_demo::build_showcase(chosen[current], size);
+  auto build = [&](size_t k) {
+    return level.is_null() ? board_demo::build_showcase(chosen[k], size)
+                           : board_demo::build_level_board(level, size);
+  };
+  board_demo::Showcase show = build(current);
   double shown_at = platform.now_seconds(), last = shown_at;
   while (running) {
     events.clear();
@@ -117,7 +145,7 @@ int main(int argc, char** argv) {
     double now = platform.now_seconds();
     if (now - shown_at > 6.0 && chosen.size() > 1) {
       current = (current + 1) % chosen.size();
-      show = board_demo::build_showcase(chosen[current], size);
+      show = build(current);
       shown_at = now;
     }
     show.tree->process_frame(now - last);
@@ -127,6 +155,8 @@ int main(int argc, char** argv) {
     device.bind_target(nullptr);
     renderer.set_time(float(now));
     renderer.render(show.tree->root(), show.board->state().camera.get());
+    if (Camera3D* cam = show.board->state().camera.get())
+      labels.render(device, show.tree->root(), *cam, px);
     platform.present();
     show.tree->frame_drawn();
   }

@@ -6,6 +6,9 @@
 
 #include "domain/biome_profiles.h"
 #include "domain/city_kit.h"
+#include "domain/level_catalog.h"
+#include "engine/core/files.h"
+#include "engine/core/package_root.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "scenes/kit_materials.h"
@@ -42,67 +45,6 @@ int road_mask(int r, int c) {
   if (!is_wall(r + 1, c)) mask |= board::SOUTH;
   if (!is_wall(r, c - 1)) mask |= board::WEST;
   return mask;
-}
-
-// The ground and, for the city and biome boards, the display base under it.
-void build_ground(VelmorBoardView& view, Node3D& root) {
-  const BoardState& s = view.state();
-  const auto* biome = BiomeProfiles::palette(s.current_biome);
-  const int rows = board::level_rows(s.level), cols = board::level_cols(s.level);
-  glm::vec3 size((cols - 1) * 2.0f + 2.0f, float(board::GROUND_THICKNESS),
-                 (rows - 1) * 2.0f + 2.0f);
-  Color ground = view.stage().theme_colors().ground;
-  if (biome) ground = Color::from_hex(biome->ground).value_or(ground);
-  std::shared_ptr<Material> ground_material = board::grass_surface(ground);
-  if (s.current_theme == "city") {
-    auto stone = board::material(rgb(0x9A8B71), 0.96f);
-    stone->unshaded = true;
-    ground_material = stone;
-  }
-  glm::vec3 at(0.0f, float(board::GROUND_Y), 0.0f);
-  if (biome) {
-    size.y = float(board::BIOME_GROUND_THICKNESS);
-    at.y = float(board::BIOME_GROUND_Y);
-  }
-  auto* g = BoardPrimitives::mesh_box(&root, at, size, ground_material, "DioramaGround");
-  g->cast_shadow = false;
-  if (s.current_theme != "city" && !biome) return;
-
-  Color trim = rgb(0xD5BD93), base = rgb(0x766957), paper = rgb(0xE7DDC4), edge = rgb(0xB9A98A),
-        shadow = rgb(0x344656);
-  if (biome) {
-    trim = Color::from_hex(biome->trim).value_or(trim);
-    base = Color::from_hex(biome->base).value_or(base);
-    paper = Color::from_hex(biome->paper).value_or(paper);
-    edge = Color::from_hex(biome->edge).value_or(edge);
-  }
-  if (view.stage().is_city_night()) {
-    paper = rgb(0x62738B);
-    edge = rgb(0x29394F);
-    shadow = rgb(0x1D263B);
-    trim = rgb(0x9A91A3);
-    base = rgb(0x534F68);
-  }
-  auto* t = BoardPrimitives::mesh_box(&root, {0.0f, float(board::STONE_TRIM_Y), 0.0f},
-                                      {size.x + 0.22f, 0.09f, size.z + 0.22f},
-                                      board::material(trim, 0.87f), "CityStoneTrim");
-  auto* p = BoardPrimitives::mesh_box(&root, {0.0f, float(board::PLINTH_Y), 0.0f},
-                                      {size.x + 0.15f, 0.19f, size.z + 0.15f},
-                                      board::material(base, 0.92f), "CityDioramaPlinth");
-  t->cast_shadow = p->cast_shadow = false;
-  float side = std::max(size.x, size.z) * 7.0f + 80.0f;
-  auto floor = KitMaterials::make_shader_material(KitMaterials::CITY_FLOOR_SHADER);
-  if (floor) {
-    floor->set_param("board_half", glm::vec2(size.x * 0.5f, size.z * 0.5f));
-    floor->set_param("paper_center", paper);
-    floor->set_param("paper_edge", edge);
-    floor->set_param("shadow_color", shadow);
-    auto* f = root.make_child<MeshInstance3D>(
-        "CityDioramaFloor", primitives::make_mesh(primitives::plane({side, side})));
-    f->material_override = floor;
-    f->set_position({0.0f, float(board::DIORAMA_FLOOR_Y), 0.0f});
-    f->cast_shadow = false;
-  }
 }
 
 std::string kit(std::string_view relative) {
@@ -166,7 +108,12 @@ Showcase build_showcase(const Stage& stage, glm::ivec2 viewport) {
   root->set_motion_hint(MotionHint::STATIC);
   s.board_root = root;
   view->models().begin_level_cache();
-  build_ground(*view, *root);
+  // The ground and, for the city and biome boards, the display base under it.
+  BoardLevelBuild& build = view->level_build();
+  build.build_ground(build.board_size());
+  if (s.current_theme == "city" || !s.current_biome.empty()) {
+    build.build_city_display_base(build.board_size());
+  }
 
   const auto& map = showcase_map();
   const int rows = int(map.size()), cols = int(map[0].size());
@@ -312,16 +259,50 @@ Showcase build_showcase(const Stage& stage, glm::ivec2 viewport) {
   root->add_child(std::move(fallback));
   view->models().end_level_cache();
 
-  // The overview framing of a landscape viewport.
-  if (Camera3D* cam = s.camera.get()) {
-    float aspect = std::max(0.4f, float(viewport.x) / float(std::max(1, viewport.y)));
-    float depth_need = ((rows - 1) * 2.0f + 2.0f) * 0.72f * 1.24f + 2.8f * 1.24f;
-    float width_need = ((cols - 1) * 2.0f + 2.0f + 2.6f) / aspect;
-    glm::vec3 focus(0.0f, 0.0f, 0.25f);
-    cam->set_orthogonal(std::max(depth_need, width_need), 0.05f, 4000.0f);
-    cam->look_at_from_position(
-        focus + glm::vec3(0.0f, 0.7071f, 0.7071f) * float(s.overview_camera_distance), focus);
+  frame_overview(*view, viewport);
+  return out;
+}
+
+void frame_overview(VelmorBoardView& view, glm::ivec2 viewport) {
+  BoardState& s = view.state();
+  Camera3D* cam = s.camera.get();
+  if (!cam) return;
+  const int rows = board::level_rows(s.level), cols = board::level_cols(s.level);
+  float aspect = std::max(0.4f, float(viewport.x) / float(std::max(1, viewport.y)));
+  float depth_need = ((rows - 1) * 2.0f + 2.0f) * 0.72f * 1.24f + 2.8f * 1.24f;
+  float width_need = ((cols - 1) * 2.0f + 2.0f + 2.6f) / aspect;
+  glm::vec3 focus(0.0f, 0.0f, 0.25f);
+  cam->set_orthogonal(std::max(depth_need, width_need), 0.05f, 4000.0f);
+  cam->look_at_from_position(
+      focus + glm::vec3(0.0f, 0.7071f, 0.7071f) * float(s.overview_camera_distance), focus);
+}
+
+std::vector<Json> packaged_levels() {
+  std::vector<Json> out;
+  auto file = find_packaged_file(VelmorLevelCatalog::PACKAGED_PATH);
+  if (!file) return out;
+  constexpr size_t LIMIT = 32u << 20;
+  std::optional<std::string> text = files::read_text(*file, LIMIT);
+  std::optional<Json> doc = text ? json::parse(*text, {LIMIT, 64}) : std::nullopt;
+  if (!doc || !doc->is_object()) return out;
+  for (std::string_view key :
+       {VelmorLevelCatalog::LEVELS_KEY, VelmorLevelCatalog::DEV_LEVELS_KEY}) {
+    for (Json level : json::get_array(*doc, key)) {
+      VelmorLevelCatalog::normalize_cells(level);
+      out.push_back(std::move(level));
+    }
   }
+  return out;
+}
+
+Showcase build_level_board(const Json& level, glm::ivec2 viewport) {
+  Showcase out;
+  out.tree = std::make_unique<SceneTree>();
+  auto* view = out.tree->root()->make_child<VelmorBoardView>();
+  out.board = view;
+  // Framed by the board's own overview fit, as the player first sees the map.
+  view->state().viewport_size = glm::vec2(viewport);
+  view->show_level(level);
   return out;
 }
 

@@ -28,6 +28,14 @@ struct Showcase {
 };
 Showcase build_showcase(const Stage& stage, glm::ivec2 viewport);
 
+// Every packaged map (the campaign's, then the developer templates), cells normalised; empty
+// when the catalogue cannot be read.
+std::vector<Json> packaged_levels();
+// A scene tree holding one board view showing a packaged map as the game builds it.
+Showcase build_level_board(const Json& level, glm::ivec2 viewport);
+// The overview framing of a landscape viewport over the board shown.
+void frame_overview(VelmorBoardView& view, glm::ivec2 viewport);
+
 // The showcase map: '#' a wall cell, '.' a road cell; its road cells show all sixteen masks.
 const std::vector<std::string>& showcase_map();
 

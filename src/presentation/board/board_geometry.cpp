@@ -59,6 +59,14 @@ std::string wall_style(const Json& level, GridCell c) {
   return "building";
 }
 
+std::string name_part(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch == '/' || ch == ':') ch = '_';
+  }
+  return out;
+}
+
 namespace {
 
 struct PickupLook {

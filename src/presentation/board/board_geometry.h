@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>
@@ -66,6 +67,17 @@ bool has_cell(const Json& cells, GridCell target);
 // The "style" of the first "wall_styles" entry anchored ("at") on the cell; "building" when that
 // entry has no style or no entry is anchored there.
 std::string wall_style(const Json& level, GridCell cell);
+
+// A node name from a printf pattern of numbers and texts ("Obstacle_%d_%d_%s").
+template <typename... Args>
+std::string node_name(const char* pattern, Args... args) {
+  char text[256];
+  std::snprintf(text, sizeof text, pattern, args...);
+  return text;
+}
+// A level's text made fit for a node name: "/" and ":" (path separators of node look-ups) become
+// "_", so a "city:" style never splits a node path.
+std::string name_part(std::string_view text);
 
 // The gameplay colour and the short mark of a pickup kind.
 Color pickup_color(std::string_view kind);

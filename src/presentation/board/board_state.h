@@ -99,6 +99,9 @@ struct BoardState {
   int selected_traffic_index = -1;
   bool show_all_traffic_circuits = false;  // kept across levels
 
+  // Set by the collision replay view while it is open.
+  bool collision_replay_active = false;
+
   // ---- effect timers and what of the session was already drawn
   double collision_shake_time = 0.0;
   double victory_celebration_time = 0.0;

@@ -15,7 +15,16 @@ VelmorBoardView::VelmorBoardView(std::string name, std::unique_ptr<BoardModelSou
       _stage(*this, _state, _models),
       _vehicles(_state, _models),
       _primitives(_state),
-      _cameras(*this, _state) {}
+      _cameras(*this, _state),
+      _walls(_state, _models),
+      _streets(*this),
+      _markers(_state, _models),
+      _traffic(*this),
+      _effects(_state),
+      _level_build(*this),
+      _lifecycle(*this) {
+  _cameras.hide_traffic_guides = [this] { _traffic.hide_guides(); };
+}
 
 VelmorBoardView::~VelmorBoardView() {
   // Children (the board root and the stage) go before the concerns they may point into.

@@ -5,12 +5,20 @@
 #include "engine/core/json_util.h"
 #include "engine/render/node3d.h"
 #include "presentation/board/board_cameras.h"
+#include "presentation/board/board_effects.h"
+#include "presentation/board/board_level_build.h"
+#include "presentation/board/board_lifecycle.h"
+#include "presentation/board/board_markers.h"
 #include "presentation/board/board_model_cache.h"
 #include "presentation/board/board_model_source.h"
 #include "presentation/board/board_primitives.h"
 #include "presentation/board/board_stage.h"
 #include "presentation/board/board_state.h"
+#include "presentation/board/board_streets.h"
+#include "presentation/board/board_traffic.h"
 #include "presentation/board/board_vehicles.h"
+#include "presentation/board/board_walls.h"
+#include "presentation/board/web_visual_profile.h"
 
 namespace velmor {
 
@@ -23,8 +31,13 @@ namespace velmor {
 //   vehicles()   the van, traffic and decorative cars with the player's extras
 //   primitives() pickup burst, planning grid, segments, primitives, lane placement
 //   cameras()    the camera's targets (overview, free overview, leg, chase, backdrop, replay)
-// The level build, the board lifecycle, the session drawing, the traffic view and
-// the effects are further concerns of the same shape.
+//   walls()      wall cells, obstacles of several cells, landmarks
+//   streets()    road tiles, crosswalks and their pedestrians, decorative traffic
+//   markers()    lettered markers, route and branch guides, pickups, the target compass
+//   traffic()    traffic vehicles, their guides, stop posts and signal lenses, picking
+//   effects()    collision, ping and delivery feedback
+//   level_build() the build of a level record into the board root
+//   lifecycle()  showing a level at once or over frames, cancelling, the warm-up draw
 class VelmorBoardView : public Node3D {
  public:
   static constexpr std::string_view NODE_NAME = "BoardView";
@@ -43,6 +56,30 @@ class VelmorBoardView : public Node3D {
   BoardPrimitives& primitives() { return _primitives; }
   BoardCameras& cameras() { return _cameras; }
   const BoardCameras& cameras() const { return _cameras; }
+  BoardWalls& walls() { return _walls; }
+  BoardStreets& streets() { return _streets; }
+  BoardMarkers& markers() { return _markers; }
+  BoardTraffic& traffic() { return _traffic; }
+  BoardEffects& effects() { return _effects; }
+  BoardLevelBuild& level_build() { return _level_build; }
+  BoardLifecycle& lifecycle() { return _lifecycle; }
+  const BoardLifecycle& lifecycle() const { return _lifecycle; }
+
+  // ---- the level shown (see BoardLifecycle)
+  void show_level(const Json& level) { _lifecycle.show_level(level); }
+  Task<bool> show_level_incremental(Json level) {
+    return _lifecycle.show_level_incremental(std::move(level));
+  }
+  void cancel_level_build() { _lifecycle.cancel_level_build(); }
+  Task<void> request_level_prewarm(Json level) {
+    return _level_build.request_level_prewarm(std::move(level));
+  }
+
+  // The page the board runs in (none outside the web build); tests hand in a fake one.
+  const WebPage& web_page() const { return *_web_page; }
+  void set_web_page(std::shared_ptr<const WebPage> page) { _web_page = std::move(page); }
+  // Whether the collision replay view is open (traffic picking pauses meanwhile).
+  bool collision_replay_open() const { return _state.collision_replay_active; }
 
   // Takes a level's theme, lighting and biome as the board's look and applies it: the theme's
   // environment and lights, then the biome's. The level preparation calls it before any tile of
@@ -63,6 +100,14 @@ class VelmorBoardView : public Node3D {
   BoardVehicles _vehicles;
   BoardPrimitives _primitives;
   BoardCameras _cameras;
+  BoardWalls _walls;
+  BoardStreets _streets;
+  BoardMarkers _markers;
+  BoardTraffic _traffic;
+  BoardEffects _effects;
+  BoardLevelBuild _level_build;
+  BoardLifecycle _lifecycle;
+  std::shared_ptr<const WebPage> _web_page = WebPage::platform();
   bool _started = false;
 };
 

@@ -91,5 +91,38 @@ TEST(BoardDemo, VillageDayCityNightAndSnowMistEachLookTheirPart) {
   EXPECT_LT(mist.saturation, day.saturation);
 }
 
+// A packaged map drawn as the game builds it: the paper around the board, the board itself, and
+// the marker badges drawn over it in white.
+TEST(BoardDemo, APackagedMapIsDrawnWithItsBadges) {
+  testing::TempDir dir;
+  for (const char* id : {"cidade_correios_da_praca", "biomas_anel_da_meia_noite"}) {
+    auto png = dir / (std::string(id) + ".png");
+    testing::ProgramRun run =
+        testing::run_screenshot_tool("board_demo", png, std::string("--level ") + id);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    Image img;
+    std::string error;
+    ASSERT_TRUE(Image::load_file(png, img, &error)) << error;
+    const Look board = look_at(img, 0);
+    EXPECT_GT(board.colours, 150) << id;
+    // No black outside the board: the floor's paper reaches the picture's corners.
+    for (auto [x, y] : {std::pair{4, 4}, {1275, 4}, {4, 795}, {1275, 795}}) {
+      EXPECT_GT(img.pixel(x, y).luminance(), 0.12f) << id << " " << x << "," << y;
+    }
+    int white = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) {
+        const Color c = img.pixel(x, y);
+        white += c.r > 0.93f && c.g > 0.93f && c.b > 0.9f ? 1 : 0;
+      }
+    }
+    EXPECT_GT(white, 150) << id << ": the badges' letters";
+  }
+  testing::ProgramRun unknown =
+      testing::run_screenshot_tool("board_demo", dir / "none.png", "--level no_such_map");
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_NE(unknown.output.find("no packaged map named no_such_map"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmor

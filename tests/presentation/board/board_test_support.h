@@ -125,3 +125,128 @@ class FakeModelSource : public BoardModelSource {
 };
 
 }  // namespace velmor::testing
+
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "domain/level_catalog.h"
+#include "engine/core/files.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/task.h"
+#include "presentation/board/velmor_board_view.h"
+
+namespace velmor::testing {
+
+// A board view in a scene tree whose models come from a fake source (empty unless a test adds
+// paths) or, with `packaged_models`, from the game's package; the frame clock is the test's.
+struct BoardFixture {
+  SceneTree tree;
+  FakeModelSource* source = nullptr;
+  VelmorBoardView* view = nullptr;
+
+  explicit BoardFixture(bool packaged_models = false) {
+    std::unique_ptr<BoardModelSource> models;
+    if (!packaged_models) {
+      auto fake = std::make_unique<FakeModelSource>();
+      fake->plain = true;
+      source = fake.get();
+      models = std::move(fake);
+    }
+    view =
+        tree.root()->add_child(std::make_unique<VelmorBoardView>("BoardView", std::move(models)));
+  }
+  BoardState& state() { return view->state(); }
+  Node3D* root() { return view->state().board_root.get(); }
+  void frame() {
+    tree.process_frame(1.0 / 60.0);
+    tree.frame_drawn();
+  }
+  // Starts a routine that answers true or false; the answer shows once it has finished.
+  std::shared_ptr<std::optional<bool>> start(Task<bool> task) {
+    auto answer = std::make_shared<std::optional<bool>>();
+    tree.start(record(std::move(task), answer));
+    return answer;
+  }
+  // Frames until the answer is in (at most `limit`); the number of frames it took.
+  int frames_until(const std::shared_ptr<std::optional<bool>>& answer, int limit = 10000) {
+    int frames = 0;
+    while (!answer->has_value() && frames < limit) {
+      frame();
+      ++frames;
+    }
+    return frames;
+  }
+
+ private:
+  static Task<void> record(Task<bool> task, std::shared_ptr<std::optional<bool>> answer) {
+    *answer = co_await std::move(task);
+  }
+};
+
+// Every packaged map (the campaign's, then the developer templates), cells normalised.
+inline std::vector<Json> packaged_levels() {
+  std::vector<Json> out;
+  auto file = find_packaged_file(VelmorLevelCatalog::PACKAGED_PATH);
+  if (!file) return out;
+  auto doc = json::parse(*files::read_text(*file, 32u << 20), {32u << 20, 64});
+  if (!doc) return out;
+  for (std::string_view key :
+       {VelmorLevelCatalog::LEVELS_KEY, VelmorLevelCatalog::DEV_LEVELS_KEY}) {
+    for (Json level : json::get_array(*doc, key)) {
+      VelmorLevelCatalog::normalize_cells(level);
+      out.push_back(std::move(level));
+    }
+  }
+  return out;
+}
+inline Json packaged_level(const std::string& id) {
+  for (Json& level : packaged_levels()) {
+    if (json::get_text(level, "id") == id) return level;
+  }
+  return Json();
+}
+
+// Every node under `node`, one line each: its path, its transform and visibility rounded to a
+// tenth of a millimetre, in tree order. The children of nodes `sealed` says yes to are left out
+// (pieces that animate themselves once they are in a running tree).
+inline void describe_tree(const Node* node, const std::string& path, std::ostringstream& out,
+                          const std::function<bool(const Node*)>& sealed) {
+  out << path;
+  if (auto* n3 = dynamic_cast<const Node3D*>(node)) {
+    const Transform3D t = n3->transform();
+    auto r = [](float v) { return std::lround(v * 10000.0f); };
+    for (int c = 0; c < 3; ++c) {
+      for (int k = 0; k < 3; ++k) out << ' ' << r(t.basis[c][k]);
+    }
+    out << " @" << r(t.origin.x) << ',' << r(t.origin.y) << ',' << r(t.origin.z)
+        << (n3->visible() ? "" : " hidden");
+  }
+  out << '\n';
+  if (sealed && sealed(node)) return;
+  for (size_t i = 0; i < node->child_count(); ++i) {
+    const Node* child = node->child(i);
+    describe_tree(child, path + "/" + child->name(), out, sealed);
+  }
+}
+inline std::string describe_tree(const Node* node,
+                                 const std::function<bool(const Node*)>& sealed = nullptr) {
+  std::ostringstream out;
+  if (node) describe_tree(node, node->name(), out, sealed);
+  return out.str();
+}
+
+// Children named `name`, or `name` with the number the tree adds to keep sibling names apart.
+inline int count_named(const Node* node, const std::string& name) {
+  int n = 0;
+  for (size_t i = 0; i < node->child_count(); ++i) {
+    if (node->child(i)->is_queued_for_deletion()) continue;
+    const std::string& child = node->child(i)->name();
+    if (child.rfind(name, 0) != 0) continue;
+    const std::string rest = child.substr(name.size());
+    n += rest.find_first_not_of("0123456789") == std::string::npos ? 1 : 0;
+  }
+  return n;
+}
+
+}  // namespace velmor::testing
