@@ -242,7 +242,7 @@ void GameUiGameplay::build_bar_toggles() {
     tighten_hud_button(*_bottom_hud_collapse.get(), 4);
     _bottom_hud_collapse->set_name("GameplayBottomCollapse");
     if (layout == LayoutClass::PORTRAIT)
-      _bottom_hud_collapse->set_custom_minimum_size(Vec2(44, 42));
+      _bottom_hud_collapse->set_custom_minimum_size(Vec2(44, portrait_collapse_height()));
     if (PanelContainer* panel = _bottom_hud_panel.get()) {
       panel->resized.connect_forever([this] { place_bottom_collapse(); });
       panel->minimum_size_changed.connect_forever(
@@ -268,6 +268,9 @@ void GameUiGameplay::place_bottom_collapse() {
   b->set_offset(SIDE_BOTTOM, rise);
 }
 
+// 44 x 42 over the panel's corner; a touch page's fingers get their 44 px both ways.
+float GameUiGameplay::portrait_collapse_height() const { return _layout.browser_touch ? 44 : 42; }
+
 void GameUiGameplay::_place_portrait_controls_toggle() {
   Button* b = _bottom_hud_collapse.get();
   PanelContainer* panel = _bottom_hud_panel.get();
@@ -281,7 +284,7 @@ void GameUiGameplay::_place_portrait_controls_toggle() {
   b->set_offset(SIDE_LEFT, right - 44);
   b->set_offset(SIDE_RIGHT, right);
   b->set_offset(SIDE_TOP, r.position.y - 45);
-  b->set_offset(SIDE_BOTTOM, r.position.y - 3);
+  b->set_offset(SIDE_BOTTOM, r.position.y - 45 + portrait_collapse_height());
 }
 
 void GameUiGameplay::set_top_collapsed(bool collapsed) {

@@ -127,6 +127,7 @@ class GameUiGameplay : public GameUiPreview {
   void build_toast_panel();
   void build_bar_toggles();
   void place_bottom_collapse();
+  float portrait_collapse_height() const;
   void set_top_collapsed(bool collapsed);
   void set_bottom_collapsed(bool collapsed);
   // Milliseconds of the frame loop's real-time clock.

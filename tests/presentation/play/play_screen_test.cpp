@@ -249,6 +249,66 @@ TEST_F(PlayScreenTest, BarsStayOnTheScreenInEveryLanguage) {
   }
 }
 
+// Fingers need room: on a touch page every button of the bars and every bar toggle is at least
+// 44 x 44 (IR at least 58 wide); with a mobile HUD IR and the edit buttons stand at least as tall
+// as the touch height.
+TEST_F(PlayScreenTest, TouchTargetsMeetTheirLeastSizes) {
+  struct Case {
+    const char* name;
+    FakeDeviceQueries device;
+    Vec2 size;
+    bool web_build;
+  };
+  const Case cases[] = {
+      {"web inline", FakeDeviceQueries::web_page({700, 600}, true), {700, 600}, true},
+      {"web portrait", FakeDeviceQueries::web_page({390, 844}, true), {390, 844}, true},
+      {"web side", FakeDeviceQueries::web_page({1000, 600}, true), {1000, 600}, true},
+      {"phone portrait", FakeDeviceQueries::android_phone({1236, 2745}, 3), {412, 915}, false},
+      {"phone sideways", FakeDeviceQueries::android_phone({2745, 1236}, 3), {915, 412}, false},
+      {"phone mobile bar", FakeDeviceQueries::android_phone({1950, 1560}, 3), {800, 700}, false},
+  };
+  std::function<void(const Node&, std::vector<Button*>&)> all_buttons =
+      [&](const Node& node, std::vector<Button*>& out) {
+        for (Node* child : node.children()) {
+          if (auto* b = dynamic_cast<Button*>(child); b && b->is_visible_in_tree())
+            out.push_back(b);
+          all_buttons(*child, out);
+        }
+      };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device = c.device;
+    make_play(c.size, c.web_build);
+    start(play_map());
+    frame();
+    const float touch = play->_touch_height();
+    std::vector<Button*> shown;
+    all_buttons(*play, shown);
+    ASSERT_FALSE(shown.empty());
+    for (Button* b : shown) {
+      Vec2 size = b->size();
+      if (c.web_build) {
+        EXPECT_GE(size.x, 44) << b->name();
+        EXPECT_GE(size.y, 44) << b->name();
+      }
+      // The portrait row has its own sizes: IR 44 x 46, the edit symbols 44 x 44.
+      const bool portrait = play->game_layout_class() == play_layout::LayoutClass::PORTRAIT;
+      if (b->name() == "GameplayGo") {
+        if (c.web_build) {
+          EXPECT_GE(size.x, 58);
+        }
+        EXPECT_GE(size.y, portrait ? 46.0f : std::max(48.0f, touch) - 0.5f) << "IR";
+      }
+      if (b->name() == "GameplayUndo" || b->name() == "GameplayClear") {
+        EXPECT_GE(size.x, 44) << b->name();
+        EXPECT_GE(size.y, portrait ? 44.0f : std::max(46.0f, touch) - 0.5f) << b->name();
+      }
+    }
+    play->queue_free();
+    frame();
+  }
+}
+
 TEST_F(PlayScreenTest, ControlsSendTheirNotifications) {
   make_play({1280, 800});
   start(play_map());
