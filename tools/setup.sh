@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libssl-dev libpcg-cpp-dev
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev libtinygltf-dev libwebp-dev
-  libcurl4-openssl-dev ca-certificates libcpp-httplib-dev librsvg2-bin libvorbis-dev sox
+  libcurl4-openssl-dev ca-certificates libcpp-httplib-dev librsvg2-bin librsvg2-dev libvorbis-dev sox
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   fonts-dejavu-core fonts-symbola
   emscripten node-acorn

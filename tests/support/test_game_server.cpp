@@ -1,7 +1,9 @@
 #include "support/test_game_server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
+#include <set>
 
 namespace velmor::testing {
 
@@ -11,6 +13,43 @@ struct TestGameServer::State {
   Json catalog;
   std::map<std::string, Json> progress;  // player id -> rows
   std::map<std::string, int64_t> playtime;
+
+  // the competition
+  struct Account {
+    std::string password;
+    Json profile;
+    bool verified = true;
+    std::string code;
+  };
+  Json capabilities = Json::object();
+  std::map<std::string, Account> accounts;  // by e-mail
+  bool registration_verifies = false;
+  std::set<std::string> issued;  // tokens handed out by a sign-in
+  std::vector<std::string> logged_out;
+  std::map<std::string, Json> summaries, cards;  // by player id
+  std::map<std::string, std::vector<Json>> boards;
+  std::map<std::string, int64_t> period_ends;
+  std::function<Json(const Json&, const Json&)> verifier;
+  Json runs = Json::object();
+  Json seasons;
+  std::vector<Json> feedback;
+  std::string provider_secret;
+  Json provider_profile;
+  std::map<std::string, Json> provider_tickets;  // ticket -> {"provider", "link"}
+  std::set<std::string> nonces;
+  int counter = 0;
+
+  std::string next_word(char kind, size_t length) {
+    std::string out = std::string(1, kind) + std::to_string(++counter);
+    out.resize(length, kind == 'T' ? 't' : kind == 'N' ? 'n' : 'r');
+    return out;
+  }
+  Json sign_in(const Json& profile) {
+    std::string token = next_word('T', 43);
+    players[token] = profile;
+    issued.insert(token);
+    return Json{{"token", token}, {"profile", profile}};
+  }
 };
 
 TestGameServer::TestGameServer() : _state(std::make_unique<State>()) {
@@ -69,8 +108,17 @@ HttpReply TestGameServer::serve(const RecordedRequest& request) {
   Json body = Json::parse(request.body.empty() ? "{}" : request.body, nullptr, false);
   const std::string key = request.method + " " + request.path;
 
-  if (key == "GET /v1/health") return HttpReply::json(200, R"({"ok":true})");
-  if (key == "POST /v1/auth/logout") return HttpReply::json(200, R"({"ok":true})");
+  if (key == "GET /v1/health") {
+    Json health = {{"ok", true}};
+    health.update(_state->capabilities);
+    return HttpReply::json(200, health.dump());
+  }
+  if (key == "POST /v1/auth/logout") {
+    std::string token = bearer.rfind("Bearer ", 0) == 0 ? bearer.substr(7) : "";
+    _state->logged_out.push_back(token);
+    if (_state->issued.count(token)) _state->players.erase(token);
+    return HttpReply::json(200, R"({"ok":true})");
+  }
   if (key == "GET /v1/campaign/catalog") {
     if (_state->catalog.is_null()) return HttpReply::json(404, R"({"error":"not_found"})");
     return HttpReply::json(200, _state->catalog.dump());
@@ -104,6 +152,368 @@ HttpReply TestGameServer::serve(const RecordedRequest& request) {
       _state->playtime[attempt.value("id", "")] = attempt.value("active_seconds", int64_t{0});
     }
     return HttpReply::json(200, R"({"ok":true})");
+  }
+  return serve_competition(request, body, profile, bearer);
+}
+
+// ------------------------------------------------------------------ the competition
+
+void TestGameServer::set_capabilities(Json capabilities) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->capabilities = std::move(capabilities);
+}
+
+void TestGameServer::add_account(const std::string& email, const std::string& password,
+                                 Json profile, bool verified, const std::string& code) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->accounts[email] = {password, std::move(profile), verified, code};
+}
+
+void TestGameServer::set_registration_verifies(bool verifies) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->registration_verifies = verifies;
+}
+
+TestGameServer::Json TestGameServer::profile_of_token(const std::string& token) const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  auto it = _state->players.find(token);
+  return it == _state->players.end() ? Json() : it->second;
+}
+
+std::vector<std::string> TestGameServer::logged_out() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->logged_out;
+}
+
+bool TestGameServer::account_exists(const std::string& email) const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->accounts.count(email) > 0;
+}
+
+void TestGameServer::set_summary(const std::string& player_id, Json summary) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->summaries[player_id] = std::move(summary);
+}
+
+void TestGameServer::set_card(const std::string& player_id, Json card) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->cards[player_id] = std::move(card);
+}
+
+TestGameServer::Json TestGameServer::card_of(const std::string& player_id) const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  auto it = _state->cards.find(player_id);
+  return it == _state->cards.end() ? Json() : it->second;
+}
+
+void TestGameServer::add_score(const std::string& board, Json row) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->boards[board].push_back(std::move(row));
+}
+
+void TestGameServer::set_period_end(const std::string& period, int64_t unix_seconds) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->period_ends[period] = unix_seconds;
+}
+
+void TestGameServer::set_verifier(std::function<Json(const Json&, const Json&)> verifier) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->verifier = std::move(verifier);
+}
+
+TestGameServer::Json TestGameServer::runs() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->runs;
+}
+
+void TestGameServer::set_seasons(Json page) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->seasons = std::move(page);
+}
+
+std::vector<TestGameServer::Json> TestGameServer::feedback() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->feedback;
+}
+
+void TestGameServer::set_provider_secret(const std::string& secret, Json profile) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->provider_secret = secret;
+  _state->provider_profile = std::move(profile);
+}
+
+std::map<std::string, std::string> query_of(const std::string& target) {
+  std::map<std::string, std::string> out;
+  size_t start = target.find('?');
+  if (start == std::string::npos) return out;
+  auto decode = [](std::string_view text) {
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size() &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        plain += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+        i += 2;
+      } else {
+        plain += text[i] == '+' ? ' ' : text[i];
+      }
+    }
+    return plain;
+  };
+  std::string_view query = std::string_view(target).substr(start + 1);
+  while (!query.empty()) {
+    size_t end = query.find('&');
+    std::string_view pair = query.substr(0, end);
+    size_t eq = pair.find('=');
+    out[decode(pair.substr(0, eq))] = eq == std::string_view::npos ? "" : decode(pair.substr(eq + 1));
+    if (end == std::string_view::npos) break;
+    query.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+HttpReply TestGameServer::serve_competition(const RecordedRequest& request, const Json& body,
+                                            const Json* profile, const std::string& bearer) {
+  State& state = *_state;
+  const std::string key = request.method + " " + request.path;
+  const Json in = body.is_object() ? body : Json::object();
+  auto reply = [](int status, const Json& data) { return HttpReply::json(status, data.dump()); };
+  auto error = [&reply](int status, const char* code) {
+    return reply(status, Json{{"error", code}});
+  };
+  auto text = [&in](const char* name) { return in.value(name, std::string()); };
+  std::string token = bearer.rfind("Bearer ", 0) == 0 ? bearer.substr(7) : "";
+  std::string player = profile ? profile->value("id", "") : "";
+
+  // ---- e-mail accounts
+  if (key == "POST /v1/auth/login") {
+    auto it = state.accounts.find(text("email"));
+    if (it == state.accounts.end() || it->second.password != text("password")) {
+      return error(401, "invalid_credentials");
+    }
+    if (!it->second.verified) return error(403, "email_unverified");
+    return reply(200, state.sign_in(it->second.profile));
+  }
+  if (key == "POST /v1/auth/register") {
+    std::string email = text("email");
+    if (email.empty() || text("password").size() < 8) return error(422, "invalid_input");
+    if (state.accounts.count(email)) return error(409, "email_in_use");
+    Json made = {{"id", state.next_word('P', 24)},
+                 {"display_name", text("display_name")},
+                 {"email", email},
+                 {"deletion_available", true}};
+    state.accounts[email] = {text("password"), made, !state.registration_verifies, "ABCDEF"};
+    if (state.registration_verifies) return reply(200, Json{{"verification_required", true}});
+    return reply(200, state.sign_in(made));
+  }
+  if (key == "POST /v1/auth/verify") {
+    auto it = state.accounts.find(text("email"));
+    if (it == state.accounts.end() || it->second.code != text("code")) {
+      return error(422, "invalid_email_code");
+    }
+    it->second.verified = true;
+    return reply(200, state.sign_in(it->second.profile));
+  }
+  if (key == "POST /v1/auth/verify/resend" || key == "POST /v1/auth/recover") {
+    return reply(200, Json{{"ok", true}});
+  }
+  if (key == "POST /v1/auth/reset") {
+    auto it = state.accounts.find(text("email"));
+    if (it == state.accounts.end() || it->second.code != text("code")) {
+      return error(422, "invalid_email_code");
+    }
+    it->second.password = text("password");
+    return reply(200, Json{{"ok", true}});
+  }
+
+  // ---- the signed-in player's own records
+  if (key == "PATCH /v1/profile") {
+    if (!profile) return HttpReply::unauthorized();
+    Json& held = state.players[token];
+    held["display_name"] = text("display_name");
+    for (auto& [email, account] : state.accounts) {
+      if (account.profile.value("id", "") == player) account.profile = held;
+    }
+    return reply(200, Json{{"profile", held}});
+  }
+  if (key == "POST /v1/profile/delete") {
+    if (!profile) return HttpReply::unauthorized();
+    for (auto it = state.accounts.begin(); it != state.accounts.end(); ++it) {
+      if (it->second.profile.value("id", "") != player) continue;
+      if (it->second.password != text("password") || in.value("confirm", false) != true) {
+        return error(403, "invalid_credentials");
+      }
+      state.accounts.erase(it);
+      for (auto p = state.players.begin(); p != state.players.end();) {
+        p = p->second.value("id", "") == player ? state.players.erase(p) : std::next(p);
+      }
+      return reply(200, Json{{"deleted", true}});
+    }
+    return error(404, "not_found");
+  }
+  if (key == "GET /v1/profile/summary") {
+    if (!profile) return HttpReply::unauthorized();
+    auto it = state.summaries.find(player);
+    return it == state.summaries.end() ? error(404, "not_found") : reply(200, it->second);
+  }
+  if (request.path == "/v1/profile/card" || request.path == "/v1/profile/card/privacy") {
+    if (!profile) return HttpReply::unauthorized();
+    auto it = state.cards.find(player);
+    if (it == state.cards.end()) return error(404, "not_found");
+    if (key == "PATCH /v1/profile/card/privacy") {
+      if (!in.contains("public_profile") || !in["public_profile"].is_boolean() ||
+          !in.contains("show_last_login") || !in["show_last_login"].is_boolean() ||
+          in.size() != 2) {
+        return error(422, "invalid_input");
+      }
+      it->second["privacy"] = in;
+    } else if (request.method != "GET") {
+      return error(404, "not_found");
+    }
+    return reply(200, Json{{"card", it->second}});
+  }
+  if (request.method == "GET" && request.path.rfind("/v1/players/", 0) == 0) {
+    auto it = state.cards.find(request.path.substr(12));
+    return it == state.cards.end() ? error(404, "not_found") : reply(200, Json{{"card", it->second}});
+  }
+
+  // ---- leaderboards
+  if (key == "GET /v1/leaderboard") {
+    auto query = query_of(request.target);
+    std::string board = query["board"] + (query["season"].empty() ? "" : "@" + query["season"]);
+    std::string metric = query["metric"];
+    std::vector<Json> rows = state.boards[board];
+    std::string field = metric == "time" ? "ticks" : metric;
+    std::stable_sort(rows.begin(), rows.end(), [&](const Json& a, const Json& b) {
+      int64_t x = a.value(field, int64_t{0}), y = b.value(field, int64_t{0});
+      return metric == "time" ? x < y : x > y;
+    });
+    int64_t limit = std::atoll(query["limit"].c_str());
+    int64_t offset = std::atoll(query["offset"].c_str());
+    Json page = {{"entries", Json::array()}, {"total", static_cast<int64_t>(rows.size())}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+      Json row = rows[i];
+      row["rank"] = static_cast<int64_t>(i + 1);
+      auto at = static_cast<int64_t>(i);
+      if (at >= offset && at < offset + limit) page["entries"].push_back(row);
+      if (!player.empty() && row.value("profile_id", "") == player) page["me"] = row;
+    }
+    auto end = state.period_ends.find(query["period"]);
+    if (end != state.period_ends.end()) page["period_end"] = end->second;
+    return reply(200, page);
+  }
+
+  // ---- runs
+  if (key == "POST /v1/runs") {
+    if (!profile) return HttpReply::unauthorized();
+    std::string run_id = state.next_word('R', 24);
+    Json ticket = {{"run_id", run_id}, {"rules", 2}, {"board", in.value("board", "")},
+                   {"seed", in.value("board", "").rfind("endless", 0) == 0 ? 642817 : 0}};
+    for (const char* field : {"season", "layout_version", "catalog_revision", "score_model"}) {
+      if (in.contains(field)) ticket[field] = in[field];
+    }
+    state.runs[run_id] = {{"ticket", ticket}, {"player", player}, {"status", "reserved"}};
+    return reply(200, ticket);
+  }
+  if (key == "POST /v1/runs/finish") {
+    if (!profile) return HttpReply::unauthorized();
+    std::string run_id = text("run_id");
+    if (!state.runs.contains(run_id) || state.runs[run_id]["player"] != player) {
+      return error(404, "not_found");
+    }
+    Json& run = state.runs[run_id];
+    if (run["status"] != "reserved") return error(409, "submission_conflict");
+    Json events = in.value("events", Json::array());
+    Json verdict = state.verifier ? state.verifier(run["ticket"], events)
+                                  : Json{{"ok", false}, {"error", "no_verifier"}};
+    run["events"] = events;
+    run["verdict"] = verdict;
+    run["status"] = verdict.value("ok", false) ? "verified" : "rejected";
+    if (run["status"] == "verified") {
+      Json row = {{"profile_id", player},
+                  {"display_name", profile->value("display_name", "")},
+                  {"score", verdict.value("score", int64_t{0})},
+                  {"ticks", verdict.value("ticks", int64_t{0})},
+                  {"stars", verdict.value("stars", int64_t{0})},
+                  {"deliveries", verdict.value("deliveries", int64_t{0})}};
+      std::string season = run["ticket"].value("season", "");
+      state.boards[run["ticket"].value("board", "") + (season.empty() ? "" : "@" + season)]
+          .push_back(row);
+    }
+    // The verdict is told by the receipt route, as a real queue would.
+    return reply(200, Json{{"run_id", run_id}, {"status", "queued"}});
+  }
+  if (request.method == "GET" && request.path.rfind("/v1/runs/status/", 0) == 0) {
+    std::string run_id = request.path.substr(16);
+    if (!state.runs.contains(run_id)) return error(404, "not_found");
+    const Json& run = state.runs[run_id];
+    Json receipt = {{"run_id", run_id}, {"status", run["status"]}};
+    if (run["status"] == "verified") receipt["score"] = run["verdict"].value("score", int64_t{0});
+    return reply(200, receipt);
+  }
+  if (key == "GET /v1/endless/seasons") {
+    return state.seasons.is_null() ? error(404, "not_found") : reply(200, state.seasons);
+  }
+  if (key == "POST /v1/feedback") {
+    state.feedback.push_back(in);
+    return reply(200, Json{{"ok", true}});
+  }
+
+  // ---- outside providers
+  auto provider_route = [&](std::string_view prefix, std::string& provider, std::string& step) {
+    if (request.method != "POST" || request.path.rfind(prefix, 0) != 0) return false;
+    std::string rest = request.path.substr(prefix.size());
+    size_t slash = rest.find('/');
+    if (slash == std::string::npos) return false;
+    provider = rest.substr(0, slash);
+    step = rest.substr(slash + 1);
+    return provider == "google" || provider == "apple" || provider == "facebook" ||
+           provider == "tiktok";
+  };
+  std::string provider, step;
+  bool link = provider_route("/v1/profile/", provider, step);
+  if (link || provider_route("/v1/auth/", provider, step)) {
+    if (link && !profile) return HttpReply::unauthorized();
+    static const std::map<std::string, std::string> HOSTS = {
+        {"google", "accounts.google.com"},
+        {"apple", "appleid.apple.com"},
+        {"facebook", "www.facebook.com"},
+        {"tiktok", "www.tiktok.com"}};
+    auto finish = [&]() -> HttpReply {
+      if (link) return reply(200, Json{{"linked", true}});
+      return reply(200, state.sign_in(state.provider_profile));
+    };
+    if (step == "start") {
+      std::string ticket = state.next_word('K', 32);
+      state.provider_tickets[ticket] = {{"provider", provider}, {"link", link}};
+      return reply(200, Json{{"ticket", ticket},
+                             {"authorization_url", "https://" + HOSTS.at(provider) + "/signin?t=" +
+                                                       ticket},
+                             {"expires_in", 300}});
+    }
+    if (step == "finish") {
+      auto it = state.provider_tickets.find(text("ticket"));
+      if (it == state.provider_tickets.end()) return error(422, "invalid_input");
+      bool by_code = in.contains("code");
+      std::string secret = by_code ? text("code") : text("proof");
+      if (secret != state.provider_secret) {
+        return error(422, by_code ? "google_code_invalid" : "google_identity_invalid");
+      }
+      state.provider_tickets.erase(it);
+      return finish();
+    }
+    if (provider == "google" && step == "native/start") {
+      std::string nonce = state.next_word('N', 43);
+      state.nonces.insert(nonce);
+      return reply(200, Json{{"nonce", nonce}, {"server_client_id", "velmor-test.apps"},
+                             {"expires_in", 300}});
+    }
+    if (provider == "google" && step == "native/finish") {
+      if (!state.nonces.erase(text("nonce")) || text("id_token") != state.provider_secret) {
+        return error(422, "google_identity_invalid");
+      }
+      return finish();
+    }
   }
   return HttpReply::json(404, R"({"error":"not_found"})");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,21 @@ namespace velmor::testing {
 //   GET  /v1/campaign/catalog       the catalogue set with set_catalog (404 until then)
 //   GET/POST /v1/profile/progress   the player's rows, merged upwards by POST {"completed"}
 //   POST /v1/profile/playtime       running totals per attempt id
+// and the competition's routes:
+//   GET  /v1/health                 the capabilities set with set_capabilities
+//   POST /v1/auth/{login,register,verify,verify/resend,recover,reset}   e-mail accounts
+//   POST /v1/auth/logout            ends a session the server issued (fixture players stay)
+//   PATCH /v1/profile, POST /v1/profile/delete
+//   GET  /v1/profile/summary, GET /v1/profile/card, PATCH /v1/profile/card/privacy,
+//   GET  /v1/players/ID             what set_summary and set_card hold (404 otherwise)
+//   GET  /v1/leaderboard            pages of the scores of add_score and of verified runs
+//   POST /v1/runs, POST /v1/runs/finish, GET /v1/runs/status/ID   reservations, proofs checked
+//                                   by the verifier of set_verifier, receipts
+//   GET  /v1/endless/seasons        the page set with set_seasons
+//   POST /v1/feedback               {"ok": true}, kept in feedback()
+//   POST /v1/auth/PROVIDER/{start,finish}, /v1/profile/PROVIDER/{start,finish} and the
+//   google ".../native/{start,finish}": outside sign-in and linking, the proof, code and id
+//   token being the ones of set_provider_secret
 // Every request is recorded (http().requests()).
 class TestGameServer {
  public:
@@ -44,13 +60,48 @@ class TestGameServer {
   // A well-formed token or id for tests: `length` characters made from `seed`.
   static std::string word(char seed, size_t length);
 
+  // ---- the competition
+  // Merged into the health reply.
+  void set_capabilities(Json capabilities);
+  // An e-mail account; `verified` false makes sign-in ask for the code `code`.
+  void add_account(const std::string& email, const std::string& password, Json profile,
+                   bool verified = true, const std::string& code = "ABCDEF");
+  // Whether registration replies ask for e-mail verification (code "ABCDEF").
+  void set_registration_verifies(bool verifies);
+  // The profile of a bearer token the server knows, or null.
+  Json profile_of_token(const std::string& token) const;
+  std::vector<std::string> logged_out() const;
+  bool account_exists(const std::string& email) const;
+  void set_summary(const std::string& player_id, Json summary);
+  void set_card(const std::string& player_id, Json card);
+  Json card_of(const std::string& player_id) const;
+  // One leaderboard row (a weekly board is "BOARD@SEASON"): {"profile_id", "display_name", "score", "ticks", "stars", "deliveries"}.
+  void add_score(const std::string& board, Json row);
+  // The "period_end" sent with pages of that period (none by default).
+  void set_period_end(const std::string& period, int64_t unix_seconds);
+  // Checks a finished run: (ticket, events) -> verdict {"ok": true, "score", ...} or
+  // {"ok": false, "error"}. Without one, every run is rejected.
+  void set_verifier(std::function<Json(const Json& ticket, const Json& events)> verifier);
+  // Runs as reserved: run id -> {"ticket", "player", "status", "verdict", "events"}.
+  Json runs() const;
+  void set_seasons(Json page);
+  std::vector<Json> feedback() const;
+  // The proof (browser), code (typed) and id token (native) the provider accepts, and the
+  // profile a provider sign-in brings.
+  void set_provider_secret(const std::string& secret, Json profile);
+
  private:
   struct State;
   HttpReply serve(const RecordedRequest& request);
+  HttpReply serve_competition(const RecordedRequest& request, const Json& body,
+                              const Json* profile, const std::string& bearer);
 
   TestHttpServer _http;
   std::unique_ptr<State> _state;
 };
+
+// The query of a request target, decoded: "a=1&b=x%20y" -> {a: 1, b: x y}.
+std::map<std::string, std::string> query_of(const std::string& target);
 
 // Requests recorded for one path (in order).
 std::vector<RecordedRequest> requests_to(const TestHttpServer& server, const std::string& path);
