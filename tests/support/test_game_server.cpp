@@ -265,7 +265,8 @@ std::map<std::string, std::string> query_of(const std::string& target) {
     size_t end = query.find('&');
     std::string_view pair = query.substr(0, end);
     size_t eq = pair.find('=');
-    out[decode(pair.substr(0, eq))] = eq == std::string_view::npos ? "" : decode(pair.substr(eq + 1));
+    out[decode(pair.substr(0, eq))] =
+        eq == std::string_view::npos ? "" : decode(pair.substr(eq + 1));
     if (end == std::string_view::npos) break;
     query.remove_prefix(end + 1);
   }
@@ -374,7 +375,8 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
   }
   if (request.method == "GET" && request.path.rfind("/v1/players/", 0) == 0) {
     auto it = state.cards.find(request.path.substr(12));
-    return it == state.cards.end() ? error(404, "not_found") : reply(200, Json{{"card", it->second}});
+    return it == state.cards.end() ? error(404, "not_found")
+                                   : reply(200, Json{{"card", it->second}});
   }
 
   // ---- leaderboards
@@ -407,7 +409,9 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
   if (key == "POST /v1/runs") {
     if (!profile) return HttpReply::unauthorized();
     std::string run_id = state.next_word('R', 24);
-    Json ticket = {{"run_id", run_id}, {"rules", 2}, {"board", in.value("board", "")},
+    Json ticket = {{"run_id", run_id},
+                   {"rules", 2},
+                   {"board", in.value("board", "")},
                    {"seed", in.value("board", "").rfind("endless", 0) == 0 ? 642817 : 0}};
     for (const char* field : {"season", "layout_version", "catalog_revision", "score_model"}) {
       if (in.contains(field)) ticket[field] = in[field];
@@ -474,11 +478,10 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
   bool link = provider_route("/v1/profile/", provider, step);
   if (link || provider_route("/v1/auth/", provider, step)) {
     if (link && !profile) return HttpReply::unauthorized();
-    static const std::map<std::string, std::string> HOSTS = {
-        {"google", "accounts.google.com"},
-        {"apple", "appleid.apple.com"},
-        {"facebook", "www.facebook.com"},
-        {"tiktok", "www.tiktok.com"}};
+    static const std::map<std::string, std::string> HOSTS = {{"google", "accounts.google.com"},
+                                                             {"apple", "appleid.apple.com"},
+                                                             {"facebook", "www.facebook.com"},
+                                                             {"tiktok", "www.tiktok.com"}};
     auto finish = [&]() -> HttpReply {
       if (link) return reply(200, Json{{"linked", true}});
       return reply(200, state.sign_in(state.provider_profile));
@@ -486,10 +489,10 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
     if (step == "start") {
       std::string ticket = state.next_word('K', 32);
       state.provider_tickets[ticket] = {{"provider", provider}, {"link", link}};
-      return reply(200, Json{{"ticket", ticket},
-                             {"authorization_url", "https://" + HOSTS.at(provider) + "/signin?t=" +
-                                                       ticket},
-                             {"expires_in", 300}});
+      return reply(
+          200, Json{{"ticket", ticket},
+                    {"authorization_url", "https://" + HOSTS.at(provider) + "/signin?t=" + ticket},
+                    {"expires_in", 300}});
     }
     if (step == "finish") {
       auto it = state.provider_tickets.find(text("ticket"));
@@ -505,8 +508,9 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
     if (provider == "google" && step == "native/start") {
       std::string nonce = state.next_word('N', 43);
       state.nonces.insert(nonce);
-      return reply(200, Json{{"nonce", nonce}, {"server_client_id", "velmor-test.apps"},
-                             {"expires_in", 300}});
+      return reply(
+          200,
+          Json{{"nonce", nonce}, {"server_client_id", "velmor-test.apps"}, {"expires_in", 300}});
     }
     if (provider == "google" && step == "native/finish") {
       if (!state.nonces.erase(text("nonce")) || text("id_token") != state.provider_secret) {

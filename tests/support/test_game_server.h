@@ -75,7 +75,8 @@ class TestGameServer {
   void set_summary(const std::string& player_id, Json summary);
   void set_card(const std::string& player_id, Json card);
   Json card_of(const std::string& player_id) const;
-  // One leaderboard row (a weekly board is "BOARD@SEASON"): {"profile_id", "display_name", "score", "ticks", "stars", "deliveries"}.
+  // One leaderboard row (a weekly board is "BOARD@SEASON"): {"profile_id", "display_name", "score",
+  // "ticks", "stars", "deliveries"}.
   void add_score(const std::string& board, Json row);
   // The "period_end" sent with pages of that period (none by default).
   void set_period_end(const std::string& period, int64_t unix_seconds);
@@ -93,8 +94,8 @@ class TestGameServer {
  private:
   struct State;
   HttpReply serve(const RecordedRequest& request);
-  HttpReply serve_competition(const RecordedRequest& request, const Json& body,
-                              const Json* profile, const std::string& bearer);
+  HttpReply serve_competition(const RecordedRequest& request, const Json& body, const Json* profile,
+                              const std::string& bearer);
 
   TestHttpServer _http;
   std::unique_ptr<State> _state;

@@ -1,5 +1,6 @@
 // Shows every control of the UI toolkit in each of its states; with --kit, the game's kit in its
-// two looks instead, in the language of --locale (pt_BR by default). With --screenshot PATH it
+// two looks instead, in the language of --locale (pt_BR by default); with --honours, a player's
+// honours and every badge picture, in that language. With --screenshot PATH it
 // draws one frame offscreen, writes it as PNG and exits (0 on success).
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/ui_window_loop.h"
 #include "gallery_screen.h"
+#include "honours_gallery.h"
 #include "kit_gallery.h"
 #include "presentation/localization.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: ui_gallery [--kit] [--locale LOCALE] [--scroll PIXELS] "
+               "usage: ui_gallery [--kit | --honours] [--locale LOCALE] [--scroll PIXELS] "
                "[--screenshot out.png] [--size WIDTHxHEIGHT]\n");
   return 2;
 }
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::string locale = "pt_BR";
   bool kit = false;
+  bool honours = false;
   float scroll = 0;
   glm::ivec2 size(1280, 800);
   for (int i = 1; i < argc; ++i) {
@@ -40,6 +43,8 @@ int main(int argc, char** argv) {
       if (!parse_window_size(argv[++i], size)) return usage();
     } else if (arg == "--kit") {
       kit = true;
+    } else if (arg == "--honours") {
+      honours = true;
     } else if (arg == "--locale" && i + 1 < argc) {
       locale = argv[++i];
     } else if (arg == "--scroll" && i + 1 < argc) {
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     auto* root = tree.root()->make_child<ui::UiRoot>();
     glm::ivec2 pixels = platform.window_size_pixels();
     root->set_window_size(ui::Vec2(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
-    if (kit) {
+    if (kit || honours) {
       std::string errors;
       if (Localization::load_tables(&errors) == 0)
         std::fprintf(stderr, "ui_gallery: no translation tables %s\n", errors.c_str());
@@ -78,8 +83,13 @@ int main(int argc, char** argv) {
       bool narrow = pixels.x < 760;
       if (narrow)
         root->set_base_size(ui::Vec2(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
-      ui_gallery::build_kit_gallery(*root, narrow);
-      ui_gallery::pose_kit_gallery(*root, tree, scroll);
+      if (honours) {
+        ui_gallery::build_honours_gallery(*root, narrow);
+        root->update_layout();
+      } else {
+        ui_gallery::build_kit_gallery(*root, narrow);
+        ui_gallery::pose_kit_gallery(*root, tree, scroll);
+      }
     } else {
       ui_gallery::build_gallery(*root);
       ui_gallery::pose_gallery(*root, tree);

@@ -14,8 +14,7 @@
 
 namespace velmor {
 
-Competition::Competition(HttpClient& http)
-    : Node("Competition"), _http(http) {
+Competition::Competition(HttpClient& http) : Node("Competition"), _http(http) {
   google_sign_in = platform_google_sign_in();
   // The client exists as soon as the controller does (Main hands it to the campaign sync before
   // the controller enters the tree); it reads its server address when it enters with us.
@@ -35,8 +34,8 @@ void Competition::enter_tree() {
   _started = true;
   set_processing(false);
   const char* demo = std::getenv(std::string(DEMO_VARIABLE).c_str());
-  _demo_enabled = is_debug_build() && ((demo && std::string_view(demo) == "1") ||
-                                       has_user_arg(DEMO_ARGUMENT));
+  _demo_enabled =
+      is_debug_build() && ((demo && std::string_view(demo) == "1") || has_user_arg(DEMO_ARGUMENT));
   _hooks.push_back(_client->session_revalidated.connect([this] { _session_revalidated(); }));
   _hooks.push_back(_client->profile_changed.connect([this] {
     if (_section == "profile") _render();
@@ -377,7 +376,7 @@ void Competition::_cancel_probe() {
 }
 
 void Competition::_probe() {
-  if (_probe_busy || !_screen) return;
+  if (_probe_busy || !_screen || _client->base_url().empty()) return;
   _start(_probe_routine());
 }
 
@@ -416,14 +415,14 @@ Task<void> Competition::_probe_routine() {
   if (!_client->token().empty() && target == "profile") {
     co_await _client->refresh_account_authority();
     if (!relevant()) {
-    abandon();
-    co_return;
-  }
+      abandon();
+      co_return;
+    }
     co_await _load_summary();
     if (!relevant()) {
-    abandon();
-    co_return;
-  }
+      abandon();
+      co_return;
+    }
     if (campaign_sync) _start(campaign_sync->sync_now());
   }
   _probe_busy = false;
@@ -466,8 +465,8 @@ Task<Json> Competition::_send_feedback(Json payload) {
   if (response.completed()) body = json::parse(response.body, {FEEDBACK_REPLY_LIMIT, 64});
   if (!body || !body->is_object()) co_return Json{{"ok", false}, {"error", "offline"}};
   auto flag = body->find("ok");
-  bool sent = response.status == 200 && flag != body->end() && flag->is_boolean() &&
-              flag->get<bool>();
+  bool sent =
+      response.status == 200 && flag != body->end() && flag->is_boolean() && flag->get<bool>();
   co_return Json{{"ok", sent}, {"error", json::get_text(*body, "error")}};
 }
 

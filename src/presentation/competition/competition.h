@@ -189,8 +189,7 @@ class Competition : public Node {
   void _google_code_submit(const Json& payload);
   Task<void> _social_finish(std::string proof_or_code);
   Task<void> _native_google_start(bool link, std::string terms_accepted);
-  void _native_credential(int64_t serial, const std::string& status,
-                          const std::string& id_token);
+  void _native_credential(int64_t serial, const std::string& status, const std::string& id_token);
   Task<void> _native_finish(uint64_t serial, std::string id_token);
   Task<void> _native_timer(uint64_t serial, double seconds);
   void _native_fallback(const std::string& message);

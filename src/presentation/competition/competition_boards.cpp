@@ -86,8 +86,8 @@ Task<void> Competition::_load_board_routine() {
     if (end != _standings.end()) noted_end = *end;
     uint64_t screen_id = _screen_id();
     std::string token = _client->token();
-    RequestResult result = co_await _client->send(
-        HttpMethod::GET, _board_route(_board_id, _metric, _period, _offset));
+    RequestResult result =
+        co_await _client->send(HttpMethod::GET, _board_route(_board_id, _metric, _period, _offset));
     _action_busy = false;
     if (_screen_id() != screen_id || _section != "boards" || _client->token() != token) {
       // The page (or the session) it was for is gone; a boards page that asked for the official
@@ -120,7 +120,8 @@ void Competition::_filters(const Json& payload) {
   auto metrics = metrics_of(board);
   if (std::find(metrics.begin(), metrics.end(), metric) == metrics.end()) return;
   bool listed = false;
-  for (const Json& descriptor : _boards()) listed = listed || json::get_text(descriptor, "id") == board;
+  for (const Json& descriptor : _boards())
+    listed = listed || json::get_text(descriptor, "id") == board;
   if (!listed) return;
   if (board == _board_id && metric == _metric && period == _period) return;
   if (_demo) {
@@ -199,8 +200,7 @@ void Competition::_page(const Json& payload) {
 
 // ------------------------------------------------------------------ rank for sharing
 
-Task<int64_t> Competition::share_result_rank(std::string board, int64_t score,
-                                             std::string season) {
+Task<int64_t> Competition::share_result_rank(std::string board, int64_t score, std::string season) {
   if (_client->token().empty() || _demo) co_return 0;
   std::string token = _client->token();
   std::string route =

@@ -8,13 +8,13 @@
 namespace velmor {
 
 const std::array<std::string_view, 32> CompetitionDemo::NAMES = {
-    "Marisa Lobo",    "Tião Ventura",  "Clara Nunes",    "Dudu Farol",     "Iara Campos",
-    "Beto Rampa",     "Lia Marés",     "Juca Sereno",    "Nina Brisa",     "Caio Trilha",
-    "Rosa Quintal",   "Davi Ladeira",  "Bia Correnteza", "Teo Avenida",    "Luma Neblina",
-    "Zeca Garoa",     "Malu Ribeira",  "Vini Atalho",    "Gabi Farolete",  "Rafa Esquina",
-    "Duda Maré",      "Pipo Calçada",  "Piloto de Teste", "Ana Sinaleira", "Lelo Rotatória",
-    "Kika Travessa",  "Nando Viaduto", "Sol Alameda",    "Olga Cais",      "Vavá Estrada",
-    "Mel Baldeação",  "Otto Vielas",
+    "Marisa Lobo",   "Tião Ventura",  "Clara Nunes",     "Dudu Farol",    "Iara Campos",
+    "Beto Rampa",    "Lia Marés",     "Juca Sereno",     "Nina Brisa",    "Caio Trilha",
+    "Rosa Quintal",  "Davi Ladeira",  "Bia Correnteza",  "Teo Avenida",   "Luma Neblina",
+    "Zeca Garoa",    "Malu Ribeira",  "Vini Atalho",     "Gabi Farolete", "Rafa Esquina",
+    "Duda Maré",     "Pipo Calçada",  "Piloto de Teste", "Ana Sinaleira", "Lelo Rotatória",
+    "Kika Travessa", "Nando Viaduto", "Sol Alameda",     "Olga Cais",     "Vavá Estrada",
+    "Mel Baldeação", "Otto Vielas",
 };
 
 Json CompetitionDemo::standings(const std::string& board, const std::string& metric,

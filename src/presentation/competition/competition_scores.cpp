@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_tree.h"
+#include "engine/core/text_util.h"
 #include "engine/ui/translation_server.h"
 #include "presentation/competition/competition.h"
 #include "presentation/competition/server_errors.h"
@@ -13,13 +14,6 @@ namespace {
 
 bool starts_with(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
-}
-
-// "%s" of a translated template filled with one text.
-std::string fill_text(std::string templ, const std::string& value) {
-  size_t at = templ.find("%s");
-  if (at != std::string::npos) templ.replace(at, 2, value);
-  return templ;
 }
 
 }  // namespace
@@ -69,9 +63,9 @@ Task<void> Competition::_reserve(std::shared_ptr<ScoreAttempt> attempt, Json bod
       json::get_text(ticket, "board") == json::get_text(body, "board") &&
       json::get_int(ticket, "rules", 0) == 2 &&
       (expected_seed == 0 || json::get_int(ticket, "seed", 0) == expected_seed) &&
-      (season.empty() || (json::get_text(ticket, "season") == season &&
-                          json::get_int(ticket, "layout_version", BASE_LAYOUT_VERSION) ==
-                              layout_version)) &&
+      (season.empty() ||
+       (json::get_text(ticket, "season") == season &&
+        json::get_int(ticket, "layout_version", BASE_LAYOUT_VERSION) == layout_version)) &&
       (catalog_revision < 0 || json::get_int(ticket, "catalog_revision", -1) == catalog_revision) &&
       json::get_text(ticket, "score_model") == json::get_text(body, "score_model");
   if (accepted) attempt->ticket = json::get_text(ticket, "run_id");
@@ -99,7 +93,7 @@ Task<std::string> Competition::finish_score_attempt(std::shared_ptr<ScoreAttempt
     co_return attempt->reservation_error;
   }
   if (attempt->ticket.empty() && !attempt->reservation_error.empty()) {
-    co_return fill_text(ui::tr("COMP_LOCAL_REASON"), attempt->reservation_error);
+    co_return text::fill(ui::tr("COMP_LOCAL_REASON"), {attempt->reservation_error});
   }
   if (attempt->ticket.empty()) co_return ui::tr("COMP_SCORE_LOCAL");
   std::string message = co_await submit(attempt->ticket, std::move(events));

@@ -84,8 +84,8 @@ void Competition::_social_start(const std::string& provider, bool manual_code, b
     _render();
     return;
   }
-  _start(_social_start_request(provider, manual_code, link, terms_accepted, std::move(start),
-                               serial));
+  _start(
+      _social_start_request(provider, manual_code, link, terms_accepted, std::move(start), serial));
 }
 
 Task<void> Competition::_social_start_request(std::string provider, bool manual_code, bool link,
@@ -141,8 +141,8 @@ void Competition::_poll_social() {
   std::string result = _handoff->take_proof();
   if (result.empty()) return;
   std::string provider = json::get_text(_social_attempt, "provider");
-  if (result.size() > provider.size() + 1 && result.compare(0, provider.size() + 1,
-                                                            provider + "_") == 0) {
+  if (result.size() > provider.size() + 1 &&
+      result.compare(0, provider.size() + 1, provider + "_") == 0) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> MARKERS = {{
         {"_cancelled", "COMP_SOCIAL_CANCELED"},
         {"_email_unverified", "COMP_SOCIAL_EMAIL_UNVERIFIED"},
@@ -174,8 +174,8 @@ void Competition::_google_code_submit(const Json& payload) {
   std::string code = strip_edges(json::get_text(payload, "code"));
   std::transform(code.begin(), code.end(), code.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  bool well_formed = code.size() == GOOGLE_CODE_LENGTH &&
-                     code.find_first_not_of(GOOGLE_CODE) == std::string::npos;
+  bool well_formed =
+      code.size() == GOOGLE_CODE_LENGTH && code.find_first_not_of(GOOGLE_CODE) == std::string::npos;
   if (!well_formed) {
     _notice = ui::tr("COMP_GOOGLE_CODE_FORMAT");
     _render();
@@ -347,10 +347,12 @@ Task<void> Competition::_native_finish(uint64_t serial, std::string id_token) {
     co_return;
   }
   if (!result.ok) {
-    static constexpr std::array<std::string_view, 6> FINAL = {
-        "google_link_required",  "google_identity_already_linked",
-        "google_account_already_linked", "account_suspended",
-        "terms_required",        "registration_closed"};
+    static constexpr std::array<std::string_view, 6> FINAL = {"google_link_required",
+                                                              "google_identity_already_linked",
+                                                              "google_account_already_linked",
+                                                              "account_suspended",
+                                                              "terms_required",
+                                                              "registration_closed"};
     if (std::find(FINAL.begin(), FINAL.end(), result.error) != FINAL.end()) {
       _cancel_social();
       _notice = ServerErrors::notice(result);

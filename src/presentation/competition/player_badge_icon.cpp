@@ -59,8 +59,8 @@ std::string frame_svg(const std::string& frame) {
   const std::string ring = "fill=\"none\" stroke=\"" + std::string(RING) +
                            "\" stroke-opacity=\"0.8\" stroke-width=\"2\" stroke-linejoin=\"round\"";
   if (frame == "seal") {
-    const std::vector<std::pair<double, double>> octagon = {
-        {28, 17}, {52, 17}, {69, 34}, {69, 58}, {52, 75}, {28, 75}, {11, 58}, {11, 34}};
+    const std::vector<std::pair<double, double>> octagon = {{28, 17}, {52, 17}, {69, 34}, {69, 58},
+                                                            {52, 75}, {28, 75}, {11, 58}, {11, 34}};
     return "<polygon points=\"" + points(octagon) + "\" fill=\"url(#metal)\" " + line + "/>" +
            "<polygon points=\"" + points(octagon, 0.8) + "\" " + ring + "/>";
   }
@@ -71,8 +71,8 @@ std::string frame_svg(const std::string& frame) {
     const std::string inner =
         "M20.8 27.6 Q31.2 27.6 40 22.8 Q48.8 27.6 59.2 27.6 L59.2 44.4 C59.2 56.4 50.4 65.2 40 70 "
         "C29.6 65.2 20.8 56.4 20.8 44.4 Z";
-    return "<path d=\"" + outer + "\" fill=\"url(#metal)\" " + line + "/>" + "<path d=\"" +
-           inner + "\" " + ring + "/>";
+    return "<path d=\"" + outer + "\" fill=\"url(#metal)\" " + line + "/>" + "<path d=\"" + inner +
+           "\" " + ring + "/>";
   }
   // Medal: two ribbon tails above a metal disc with its inner ring.
   return "<polygon points=\"21,4 34,4 44,28 31,31\" fill=\"" + std::string(RIBBON_LEFT) + "\" " +
@@ -92,14 +92,16 @@ std::string glyph_svg(const std::string& glyph) {
            path("M35 34 L35 55") + path("M45 37 L45 58");
   }
   if (glyph == "chapter") {
-    return path("M40 39 C35 35 30 35 27 36 L27 56 C31 55 36 55 40 58 C44 55 49 55 53 56 "
-                "L53 36 C50 35 45 35 40 39 Z") +
+    return path(
+               "M40 39 C35 35 30 35 27 36 L27 56 C31 55 36 55 40 58 C44 55 49 55 53 56 "
+               "L53 36 C50 35 45 35 40 39 Z") +
            path("M40 39 L40 58");
   }
   if (glyph == "bolt") return path("M44 32 L33 48 L40 48 L36 60 L47 43 L40 43 Z");
   if (glyph == "infinity") {
-    return path("M40 46 C36 40 28 40 28 46 C28 52 36 52 40 46 C44 40 52 40 52 46 C52 52 44 52 "
-                "40 46 Z");
+    return path(
+        "M40 46 C36 40 28 40 28 46 C28 52 36 52 40 46 C44 40 52 40 52 46 C52 52 44 52 "
+        "40 46 Z");
   }
   if (glyph == "parcel") {
     return path("M28 40 L40 35 L52 40 L52 53 L40 58 L28 53 Z") + path("M28 40 L40 45 L52 40") +
@@ -107,19 +109,19 @@ std::string glyph_svg(const std::string& glyph) {
   }
   if (glyph == "modes") {
     std::string out;
-    for (const char* at : {"x=\"30\" y=\"36\"", "x=\"42\" y=\"36\"", "x=\"30\" y=\"48\"",
-                           "x=\"42\" y=\"48\""}) {
+    for (const char* at :
+         {"x=\"30\" y=\"36\"", "x=\"42\" y=\"36\"", "x=\"30\" y=\"48\"", "x=\"42\" y=\"48\""}) {
       out += "<rect " + std::string(at) + " width=\"8\" height=\"8\" rx=\"1.5\"/>";
     }
     return out;
   }
   if (glyph == "clock") {
-    return "<circle cx=\"40\" cy=\"46\" r=\"13\"/>" + path("M40 46 L40 38") +
-           path("M40 46 L46 49");
+    return "<circle cx=\"40\" cy=\"46\" r=\"13\"/>" + path("M40 46 L40 38") + path("M40 46 L46 49");
   }
   if (glyph == "heart") {
-    return path("M40 57 C30 50 27 45 27 41 C27 37 30 34 34 34 C37 34 39 36 40 38 C41 36 43 34 "
-                "46 34 C50 34 53 37 53 41 C53 45 50 50 40 57 Z");
+    return path(
+        "M40 57 C30 50 27 45 27 41 C27 37 30 34 34 34 C37 34 39 36 40 38 C41 36 43 34 "
+        "46 34 C50 34 53 37 53 41 C53 45 50 50 40 57 Z");
   }
   if (glyph == "megaphone") {
     return path("M28 42 L28 50 L33 50 L45 56 L45 36 L33 42 Z") + path("M33 50 L35.5 57") +
@@ -157,9 +159,11 @@ PlayerBadgeIcon::Choice PlayerBadgeIcon::choose(std::string_view section, const 
     if (kind == family) glyph = std::string(drawn);
   }
   std::optional<int64_t> rank = PlayerProfileText::rank(entry);
-  std::string metal = !rank ? "sea" : *rank == 1 ? "gold" : *rank == 2 ? "silver"
-                                  : *rank == 3   ? "bronze"
-                                                 : "sea";
+  std::string metal = !rank        ? "sea"
+                      : *rank == 1 ? "gold"
+                      : *rank == 2 ? "silver"
+                      : *rank == 3 ? "bronze"
+                                   : "sea";
   return {"medal", glyph, metal};
 }
 

@@ -69,8 +69,8 @@ void PlayerHonorsView::append(ui::Control& parent, const Json& profile, const Js
     }
   }
   if (reported) {
-    parent.add_child(Toy::label("COMP_REPORTED_MILESTONES", Toy::T_CAPTION, Toy::INK_SOFT, false,
-                                true));
+    parent.add_child(
+        Toy::label("COMP_REPORTED_MILESTONES", Toy::T_CAPTION, Toy::INK_SOFT, false, true));
   }
 }
 

@@ -11,8 +11,8 @@ namespace velmor {
 namespace {
 
 constexpr std::array<std::string_view, 8> FAMILIES = {
-    "beta_first", "map_first", "chapter_first", "score", "endless_points", "endless_deliveries",
-    "all_modes",  "playtime"};
+    "beta_first",     "map_first",          "chapter_first", "score",
+    "endless_points", "endless_deliveries", "all_modes",     "playtime"};
 
 std::optional<double> number(const Json& entry, std::string_view key) {
   if (!entry.is_object()) return std::nullopt;

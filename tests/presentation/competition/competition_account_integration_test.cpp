@@ -31,37 +31,94 @@ TEST_F(AccountFlows, EachOutcomeLeadsToItsStageAndNotice) {
   const Json login = {{"email", "ana@example.com"}, {"password", "segredo123"}};
   const std::vector<Case> cases = {
       {"sign-in", "", "login", login, "", "COMP_SIGNED_IN", "", true},
-      {"wrong password", "", "login", {{"email", "ana@example.com"}, {"password", "errada123"}},
-       "", "COMP_BAD_LOGIN", "", false},
-      {"unverified", "", "login", {{"email", "bia@example.com"}, {"password", "segredo123"}},
-       "verify", "COMP_VERIFY_REQUIRED", "", false},
-      {"sign-up asks for the code", "", "register",
-       {{"email", "novo@example.com"}, {"display_name", "Novo"}, {"password", "segredo123"},
+      {"wrong password",
+       "",
+       "login",
+       {{"email", "ana@example.com"}, {"password", "errada123"}},
+       "",
+       "COMP_BAD_LOGIN",
+       "",
+       false},
+      {"unverified",
+       "",
+       "login",
+       {{"email", "bia@example.com"}, {"password", "segredo123"}},
+       "verify",
+       "COMP_VERIFY_REQUIRED",
+       "",
+       false},
+      {"sign-up asks for the code",
+       "",
+       "register",
+       {{"email", "novo@example.com"},
+        {"display_name", "Novo"},
+        {"password", "segredo123"},
         {"code_format", "short"}},
-       "verify", "COMP_EMAIL_VERIFY_SENT", "COMP_EMAIL_CODE_CREATED", false},
-      {"e-mail taken", "", "register",
-       {{"email", "ana@example.com"}, {"display_name", "Ana"}, {"password", "segredo123"}}, "",
-       "COMP_EMAIL_IN_USE", "", false},
-      {"wrong code", "verify", "verify",
-       {{"email", "bia@example.com"}, {"code", "ZZZZZZ"}, {"password", "segredo123"}}, "verify",
-       "COMP_CODE_INVALID", "", false},
-      {"right code", "verify", "verify",
-       {{"email", "bia@example.com"}, {"code", "B1B1B1"}, {"password", "segredo123"}}, "",
-       "COMP_SIGNED_IN", "", true},
-      {"new code", "", "verify_resend", {{"email", "bia@example.com"}}, "verify",
-       "COMP_EMAIL_VERIFY_SENT", "COMP_EMAIL_RESEND_REQUESTED", false},
-      {"recovery", "", "recover", {{"email", "ana@example.com"}}, "reset",
-       "COMP_EMAIL_RESET_SENT", "COMP_EMAIL_RESET_SENT", false},
-      {"reset", "reset", "reset",
-       {{"email", "ana@example.com"}, {"code", "A1A1A1"}, {"password", "segredo456"}}, "",
-       "COMP_PASSWORD_RESET", "", false},
-      {"sign-in with the new password", "", "login",
-       {{"email", "ana@example.com"}, {"password", "segredo456"}}, "", "COMP_SIGNED_IN", "", true},
+       "verify",
+       "COMP_EMAIL_VERIFY_SENT",
+       "COMP_EMAIL_CODE_CREATED",
+       false},
+      {"e-mail taken",
+       "",
+       "register",
+       {{"email", "ana@example.com"}, {"display_name", "Ana"}, {"password", "segredo123"}},
+       "",
+       "COMP_EMAIL_IN_USE",
+       "",
+       false},
+      {"wrong code",
+       "verify",
+       "verify",
+       {{"email", "bia@example.com"}, {"code", "ZZZZZZ"}, {"password", "segredo123"}},
+       "verify",
+       "COMP_CODE_INVALID",
+       "",
+       false},
+      {"right code",
+       "verify",
+       "verify",
+       {{"email", "bia@example.com"}, {"code", "B1B1B1"}, {"password", "segredo123"}},
+       "",
+       "COMP_SIGNED_IN",
+       "",
+       true},
+      {"new code",
+       "",
+       "verify_resend",
+       {{"email", "bia@example.com"}},
+       "verify",
+       "COMP_EMAIL_VERIFY_SENT",
+       "COMP_EMAIL_RESEND_REQUESTED",
+       false},
+      {"recovery",
+       "",
+       "recover",
+       {{"email", "ana@example.com"}},
+       "reset",
+       "COMP_EMAIL_RESET_SENT",
+       "COMP_EMAIL_RESET_SENT",
+       false},
+      {"reset",
+       "reset",
+       "reset",
+       {{"email", "ana@example.com"}, {"code", "A1A1A1"}, {"password", "segredo456"}},
+       "",
+       "COMP_PASSWORD_RESET",
+       "",
+       false},
+      {"sign-in with the new password",
+       "",
+       "login",
+       {{"email", "ana@example.com"}, {"password", "segredo456"}},
+       "",
+       "COMP_SIGNED_IN",
+       "",
+       true},
   };
   world.server.add_account("ana@example.com", "segredo123", {{"id", std::string(24, 'a')}}, true,
                            "A1A1A1");
-  world.server.add_account("bia@example.com", "segredo123", {{"id", std::string(24, 'b')}},
-                           false, "B1B1B1");
+  world.server.add_account("bia@example.com", "segredo123", {{"id", std::string(24, 'b')}}, false,
+                           "B1B1B1");
   world.server.set_registration_verifies(true);
   open("profile");
   for (const Case& c : cases) {
@@ -102,11 +159,11 @@ TEST_F(AccountFlows, LeavingTheEntryPageDuringASignInEndsThatSessionOnTheServerT
   add_account("ana@example.com", "segredo123");
   open("entry");
   // The reply comes after the player left; its session must not stay valid on the server.
-  world.server.http().reply("POST", "/v1/auth/login",
-                            HttpReply::json(200, R"({"token":")" + std::string(43, 'L') +
-                                                     R"(","profile":{"id":")" +
-                                                     std::string(24, 'a') + R"("}})")
-                                .after_ms(300));
+  world.server.http().reply(
+      "POST", "/v1/auth/login",
+      HttpReply::json(200, R"({"token":")" + std::string(43, 'L') + R"(","profile":{"id":")" +
+                               std::string(24, 'a') + R"("}})")
+          .after_ms(300));
   world.server.add_player(std::string(43, 'L'), {{"id", std::string(24, 'a')}});
   screen()->act("login", {{"email", "ana@example.com"}, {"password", "segredo123"}});
   screen()->act("close");
@@ -173,8 +230,8 @@ TEST_F(AccountFlows, DeletionRemovesTheAccountsLocalProgressWhateverTheSessionIs
   EXPECT_TRUE(log.account_notices.empty());
 
   // Finishing after the player signed out: the files go, no message shows.
-  world.server.http().reply(
-      "POST", "/v1/profile/delete", HttpReply::json(200, R"({"deleted":true})").after_ms(300));
+  world.server.http().reply("POST", "/v1/profile/delete",
+                            HttpReply::json(200, R"({"deleted":true})").after_ms(300));
   screen()->act("delete_account", {{"password", "segredo123"}, {"confirm", true}});
   client().sign_out();
   idle();

@@ -35,8 +35,8 @@ class Boards : public testing::CompetitionOnline {
     idle();
   }
   void sign_in_as(const std::string& player_id) {
-    ASSERT_TRUE(client().adopt(
-        {{"token", std::string(43, 'T')}, {"profile", {{"id", player_id}, {"display_name", "Me"}}}}));
+    ASSERT_TRUE(client().adopt({{"token", std::string(43, 'T')},
+                                {"profile", {{"id", player_id}, {"display_name", "Me"}}}}));
     world.server.add_player(std::string(43, 'T'), {{"id", player_id}, {"display_name", "Me"}});
     world.settle();
   }
@@ -87,9 +87,9 @@ TEST_F(Boards, ANewWeekSendsThePageBackToTheFirst) {
 
 TEST_F(Boards, AReplyAfterASignOutIsDroppedAndTheOfficialPageLoadsAgain) {
   sign_in_as("7");
-  world.server.http().reply("GET", "/v1/leaderboard",
-                            HttpReply::json(200, R"({"entries":[],"total":0,"me":{"rank":8}})")
-                                .after_ms(300));
+  world.server.http().reply(
+      "GET", "/v1/leaderboard",
+      HttpReply::json(200, R"({"entries":[],"total":0,"me":{"rank":8}})").after_ms(300));
   competition->open("boards", true);
   world.settle(2);
   ASSERT_TRUE(competition->busy());

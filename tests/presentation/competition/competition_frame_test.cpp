@@ -31,16 +31,16 @@ class CompetitionFrame : public testing::CompetitionUnit {
 TEST_F(CompetitionFrame, EachSectionPresentsItsOwnKeys) {
   const std::set<std::string> common = {"error", "busy", "weekly"};
   const std::set<std::string> account = {
-      "available",         "online",       "profile",          "registration",
-      "terms_version",     "email_recovery", "email_code_length", "social_auth",
-      "social_profile_link", "account_stage", "social_link",     "social_provider",
+      "available",           "online",         "profile",           "registration",
+      "terms_version",       "email_recovery", "email_code_length", "social_auth",
+      "social_profile_link", "account_stage",  "social_link",       "social_provider",
       "restoring_campaign"};
   const std::set<std::string> profile_only = {
       "guest_name", "profile_summary", "signed_in", "level_name_provider", "campaign_progress",
       "self_card",  "card_status",     "card_busy", "deletion_notice"};
   const std::set<std::string> boards_only = {
-      "available", "online", "profile",  "boards",         "metric",  "period",
-      "offset",    "total",  "board",    "demo_enabled",   "demo",    "period_end",
+      "available", "online",  "profile", "boards",         "metric",       "period",
+      "offset",    "total",   "board",   "demo_enabled",   "demo",         "period_end",
       "seed",      "entries", "me",      "official_first", "board_loaded", "local"};
   const std::set<std::string> player_only = {"level_name_provider", "public_card", "player_label",
                                              "card_status", "boards"};
@@ -69,9 +69,9 @@ TEST_F(CompetitionFrame, EachSectionPresentsItsOwnKeys) {
 
   // The player section is reached from a row of the official standings.
   competition->open("boards", true);
-  reply(last_to("/v1/leaderboard"), 200,
-        {{"entries", Json::array({{{"profile_id", "p1"}, {"display_name", "Rui"}}})},
-         {"total", 1}});
+  reply(
+      last_to("/v1/leaderboard"), 200,
+      {{"entries", Json::array({{{"profile_id", "p1"}, {"display_name", "Rui"}}})}, {"total", 1}});
   screen()->act("player_open", {{"id", "p1"}, {"name", "Rui"}});
   EXPECT_EQ(log.last().section, "player");
   EXPECT_EQ(keys_of(log.last_values()), join({player_only}));
@@ -214,8 +214,8 @@ TEST_F(CompetitionFrame, AProbeWhoseScreenWasReopenedChangesNothing) {
 TEST_F(CompetitionFrame, ProvidersAreOfferedOnlyWhenTheHandoffIsExactlyTrue) {
   const Json providers = {{"google", true}, {"tiktok", false}};
   const std::vector<std::pair<Json, Json>> cases = {
-      {true, providers},         {"true", Json::object()}, {1, Json::object()},
-      {false, Json::object()},   {nullptr, Json::object()},
+      {true, providers},       {"true", Json::object()},  {1, Json::object()},
+      {false, Json::object()}, {nullptr, Json::object()},
   };
   for (const auto& [handoff, expected] : cases) {
     SCOPED_TRACE(handoff.dump());

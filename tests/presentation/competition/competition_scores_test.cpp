@@ -13,8 +13,9 @@
 namespace velmor {
 namespace {
 
-const Json WEEKLY_TICKET = {{"run_id", "run-7"}, {"rules", 2},           {"board", "endless"},
-                            {"seed", 642817},    {"season", "2026-12-07"}, {"layout_version", 7}};
+const Json WEEKLY_TICKET = {{"run_id", "run-7"},      {"rules", 2},
+                            {"board", "endless"},     {"seed", 642817},
+                            {"season", "2026-12-07"}, {"layout_version", 7}};
 
 class CompetitionScores : public testing::CompetitionUnit {
  protected:
@@ -35,12 +36,24 @@ TEST_F(CompetitionScores, TheReservationBodyCarriesOnlyWhatTheBoardNeeds) {
   };
   const std::vector<Case> cases = {
       {"map:a", "", -1, 3, false, {{"board", "map:a"}}},
-      {"map:a", "", 4, 3, true, {{"board", "map:a"}, {"catalog_revision", 4},
-                                 {"score_model", "pace_v1"}}},
-      {"map:oneshot:a", "", 0, 3, true, {{"board", "map:oneshot:a"}, {"catalog_revision", 0},
-                                         {"score_model", "pace_v1"}}},
+      {"map:a",
+       "",
+       4,
+       3,
+       true,
+       {{"board", "map:a"}, {"catalog_revision", 4}, {"score_model", "pace_v1"}}},
+      {"map:oneshot:a",
+       "",
+       0,
+       3,
+       true,
+       {{"board", "map:oneshot:a"}, {"catalog_revision", 0}, {"score_model", "pace_v1"}}},
       {"endless", "2026-12-07", -1, 3, true, {{"board", "endless"}, {"season", "2026-12-07"}}},
-      {"endless_continuous", "2026-12-07", -1, 7, false,
+      {"endless_continuous",
+       "2026-12-07",
+       -1,
+       7,
+       false,
        {{"board", "endless_continuous"}, {"season", "2026-12-07"}, {"layout_version", 7}}},
       {"endless", "", -1, 7, false, {{"board", "endless"}}},
   };
@@ -81,24 +94,24 @@ TEST_F(CompetitionScores, ATicketThatDoesNotMatchKeepsTheScoreLocal) {
     }
     return ticket;
   };
-  const Json map_ticket = {{"run_id", "run-1"}, {"rules", 2}, {"board", "map:a"},
-                           {"catalog_revision", 4}};
+  const Json map_ticket = {
+      {"run_id", "run-1"}, {"rules", 2}, {"board", "map:a"}, {"catalog_revision", 4}};
   const std::vector<Case> cases = {
       {"weekly match", "endless", 642817, -1, 7, "2026-12-07", false, WEEKLY_TICKET, true},
-      {"old rules", "endless", 642817, -1, 7, "2026-12-07", false,
-       with(WEEKLY_TICKET, "rules", 1), false},
+      {"old rules", "endless", 642817, -1, 7, "2026-12-07", false, with(WEEKLY_TICKET, "rules", 1),
+       false},
       {"other board", "endless", 642817, -1, 7, "2026-12-07", false,
        with(WEEKLY_TICKET, "board", "endless_continuous"), false},
-      {"other seed", "endless", 642817, -1, 7, "2026-12-07", false,
-       with(WEEKLY_TICKET, "seed", 5), false},
+      {"other seed", "endless", 642817, -1, 7, "2026-12-07", false, with(WEEKLY_TICKET, "seed", 5),
+       false},
       {"any seed", "endless", 0, -1, 7, "2026-12-07", false, with(WEEKLY_TICKET, "seed", 5), true},
       {"other season", "endless", 642817, -1, 7, "2026-12-07", false,
        with(WEEKLY_TICKET, "season", "2026-11-30"), false},
       {"layout absent", "endless", 642817, -1, 7, "2026-12-07", false,
        with(WEEKLY_TICKET, "layout_version", nullptr), false},
       {"map match", "map:a", 0, 4, 3, "", false, map_ticket, true},
-      {"revision absent", "map:a", 0, 4, 3, "", false, with(map_ticket, "catalog_revision", nullptr),
-       false},
+      {"revision absent", "map:a", 0, 4, 3, "", false,
+       with(map_ticket, "catalog_revision", nullptr), false},
       {"no revision asked", "map:a", 0, -1, 3, "", false,
        with(map_ticket, "catalog_revision", nullptr), true},
       {"pace without model", "map:a", 0, 4, 3, "", true, map_ticket, false},
@@ -231,14 +244,18 @@ TEST_F(CompetitionScores, ReceiptsAreWaitedForUpTo24Seconds) {
   const Json checking = {{"status", "checking"}};
   const std::vector<Case> cases = {
       {"verified at once", {{{"status", "verified"}}}, "COMP_SCORE_SENT", 0},
-      {"rejected later", {{{"status", "queued"}}, checking, {{"status", "rejected"}}},
-       "COMP_RUN_INVALID", 2},
+      {"rejected later",
+       {{{"status", "queued"}}, checking, {{"status", "rejected"}}},
+       "COMP_RUN_INVALID",
+       2},
       {"failed", {checking, {{"status", "failed"}}}, "COMP_VERIFY_UNAVAILABLE", 1},
       {"score without status", {checking, {{"score", 5}}}, "COMP_SCORE_SENT", 1},
       {"neither", {checking, {{"run", 1}}}, "COMP_NETWORK_ERROR", 1},
       {"status gone", {checking, {{"error", "not_found"}}}, "COMP_NETWORK_ERROR", 1},
-      {"server busy keeps waiting", {checking, {{"error", "rate_limited"}}, {{"status", "verified"}}},
-       "COMP_SCORE_SENT", 2},
+      {"server busy keeps waiting",
+       {checking, {{"error", "rate_limited"}}, {{"status", "verified"}}},
+       "COMP_SCORE_SENT",
+       2},
   };
   sign_in();
   for (const Case& c : cases) {
@@ -304,8 +321,8 @@ TEST_F(CompetitionScores, AVerifiedScoreReloadsTheSummaryPastItsThrottle) {
 }
 
 TEST_F(CompetitionScores, OnlyValidWeeklyRoutesAreKept) {
-  const Json good = {{"id", "2026-12-07"},     {"seed", 100},        {"seed_continuous", 200},
-                     {"layout_version", 7},    {"starts_at", 1000},  {"ends_at", 2000}};
+  const Json good = {{"id", "2026-12-07"},  {"seed", 100},       {"seed_continuous", 200},
+                     {"layout_version", 7}, {"starts_at", 1000}, {"ends_at", 2000}};
   auto with = [&good](const char* key, Json value) {
     Json route = good;
     if (value.is_null()) {
@@ -349,8 +366,8 @@ TEST_F(CompetitionScores, OnlyValidWeeklyRoutesAreKept) {
   EXPECT_EQ(route(last_to("/v1/endless")), "/v1/endless/seasons?limit=12&offset=12");
   reply(last_to("/v1/endless"), 200,
         {{"current", good},
-         {"history", {with("id", "2026-11-30"), with("seed_continuous", 100),
-                      with("id", "2026-11-16")}},
+         {"history",
+          {with("id", "2026-11-30"), with("seed_continuous", 100), with("id", "2026-11-16")}},
          {"total", 30},
          {"now", 1500}});
   ASSERT_TRUE(page.has_value());

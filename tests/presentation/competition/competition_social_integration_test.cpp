@@ -24,7 +24,8 @@ class ProviderFlows : public testing::CompetitionOnline {
     CompetitionOnline::SetUp();
     world.server.set_capabilities(
         {{"social_handoff", true},
-         {"social_auth", {{"google", true}, {"apple", true}, {"facebook", "yes"}, {"tiktok", true}}},
+         {"social_auth",
+          {{"google", true}, {"apple", true}, {"facebook", "yes"}, {"tiktok", true}}},
          {"google_android_native", true}});
     world.server.set_provider_secret(SECRET, {{"id", std::string(24, 'g')}, {"display_name", "G"}});
   }
@@ -33,8 +34,8 @@ class ProviderFlows : public testing::CompetitionOnline {
     auto port = static_cast<uint16_t>(last_body("/v1/auth/" + provider + "/start")["port"]);
     testing::LoopbackPeer browser(port);
     ASSERT_TRUE(browser.connected);
-    browser.send("GET /velmor-oauth?" + query + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                 std::to_string(port) + "\r\n\r\n");
+    browser.send("GET /velmor-oauth?" + query +
+                 " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
     world.settle(10);
     browser.receive_all();
     idle();
@@ -110,10 +111,9 @@ TEST_F(ProviderFlows, TheGoogleCodeIsEightCharactersOfItsAlphabet) {
   EXPECT_EQ(count("POST", "/v1/auth/google/finish"), 0u);
 
   // Answers that leave the attempt open, so the player can type again.
-  world.server.http().reply_sequence(
-      "POST", "/v1/auth/google/finish",
-      {HttpReply::json(409, R"({"error":"google_not_ready"})"),
-       HttpReply::json(429, R"({"error":"rate_limited"})")});
+  world.server.http().reply_sequence("POST", "/v1/auth/google/finish",
+                                     {HttpReply::json(409, R"({"error":"google_not_ready"})"),
+                                      HttpReply::json(429, R"({"error":"rate_limited"})")});
   act("google_code_submit", {{"code", "ab12cd34"}});
   EXPECT_EQ(shown()["error"], ui::tr("COMP_GOOGLE_NOT_READY"));
   EXPECT_EQ(shown()["account_stage"], "google_code");
@@ -165,9 +165,9 @@ TEST_F(NativeGoogle, TheDevicesAnswerSignsIn) {
   google.answer(SECRET);
   ASSERT_TRUE(world.frames_until([&] { return closed == 1; }));
   Json finish = last_body("/v1/auth/google/native/finish");
-  EXPECT_EQ(finish, Json({{"id_token", SECRET},
-                          {"nonce", google.requests[0].nonce},
-                          {"terms_accepted", "v3"}}));
+  EXPECT_EQ(
+      finish,
+      Json({{"id_token", SECRET}, {"nonce", google.requests[0].nonce}, {"terms_accepted", "v3"}}));
   EXPECT_FALSE(client().token().empty());
   EXPECT_GE(google.cancels, 1);  // the ended attempt lets go of the plug-in
 }
@@ -183,7 +183,7 @@ TEST_F(NativeGoogle, FailuresFallBackToTheCodeRoadAndADismissalEndsTheAttempt) {
   };
   const std::vector<Case> cases = {
       {"42-character nonce",
-       R"({"nonce":")" + std::string(42, 'n') + R"(","server_client_id":"c"})", "", "", 
+       R"({"nonce":")" + std::string(42, 'n') + R"(","server_client_id":"c"})", "", "",
        "google_native_fallback", "COMP_GOOGLE_ANDROID_RETRY"},
       {"no client id", R"({"nonce":")" + std::string(43, 'n') + R"("})", "", "",
        "google_native_fallback", "COMP_GOOGLE_ANDROID_RETRY"},
@@ -219,7 +219,9 @@ TEST_F(NativeGoogle, FailuresFallBackToTheCodeRoadAndADismissalEndsTheAttempt) {
     EXPECT_EQ(shown()["account_stage"], c.stage);
     EXPECT_EQ(shown()["error"], ui::tr(c.notice));
     EXPECT_TRUE(client().token().empty());
-    if (c.device == "cancelled") EXPECT_GT(google.cancels, cancels);
+    if (c.device == "cancelled") {
+      EXPECT_GT(google.cancels, cancels);
+    }
     if (c.stage == "google_native_fallback") {
       // From the fall-back the typed code is offered, with the same attempt.
       act("google_code_start");
