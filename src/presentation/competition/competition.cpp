@@ -307,11 +307,11 @@ void Competition::handle_action(const std::string& kind, const Json& raw_payload
        [](Competition& c, const Json& p) { c._start(c._email_action("register", p)); }},
       {"rename", [](Competition& c, const Json& p) { c._start(c._email_action("rename", p)); }},
       {"logout", [](Competition& c, const Json&) { c._sign_out(); }},
-      {"verify", [](Competition& c, const Json& p) { c._start(c._email_code("verify", p)); }},
-      {"reset", [](Competition& c, const Json& p) { c._start(c._email_code("reset", p)); }},
-      {"recover", [](Competition& c, const Json& p) { c._start(c._email_code("recover", p)); }},
+      {"verify", [](Competition& c, const Json& p) { c._start(c._email_action("verify", p)); }},
+      {"reset", [](Competition& c, const Json& p) { c._start(c._email_action("reset", p)); }},
+      {"recover", [](Competition& c, const Json& p) { c._start(c._email_action("recover", p)); }},
       {"verify_resend",
-       [](Competition& c, const Json& p) { c._start(c._email_code("verify_resend", p)); }},
+       [](Competition& c, const Json& p) { c._start(c._email_action("verify_resend", p)); }},
       {"resume_email_verification",
        [](Competition& c, const Json&) {
          c._account_stage = "verify";

@@ -169,8 +169,8 @@ class Competition : public Node {
   void _release_dropped_session(const RequestResult& result);
 
   // ---- account flows (competition_account.cpp)
+  // Sign-in, sign-up, nickname and the four e-mail code requests.
   Task<void> _email_action(std::string kind, Json payload);
-  Task<void> _email_code(std::string kind, Json payload);
   void _sign_out();
   Task<void> _restore_campaign();
   Task<void> _complete_sign_in();

@@ -33,52 +33,10 @@ Task<void> Competition::_email_action(std::string kind, Json payload) {
   _render();
   bool rename = kind == "rename";
   HttpMethod method = rename ? HttpMethod::PATCH : HttpMethod::POST;
-  std::string route = rename ? std::string(CompetitionClient::PROFILE_ROUTE) : "/v1/auth/" + kind;
+  std::string route = rename                    ? std::string(CompetitionClient::PROFILE_ROUTE)
+                      : kind == "verify_resend" ? std::string("/v1/auth/verify/resend")
+                                                : "/v1/auth/" + kind;
   RequestResult result = co_await _client->send(method, route, std::move(payload));
-  if (serial != _entry_serial) {
-    _action_busy = false;
-    _release_dropped_session(result);
-    _render();
-    co_return;
-  }
-  std::string popup;
-  if (result.ok) {
-    if (rename) {
-      auto fresh = result.data.find("profile");
-      if (fresh != result.data.end() && fresh->is_object()) {
-        _client->merge_profile(*fresh);
-        auto name = fresh->find("display_name");
-        if (!_self_card.empty() && name != fresh->end()) _self_card["display_name"] = *name;
-        co_await _client->refresh_account_authority();
-      }
-    } else if (kind == "register" && exactly_true(result.data, "verification_required")) {
-      _account_stage = "verify";
-      _notice = ui::tr("COMP_EMAIL_VERIFY_SENT");
-      popup = "COMP_EMAIL_CODE_CREATED";
-    } else if (_client->adopt(result.data)) {
-      _account_stage.clear();
-      _notice = ui::tr("COMP_SIGNED_IN");
-      co_await _restore_campaign();
-      co_await _complete_sign_in();
-    } else {
-      _notice = ui::tr("COMP_NETWORK_ERROR");
-    }
-  } else {
-    _notice = ServerErrors::notice(result);
-    if (asks_for_verification(result.error)) _account_stage = "verify";
-  }
-  _action_busy = false;
-  _render();
-  _show_email_popup(popup);
-}
-
-Task<void> Competition::_email_code(std::string kind, Json payload) {
-  uint64_t serial = _entry_serial;
-  _notice.clear();
-  _action_busy = true;
-  _render();
-  std::string route = "/v1/auth/" + std::string(kind == "verify_resend" ? "verify/resend" : kind);
-  RequestResult result = co_await _client->send(HttpMethod::POST, route, std::move(payload));
   if (serial != _entry_serial) {
     _action_busy = false;
     _release_dropped_session(result);
@@ -88,6 +46,22 @@ Task<void> Competition::_email_code(std::string kind, Json payload) {
   std::string popup;
   if (!result.ok) {
     _notice = ServerErrors::notice(result);
+    // A code form keeps its stage; the other forms move to the code when the server asks.
+    bool code_form =
+        kind == "verify" || kind == "verify_resend" || kind == "recover" || kind == "reset";
+    if (!code_form && asks_for_verification(result.error)) _account_stage = "verify";
+  } else if (rename) {
+    auto fresh = result.data.find("profile");
+    if (fresh != result.data.end() && fresh->is_object()) {
+      _client->merge_profile(*fresh);
+      auto name = fresh->find("display_name");
+      if (!_self_card.empty() && name != fresh->end()) _self_card["display_name"] = *name;
+      co_await _client->refresh_account_authority();
+    }
+  } else if (kind == "register" && exactly_true(result.data, "verification_required")) {
+    _account_stage = "verify";
+    _notice = ui::tr("COMP_EMAIL_VERIFY_SENT");
+    popup = "COMP_EMAIL_CODE_CREATED";
   } else if (kind == "recover") {
     _account_stage = "reset";
     _notice = ui::tr("COMP_EMAIL_RESET_SENT");

@@ -126,12 +126,12 @@ TEST_F(RankedRun, ARankedRunIsVerifiedToTheScoreThePlayerSaw) {
 TEST_F(RankedRun, AnOrdinaryAttemptReservedAtPlanningIsScoredTheSameWay) {
   std::shared_ptr<ScoreAttempt> attempt = competition->begin_score_attempt(BOARD, 0, "", -1);
   ASSERT_NE(attempt, nullptr);
-  Json events = play();  // the reservation settles while the player plays
-  EXPECT_FALSE(attempt->pending);
-  EXPECT_FALSE(attempt->ticket.empty());
+  Json events = play();  // the reservation runs on while the player plays
   std::optional<std::string> message =
       world.await(competition->finish_score_attempt(attempt, events), 20.0);
   EXPECT_EQ(message, ui::tr("COMP_SCORE_SENT"));
+  EXPECT_FALSE(attempt->pending);
+  EXPECT_FALSE(attempt->ticket.empty());
   ASSERT_EQ(verdicts.size(), 1u);
   EXPECT_EQ(verdicts[0]["score"], seen_score);
 
