@@ -263,6 +263,7 @@ void Competition::_session_changed() {
   _self_card = Json::object();
   if (_standings.is_object()) _standings.erase("me");
   profile_summary_changed.emit();
+  _render();
 }
 
 // ------------------------------------------------------------------ own card
