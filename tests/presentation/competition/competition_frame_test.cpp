@@ -321,5 +321,30 @@ TEST_F(CompetitionFrame, TheSummaryIsLoadedAtMostEvery12Seconds) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST_F(CompetitionFrame, ANativeSignInThatNeverAnswersFallsBackAfterAtLeastTenSeconds) {
+  testing::FakeGoogleSignIn google;
+  competition->google_sign_in = &google;
+  competition->android_build = true;
+  competition->open("entry");
+  answer_probe({{"social_handoff", true},
+                {"social_auth", {{"google", true}}},
+                {"google_android_native", true}});
+  screen()->act("social_start", {{"provider", "google"}});
+  reply(last_to("/v1/auth/google/native/start"), 200,
+        {{"nonce", std::string(43, 'n')}, {"server_client_id", "c"}, {"expires_in", 3}});
+  ASSERT_EQ(google.requests.size(), 1u);
+  EXPECT_EQ(log.last_values()["account_stage"], "google_native_wait");
+  pass(9.8);
+  EXPECT_EQ(log.last_values()["account_stage"], "google_native_wait");
+  pass(0.4);
+  EXPECT_EQ(log.last_values()["account_stage"], "google_native_fallback");
+  EXPECT_EQ(log.last_values()["error"], ui::tr("COMP_SOCIAL_RETRY"));
+  EXPECT_EQ(google.cancels, 1);
+  // The answer that comes too late changes nothing.
+  google.answer("token");
+  EXPECT_EQ(count_to("/v1/auth/google/native/finish"), 0u);
+  competition->google_sign_in = nullptr;
+}
+
 }  // namespace
 }  // namespace velmor
