@@ -104,6 +104,20 @@ TEST_F(Boards, AReplyAfterASignOutIsDroppedAndTheOfficialPageLoadsAgain) {
   EXPECT_EQ(shown()["me"], Json::object());
 }
 
+TEST_F(Boards, ASignOutTakesTheOwnRowOffTheShownPageAtOnce) {
+  sign_in_as("3");
+  open_boards();
+  ASSERT_EQ(shown()["me"]["rank"], 4);
+  size_t presented = log.presented.size();
+  size_t loads = board_requests().size();
+  client().sign_out();
+  // Shown again without waiting for a frame or a new page: the rest of the page stays.
+  EXPECT_GT(log.presented.size(), presented);
+  EXPECT_EQ(shown()["me"], Json::object());
+  EXPECT_EQ(shown()["entries"].size(), 20u);
+  EXPECT_EQ(board_requests().size(), loads);
+}
+
 TEST_F(Boards, FiltersAndPlayerIdsOutsideTheRulesAreRefused) {
   world.server.add_score("map:a", row(std::string(65, 'x'), 1));
   open_boards();
