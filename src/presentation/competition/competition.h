@@ -59,7 +59,8 @@ class Competition : public Node {
   static constexpr std::array<double, 3> FINISH_RETRY_SECONDS = {1.0, 3.0, 6.0};
   static constexpr int BASE_LAYOUT_VERSION = 3;
   static constexpr std::string_view PACE_MODEL = "pace_v1";
-  static constexpr std::string_view DEMO_VARIABLE = "VELMOR_SCOREBOARD_DEMO";
+  // Raw, as the name of an environment variable is not a text of the game to translate.
+  static constexpr std::string_view DEMO_VARIABLE = R"(VELMOR_SCOREBOARD_DEMO)";
   static constexpr std::string_view DEMO_ARGUMENT = "--scoreboard-demo";
 
   using FeedbackSender = std::function<Task<Json>(Json payload)>;
