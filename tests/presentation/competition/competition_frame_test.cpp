@@ -79,6 +79,56 @@ TEST_F(CompetitionFrame, EachSectionPresentsItsOwnKeys) {
   EXPECT_EQ(log.last_values()["card_status"], "loading");
 }
 
+TEST_F(CompetitionFrame, OpeningKeepsOrResetsTheBoardsState) {
+  auto shown = [this] { return log.last_values(); };
+  // No campaign board at all: nothing to ask the server for.
+  competition->boards_provider = [] { return Json::array(); };
+  competition->open("boards", true);
+  EXPECT_EQ(shown()["board"], "");
+  EXPECT_EQ(shown()["board_loaded"], false);
+  EXPECT_EQ(count_to("/v1/leaderboard"), 0u);
+  competition->boards_provider = [] { return Json::array({{{"id", "map:a"}, {"name", "A"}}}); };
+
+  // The section already showing, opened again plainly, keeps its page and asks for nothing.
+  competition->open("boards", true);
+  reply(last_to("/v1/leaderboard"), 200,
+        {{"entries", Json::array({{{"profile_id", "p1"}}})}, {"total", 1}});
+  screen()->act("category", {{"metric", "time"}});
+  reply(last_to("/v1/leaderboard"), 200,
+        {{"entries", Json::array({{{"profile_id", "p2"}}})}, {"total", 1}});
+  size_t sent = http.sent.size();
+  competition->open("boards");
+  EXPECT_EQ(http.sent.size(), sent);
+  EXPECT_EQ(shown()["metric"], "time");
+  EXPECT_EQ(shown()["entries"], Json::array({{{"profile_id", "p2"}}}));
+
+  // A weekly route starts on the plain endless board; the same route keeps the board chosen.
+  const Json week1 = {{"id", "2026-12-07"}, {"seed", 11}};
+  const Json week2 = {{"id", "2026-12-14"}, {"seed", 12}};
+  competition->open("boards", true, week1);
+  EXPECT_EQ(shown()["board"], "endless");
+  EXPECT_EQ(shown()["metric"], "score");
+  EXPECT_EQ(shown()["weekly"], week1);
+  reply(last_to("/v1/leaderboard"), 200, {{"entries", Json::array()}, {"total", 0}});
+  screen()->act("category", {{"metric", "deliveries"}});
+  reply(last_to("/v1/leaderboard"), 200, {{"entries", Json::array()}, {"total", 0}});
+  screen()->act("weekly_board", {{"board", "endless_continuous"}});
+  reply(last_to("/v1/leaderboard"), 200, {{"entries", Json::array()}, {"total", 0}});
+  EXPECT_NE(route(last_to("/v1/leaderboard")).find("&season=2026-12-07"), std::string::npos);
+  competition->open("boards", true, week1);
+  EXPECT_EQ(shown()["board"], "endless_continuous");
+  EXPECT_EQ(shown()["metric"], "deliveries");
+  reply(last_to("/v1/leaderboard"), 200, {{"entries", Json::array()}, {"total", 0}});
+  competition->open("boards", true, week2);
+  EXPECT_EQ(shown()["board"], "endless");
+  EXPECT_EQ(shown()["metric"], "score");
+  reply(last_to("/v1/leaderboard"), 200, {{"entries", Json::array()}, {"total", 0}});
+
+  // Any other opening leaves the weekly ranking.
+  competition->open("profile");
+  EXPECT_EQ(shown()["weekly"], Json::object());
+}
+
 TEST_F(CompetitionFrame, WhileBusyOnlyCloseCancelAndFeedbackGetThrough) {
   int dialogs = 0;
   competition->feedback_factory = [&dialogs](int, Competition::FeedbackSender) {
