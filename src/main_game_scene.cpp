@@ -1,0 +1,134 @@
+#include "main_game_scene.h"
+
+#include <SDL.h>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/sdl_audio_device.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera3d.h"
+#include "engine/render/gl_device.h"
+#include "engine/render/renderer3d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/ui_root.h"
+#include "main.h"
+#include "main_audio_port.h"
+#include "main_board_port.h"
+#include "main_covers.h"
+#include "main_ui_port.h"
+#include "presentation/audio_director.h"
+#include "presentation/board/velmor_board_view.h"
+#include "presentation/game_ui.h"
+#include "presentation/preparation_cover.h"
+#include "presentation/startup_intro.h"
+
+namespace velmor {
+
+std::string system_locale() {
+  std::string locale;
+  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+    if (list[0].language) {
+      locale = list[0].language;
+      if (list[0].country) locale += std::string("_") + list[0].country;
+    }
+    SDL_free(list);
+  }
+  return locale;
+}
+
+GameScene::GameScene(Platform& platform, GameSceneOptions options)
+    : _platform(platform), _tree(std::make_unique<SceneTree>()) {
+  _owned_main = std::make_unique<Main>();
+  _main = _owned_main.get();
+  _board = _main->make_child<VelmorBoardView>();
+  _ui_root = _main->make_child<ui::UiRoot>();
+  _ui_root->set_name("UI");
+  _game_ui = _ui_root->make_child<VelmorGameUI>();
+  _game_ui->set_name("GameUI");
+
+  // The director plays on the sound card, or on a silent device where there is none.
+  _mixer = std::make_unique<AudioMixer>();
+  if (!options.silent) {
+    auto card = std::make_unique<SdlAudioDevice>();
+    std::string why;
+    if (card->start(*_mixer, &why)) {
+      _audio_device = std::move(card);
+    } else {
+      log::warning("No sound device: " + why);
+    }
+  }
+  if (!_audio_device) {
+    _audio_device = std::make_unique<NullAudioDevice>();
+    _audio_device->start(*_mixer, nullptr);
+  }
+  _director = _main->make_child<AudioDirector>(*_mixer);
+  _director->set_name("AudioDirector");
+  _game_ui->set_audio_director(_director);
+
+  _ui_port = std::make_unique<GameUiPort>(*_game_ui);
+  _board_port = std::make_unique<BoardViewPort>(*_board);
+  _audio_port = std::make_unique<AudioDirectorPort>(*_director);
+  _covers = std::make_unique<SceneCovers>(*_ui_root, std::move(options.intro));
+
+  ShellRun run;
+  run.system_locale = options.system_locale.empty() ? system_locale() : options.system_locale;
+  _main->set_run(run);
+  MainCore::Services services;
+  services.ui = _ui_port.get();
+  services.board = _board_port.get();
+  services.audio = _audio_port.get();
+  services.covers = _covers.get();
+  services.platform = &_platform;
+  _main->set_services(services);
+
+  _text_input = _ui_root->text_input_target_changed.connect(
+      [this](ui::Control* field) { _platform.set_text_input(field != nullptr); });
+}
+
+GameScene::~GameScene() {
+  // The sound card stops reading the mixer first; then the scene goes before the services its
+  // nodes call into.
+  if (_audio_device) _audio_device->stop();
+  _text_input.disconnect();
+  _tree.reset();
+  _owned_main.reset();
+  _covers.reset();
+}
+
+void GameScene::start() {
+  if (_owned_main) _tree->root()->add_child(std::move(_owned_main));
+}
+
+bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
+  if (!_renderer) {
+    _renderer = std::make_unique<Renderer3D>(device);
+    _canvas = std::make_unique<ui::Canvas>();
+    _canvas_renderer = std::make_unique<ui::CanvasRenderer>();
+  }
+  _ui_root->set_window_size(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
+  bool drew_board =
+      _board->is_visible_in_tree() && _renderer->render(_board, _board->state().camera.get());
+  if (!drew_board) device.clear(PreparationCover::BACKGROUND);
+  _ui_root->render(*_canvas);
+  std::string why;
+  if (!_canvas_renderer->draw(device, *_canvas, _ui_root->content_scale(), ui::Vec2(0.0f), &why)) {
+    if (error) *error = why;
+    return false;
+  }
+  if (!_home_drawn && _game_ui->screen == "menu" && _covers->open_count() == 0 &&
+      !_ui_root->find_child("StartupIntro")) {
+    _home_drawn = true;
+    home_first_drawn.emit();
+  }
+  return true;
+}
+
+void GameScene::release_gpu() {
+  if (_canvas_renderer) _canvas_renderer->release();
+  _renderer.reset();
+}
+
+}  // namespace velmor

@@ -1,0 +1,100 @@
+#pragma once
+// The main scene of the game: the controller `Main` with its two children, "BoardView" (the 3D
+// board) and the UI layer holding "GameUI", the covers over them, the audio director and the
+// adapters that let Main reach them. The desktop loop draws it into the window; tests and tools
+// build it on an offscreen window and drive it frame by frame.
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/signal.h"
+
+namespace velmor {
+
+class AudioDevice;
+class AudioDirector;
+class AudioDirectorPort;
+class AudioMixer;
+class BoardViewPort;
+class GameUiPort;
+class GlDevice;
+class Main;
+class Platform;
+class Renderer3D;
+class SceneCovers;
+class SceneTree;
+class StartupIntro;
+class VelmorBoardView;
+class VelmorGameUI;
+namespace ui {
+class Canvas;
+class CanvasRenderer;
+class UiRoot;
+}  // namespace ui
+
+struct GameSceneOptions {
+  // No sound device (a run on the offscreen driver); the director still runs on a silent one.
+  bool silent = false;
+  // The system's language as the platform names it ("pt_BR", "fr-CA"); empty asks the platform.
+  std::string system_locale;
+  // The intro; the packaged one unless given.
+  std::function<std::unique_ptr<StartupIntro>()> intro;
+};
+
+class GameScene {
+ public:
+  GameScene(Platform& platform, GameSceneOptions options = {});
+  ~GameScene();
+  GameScene(const GameScene&) = delete;
+  GameScene& operator=(const GameScene&) = delete;
+
+  // Puts Main into the tree: the start-up begins.
+  void start();
+
+  // Draws the frame into the bound target of `size` device pixels: the board, the pending tip
+  // thumbnails, then the UI canvas. False (with the reason) when the UI could not be drawn.
+  bool draw(GlDevice& device, glm::ivec2 size, std::string* error = nullptr);
+  // Releases what the renderers hold on the GPU; call while the context still exists.
+  void release_gpu();
+
+  SceneTree& tree() { return *_tree; }
+  Main& main() { return *_main; }
+  VelmorGameUI& game_ui() { return *_game_ui; }
+  VelmorBoardView& board() { return *_board; }
+  ui::UiRoot& ui_root() { return *_ui_root; }
+  SceneCovers& covers() { return *_covers; }
+  AudioDirector* audio_director() { return _director; }
+
+  // The home menu was drawn with no cover over it (once per scene).
+  Signal<> home_first_drawn;
+  bool home_drawn() const { return _home_drawn; }
+
+ private:
+  Platform& _platform;
+  std::unique_ptr<SceneTree> _tree;
+  std::unique_ptr<AudioMixer> _mixer;
+  std::unique_ptr<AudioDevice> _audio_device;
+  std::unique_ptr<Main> _owned_main;
+  Main* _main = nullptr;
+  VelmorBoardView* _board = nullptr;
+  ui::UiRoot* _ui_root = nullptr;
+  VelmorGameUI* _game_ui = nullptr;
+  AudioDirector* _director = nullptr;
+  std::unique_ptr<GameUiPort> _ui_port;
+  std::unique_ptr<BoardViewPort> _board_port;
+  std::unique_ptr<AudioDirectorPort> _audio_port;
+  std::unique_ptr<SceneCovers> _covers;
+  std::unique_ptr<Renderer3D> _renderer;
+  std::unique_ptr<ui::Canvas> _canvas;
+  std::unique_ptr<ui::CanvasRenderer> _canvas_renderer;
+  Connection _text_input;
+  bool _home_drawn = false;
+};
+
+// The system's preferred language as "ll_CC" (or "ll"); empty when the platform tells none.
+std::string system_locale();
+
+}  // namespace velmor

@@ -1,0 +1,65 @@
+#pragma once
+// The game UI as the main controller's screen service: its notifications are re-emitted into
+// the port's, and the controller's calls reach the screens the UI has.
+
+#include <vector>
+
+#include "main_core_ports.h"
+
+namespace velmor {
+
+class VelmorGameUI;
+
+class GameUiPort : public ShellUi {
+ public:
+  explicit GameUiPort(VelmorGameUI& ui);
+  ~GameUiPort() override;
+
+  std::string screen() const override;
+  bool visible() const override;
+  void set_visible(bool visible) override;
+
+  void set_providers(ShellUiProviders providers) override;
+  void set_levels(const Json& levels) override;
+  void set_editor_templates(const Json& levels) override;
+  void set_campaign_chapters(const Json& chapters) override;
+  void set_device_profile(const std::string& profile) override;
+  void set_language(const std::string& locale) override;
+  void set_android_orientation(const std::string& orientation) override;
+  void set_car_camera_enabled(bool enabled) override;
+  void set_selected_game_mode(const std::string& mode) override;
+  int campaign_current_tab() const override;
+  int campaign_chapter_for_level(int index) const override;
+  bool phase_tip_overlay_open() const override;
+  bool phase_tips_need_intro(const Json& level) const override;
+  bool map_gesture_available_at(glm::vec2 point) const override;
+
+  void show_menu() override;
+  void update_home_profile(const Json& summary) override;
+  void reveal_prepared_city_menu() override;
+  void show_modes() override;
+  void show_options() override;
+  void close_options() override;
+  void refresh_android_rotation_tip() override;
+  void show_logs(const Json& entries, const std::string& log_path) override;
+  Task<void> prepare_loading_visuals() override;
+
+  void show_selection(const Json& progress_view, int requested_chapter) override;
+  void show_preview(const Json& level, int index, bool preparing) override;
+  void reveal_prepared_preview() override;
+  void show_game(VelmorSession& session, int level_index) override;
+  void update_game(VelmorSession& session) override;
+  void show_pause() override;
+  void show_result(bool won, const std::string& reason, VelmorSession& session) override;
+  void set_result_rank_status(const std::string& text) override;
+  void show_map_reset(bool shown) override;
+
+  void show_map_editor(const Json& map, const std::vector<std::string>& saved,
+                       const std::string& status) override;
+
+ private:
+  VelmorGameUI& _ui;
+  std::vector<Connection> _relays;
+};
+
+}  // namespace velmor

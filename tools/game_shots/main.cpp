@@ -1,0 +1,213 @@
+// Plays the real game offscreen from a script and writes pictures of what it shows:
+//   game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] STEP...
+// Steps run in order, one drawn frame at a time (1/60 s of game time each):
+//   home          until the home menu is drawn with no cover over it
+//   wait:SCREEN   until the game UI shows that screen ("selection", "preview", "game", ...)
+//   frames:N      N frames
+//   press:TEXT    a click in the middle of the first visible button whose name or shown text
+//                 is TEXT
+//   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P)
+//   shot:NAME     writes the next frame to OUT/NAME.png
+// Without --user-data-dir the game keeps its files in a fresh temporary folder.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/input_event.h"
+#include "engine/core/package_root.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/gl_device.h"
+#include "engine/render/image.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_root.h"
+#include "main_game_scene.h"
+#include "presentation/game_ui.h"
+#include "presentation/localization.h"
+
+using namespace velmor;
+
+namespace {
+
+constexpr int WAIT_FRAMES = 3000;
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] "
+               "STEP...\n  steps: home | wait:SCREEN | frames:N | press:TEXT | key:KEY | "
+               "shot:NAME\n");
+  return 2;
+}
+
+ui::Button* find_button(Node& node, const std::string& text) {
+  for (Node* child : node.children()) {
+    if (auto* b = dynamic_cast<ui::Button*>(child)) {
+      if (b->is_visible_in_tree() &&
+          (b->name() == text || b->displayed_text() == text || b->text() == text)) {
+        return b;
+      }
+    }
+    if (ui::Button* found = find_button(*child, text)) return found;
+  }
+  return nullptr;
+}
+
+struct Player {
+  SdlPlatform& platform;
+  GameScene& scene;
+  std::string out;
+  bool failed = false;
+
+  // One frame: the window's events, the tree, the picture; optionally written out.
+  bool frame(const std::string& shot = "") {
+    std::vector<InputEvent> events;
+    platform.poll_events(events);
+    for (const InputEvent& e : events) scene.tree().push_input(e);
+    scene.tree().process_frame(1.0 / 60.0, 1.0 / 60.0);
+    GlDevice& device = *platform.gl_device();
+    glm::ivec2 size = platform.window_size_pixels();
+    device.set_window_size(size);
+    device.bind_target(nullptr);
+    std::string why;
+    if (!scene.draw(device, size, &why)) {
+      std::fprintf(stderr, "game_shots: %s\n", why.c_str());
+      return false;
+    }
+    if (!shot.empty()) {
+      Image picture = device.read_pixels(0, 0, size.x, size.y);
+      std::string path = out + "/" + shot + ".png";
+      if (!picture.save_png(path, &why)) {
+        std::fprintf(stderr, "game_shots: %s\n", why.c_str());
+        return false;
+      }
+      std::printf("shot %s\n", path.c_str());
+    }
+    platform.present();
+    scene.tree().frame_drawn();
+    return !scene.tree().quit_requested();
+  }
+
+  bool until(const std::function<bool()>& done, const std::string& what) {
+    for (int i = 0; i < WAIT_FRAMES; ++i) {
+      if (done()) return true;
+      if (!frame()) return false;
+    }
+    std::fprintf(stderr, "game_shots: gave up waiting for %s (screen \"%s\")\n", what.c_str(),
+                 scene.game_ui().screen.c_str());
+    return false;
+  }
+
+  bool step(const std::string& s) {
+    auto colon = s.find(':');
+    std::string verb = s.substr(0, colon);
+    std::string arg = colon == std::string::npos ? "" : s.substr(colon + 1);
+    if (verb == "home") return until([&] { return scene.home_drawn(); }, "the home menu");
+    if (verb == "wait") return until([&] { return scene.game_ui().screen == arg; }, arg);
+    if (verb == "frames") {
+      for (int i = 0, n = std::atoi(arg.c_str()); i < n; ++i)
+        if (!frame()) return false;
+      return true;
+    }
+    if (verb == "shot") return frame(arg);
+    if (verb == "press") {
+      scene.ui_root().update_layout();
+      ui::Button* b = find_button(scene.ui_root(), arg);
+      if (!b) {
+        std::fprintf(stderr, "game_shots: no visible button \"%s\"\n", arg.c_str());
+        return false;
+      }
+      glm::vec2 at = scene.ui_root().to_window(b->global_rect().center());
+      scene.tree().push_input(InputEvent::mouse_motion(at, glm::vec2(0)));
+      scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, true));
+      scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, false));
+      return frame();
+    }
+    if (verb == "key") {
+      static const std::map<std::string, Key> keys = {
+          {"UP", Key::UP},         {"DOWN", Key::DOWN},   {"LEFT", Key::LEFT},
+          {"RIGHT", Key::RIGHT},   {"SPACE", Key::SPACE}, {"ENTER", Key::ENTER},
+          {"ESCAPE", Key::ESCAPE}, {"P", Key::P}};
+      auto k = keys.find(arg);
+      if (k == keys.end()) return false;
+      scene.tree().push_input(InputEvent::key_event(k->second, true));
+      scene.tree().push_input(InputEvent::key_event(k->second, false));
+      return frame();
+    }
+    std::fprintf(stderr, "game_shots: unknown step \"%s\"\n", s.c_str());
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  glm::ivec2 size(1280, 800);
+  std::string out = ".", user_dir;
+  std::vector<std::string> steps;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool has_value = i + 1 < argc;
+    if (arg == "--size" && has_value) {
+      if (!parse_window_size(argv[++i], size)) return usage();
+    } else if (arg == "--out" && has_value) {
+      out = argv[++i];
+    } else if (arg == "--user-data-dir" && has_value) {
+      user_dir = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-') {
+      steps.push_back(arg);
+    } else {
+      return usage();
+    }
+  }
+  if (steps.empty()) return usage();
+  std::error_code ec;
+  std::filesystem::path temp;
+  if (user_dir.empty()) {
+    temp = std::filesystem::temp_directory_path() /
+           ("game_shots_" + std::to_string(static_cast<long>(::getpid())));
+    std::filesystem::create_directories(temp, ec);
+    user_dir = temp.string();
+  }
+  files::set_user_data_dir_override(user_dir);
+  init_package_roots();
+
+  prefer_offscreen_drivers();
+  SdlPlatform platform;
+  PlatformConfig config;
+  config.title = "Velmor game shots";
+  config.window_size = size;
+  config.hidden = true;
+  config.vsync = false;
+  config.resizable = false;
+  std::string error;
+  if (!platform.init(config, &error)) {
+    std::fprintf(stderr, "game_shots: %s\n", error.c_str());
+    return 1;
+  }
+  Localization::load_tables();
+  int status = 0;
+  {
+    GameSceneOptions options;
+    options.silent = true;
+    options.system_locale = "pt_BR";
+    GameScene scene(platform, options);
+    scene.start();
+    Player player{platform, scene, out};
+    for (const std::string& s : steps) {
+      if (!player.step(s)) {
+        status = 1;
+        break;
+      }
+    }
+    scene.release_gpu();
+  }
+  platform.shutdown();
+  if (!temp.empty()) std::filesystem::remove_all(temp, ec);
+  return status;
+}
