@@ -41,7 +41,7 @@ std::string system_locale() {
 
 GameScene::GameScene(Platform& platform, GameSceneOptions options)
     : _platform(platform), _tree(std::make_unique<SceneTree>()) {
-  _owned_main = std::make_unique<Main>();
+  _owned_main = options.make_main ? options.make_main() : std::make_unique<Main>();
   _main = _owned_main.get();
   _board = _main->make_child<VelmorBoardView>();
   _ui_root = _main->make_child<ui::UiRoot>();

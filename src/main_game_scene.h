@@ -42,6 +42,8 @@ struct GameSceneOptions {
   std::string system_locale;
   // The intro; the packaged one unless given.
   std::function<std::unique_ptr<StartupIntro>()> intro;
+  // The controller; a plain Main unless given (tests answer its online hooks).
+  std::function<std::unique_ptr<Main>()> make_main;
 };
 
 class GameScene {
