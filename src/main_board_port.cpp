@@ -28,10 +28,38 @@ Task<bool> BoardViewPort::show_level_incremental(Json level) {
   co_return true;
 }
 
+void BoardViewPort::set_suggested_route_visible(bool visible) {
+  _view.cameras().set_suggested_route_visible(visible);
+}
+bool BoardViewPort::navigation_overview() const { return _view.cameras().navigation_overview(); }
+void BoardViewPort::set_navigation_overview(bool active) {
+  _view.cameras().set_navigation_overview(active);
+}
+bool BoardViewPort::manual_map_framing() const { return _view.cameras().manual_map_framing(); }
+void BoardViewPort::recenter_overview() { _view.cameras().recenter_overview(); }
+void BoardViewPort::set_overview_focus(GridCell from, GridCell to) {
+  _view.cameras().set_overview_focus(from, to);
+}
+void BoardViewPort::set_drive_camera(bool active) { _view.cameras().set_drive_camera(active); }
+bool BoardViewPort::set_car_camera_preference(bool enabled) {
+  return _view.cameras().set_car_camera_preference(enabled);
+}
+
 // The menu stands over the city only where a board was built behind it; otherwise the menu
 // keeps its painted backdrop.
-bool BoardViewPort::set_city_menu_composition(bool enabled, bool /*portrait*/) {
-  return enabled && _view.state().board_root.get() != nullptr;
+bool BoardViewPort::set_city_menu_composition(bool enabled, bool portrait) {
+  if (enabled && !_view.state().board_root.get()) return false;
+  return _view.cameras().set_city_menu_composition(enabled, portrait);
+}
+void BoardViewPort::set_mobile_map_scale(double scale) {
+  _view.cameras().set_mobile_map_scale(scale);
+}
+void BoardViewPort::set_side_hud_fraction(double fraction_per_side) {
+  _view.cameras().set_side_hud_fraction(fraction_per_side);
+}
+bool BoardViewPort::move_map_under_fingers(glm::vec2 previous_center, glm::vec2 next_center,
+                                           double zoom) {
+  return _view.cameras().move_map_under_fingers(previous_center, next_center, zoom);
 }
 
 }  // namespace velmor

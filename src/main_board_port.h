@@ -24,7 +24,20 @@ class BoardViewPort : public ShellBoard {
 
   void show_level(const Json& level) override;
   Task<bool> show_level_incremental(Json level) override;
+
+  void set_suggested_route_visible(bool visible) override;
+  bool navigation_overview() const override;
+  void set_navigation_overview(bool active) override;
+  bool manual_map_framing() const override;
+  void recenter_overview() override;
+  void set_overview_focus(GridCell from, GridCell to) override;
+  void set_drive_camera(bool active) override;
+  bool set_car_camera_preference(bool enabled) override;
   bool set_city_menu_composition(bool enabled, bool portrait) override;
+  void set_mobile_map_scale(double scale) override;
+  void set_side_hud_fraction(double fraction_per_side) override;
+  bool move_map_under_fingers(glm::vec2 previous_center, glm::vec2 next_center,
+                              double zoom) override;
 
  private:
   VelmorBoardView& _view;

@@ -22,6 +22,7 @@
 #include "presentation/audio_director.h"
 #include "presentation/board/velmor_board_view.h"
 #include "presentation/game_ui.h"
+#include "presentation/phase_tip_asset.h"
 #include "presentation/preparation_cover.h"
 #include "presentation/startup_intro.h"
 
@@ -109,6 +110,11 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
     _canvas_renderer = std::make_unique<ui::CanvasRenderer>();
   }
   _ui_root->set_window_size(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
+  // Tip thumbnails draw into targets of their own, before the window's picture.
+  if (TipAsset::draw_pending(*_renderer, _ui_root->content_scale()) > 0) {
+    device.bind_target(nullptr);
+  }
+  _board->cameras().set_viewport_size(glm::vec2(size));
   bool drew_board =
       _board->is_visible_in_tree() && _renderer->render(_board, _board->state().camera.get());
   if (!drew_board) device.clear(PreparationCover::BACKGROUND);
