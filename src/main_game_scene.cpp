@@ -18,6 +18,7 @@
 #include "main_audio_port.h"
 #include "main_board_port.h"
 #include "main_covers.h"
+#include "main_review_port.h"
 #include "main_ui_port.h"
 #include "presentation/audio_director.h"
 #include "presentation/board/velmor_board_view.h"
@@ -73,6 +74,10 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   _board_port = std::make_unique<BoardViewPort>(*_board);
   _audio_port = std::make_unique<AudioDirectorPort>(*_director);
   _covers = std::make_unique<SceneCovers>(*_ui_root, std::move(options.intro));
+  _review = std::make_unique<AttemptReview>();
+  _review_port = std::make_unique<AttemptReviewPort>(*_review);
+  _navigation = std::make_unique<MapNavigation>();
+  _navigation_port = std::make_unique<MapNavigationPort>(*_navigation);
 
   ShellRun run;
   run.system_locale = options.system_locale.empty() ? system_locale() : options.system_locale;
@@ -82,6 +87,8 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   services.board = _board_port.get();
   services.audio = _audio_port.get();
   services.covers = _covers.get();
+  services.review = _review_port.get();
+  services.gestures = _navigation_port.get();
   services.platform = &_platform;
   _main->set_services(services);
 
