@@ -17,15 +17,20 @@ std::string BoardViewPort::current_theme() const { return _view.state().current_
 std::string BoardViewPort::current_lighting() const { return _view.state().current_lighting; }
 std::string BoardViewPort::current_biome() const { return _view.state().current_biome; }
 
-// Until the board builds levels, a level shown is its look: the stage's sky, light and mist.
-void BoardViewPort::show_level(const Json& level) {
-  _view.state().level = level;
-  _view.apply_look(level);
-}
-
+void BoardViewPort::show_level(const Json& level) { _view.show_level(level); }
 Task<bool> BoardViewPort::show_level_incremental(Json level) {
-  show_level(level);
-  co_return true;
+  co_return co_await _view.show_level_incremental(std::move(level));
+}
+void BoardViewPort::cancel_level_build() { _view.cancel_level_build(); }
+Task<void> BoardViewPort::request_level_prewarm(Json level) {
+  co_await _view.request_level_prewarm(std::move(level));
+}
+void BoardViewPort::cancel_level_prewarm() { _view.cancel_level_prewarm(); }
+Task<void> BoardViewPort::warm_gameplay_draw(bool include_effects, bool split_batches) {
+  co_await _view.lifecycle().warm_gameplay_draw(include_effects, split_batches);
+}
+void BoardViewPort::set_traffic_routes_visible(bool enabled) {
+  _view.traffic().set_traffic_routes_visible(enabled);
 }
 
 void BoardViewPort::set_suggested_route_visible(bool visible) {

@@ -24,6 +24,11 @@ class BoardViewPort : public ShellBoard {
 
   void show_level(const Json& level) override;
   Task<bool> show_level_incremental(Json level) override;
+  void cancel_level_build() override;
+  Task<void> request_level_prewarm(Json level) override;
+  void cancel_level_prewarm() override;
+  Task<void> warm_gameplay_draw(bool include_effects, bool split_batches) override;
+  void set_traffic_routes_visible(bool enabled) override;
 
   void set_suggested_route_visible(bool visible) override;
   bool navigation_overview() const override;
