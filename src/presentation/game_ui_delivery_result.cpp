@@ -1,12 +1,16 @@
 #include "presentation/game_ui_delivery_result.h"
 
+#include <algorithm>
+
 #include "domain/game_session.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/center_container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/scroll_container.h"
+#include "presentation/game_ui_result_fit.h"
 #include "presentation/velmor_ui.h"
 
 namespace velmor {
@@ -40,19 +44,26 @@ void DeliveryResult::build(const DeliveryResultModel& model, const ButtonFactory
   auto* center = scroll->make_child<CenterContainer>("ResultCenter");
   center->set_h_size_flags(SIZE_EXPAND_FILL);
   center->set_v_size_flags(SIZE_EXPAND_FILL);
+  // The card keeps clear of the screen's edges, its shadow included.
+  auto* margin = center->make_child<MarginContainer>("ResultMargin");
+  margin->set_margin_all(compact ? 2 : 10);
 
-  _card = center->make_child<PanelContainer>(CARD_NAME);
-  auto box = Toy::card_box(compact ? 26 : 36, compact ? 18 : 28);
+  _card = margin->make_child<PanelContainer>(CARD_NAME);
+  const float padding = compact ? 14 : 22;
+  auto box = Toy::card_box(compact ? 24 : 32, padding);
   _card->add_theme_stylebox_override("panel", box);
   _card->set_custom_minimum_size(Vec2(model.min_width, 0));
   _card->set_mouse_filter(MouseFilter::STOP);
 
-  const float gap = compact ? 8 : 12;
+  const float gap = compact ? 5 : 8;
   Control* main_column = nullptr;
   Control* details_column = nullptr;
+  const float column_gap = compact ? 16 : 22;
+  _column_width = model.min_width - 2 * padding;
   if (model.two_columns) {
+    _column_width = (_column_width - column_gap) / 2;
     auto* columns = _card->make_child<HBoxContainer>("ResultColumns");
-    columns->add_theme_constant_override("separation", compact ? 16 : 22);
+    columns->add_theme_constant_override("separation", column_gap);
     auto* left = columns->make_child<VBoxContainer>("ResultMain");
     auto* right = columns->make_child<VBoxContainer>("ResultDetails");
     for (VBoxContainer* c : {left, right}) {
@@ -106,14 +117,17 @@ void DeliveryResult::add_details(Control& parent) {
   if (!_model.criteria.empty()) {
     auto* panel = parent.make_child<PanelContainer>("ResultCriteria");
     panel->add_theme_stylebox_override("panel",
-                                       Toy::inset_box(18, compact ? 10 : 14, Toy::CREAM_DEEP));
+                                       Toy::inset_box(18, compact ? 6 : 10, Toy::CREAM_DEEP));
     auto* stack = panel->make_child<VBoxContainer>("Rows");
-    stack->add_theme_constant_override("separation", compact ? 2 : 4);
+    stack->add_theme_constant_override("separation", compact ? 0 : 1);
     Label* heading = add_line(*stack, _model.criteria_heading);
     heading->set_horizontal_alignment(HAlign::LEFT);
     for (const DeliveryResultModel::CriterionRow& r : _model.criteria) {
       auto* row = stack->make_child<HBoxContainer>("CriterionRow");
-      row->add_theme_constant_override("separation", 10);
+      row->add_theme_constant_override("separation", 6);
+      Label* mark = add_line(*row, r.mark);
+      mark->set_horizontal_alignment(HAlign::LEFT);
+      mark->set_autowrap(AutowrapMode::OFF);
       Label* left = add_line(*row, r.label);
       left->set_horizontal_alignment(HAlign::LEFT);
       left->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -122,11 +136,13 @@ void DeliveryResult::add_details(Control& parent) {
       right->set_horizontal_alignment(HAlign::RIGHT);
       right->set_h_size_flags(SIZE_EXPAND_FILL);
       right->set_stretch_ratio(1.0f);
+      // A label or detail on two lines keeps the row's first line level.
+      for (Label* l : {mark, left, right}) l->set_vertical_alignment(VAlign::TOP);
     }
   }
 
   auto* stats = parent.make_child<PanelContainer>("ResultStatisticsPanel");
-  auto stats_box = Toy::inset_box(18, compact ? 8 : 12, Toy::CREAM_DEEP.lerp(Toy::CREAM, 0.5f));
+  auto stats_box = Toy::inset_box(18, compact ? 5 : 8, Toy::CREAM_DEEP.lerp(Toy::CREAM, 0.5f));
   stats->add_theme_stylebox_override("panel", stats_box);
   auto* lines = stats->make_child<VBoxContainer>("Lines");
   lines->add_theme_constant_override("separation", 2);
@@ -139,12 +155,13 @@ void DeliveryResult::add_details(Control& parent) {
 
 void DeliveryResult::add_buttons(Control& parent, const ButtonFactory& factory) {
   auto* stack = parent.make_child<VBoxContainer>("ResultButtons");
-  stack->add_theme_constant_override("separation", _model.compact ? 6 : 10);
+  stack->add_theme_constant_override("separation", _model.compact ? 5 : 8);
   add_button(*stack, _model.primary, factory);
   if (_model.secondary_side_by_side) {
     auto* row = stack->make_child<HBoxContainer>("ResultSecondaryRow");
     row->add_theme_constant_override("separation", 8);
     for (const auto& b : _model.secondary) add_button(*row, b, factory);
+    fit_row(*row, _model.secondary);
   } else {
     for (const auto& b : _model.secondary) add_button(*stack, b, factory);
   }
@@ -152,7 +169,19 @@ void DeliveryResult::add_buttons(Control& parent, const ButtonFactory& factory) 
     auto* row = stack->make_child<HBoxContainer>("ResultActions");
     row->add_theme_constant_override("separation", 8);
     for (const auto& b : _model.actions) add_button(*row, b, factory);
+    fit_row(*row, _model.actions);
   }
+}
+
+void DeliveryResult::fit_row(HBoxContainer& row,
+                             const std::vector<DeliveryResultModel::Button>& specs) {
+  std::vector<result_fit::Look> looks;
+  for (const auto& b : specs) looks.push_back({b.kind, b.font_size, b.min_height, b.side_margin});
+  auto tightened = [this](Button& b) {
+    if (_model.compact) tighten(b);
+  };
+  if (!result_fit::shrink_row(row, looks, _column_width, tightened))
+    result_fit::stack_row(row, _model.compact ? 5 : 8);
 }
 
 Button* DeliveryResult::add_button(Control& parent, const DeliveryResultModel::Button& spec,
@@ -169,10 +198,24 @@ Button* DeliveryResult::add_button(Control& parent, const DeliveryResultModel::B
     b->pressed.connect_forever(on_press);
   }
   if (!b) return nullptr;
+  if (_model.compact) tighten(*b);
   b->set_name(spec.name);
   b->set_h_size_flags(SIZE_EXPAND_FILL);
   _buttons.emplace_back(action, b);
   return b;
+}
+
+void DeliveryResult::tighten(Button& b) {
+  // The kit's boxes leave room above and below the text for a tall button; a compact card's
+  // buttons keep to their stated heights.
+  for (const char* state : {"normal", "hover", "pressed", "disabled"}) {
+    StyleBoxRef box = b.theme_stylebox(state);
+    if (!box) continue;
+    StyleBoxRef copy = box->duplicate();
+    copy->set_content_margin(SIDE_TOP, std::max(0.0f, box->margin(SIDE_TOP) - 4));
+    copy->set_content_margin(SIDE_BOTTOM, std::max(0.0f, box->margin(SIDE_BOTTOM) - 4));
+    b.add_theme_stylebox_override(state, copy);
+  }
 }
 
 void DeliveryResult::emit_action(DeliveryResultAction action) {

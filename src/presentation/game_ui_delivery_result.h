@@ -13,6 +13,7 @@ class VelmorSession;
 
 namespace ui {
 class Button;
+class HBoxContainer;
 class Label;
 class PanelContainer;
 class VBoxContainer;
@@ -71,10 +72,13 @@ class DeliveryResult : public ui::Control {
   ui::Button* add_button(ui::Control& parent, const DeliveryResultModel::Button& spec,
                          const ButtonFactory& factory);
   void emit_action(DeliveryResultAction action);
+  void tighten(ui::Button& button);
+  void fit_row(ui::HBoxContainer& row, const std::vector<DeliveryResultModel::Button>& specs);
 
   DeliveryResultModel _model;
   ui::PanelContainer* _card = nullptr;
   ui::Label* _rank_status = nullptr;
+  float _column_width = 0;  // the width a column of the card is built for
   std::vector<std::pair<DeliveryResultAction, ui::Button*>> _buttons;
 };
 

@@ -16,6 +16,8 @@ using Model = DeliveryResultModel;
 
 // The win's title green: the kit's leaf, darkened so it reads on the cream card.
 constexpr Color WIN_GREEN{0.30f, 0.47f, 0.17f, 1.0f};
+// The star of a met criterion: the kit's sun, deep enough to read on cream.
+constexpr Color MARK_GOLD{0.80f, 0.52f, 0.05f, 1.0f};
 // Met criteria and the pickup note.
 constexpr Color MET_GREEN{0.24f, 0.45f, 0.16f, 1.0f};
 
@@ -49,6 +51,28 @@ Model::Button action_button(std::string name, std::string caption, std::string k
 
 std::string filled(const std::string& key, const std::vector<text::FillArg>& args) {
   return text::fill(Localization::text(key), args);
+}
+
+// A wrapped line of figures breaks only between its " · " parts, never between a label and
+// its number: the spaces inside each part become no-break spaces.
+std::string parts_kept_whole(const std::string& line) {
+  std::string out;
+  size_t start = 0;
+  while (start <= line.size()) {
+    size_t end = line.find(JOIN, start);
+    std::string part =
+        line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (char c : part) {
+      if (c == ' ')
+        out += "\u00A0";
+      else
+        out += c;
+    }
+    if (end == std::string::npos) break;
+    out += JOIN;
+    start = end + JOIN.size();
+  }
+  return out;
 }
 
 }  // namespace
@@ -129,12 +153,12 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
   for (const DeliveryResultFacts::Criterion& c : f.criteria) {
     CriterionRow row;
     row.met = c.met;
-    std::string label =
-        std::string(c.met ? "\u2605" : "\u2606") + "  " + Localization::message(c.label);
     std::string detail = c.label == SPARE_CRITERION ? text::fill(Localization::text("%d L · %d s"),
                                                                  {f.litres_left, f.seconds_left})
                                                     : Localization::message(c.detail);
-    row.label = text_line("CriterionLabel", std::move(label), false, row_size,
+    row.mark = text_line("CriterionMark", c.met ? "\u2605" : "\u2606", false, row_size,
+                         c.met ? MARK_GOLD : Toy::INK_SOFT, true);
+    row.label = text_line("CriterionLabel", Localization::message(c.label), false, row_size,
                           c.met ? Toy::INK : Toy::INK_SOFT, c.met);
     row.detail = text_line("CriterionDetail", std::move(detail), false, row_size,
                            c.met ? MET_GREEN : Toy::INK_SOFT, c.met);
@@ -142,11 +166,11 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
   }
 
   // ---- statistics and merit
-  m.statistics = text_line(
-      "ResultStatistics",
-      filled("RESULT_DELIVERY_STATS",
-             {f.items_found, f.items_total, f.lives, f.max_lives, f.litres_left, f.orders_left}),
-      false, row_size, Toy::INK, false);
+  m.statistics = text_line("ResultStatistics",
+                           parts_kept_whole(filled("RESULT_DELIVERY_STATS",
+                                                   {f.items_found, f.items_total, f.lives,
+                                                    f.max_lives, f.litres_left, f.orders_left})),
+                           false, row_size, Toy::INK, false);
   if (!f.merit.empty()) {
     auto part = [&](const char* key) { return json::get_int(f.merit, key, 0); };
     std::string merit =
@@ -157,7 +181,8 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
       merit += std::string(JOIN) + filled("COMP_SCORE_PACE", {part("pace")});
     if (f.delivery_window)
       merit += std::string(JOIN) + filled("COMP_SCORE_WINDOW_BONUS", {part("timing")});
-    m.merit = text_line("ResultMerit", std::move(merit), false, pick(13, 12), Toy::INK_SOFT, false);
+    m.merit = text_line("ResultMerit", parts_kept_whole(merit), false, pick(13, 12), Toy::INK_SOFT,
+                        false);
   }
   m.status = text_line("RankedMapStatus", "", false, pick(15, 13), Toy::SEA_DARK, true);
 

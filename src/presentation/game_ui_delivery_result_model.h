@@ -59,7 +59,8 @@ struct DeliveryResultModel {
     bool bold = false;
   };
   struct CriterionRow {
-    Line label;   // "★  label" or "☆  label"
+    Line mark;    // "★" when met, else "☆"; drawn before the label, two spaces apart
+    Line label;   // the criterion, translated
     Line detail;  // right-aligned
     bool met = false;
   };

@@ -16,6 +16,12 @@ using Model = DeliveryResultModel;
 
 constexpr ui::Vec2 REGULAR(1280, 800);
 
+// The figures' lines bind labels to their numbers with no-break spaces; read them plainly.
+std::string plain(std::string text) {
+  for (size_t at; (at = text.find("\u00A0")) != std::string::npos;) text.replace(at, 2, " ");
+  return text;
+}
+
 // A won classic attempt with every number distinct, so a swapped argument shows.
 DeliveryResultFacts won_facts() {
   DeliveryResultFacts f;
@@ -111,9 +117,11 @@ TEST_F(DeliveryResultModelTest, LossShowsHollowStarsOwnCriteriaAndNoMeritOrNextO
   ASSERT_EQ(m.criteria.size(), 5u);
   EXPECT_FALSE(m.criteria[0].met);
   EXPECT_TRUE(m.criteria[1].met);  // no life lost, although the delivery failed
-  EXPECT_EQ(m.criteria[1].label.text, "★  Sem perder vidas");
+  EXPECT_EQ(m.criteria[1].mark.text, "★");
+  EXPECT_EQ(m.criteria[1].label.text, "Sem perder vidas");
   EXPECT_TRUE(m.criteria[1].label.bold);
-  EXPECT_EQ(m.criteria[0].label.text, "☆  Entrega concluída");
+  EXPECT_EQ(m.criteria[0].mark.text, "☆");
+  EXPECT_EQ(m.criteria[0].label.text, "Entrega concluída");
   EXPECT_EQ(m.criteria[0].label.color, Toy::INK_SOFT);
   EXPECT_FALSE(m.criteria[0].detail.bold);
   EXPECT_FALSE(m.merit);
@@ -160,16 +168,18 @@ TEST_F(DeliveryResultModelTest, MeritLinePutsPaceBeforeTheWindowBonus) {
     f.delivery_window = c.window;
     Model m = Model::make(f, REGULAR, false, false, false);
     ASSERT_TRUE(m.merit);
-    EXPECT_EQ(m.merit->text, c.line);
+    EXPECT_EQ(plain(m.merit->text), c.line);
   }
 }
 
 TEST_F(DeliveryResultModelTest, StatisticsAndSpareResourcesCarryTheirNumbersInOrder) {
   Model m = Model::make(won_facts(), REGULAR, false, false, false);
-  EXPECT_EQ(m.statistics.text, "Items 1/2 · Lives 3/3 · Fuel 7 L · IR 1");
+  EXPECT_EQ(plain(m.statistics.text), "Items 1/2 · Lives 3/3 · Fuel 7 L · IR 1");
+  // A wrapped line breaks between its parts only.
+  EXPECT_NE(m.statistics.text.find("Fuel\u00A07\u00A0L · IR\u00A01"), std::string::npos);
   ASSERT_EQ(m.criteria.size(), 5u);
   // The session's gallons give way to litres and whole seconds.
-  EXPECT_EQ(m.criteria[4].label.text, "★  Spare resources");
+  EXPECT_EQ(m.criteria[4].label.text, "Spare resources");
   EXPECT_EQ(m.criteria[4].detail.text, "7 L / 13 s");
   EXPECT_EQ(m.criteria[2].detail.text, "900/600 pts");
 }

@@ -1,0 +1,73 @@
+// The screen tool draws the result card after a won and a lost attempt at the three layout
+// classes, and the pause card: paper card, the sea score band and the terracotta lead button
+// are on screen, and a short-wide card spreads over two columns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/image.h"
+#include "presentation/velmor_ui.h"
+#include "support/test_support.h"
+
+namespace velmor {
+namespace {
+
+bool near(Color a, Color b, float tolerance = 0.03f) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+         std::fabs(a.b - b.b) <= tolerance;
+}
+
+class ResultScreensRenderTest : public ::testing::Test {
+ protected:
+  Image shot(const std::string& args) {
+    std::filesystem::path out = dir / "screen.png";
+    testing::ProgramRun run = testing::run_screenshot_tool("screens", out, args);
+    EXPECT_EQ(run.exit_code, 0) << args << "\n" << run.output;
+    Image frame;
+    std::string error;
+    EXPECT_TRUE(Image::load_file(out, frame, &error)) << error;
+    return frame;
+  }
+  static double share(const Image& frame, Color colour, int x0, int y0, int x1, int y1) {
+    int hits = 0, all = 0;
+    for (int y = y0; y < y1; y += 3)
+      for (int x = x0; x < x1; x += 3, ++all) hits += near(frame.pixel(x, y), colour);
+    return all ? double(hits) / all : 0.0;
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(ResultScreensRenderTest, WonAndLostCardsAtEveryLayoutClass) {
+  struct Case {
+    const char* screen;
+    int width, height;
+  };
+  for (const Case& k :
+       {Case{"result", 1280, 800}, Case{"result-lost", 1280, 800}, Case{"result", 390, 700},
+        Case{"result-lost", 1280, 600}, Case{"result", 844, 390}, Case{"result-lost", 844, 390}}) {
+    std::string args = std::string("--screen ") + k.screen + " --locale fr_FR --size " +
+                       std::to_string(k.width) + "x" + std::to_string(k.height);
+    SCOPED_TRACE(args);
+    Image frame = shot(args);
+    ASSERT_EQ(frame.width(), k.width);
+    EXPECT_GT(share(frame, Toy::CREAM, 0, 0, k.width, k.height), 0.06) << "the paper card";
+    EXPECT_GT(share(frame, Toy::SEA_DARK, 0, 0, k.width, k.height), 0.01) << "the score band";
+    EXPECT_GT(share(frame, Toy::TERRACOTTA, 0, 0, k.width, k.height), 0.005) << "the lead button";
+    if (k.height == 390) {
+      // Two columns: the criteria's inset fills the right half as the band fills the left.
+      EXPECT_GT(share(frame, Toy::CREAM_DEEP, k.width / 2, 40, k.width - 80, 200), 0.3);
+      EXPECT_GT(share(frame, Toy::SEA_DARK, 60, 40, k.width / 2, k.height - 40), 0.1);
+    }
+  }
+}
+
+TEST_F(ResultScreensRenderTest, PauseCard) {
+  Image frame = shot("--screen pause --locale fr_FR");
+  EXPECT_GT(share(frame, Toy::CREAM, 430, 200, 850, 600), 0.2);
+  EXPECT_GT(share(frame, Toy::TERRACOTTA, 430, 330, 850, 420), 0.2) << "CONTINUER";
+}
+
+}  // namespace
+}  // namespace velmor
