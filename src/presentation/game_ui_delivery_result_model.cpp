@@ -6,6 +6,7 @@
 #include "domain/fuel_presentation.h"
 #include "domain/game_session.h"
 #include "engine/core/text_util.h"
+#include "presentation/game_ui_result_rules.h"
 #include "presentation/localization.h"
 
 namespace velmor {
@@ -51,28 +52,6 @@ Model::Button action_button(std::string name, std::string caption, std::string k
 
 std::string filled(const std::string& key, const std::vector<text::FillArg>& args) {
   return text::fill(Localization::text(key), args);
-}
-
-// A wrapped line of figures breaks only between its " · " parts, never between a label and
-// its number: the spaces inside each part become no-break spaces.
-std::string parts_kept_whole(const std::string& line) {
-  std::string out;
-  size_t start = 0;
-  while (start <= line.size()) {
-    size_t end = line.find(JOIN, start);
-    std::string part =
-        line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    for (char c : part) {
-      if (c == ' ')
-        out += "\u00A0";
-      else
-        out += c;
-    }
-    if (end == std::string::npos) break;
-    out += JOIN;
-    start = end + JOIN.size();
-  }
-  return out;
 }
 
 }  // namespace
@@ -166,11 +145,12 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
   }
 
   // ---- statistics and merit
-  m.statistics = text_line("ResultStatistics",
-                           parts_kept_whole(filled("RESULT_DELIVERY_STATS",
-                                                   {f.items_found, f.items_total, f.lives,
-                                                    f.max_lives, f.litres_left, f.orders_left})),
-                           false, row_size, Toy::INK, false);
+  m.statistics =
+      text_line("ResultStatistics",
+                result_rules::keep_parts_whole(
+                    filled("RESULT_DELIVERY_STATS", {f.items_found, f.items_total, f.lives,
+                                                     f.max_lives, f.litres_left, f.orders_left})),
+                false, row_size, Toy::INK, false);
   if (!f.merit.empty()) {
     auto part = [&](const char* key) { return json::get_int(f.merit, key, 0); };
     std::string merit =
@@ -181,8 +161,8 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
       merit += std::string(JOIN) + filled("COMP_SCORE_PACE", {part("pace")});
     if (f.delivery_window)
       merit += std::string(JOIN) + filled("COMP_SCORE_WINDOW_BONUS", {part("timing")});
-    m.merit = text_line("ResultMerit", parts_kept_whole(merit), false, pick(13, 12), Toy::INK_SOFT,
-                        false);
+    m.merit = text_line("ResultMerit", result_rules::keep_parts_whole(merit), false, pick(13, 12),
+                        Toy::INK_SOFT, false);
   }
   m.status = text_line("RankedMapStatus", "", false, pick(15, 13), Toy::SEA_DARK, true);
 

@@ -30,6 +30,27 @@ PauseCard pause_card(ui::Vec2 viewport) {
   return card;
 }
 
+std::string keep_parts_whole(std::string_view line) {
+  constexpr std::string_view JOIN = " \u00B7 ";
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    size_t end = line.find(JOIN, start);
+    std::string_view part =
+        line.substr(start, end == std::string_view::npos ? line.npos : end - start);
+    for (char c : part) {
+      if (c == ' ')
+        out += "\u00A0";
+      else
+        out += c;
+    }
+    if (end == std::string_view::npos) break;
+    out += JOIN;
+    start = end + JOIN.size();
+  }
+  return out;
+}
+
 bool result_short_wide(ui::Vec2 viewport, bool short_touch_landscape) {
   return (viewport.x >= 570 && viewport.y < 520) || short_touch_landscape;
 }

@@ -34,6 +34,10 @@ PauseCard pause_card(ui::Vec2 viewport);
 // touch landscape of the layout rules.
 bool result_short_wide(ui::Vec2 viewport, bool short_touch_landscape);
 
+// A wrapped line of figures ("Itens 2/3 · Vidas 3/3 · …") breaks only between its " · " parts,
+// never between a label and its number: the spaces inside each part become no-break spaces.
+std::string keep_parts_whole(std::string_view line);
+
 }  // namespace result_rules
 
 // The leaderboard line of the result card: the text the main controller hands over and the

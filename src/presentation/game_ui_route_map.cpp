@@ -8,6 +8,7 @@
 #include "engine/core/text_util.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "presentation/game_ui_result_rules.h"
 #include "presentation/game_ui_route_map_shapes.h"
 #include "presentation/localization.h"
 
@@ -111,8 +112,8 @@ std::string RouteMapView::details(const Json& level) {
   double seconds = json::get_real(record, "seconds", 0.0);
   int64_t minutes = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds / 60.0)));
   std::string size = text::fill(GRID_SIZE, {rows, cols});
-  return text::fill(Localization::text("%s · %s · ~%d min"),
-                    {Localization::text(difficulty), size, minutes});
+  return result_rules::keep_parts_whole(text::fill(
+      Localization::text("%s · %s · ~%d min"), {Localization::text(difficulty), size, minutes}));
 }
 
 std::vector<Vec2> RouteMapView::road_points(const std::array<Vec2, CHAPTER_NODES>& p) {
@@ -280,8 +281,14 @@ void RouteMapView::place_nodes() {
       caption->set_position(Vec2(c.x - 89, top));
       caption->set_size(Vec2(178, 54));
     } else {
-      float width = std::min(area.x * 0.52f, 190.0f);
-      float left = c.x < area.x * 0.5f ? c.x + 38 : c.x - 38 - width;
+      // Beside the node, on the side with more room; confined to the space between the node
+      // and the control's edge, so a node in the middle column does not push its caption
+      // past the edge. The text leans toward its node.
+      const bool right_side = c.x < area.x * 0.5f;
+      const float room = right_side ? area.x - (c.x + 38) : c.x - 38;
+      const float width = std::max(0.0f, std::min({area.x * 0.52f, 190.0f, room}));
+      const float left = right_side ? c.x + 38 : c.x - 38 - width;
+      caption->set_horizontal_alignment(right_side ? HAlign::LEFT : HAlign::RIGHT);
       caption->set_position(Vec2(left, c.y - 22));
       caption->set_size(Vec2(width, 58));
     }

@@ -3,10 +3,15 @@
 #include <memory>
 
 #include "domain/game_session.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/center_container.h"
+#include "engine/ui/panel_container.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
 #include "presentation/game_ui.h"
+#include "presentation/game_ui_route_map.h"
 #include "presentation/localization.h"
+#include "presentation/map_route_preview.h"
 #include "screen_modes.h"
 
 namespace velmor::screens {
@@ -99,6 +104,39 @@ void show_lost(VelmorGameUI& ui) {
   ui.show_result(false, reason, s);
 }
 
+// The chapter route map of the campaign's first chapter, two maps won, with the route
+// swatches of its maps under it, on a paper card over the painted city.
+void show_route_map(VelmorGameUI& ui, const Fixture& fixture) {
+  auto* holder = dynamic_cast<ui::Control*>(ui.parent());
+  if (!holder) return;
+  city_behind(ui);
+  ui::Vec2 size = holder->size();
+  auto* center = holder->make_child<ui::CenterContainer>("RouteMapSample");
+  center->set_anchors_preset(ui::LayoutPreset::FULL_RECT);
+  auto* card = center->make_child<ui::PanelContainer>("Card");
+  card->add_theme_stylebox_override("panel", Toy::card_box(32, 20));
+  card->set_custom_minimum_size(ui::Vec2(std::min(size.x - 40, 1000.0f), 0));
+  auto* column = card->make_child<ui::VBoxContainer>("Column");
+  column->add_theme_constant_override("separation", 12);
+  auto* map = column->make_child<RouteMapView>();
+  std::set<std::string> won;
+  std::map<std::string, int64_t> best;
+  for (int i = 0; i < 2 && i < static_cast<int>(fixture.levels.size()); ++i) {
+    std::string id = RouteMapView::map_id(fixture.levels[static_cast<size_t>(i)], i);
+    won.insert(id);
+    best[id] = 900 + 400 * i;
+  }
+  map->configure(fixture.levels, 0, won, best, size.x);
+  auto* swatches = column->make_child<ui::HBoxContainer>("Swatches");
+  swatches->add_theme_constant_override("separation", 10);
+  for (int i = 0; i < 6 && i < static_cast<int>(fixture.levels.size()); ++i) {
+    auto* swatch = swatches->make_child<VelmorMapRoutePreview>();
+    swatch->configure(fixture.levels[static_cast<size_t>(i)]);
+    swatch->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+    swatch->set_custom_minimum_size(ui::Vec2(10, 90));
+  }
+}
+
 }  // namespace
 
 std::vector<ScreenMode> result_modes() {
@@ -118,6 +156,8 @@ std::vector<ScreenMode> result_modes() {
                      city_behind(ui);
                      ui._show_ir_continue(s);
                    }});
+  table.push_back(
+      {"route-map", "the chapter route map and the maps' route swatches", show_route_map});
   return table;
 }
 

@@ -43,6 +43,17 @@ TEST(ResultRules, ShortWideResultScreens) {
   EXPECT_TRUE(result_rules::result_short_wide({500, 700}, true));
 }
 
+TEST(ResultRules, FigureLinesBreakOnlyBetweenTheirParts) {
+  struct Case {
+    const char* line;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"Itens 2/3 · Vidas 3/3", "Itens\u00A02/3 · Vidas\u00A03/3"},
+                        Case{"Normal · 5×5 · ~1 min", "Normal · 5×5 · ~1\u00A0min"},
+                        Case{"Pace 0", "Pace\u00A00"}, Case{"", ""}})
+    EXPECT_EQ(result_rules::keep_parts_whole(c.line), c.kept) << c.line;
+}
+
 // A language change while the result shows must not change what the status stands for.
 TEST(ResultRankStatus, KeepsItsStateAcrossALanguageChange) {
   auto& ts = ui::translation_server();

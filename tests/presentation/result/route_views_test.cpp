@@ -16,6 +16,12 @@ using State = RouteMapView::NodeState;
 
 Json cell(int r, int c) { return Json::array({r, c}); }
 
+// Captions bind each " · " part with no-break spaces; read them plainly.
+std::string plain(std::string text) {
+  for (size_t at; (at = text.find("\u00A0")) != std::string::npos;) text.replace(at, 2, " ");
+  return text;
+}
+
 // ---------------------------------------------------------------- swatch
 
 TEST(MapRoutePreview, CellColoursFollowTheLegendAndItsPriority) {
@@ -146,23 +152,24 @@ TEST_F(RouteMapTest, OpenRuleStarsAndTexts) {
   EXPECT_EQ(nodes[5].number, "06");
 
   // Minutes round up and are at least one; texts stay untranslated without tables.
-  EXPECT_EQ(RouteMapView::details(levels[0]), "Normal · 5×5 · ~1 min");
-  EXPECT_EQ(RouteMapView::details(levels[1]), "Normal · 5×5 · ~1 min");
-  EXPECT_EQ(RouteMapView::details(levels[2]), "Difícil · 5×5 · ~2 min");
-  EXPECT_EQ(nodes[1].tooltip, "Rua b · Normal · 5×5 · ~1 min · concluída");
-  EXPECT_EQ(nodes[2].tooltip, "Rua c · Difícil · 5×5 · ~2 min · disponível");
-  EXPECT_EQ(nodes[1].caption, "Rua b\nNormal · 5×5 · ~1 min");
+  EXPECT_EQ(plain(RouteMapView::details(levels[0])), "Normal · 5×5 · ~1 min");
+  EXPECT_EQ(plain(RouteMapView::details(levels[1])), "Normal · 5×5 · ~1 min");
+  EXPECT_EQ(plain(RouteMapView::details(levels[2])), "Difícil · 5×5 · ~2 min");
+  EXPECT_EQ(plain(nodes[1].tooltip), "Rua b · Normal · 5×5 · ~1 min · concluída");
+  EXPECT_EQ(plain(nodes[2].tooltip), "Rua c · Difícil · 5×5 · ~2 min · disponível");
+  EXPECT_EQ(plain(nodes[1].caption), "Rua b\nNormal · 5×5 · ~1 min");
 
   // Locked: a map after one never won.
   view->configure(levels, 0, {}, {}, 1280);
   EXPECT_EQ(view->nodes()[1].state, State::LOCKED);
-  EXPECT_EQ(view->nodes()[1].tooltip, "Rua b · Normal · 5×5 · ~1 min · conclua a rota anterior");
+  EXPECT_EQ(plain(view->nodes()[1].tooltip),
+            "Rua b · Normal · 5×5 · ~1 min · conclua a rota anterior");
   EXPECT_TRUE(view->node_buttons()[1]->disabled());
   EXPECT_EQ(view->nodes()[3].state, State::OPEN);  // a test map is always open
   Json unnamed = Json::array({Json::object(), Json::object()});
   view->configure(unnamed, 0, {}, {}, 1280);
   EXPECT_EQ(view->nodes()[1].id, "1");  // the position stands in for a missing id
-  EXPECT_EQ(view->nodes()[0].caption, "Nova rota\nNormal · 5×5 · ~1 min");
+  EXPECT_EQ(plain(view->nodes()[0].caption), "Nova rota\nNormal · 5×5 · ~1 min");
   EXPECT_EQ(view->nodes()[0].tooltip.rfind("Rota · ", 0), 0u);
 }
 
@@ -246,6 +253,10 @@ TEST_F(RouteMapTest, NarrowCaptionsSitBesideTheirNodes) {
     EXPECT_FLOAT_EQ(right_caption->position().x + right_caption->size().x, c.width * 0.76f - 38);
     EXPECT_FLOAT_EQ(right_caption->position().y, 600 * 0.26f - 22);
     EXPECT_FLOAT_EQ(view->node_labels()[3][1]->position().x, c.width * 0.24f + 38);
+    // Node 3 in the middle column: its caption fills the room left of it and no more.
+    ui::Label* middle = view->node_labels()[2][1];
+    EXPECT_FLOAT_EQ(middle->position().x, 0);
+    EXPECT_FLOAT_EQ(middle->size().x, c.width * 0.5f - 38);
   }
 }
 
