@@ -31,13 +31,7 @@ void GameUiResult::_show_ir_continue(VelmorSession& session) {
   auto* dialog = root->make_child<ConfirmDialog>(EXTRA_ORDER_DIALOG);
   _ir_continue_dialog = dialog;
   // The game's petrol dialog, like the other questions asked over the play screen.
-  auto frame = Toy::inset_box(22, PADDING, Toy::PETROL_700);
-  frame->border_color = Toy::PAPER_EDGE.with_alpha(0.58f);
-  frame->set_border_width_all(2);
-  frame->shadow_color = Color(0.02f, 0.08f, 0.1f, 0.45f);
-  frame->shadow_size = 18;
-  frame->shadow_offset = Vec2(0, 8);
-  dialog->add_theme_stylebox_override("panel", frame);
+  dialog->add_theme_stylebox_override("panel", Toy::dialog_box(PADDING));
   dialog->body()->add_theme_constant_override("separation", 10);
 
   const int64_t price = VelmorSession::IR_CONTINUE_COST;

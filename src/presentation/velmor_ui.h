@@ -99,6 +99,8 @@ class VelmorUI {
                                           float vertical_margin = 6);
   // A queued-arrow chip: SUN with a WARM_WHITE border when active, muted petrol otherwise.
   static ui::StyleBoxFlatRef arrow_chip_box(bool active = false);
+  // The petrol frame of the questions asked over the play screen (leave, extra order).
+  static ui::StyleBoxFlatRef dialog_box(float inner = 16);
   // The 3 px SUN ring drawn 3 px outside a focused button or toggle.
   static ui::StyleBoxFlatRef focus_ring(float radius);
 

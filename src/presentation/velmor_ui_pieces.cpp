@@ -113,17 +113,21 @@ Button* VelmorUI::pause_heading(Control& parent, const std::string& info_tooltip
   return info;
 }
 
-void VelmorUI::confirm_pause_home(Control& parent, std::function<void()> on_leave) {
-  if (parent.find_child(PAUSE_CONFIRM_NAME)) return;
-  auto* dialog = parent.make_child<ConfirmDialog>(PAUSE_CONFIRM_NAME);
-  // The frame is the game's petrol dialog; the texts in WARM_WHITE read on it.
-  auto frame = inset_box(22, 16, PETROL_700);
+StyleBoxFlatRef VelmorUI::dialog_box(float inner) {
+  auto frame = inset_box(22, inner, PETROL_700);
   frame->border_color = PAPER_EDGE.with_alpha(0.58f);
   frame->set_border_width_all(2);
   frame->shadow_color = Color(0.02f, 0.08f, 0.1f, 0.45f);
   frame->shadow_size = 18;
   frame->shadow_offset = Vec2(0, 8);
-  dialog->add_theme_stylebox_override("panel", frame);
+  return frame;
+}
+
+void VelmorUI::confirm_pause_home(Control& parent, std::function<void()> on_leave) {
+  if (parent.find_child(PAUSE_CONFIRM_NAME)) return;
+  auto* dialog = parent.make_child<ConfirmDialog>(PAUSE_CONFIRM_NAME);
+  // The frame is the game's petrol dialog; the texts in WARM_WHITE read on it.
+  dialog->add_theme_stylebox_override("panel", dialog_box());
   dialog->body()->add_theme_constant_override("separation", 8);
   dialog->set_title("PAUSE_HOME");
   dialog->set_text("PAUSE_HOME_CONFIRM");
