@@ -84,33 +84,22 @@ struct Finished {
   std::string reason;
 };
 
-class ResultScreensTest : public ::testing::Test {
+// The base's fixture with the result screens' UI in place of its probe.
+class ResultScreensTest : public GameUiTest {
  protected:
   void SetUp() override {
-    files::set_user_data_dir_override(data.path());
-    static bool tables = [] { return Localization::load_tables() > 0; }();
-    ASSERT_TRUE(tables);
-    Localization::apply("pt_BR");
-    ui_root = tree.root()->make_child<ui::UiRoot>();
+    GameUiTest::SetUp();
     auto made = std::make_unique<ResultUi>();
     made->set_device_queries(device);
     made->set_audio(audio);
     ui = ui_root->add_child(std::move(made));
     layout_at({1280, 800});
   }
-  void TearDown() override {
-    Localization::apply("pt_BR");
-    files::set_user_data_dir_override({});
-  }
   void layout_at(ui::Vec2 size) {
     ui_root->set_base_size(size);
     ui_root->set_window_size(size);
     ui->set_layout_size_override(size);
     frame();
-  }
-  void frame() {
-    tree.process_frame(0.02);
-    ui_root->update_layout();
   }
   template <typename T = ui::Control>
   T* find(const std::string& name) const {
@@ -123,11 +112,6 @@ class ResultScreensTest : public ::testing::Test {
   }
   void show_result(Finished& f) { ui->show_result(f.won(), f.reason, f.session); }
 
-  TempDir data;
-  SceneTree tree;
-  ui::UiRoot* ui_root = nullptr;
-  FakeDeviceQueries device;
-  std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
   ResultUi* ui = nullptr;
 };
 

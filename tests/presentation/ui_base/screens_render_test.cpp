@@ -3,44 +3,16 @@
 // and the home's card leaves the painted city free on its right.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "engine/render/image.h"
+#include "presentation/ui_base/screen_shot.h"
 #include "presentation/velmor_ui.h"
-#include "support/screenshot_tool.h"
-#include "support/test_support.h"
 
 namespace velmor {
 namespace {
 
-bool near(Color a, Color b, float tolerance = 0.03f) {
-  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-         std::fabs(a.b - b.b) <= tolerance;
-}
-
-class ScreensToolTest : public ::testing::Test {
- protected:
-  Image shot(const std::string& args) {
-    std::filesystem::path out = dir / "screen.png";
-    testing::ProgramRun run = testing::run_screenshot_tool("screens", out, args);
-    EXPECT_EQ(run.exit_code, 0) << args << "\n" << run.output;
-    Image frame;
-    std::string error;
-    EXPECT_TRUE(Image::load_file(out, frame, &error)) << error;
-    return frame;
-  }
-  // Share of sampled pixels of a colour inside a rectangle of the frame.
-  static double share(const Image& frame, Color colour, int x0, int y0, int x1, int y1) {
-    int hits = 0, all = 0;
-    for (int y = y0; y < y1; y += 3)
-      for (int x = x0; x < x1; x += 3, ++all) hits += near(frame.pixel(x, y), colour);
-    return all ? double(hits) / all : 0.0;
-  }
-  testing::TempDir dir;
-};
+class ScreensToolTest : public testing::ScreenShotTest {};
 
 TEST_F(ScreensToolTest, HomeOptionsAndHowToAtDesktopAndPhoneSizes) {
   struct Case {
