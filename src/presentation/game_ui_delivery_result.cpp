@@ -137,7 +137,10 @@ void DeliveryResult::add_details(Control& parent) {
       right->set_h_size_flags(SIZE_EXPAND_FILL);
       right->set_stretch_ratio(1.0f);
       // A label or detail on two lines keeps the row's first line level.
-      for (Label* l : {mark, left, right}) l->set_vertical_alignment(VAlign::TOP);
+      for (Label* l : {mark, left, right}) {
+        l->set_v_size_flags(SIZE_FILL);
+        l->set_vertical_alignment(VAlign::TOP);
+      }
     }
   }
 
