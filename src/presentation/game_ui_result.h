@@ -56,8 +56,8 @@ class GameUiResult : public GameUiGameplay {
 
   // ---- replay screen (the attempt review drives it)
   void show_collision_replay(bool has_order) override;
-  void update_collision_replay(const Json& frame, double elapsed, double duration, double speed,
-                               bool paused);
+  void update_collision_replay(const ReplaySample& sample, double elapsed, double duration,
+                               double speed, bool paused);
   void set_collision_replay_following_car(bool active);
   void close_collision_replay() override;
   AttemptReplayLayer* collision_replay_layer() const { return _collision_replay_layer.get(); }

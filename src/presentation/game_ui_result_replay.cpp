@@ -21,7 +21,7 @@ void AttemptReplayLayer::build(bool /*has_order*/,
 
 void AttemptReplayLayer::set_following_car(bool /*active*/) {}
 
-void AttemptReplayLayer::update_frame(const Json& /*frame*/, double /*elapsed*/,
+void AttemptReplayLayer::update_frame(const ReplaySample& /*sample*/, double /*elapsed*/,
                                       double /*duration*/, double /*speed*/, bool /*paused*/) {}
 
 // ---------------------------------------------------------------- the screen
@@ -55,10 +55,10 @@ void GameUiResult::show_collision_replay(bool has_order) {
   layer->build(has_order, _toy_button_factory(), !web_presentation);
 }
 
-void GameUiResult::update_collision_replay(const Json& frame, double elapsed, double duration,
-                                           double speed, bool paused) {
+void GameUiResult::update_collision_replay(const ReplaySample& sample, double elapsed,
+                                           double duration, double speed, bool paused) {
   if (AttemptReplayLayer* layer = _collision_replay_layer.get())
-    layer->update_frame(frame, elapsed, duration, speed, paused);
+    layer->update_frame(sample, elapsed, duration, speed, paused);
 }
 
 void GameUiResult::set_collision_replay_following_car(bool active) {

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "engine/core/json_util.h"
 #include "engine/core/signal.h"
 #include "engine/ui/control.h"
 #include "presentation/game_ui_delivery_result.h"
+#include "presentation/replay_frame.h"
 
 namespace velmor {
 
@@ -23,10 +23,10 @@ class AttemptReplayLayer : public ui::Control {
   virtual void build(bool has_order, const DeliveryResult::ButtonFactory& button_factory,
                      bool allow_follow);
   virtual void set_following_car(bool active);
-  // One replay sample with the playback position and duration (seconds of playback), the
-  // speed and whether playback is paused.
-  virtual void update_frame(const Json& frame, double elapsed, double duration, double speed,
-                            bool paused);
+  // The instant of playback shown, with the playback position and duration (seconds of
+  // playback), the speed and whether playback is paused.
+  virtual void update_frame(const ReplaySample& sample, double elapsed, double duration,
+                            double speed, bool paused);
 
   Signal<> closed;
   Signal<double> seeked;  // progress fraction, 0 to 1

@@ -38,7 +38,7 @@ class RecordingLayer : public AttemptReplayLayer {
                     (allow_follow ? " follow" : "") + (factory ? " factory" : ""));
   }
   void set_following_car(bool active) override { built.push_back(active ? "follow" : "overview"); }
-  void update_frame(const Json&, double elapsed, double duration, double, bool) override {
+  void update_frame(const ReplaySample&, double elapsed, double duration, double, bool) override {
     built.push_back("frame " + std::to_string(static_cast<int>(elapsed)) + "/" +
                     std::to_string(static_cast<int>(duration)));
   }
@@ -347,7 +347,7 @@ TEST_F(ResultScreensTest, ReplayHidesTheResultAndClosingBringsItBack) {
   EXPECT_FALSE(card->is_visible());
   EXPECT_EQ(audio->calls.back(), "cue replay_mark");
   EXPECT_EQ(layers[0]->built, (std::vector<std::string>{"order follow factory"}));
-  ui->update_collision_replay(Json::object(), 3, 9, 1, false);
+  ui->update_collision_replay(ReplaySample{}, 3, 9, 1, false);
   ui->set_collision_replay_following_car(true);
   EXPECT_EQ(layers[0]->built.back(), "follow");
   EXPECT_EQ(layers[0]->built[1], "frame 3/9");
