@@ -2,6 +2,8 @@
 // result screen with its rank status, and the replay screen's frame.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "domain/game_session.h"
 #include "domain/session/session_test_maps.h"
 #include "engine/ui/box_container.h"
@@ -13,20 +15,11 @@ namespace {
 
 using namespace velmor::testing;
 
-// The game UI with the play screen's part the result screens lean on: until the HUD exists, a
-// stand-in game screen that shows a session.
+// The whole game UI, its play screen included, with the fields the tests look at.
 class ResultUi : public VelmorGameUI {
  public:
   using GameUiCore::_active_game_session;
   using GameUiCore::_overlay_size;
-
-  void show_game(VelmorSession& session, int level_index) override {
-    _active_game_session = &session;
-    current_level_index = level_index;
-    _forget_result_session();
-    screen = "game";
-    _clear_screen(Color(0, 0, 0, 0));
-  }
 };
 
 // A replay overlay that writes down what the screen hands it.
@@ -121,13 +114,15 @@ TEST_F(ResultScreensTest, ExtraOrderDialogOpensOnceWithItsWidthAndTheDeclineFocu
   struct Case {
     float width, dialog;
   };
+  // The play screen keeps showing each attempt after it ended: they live to the end.
+  std::deque<OutOfOrders> attempts;
   for (const Case& c : {Case{300, 260}, Case{200, 250}, Case{800, 410}}) {
     layout_at({c.width, 700});
-    OutOfOrders a;
+    OutOfOrders& a = attempts.emplace_back();
     ASSERT_EQ(a.session.phase(), SessionPhase::IR_CONTINUE);
-    ui->show_game(a.session, 0);
+    ui->show_game(a.session, 0);  // the HUD's first refresh asks for the dialog
     for (int i = 0; i < 3; ++i) {
-      ui->_show_ir_continue(a.session);  // every HUD refresh in the phase asks again
+      ui->update_game(a.session);  // and every later one in the phase asks again
       frame();
     }
     EXPECT_EQ(children_named(GameUiResult::EXTRA_ORDER_DIALOG), 1) << c.width;
@@ -145,10 +140,11 @@ TEST_F(ResultScreensTest, ExtraOrderDialogOpensOnceWithItsWidthAndTheDeclineFocu
 }
 
 TEST_F(ResultScreensTest, ExtraOrderAcceptBuysAnOrderAndAStaleAnswerIsDropped) {
+  std::deque<OutOfOrders> attempts;
   {
-    OutOfOrders a;
+    OutOfOrders& a = attempts.emplace_back();
     ui->show_game(a.session, 0);
-    ui->_show_ir_continue(a.session);
+    ASSERT_NE(ui->ir_continue_dialog(), nullptr);
     ui->ir_continue_dialog()->confirm();
     frame();
     EXPECT_EQ(a.session.phase(), SessionPhase::PLANNING);
@@ -159,9 +155,9 @@ TEST_F(ResultScreensTest, ExtraOrderAcceptBuysAnOrderAndAStaleAnswerIsDropped) {
     const char* change;
   };
   for (const Case& c : {Case{"screen"}, Case{"session"}}) {
-    OutOfOrders a, other;
+    OutOfOrders& a = attempts.emplace_back();
+    OutOfOrders& other = attempts.emplace_back();
     ui->show_game(a.session, 0);
-    ui->_show_ir_continue(a.session);
     ui::ConfirmDialog* dialog = ui->ir_continue_dialog();
     ASSERT_NE(dialog, nullptr);
     if (std::string(c.change) == "screen")
@@ -176,14 +172,14 @@ TEST_F(ResultScreensTest, ExtraOrderAcceptBuysAnOrderAndAStaleAnswerIsDropped) {
   }
   // A rebuilt play screen frees the dialog; the next refresh opens a new one, and only that
   // one answers.
-  OutOfOrders a;
+  OutOfOrders& a = attempts.emplace_back();
   ui->show_game(a.session, 0);
-  ui->_show_ir_continue(a.session);
   NodeRef<ui::ConfirmDialog> first(ui->ir_continue_dialog());
+  ASSERT_NE(first.get(), nullptr);
   ui->show_game(a.session, 0);
   frame();
   EXPECT_EQ(first.get(), nullptr);
-  ui->_show_ir_continue(a.session);
+  ui->update_game(a.session);
   EXPECT_EQ(children_named(GameUiResult::EXTRA_ORDER_DIALOG), 1);
   ui->ir_continue_dialog()->confirm();
   frame();
@@ -200,9 +196,11 @@ TEST_F(ResultScreensTest, PauseCardIsCompactOnShortScreensAndOffersTipsOnlyWhenT
     bool note;
     float resume_height;
   };
+  // The pause screen is built again for the next size with the attempt it shows: they live on.
+  std::deque<VelmorSession> attempts;
   for (const Case& c : {Case{{1280, 800}, true, true, 56}, Case{{800, 440}, false, false, 48}}) {
     layout_at(c.size);
-    VelmorSession s(strip_level(
+    VelmorSession& s = attempts.emplace_back(strip_level(
         4, c.tips ? Json{{"name", "Rua A"}, {"phase_tips", tips}} : Json{{"name", "Rua A"}}));
     ui->show_game(s, 2);
     ui->show_pause();
