@@ -13,6 +13,7 @@
 #include "presentation/localization.h"
 #include "presentation/map_route_preview.h"
 #include "screen_modes.h"
+#include "screen_play.h"
 
 namespace velmor::screens {
 
@@ -145,8 +146,9 @@ std::vector<ScreenMode> result_modes() {
                    [](VelmorGameUI& ui, const Fixture&) { show_won(ui); }});
   table.push_back({"result-lost", "the result card after a OneShot that hit a barrier",
                    [](VelmorGameUI& ui, const Fixture&) { show_lost(ui); }});
-  table.push_back({"pause", "the pause card", [](VelmorGameUI& ui, const Fixture&) {
-                     city_behind(ui);
+  table.push_back({"pause", "the pause card over the play screen (--level ID)",
+                   [](VelmorGameUI& ui, const Fixture& fixture) {
+                     show_play(ui, fixture);
                      ui.show_pause();
                    }});
   table.push_back({"extra-order", "the extra-order dialog after the last order stopped short",
@@ -154,6 +156,7 @@ std::vector<ScreenMode> result_modes() {
                      VelmorSession& s = keep(std::make_unique<VelmorSession>(
                          street({{"initial_score", 400}, {"pickups", Json::array()}}), true));
                      city_behind(ui);
+                     ui.show_game(s, 0);
                      ui._show_ir_continue(s);
                    }});
   table.push_back(
