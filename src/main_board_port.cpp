@@ -37,6 +37,11 @@ void BoardViewPort::set_suggested_route_visible(bool visible) {
   _view.cameras().set_suggested_route_visible(visible);
 }
 bool BoardViewPort::navigation_overview() const { return _view.cameras().navigation_overview(); }
+void BoardViewPort::update_session(VelmorSession& session) { _view.update_session(session); }
+void BoardViewPort::set_vehicle_moving(bool active) { _view.set_vehicle_moving(active); }
+void BoardViewPort::tap_traffic_vehicle(glm::vec2 point) {
+  _view.traffic().tap_traffic_vehicle(point);
+}
 void BoardViewPort::set_navigation_overview(bool active) {
   _view.cameras().set_navigation_overview(active);
 }

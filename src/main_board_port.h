@@ -30,6 +30,9 @@ class BoardViewPort : public ShellBoard {
   Task<void> warm_gameplay_draw(bool include_effects, bool split_batches) override;
   void set_traffic_routes_visible(bool enabled) override;
 
+  void update_session(VelmorSession& session) override;
+  void set_vehicle_moving(bool active) override;
+  void tap_traffic_vehicle(glm::vec2 point) override;
   void set_suggested_route_visible(bool visible) override;
   bool navigation_overview() const override;
   void set_navigation_overview(bool active) override;

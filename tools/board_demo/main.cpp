@@ -5,12 +5,17 @@
 // probe points landed;
 //   board_demo --level ID [--screenshot out.png] [--size WxH]
 // shows a packaged map (campaign or developer template) built as the game builds it; without
-// --screenshot it opens a window that cycles the looks every few seconds until closed.
+// --screenshot it opens a window that cycles the looks every few seconds until closed;
+//   board_demo --level ID --drive ARROWS [--frames N] [--wait TICKS] --screenshot-dir DIR
+// drives a real attempt on that map (arrows U, D, L, R launched as one order after TICKS of
+// planning) and writes every frame.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "drive.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/renderer3d.h"
@@ -24,7 +29,9 @@ namespace {
 int usage() {
   std::fprintf(
       stderr,
-      "usage: board_demo [--screenshot out.png] [--stage NAME | --level ID] [--size WxH]\n");
+      "usage: board_demo [--screenshot out.png] [--stage NAME | --level ID] [--size WxH]\n"
+      "       board_demo --level ID --drive ARROWS [--frames N] [--wait TICKS] --screenshot-dir DIR"
+      " [--size WxH]\n");
   return 2;
 }
 
@@ -38,7 +45,9 @@ void settle(board_demo::Showcase& show) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot, stage_name, level_id;
+  std::string screenshot, stage_name, level_id, screenshot_dir, arrows;
+  int frames = 90, wait_ticks = 0;
+  bool drive = false;
   glm::ivec2 size(1280, 800);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -46,6 +55,17 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (a == "--stage" && i + 1 < argc) {
       stage_name = argv[++i];
+    } else if (a == "--drive" && i + 1 < argc) {
+      arrows = argv[++i];
+      drive = true;
+    } else if (a == "--frames" && i + 1 < argc) {
+      frames = std::atoi(argv[++i]);
+      if (frames <= 0) return usage();
+    } else if (a == "--wait" && i + 1 < argc) {
+      wait_ticks = std::atoi(argv[++i]);
+      if (wait_ticks < 0) return usage();
+    } else if (a == "--screenshot-dir" && i + 1 < argc) {
+      screenshot_dir = argv[++i];
     } else if (a == "--level" && i + 1 < argc) {
       level_id = argv[++i];
     } else if (a == "--size" && i + 1 < argc) {
@@ -66,6 +86,7 @@ int main(int argc, char** argv) {
     }
     chosen.push_back({level_id, level});
   }
+  if (drive && (level.is_null() || screenshot_dir.empty())) return usage();
   for (const auto& s : board_demo::stages()) {
     if (level_id.empty() && (stage_name.empty() || s.name == stage_name)) chosen.push_back(s);
   }
@@ -74,13 +95,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!screenshot.empty()) prefer_offscreen_drivers();
+  const bool offscreen = !screenshot.empty() || drive;
+  if (offscreen) prefer_offscreen_drivers();
   SdlPlatform platform;
   PlatformConfig config;
   config.title = "board_demo";
   config.window_size = size;
-  config.hidden = !screenshot.empty();
-  config.vsync = screenshot.empty();
+  config.hidden = offscreen;
+  config.vsync = !offscreen;
   std::string error;
   if (!platform.init(config, &error)) {
     std::fprintf(stderr, "board_demo: %s\n", error.c_str());
@@ -90,6 +112,10 @@ int main(int argc, char** argv) {
   Renderer3D renderer(device);
   // Marker badges and pickup marks are drawn over the 3D picture, as in the game.
   ui::Label3DRenderer labels;
+  if (drive) {
+    return board_demo::run_drive({level, arrows, frames, wait_ticks, screenshot_dir, size}, device,
+                                 renderer);
+  }
 
   if (!screenshot.empty()) {
     GlRenderTarget target(size.x, size.y);

@@ -32,6 +32,8 @@ void BoardLifecycle::reset_level_state() {
 
 void BoardLifecycle::prepare_level(const Json& level) {
   BoardState& s = _view.state();
+  // A new map ends an open replay before anything else.
+  _view.replay().end_collision_replay();
   _view.models().begin_level_cache();
   // The live camera starts from the overview on every map.
   _view.cameras().reset_for_build();

@@ -22,7 +22,9 @@ VelmorBoardView::VelmorBoardView(std::string name, std::unique_ptr<BoardModelSou
       _traffic(*this),
       _effects(_state),
       _level_build(*this),
-      _lifecycle(*this) {
+      _lifecycle(*this),
+      _session_drawing(*this),
+      _replay(*this) {
   _cameras.hide_traffic_guides = [this] { _traffic.hide_guides(); };
 }
 

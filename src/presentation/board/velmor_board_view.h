@@ -12,6 +12,8 @@
 #include "presentation/board/board_model_cache.h"
 #include "presentation/board/board_model_source.h"
 #include "presentation/board/board_primitives.h"
+#include "presentation/board/board_replay_view.h"
+#include "presentation/board/board_session_drawing.h"
 #include "presentation/board/board_stage.h"
 #include "presentation/board/board_state.h"
 #include "presentation/board/board_streets.h"
@@ -38,6 +40,8 @@ namespace velmor {
 //   effects()    collision, ping and delivery feedback
 //   level_build() the build of a level record into the board root
 //   lifecycle()  showing a level at once or over frames, cancelling, the warm-up draw
+//   session_drawing() the board kept in step with a session, and its per-frame animation
+//   replay()     the replay frames and the collision replay view of the attempt review
 class VelmorBoardView : public Node3D {
  public:
   static constexpr std::string_view NODE_NAME = "BoardView";
@@ -80,6 +84,24 @@ class VelmorBoardView : public Node3D {
   void set_web_page(std::shared_ptr<const WebPage> page) { _web_page = std::move(page); }
   // Whether the collision replay view is open (traffic picking pauses meanwhile).
   bool collision_replay_open() const { return _state.collision_replay_active; }
+  BoardSessionDrawing& session_drawing() { return _session_drawing; }
+  BoardReplayView& replay() { return _replay; }
+
+  // ---- the session shown (see BoardSessionDrawing and BoardReplayView)
+  void update_session(const VelmorSession& session) { _session_drawing.update_session(session); }
+  void set_vehicle_moving(bool active) { _session_drawing.set_vehicle_moving(active); }
+  ReplayFrame collision_replay_frame(const VelmorSession& session, bool impact = false,
+                                     bool whole_tick = false) const {
+    return _replay.collision_replay_frame(session, impact, whole_tick);
+  }
+  bool begin_collision_replay(const VelmorSession& session) {
+    return _replay.begin_collision_replay(session);
+  }
+  void show_collision_replay_frame(const ReplaySample& sample, bool follow_car = false,
+                                   double camera_delta = 0.0, bool camera_cut = false) {
+    _replay.show_collision_replay_frame(sample, follow_car, camera_delta, camera_cut);
+  }
+  void end_collision_replay() { _replay.end_collision_replay(); }
 
   // Takes a level's theme, lighting and biome as the board's look and applies it: the theme's
   // environment and lights, then the biome's. The level preparation calls it before any tile of
@@ -91,6 +113,8 @@ class VelmorBoardView : public Node3D {
 
  protected:
   void enter_tree() override;
+  // The board's own per-frame step (the session drawing's animation and the camera).
+  void process(double delta) override { _session_drawing.step(delta); }
 
  private:
   BoardState _state;
@@ -108,6 +132,8 @@ class VelmorBoardView : public Node3D {
   BoardLevelBuild _level_build;
   BoardLifecycle _lifecycle;
   std::shared_ptr<const WebPage> _web_page = WebPage::platform();
+  BoardSessionDrawing _session_drawing;
+  BoardReplayView _replay;
   bool _started = false;
 };
 

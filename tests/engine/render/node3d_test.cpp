@@ -159,6 +159,28 @@ TEST(Camera3DRays, PerspectiveRaysFanOutFromTheEye) {
   EXPECT_FALSE(cam.is_position_behind({0, 0, 0}));
 }
 
+TEST(Camera3DRays, OffsetsMoveTheDrawnPointNotTheNode) {
+  // Looking straight down from 10 up, north at the top of the screen.
+  Camera3D cam;
+  cam.set_orthogonal(8.0f, 0.05f, 100.0f);
+  cam.look_at_from_position({0, 10, 0}, {0, 0, 0}, {0, 0, -1});
+  const glm::vec2 vp(800, 800);
+  const glm::vec2 centre(400, 400);
+  cam.set_offsets(-3.0f, 1.0f);
+  expect_vec(cam.position(), {0, 10, 0});
+  expect_vec(cam.eye_transform().origin, {-3, 10, -1});
+  // The screen centre now shows the point the offsets moved to; what was at the centre moved
+  // right and down on the screen by the same world distance (100 px per unit).
+  glm::vec3 o = cam.project_ray_origin(centre, vp), d = cam.project_ray_normal(centre, vp);
+  expect_vec(o + d * (-o.y / d.y), {-3, 0, -1});
+  glm::vec2 origin_on_screen = cam.unproject_position({0, 0, 0}, vp);
+  EXPECT_NEAR(origin_on_screen.x, 700.0f, 0.05f);
+  EXPECT_NEAR(origin_on_screen.y, 500.0f, 0.05f);
+  cam.set_offsets(0.0f, 0.0f);
+  origin_on_screen = cam.unproject_position({0, 0, 0}, vp);
+  EXPECT_NEAR(origin_on_screen.x, 400.0f, 0.05f);
+}
+
 TEST(Camera3DCurrent, OnlyOneCameraOfABranchIsCurrent) {
   Node root;
   auto* a = root.make_child<Camera3D>("A");

@@ -42,8 +42,11 @@ bool tokens_sealed(const Node* node) { return dynamic_cast<const VelmorPickupTok
 std::string build_incrementally(BoardFixture& b, const Json& level, int64_t step, int* frames) {
   int64_t now = 0;
   b.view->level_build().set_microsecond_clock([&now, step] { return now += step; });
+  // The board's own animation (pulsing markers, the van's bob) is no part of the build.
+  b.view->set_processing(false);
   auto answer = b.start(b.view->show_level_incremental(level));
   *frames = b.frames_until(answer);
+  b.view->set_processing(true);
   EXPECT_EQ(*answer, std::optional<bool>(true)) << json::get_text(level, "id");
   return describe_tree(b.root(), tokens_sealed);
 }
