@@ -25,6 +25,7 @@
 #include "presentation/game_ui.h"
 #include "presentation/phase_tip_asset.h"
 #include "presentation/preparation_cover.h"
+#include "presentation/result_share_card.h"
 #include "presentation/startup_intro.h"
 
 namespace velmor {
@@ -92,6 +93,15 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   services.platform = &_platform;
   _main->set_services(services);
 
+  // The share card saves into the Downloads folder and shows the file there.
+  ResultShareCard::Services share;
+  share.milliseconds = [this] { return static_cast<int64_t>(_platform.now_seconds() * 1000.0); };
+  share.downloads_folder = [] { return ResultShareCard::system_downloads_folder(); };
+  share.reveal_file = [this](const std::filesystem::path& file) {
+    _platform.open_url("file://" + file.parent_path().string());
+  };
+  ResultShareCard::set_services(std::move(share));
+
   _text_input = _ui_root->text_input_target_changed.connect(
       [this](ui::Control* field) { _platform.set_text_input(field != nullptr); });
 }
@@ -121,6 +131,8 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   if (TipAsset::draw_pending(*_renderer, _ui_root->content_scale()) > 0) {
     device.bind_target(nullptr);
   }
+  // Share posters waiting for a frame are drawn off-screen now too.
+  share_poster::serve_captures(device);
   _board->cameras().set_viewport_size(glm::vec2(size));
   bool drew_board =
       _board->is_visible_in_tree() && _renderer->render(_board, _board->state().camera.get());

@@ -371,6 +371,39 @@ fs::path ResultShareCard::desktop_folder() {
   return files::user_data_dir();
 }
 
+fs::path ResultShareCard::system_downloads_folder() {
+  const char* home_env = std::getenv("HOME");
+  const std::string home = home_env ? home_env : "";
+  // "$HOME/Downloads" written with the home folder.
+  const auto expand = [&](std::string value) -> fs::path {
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    return value.empty() || value.front() != '/' ? fs::path() : fs::path(value);
+  };
+  if (const char* env = std::getenv("XDG_DOWNLOAD_DIR"); env && *env) return expand(env);
+  const char* config_env = std::getenv("XDG_CONFIG_HOME");
+  const fs::path config =
+      config_env && *config_env ? fs::path(config_env) : fs::path(home) / ".config";
+  if (auto text = files::read_text(config / "user-dirs.dirs", 64 * 1024)) {
+    size_t at = 0;
+    while (at < text->size()) {
+      size_t end = text->find('\n', at);
+      if (end == std::string::npos) end = text->size();
+      std::string line = text::trim(std::string_view(*text).substr(at, end - at));
+      at = end + 1;
+      const std::string key = "XDG_DOWNLOAD_DIR=";
+      if (line.rfind(key, 0) != 0) continue;
+      std::string value = line.substr(key.size());
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+      return expand(value);
+    }
+  }
+  std::error_code ec;
+  if (!home.empty() && fs::is_directory(fs::path(home) / "Downloads", ec))
+    return fs::path(home) / "Downloads";
+  return {};
+}
+
 bool ResultShareCard::send(const std::vector<uint8_t>& png, const std::string& challenge) {
   if (png.empty()) return false;
   Services& sv = services();

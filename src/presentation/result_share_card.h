@@ -95,6 +95,9 @@ class ResultShareCard {
   static void delete_old_shares(const std::filesystem::path& folder);
   // The folder a desktop share goes to.
   static std::filesystem::path desktop_folder();
+  // The desktop's Downloads folder: XDG_DOWNLOAD_DIR, else the user-dirs file's entry, else
+  // ~/Downloads when it exists; empty when none names one.
+  static std::filesystem::path system_downloads_folder();
 };
 
 // Poster drawings waiting for the frame's GL device: the game's draw pass serves them.

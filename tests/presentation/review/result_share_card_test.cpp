@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/files.h"
@@ -181,6 +183,62 @@ TEST(ResultShareCardFiles, OldSharedPicturesGoAfterADay) {
   }
   ResultShareCard::delete_old_shares(dir.path());
   for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), c.kept) << c.name;
+}
+
+// Sets an environment variable for one scope (unset when `value` is null).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (_old) {
+      setenv(_name, _old->c_str(), 1);
+    } else {
+      unsetenv(_name);
+    }
+  }
+
+ private:
+  const char* _name;
+  std::optional<std::string> _old;
+};
+
+TEST(ResultShareCardFiles, TheDownloadsFolderTheDesktopNames) {
+  testing::TempDir home;
+  const std::string h = home.path().string();
+  struct Case {
+    const char* what;
+    const char* env;
+    const char* user_dirs;  // the user-dirs file, or null for none
+    bool downloads_exists;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the environment first", "/tmp/baixar", "XDG_DOWNLOAD_DIR=\"$HOME/Outros\"\n", true,
+       "/tmp/baixar"},
+      {"the user-dirs entry, with the home folder", nullptr,
+       "# comentario\nXDG_DESKTOP_DIR=\"$HOME/Mesa\"\nXDG_DOWNLOAD_DIR=\"$HOME/Transferências\"\n",
+       true, h + "/Transferências"},
+      {"a relative entry names nothing", nullptr, "XDG_DOWNLOAD_DIR=\"Baixados\"\n", true, ""},
+      {"~/Downloads when it exists", nullptr, nullptr, true, h + "/Downloads"},
+      {"nothing at all", nullptr, nullptr, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home.path() / ".config");
+    fs::remove_all(home.path() / "Downloads");
+    if (c.user_dirs) testing::write_text(home / ".config/user-dirs.dirs", c.user_dirs);
+    if (c.downloads_exists) fs::create_directories(home / "Downloads");
+    ScopedEnv home_env("HOME", h.c_str()), config("XDG_CONFIG_HOME", nullptr),
+        download("XDG_DOWNLOAD_DIR", c.env);
+    EXPECT_EQ(ResultShareCard::system_downloads_folder(), fs::path(c.expected));
+  }
 }
 
 class ResultShareCardSend : public ::testing::Test {
