@@ -20,6 +20,7 @@ class AudioDirectorPort;
 class AudioMixer;
 class AttemptReview;
 class AttemptReviewPort;
+class GameUiReplayPort;
 class MapNavigation;
 class MapNavigationPort;
 class BoardViewPort;
@@ -95,6 +96,7 @@ class GameScene {
   std::unique_ptr<SceneCovers> _covers;
   std::unique_ptr<AttemptReview> _review;
   std::unique_ptr<AttemptReviewPort> _review_port;
+  std::unique_ptr<GameUiReplayPort> _replay_ui;
   std::unique_ptr<MapNavigation> _navigation;
   std::unique_ptr<MapNavigationPort> _navigation_port;
   std::unique_ptr<Renderer3D> _renderer;

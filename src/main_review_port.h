@@ -1,10 +1,12 @@
 #pragma once
 // The attempt review and the map gesture reader as the main controller's services.
 
+#include <string>
 #include <utility>
 
 #include "main_core_ports.h"
 #include "presentation/attempt_review_controller.h"
+#include "presentation/game_ui.h"
 #include "presentation/map_navigation_input.h"
 
 namespace velmor {
@@ -44,6 +46,29 @@ class MapNavigationPort : public ShellGestures {
 
  private:
   MapNavigation& _navigation;
+};
+
+// The game UI as the attempt review's screen side: the screen shown and the replay overlay.
+class GameUiReplayPort : public ReplayUi {
+ public:
+  explicit GameUiReplayPort(VelmorGameUI& ui) : _ui(ui) {}
+
+  std::string screen() const override { return _ui.screen; }
+  void set_collision_replay_available(bool available) override {
+    _ui.set_collision_replay_available(available);
+  }
+  void show_collision_replay(bool has_order) override { _ui.show_collision_replay(has_order); }
+  void close_collision_replay() override { _ui.close_collision_replay(); }
+  void update_collision_replay(const ReplaySample& sample, double elapsed, double duration,
+                               double speed, bool paused) override {
+    _ui.update_collision_replay(sample, elapsed, duration, speed, paused);
+  }
+  void set_collision_replay_following_car(bool active) override {
+    _ui.set_collision_replay_following_car(active);
+  }
+
+ private:
+  VelmorGameUI& _ui;
 };
 
 }  // namespace velmor

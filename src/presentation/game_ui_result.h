@@ -61,7 +61,7 @@ class GameUiResult : public GameUiGameplay {
   void set_collision_replay_following_car(bool active);
   void close_collision_replay() override;
   AttemptReplayLayer* collision_replay_layer() const { return _collision_replay_layer.get(); }
-  // Makes the overlay of the replay screen; unset, a plain layer that only blocks the screen.
+  // Makes the overlay of the replay screen; unset, the attempt replay overlay.
   std::function<std::unique_ptr<AttemptReplayLayer>()> replay_layer_maker;
 
   // ---- extra order

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "presentation/game_ui_attempt_replay.h"
 #include "presentation/game_ui_result.h"
 
 namespace velmor {
@@ -41,7 +42,7 @@ void GameUiResult::show_collision_replay(bool has_order) {
   }
 
   std::unique_ptr<AttemptReplayLayer> made = replay_layer_maker ? replay_layer_maker() : nullptr;
-  if (!made) made = std::make_unique<AttemptReplayLayer>();
+  if (!made) made = std::make_unique<AttemptReplayView>();
   made->set_name(AttemptReplayLayer::NAME);
   AttemptReplayLayer* layer = root->add_child(std::move(made));
   _collision_replay_layer = layer;

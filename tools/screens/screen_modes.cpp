@@ -86,7 +86,7 @@ const std::vector<ScreenMode>& modes() {
       {"play", "the play screen over the map's board, an order planned (--level ID)", show_play},
     };
     for (ScreenMode& m : menu_modes()) rows.push_back(std::move(m));
-    for (ScreenMode& m : share_modes()) rows.push_back(std::move(m));
+    for (ScreenMode& m : review_modes()) rows.push_back(std::move(m));
     for (ScreenMode& m : result_modes()) rows.push_back(std::move(m));
     return rows;
   }();

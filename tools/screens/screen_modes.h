@@ -38,7 +38,7 @@ struct ScreenMode {
 const std::vector<ScreenMode>& modes();
 // The screens between the home and play (screen_menus.cpp).
 std::vector<ScreenMode> menu_modes();
-std::vector<ScreenMode> share_modes();
+std::vector<ScreenMode> review_modes();
 // The screens around an attempt (screen_modes_result.cpp).
 std::vector<ScreenMode> result_modes();
 const ScreenMode* find_mode(const std::string& name);

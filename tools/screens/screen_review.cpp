@@ -1,5 +1,6 @@
-// The share dialog of a won packaged map over the home, the poster drawn by this window's GL
-// context the way the game's draw pass draws it.
+// The attempt review's screens: the replay overlay over a result, and the share dialog of a won
+// packaged map over the home with the poster drawn by this window's GL context the way the
+// game's draw pass draws it.
 #include "engine/core/scene_tree.h"
 #include "engine/render/gl_device.h"
 #include "engine/ui/check_box.h"
@@ -36,10 +37,29 @@ void share(VelmorGameUI& ui, const Fixture& f, bool named, const std::string& ch
   }
 }
 
+// The replay screen over the result card of a won attempt, a moment of its second order.
+void replay(VelmorGameUI& ui, const Fixture& f, bool impact) {
+  if (const ScreenMode* result = find_mode("result")) result->show(ui, f);
+  ui.show_collision_replay(true);
+  ReplaySample s;
+  s.left.valid = true;
+  s.left.phase = SessionPhase::DRIVING;
+  s.left.active = {0, 1};
+  s.left.queue = {{-1, 0}, {-1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 0}, {0, -1}, {0, -1}, {-1, 0}};
+  s.right = s.left;
+  s.order = 2;
+  if (impact) s.impact = ReplayImpact{4.2, {1, 3}, "veículo em movimento"};
+  ui.update_collision_replay(s, 23.4, 71.2, 2, false);
+}
+
 }  // namespace
 
-std::vector<ScreenMode> share_modes() {
+std::vector<ScreenMode> review_modes() {
   return {
+      {"replay", "the attempt replay over a won result, a moment of its second order",
+       [](VelmorGameUI& ui, const Fixture& f) { replay(ui, f, false); }},
+      {"replay-impact", "the attempt replay showing an impact",
+       [](VelmorGameUI& ui, const Fixture& f) { replay(ui, f, true); }},
       {"share", "the share dialog of a won map with the player's name ticked and a rank",
        [](VelmorGameUI& ui, const Fixture& f) { share(ui, f, true, ""); }},
       {"share-challenge", "the weekly challenge card with its link",
