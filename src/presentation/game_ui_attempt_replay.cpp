@@ -131,10 +131,10 @@ void AttemptReplayView::build(bool has_order, const DeliveryResult::ButtonFactor
   speed->set_auto_translate(false);
   _speed = speed;
   Button* last = make(
-      *second, "\u00DALTIMO IR", "secondary", [this] { last_order_requested.emit(); }, 12,
-      BUTTON_HEIGHT, 14);
+      *second, "ÚLTIMO IR", "secondary", [this] { last_order_requested.emit(); }, 12, BUTTON_HEIGHT,
+      14);
   last->set_name(LAST_ORDER_NAME);
-  last->set_tooltip_text("Ir direto ao come\u00E7o da \u00FAltima ordem.");
+  last->set_tooltip_text("Ir direto ao começo da última ordem.");
   last->set_disabled(!has_order);
 }
 
@@ -142,8 +142,8 @@ void AttemptReplayView::set_following_car(bool active) {
   Button* camera = _camera.get();
   if (!camera) return;
   camera->set_text(active ? "VISTA GERAL" : "SEGUIR VAN");
-  camera->set_tooltip_text(active ? "Voltar \u00E0 vis\u00E3o geral do tabuleiro."
-                                  : "Ver a tentativa pela c\u00E2mera atr\u00E1s da van.");
+  camera->set_tooltip_text(active ? "Voltar à visão geral do tabuleiro."
+                                  : "Ver a tentativa pela câmera atrás da van.");
 }
 
 void AttemptReplayView::update_frame(const ReplaySample& sample, double elapsed, double duration,

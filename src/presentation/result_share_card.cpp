@@ -33,6 +33,9 @@ namespace {
 constexpr float MAX_WIDTH = 455, MIN_WIDTH = 290, WIDTH_MARGIN = 18;
 constexpr int MIN_PREVIEW = 90, MAX_PREVIEW = 400, PREVIEW_MARGIN = 215, DIALOG_EXTRA = 138;
 constexpr int MAX_DRAWN_FRAMES = 8;  // frames a poster may wait for the draw pass
+// Raw: names of the desktop's settings, not texts of the game to translate.
+constexpr const char* DOWNLOAD_VARIABLE = R"(XDG_DOWNLOAD_DIR)";
+constexpr const char* CONFIG_VARIABLE = R"(XDG_CONFIG_HOME)";
 
 ResultShareCard::Services& service_slot() {
   static ResultShareCard::Services s;
@@ -379,8 +382,8 @@ fs::path ResultShareCard::system_downloads_folder() {
     if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
     return value.empty() || value.front() != '/' ? fs::path() : fs::path(value);
   };
-  if (const char* env = std::getenv("XDG_DOWNLOAD_DIR"); env && *env) return expand(env);
-  const char* config_env = std::getenv("XDG_CONFIG_HOME");
+  if (const char* env = std::getenv(DOWNLOAD_VARIABLE); env && *env) return expand(env);
+  const char* config_env = std::getenv(CONFIG_VARIABLE);
   const fs::path config =
       config_env && *config_env ? fs::path(config_env) : fs::path(home) / ".config";
   if (auto text = files::read_text(config / "user-dirs.dirs", 64 * 1024)) {
@@ -390,7 +393,7 @@ fs::path ResultShareCard::system_downloads_folder() {
       if (end == std::string::npos) end = text->size();
       std::string line = text::trim(std::string_view(*text).substr(at, end - at));
       at = end + 1;
-      const std::string key = "XDG_DOWNLOAD_DIR=";
+      const std::string key = std::string(DOWNLOAD_VARIABLE) + "=";
       if (line.rfind(key, 0) != 0) continue;
       std::string value = line.substr(key.size());
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
