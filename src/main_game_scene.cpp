@@ -76,9 +76,9 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   _audio_port = std::make_unique<AudioDirectorPort>(*_director);
   _covers = std::make_unique<SceneCovers>(*_ui_root, std::move(options.intro));
   _review = std::make_unique<AttemptReview>();
-  // The board joins the review once it draws replay frames; until then nothing is recorded.
+  _replay_board = std::make_unique<BoardReplayPort>(*_board);
   _replay_ui = std::make_unique<GameUiReplayPort>(*_game_ui);
-  _review->configure(nullptr, _replay_ui.get());
+  _review->configure(_replay_board.get(), _replay_ui.get());
   _review_port = std::make_unique<AttemptReviewPort>(*_review);
   _navigation = std::make_unique<MapNavigation>();
   _navigation_port = std::make_unique<MapNavigationPort>(*_navigation);

@@ -21,6 +21,7 @@ class AudioMixer;
 class AttemptReview;
 class AttemptReviewPort;
 class GameUiReplayPort;
+class BoardReplayPort;
 class MapNavigation;
 class MapNavigationPort;
 class BoardViewPort;
@@ -96,6 +97,7 @@ class GameScene {
   std::unique_ptr<SceneCovers> _covers;
   std::unique_ptr<AttemptReview> _review;
   std::unique_ptr<AttemptReviewPort> _review_port;
+  std::unique_ptr<BoardReplayPort> _replay_board;
   std::unique_ptr<GameUiReplayPort> _replay_ui;
   std::unique_ptr<MapNavigation> _navigation;
   std::unique_ptr<MapNavigationPort> _navigation_port;

@@ -6,6 +6,7 @@
 
 #include "main_core_ports.h"
 #include "presentation/attempt_review_controller.h"
+#include "presentation/board/velmor_board_view.h"
 #include "presentation/game_ui.h"
 #include "presentation/map_navigation_input.h"
 
@@ -46,6 +47,29 @@ class MapNavigationPort : public ShellGestures {
 
  private:
   MapNavigation& _navigation;
+};
+
+// The board view as the attempt review's board side: its replay frames and replay view.
+class BoardReplayPort : public ReplayBoard {
+ public:
+  explicit BoardReplayPort(VelmorBoardView& board) : _board(board) {}
+
+  ReplayFrame collision_replay_frame(const VelmorSession& session, bool impact,
+                                     bool whole_tick) override {
+    return _board.collision_replay_frame(session, impact, whole_tick);
+  }
+  bool begin_collision_replay(const VelmorSession& session) override {
+    return _board.begin_collision_replay(session);
+  }
+  void show_collision_replay_frame(const ReplaySample& sample, bool follow_car, double camera_delta,
+                                   bool camera_cut) override {
+    _board.show_collision_replay_frame(sample, follow_car, camera_delta, camera_cut);
+  }
+  void end_collision_replay() override { _board.end_collision_replay(); }
+  bool web_presentation() const override { return _board.state().web_presentation; }
+
+ private:
+  VelmorBoardView& _board;
 };
 
 // The game UI as the attempt review's screen side: the screen shown and the replay overlay.
