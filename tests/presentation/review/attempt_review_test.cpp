@@ -17,6 +17,8 @@
 #include "domain/traffic_lanes.h"
 #include "main_review_port.h"
 #include "presentation/attempt_review_controller.h"
+#include "presentation/board/board_test_support.h"
+#include "presentation/board/velmor_board_view.h"
 #include "support/test_support.h"
 
 namespace velmor {
@@ -512,6 +514,66 @@ TEST(AttemptReviewReplay, ARecordedWinReplaysToTheLiveFinalBoard) {
 
   a.review.close();
   EXPECT_FALSE(a.board.open);
+}
+
+// ---------------------------------------------------------------- the real board view
+
+TEST(AttemptReviewBoard, TheBoardViewRecordsAndReplaysAnAttempt) {
+  SceneTree tree;
+  auto* view = tree.root()->add_child(
+      std::make_unique<VelmorBoardView>("BoardView", std::make_unique<testing::FakeModelSource>()));
+  const Json level = traffic_level(Json::array());
+  view->show_level(level);
+  VelmorSession session(level);
+  BoardReplayPort board(*view);
+  FakeUi ui;
+  AttemptReview review;
+  review.configure(&board, &ui);
+  Connection link = session.changed.connect([&] {
+    view->set_vehicle_moving(session.phase() == SessionPhase::DRIVING);
+    view->update_session(session);
+    review.capture_state(session);
+  });
+  session.begin_planning();
+  const auto frame = [&] {
+    session.tick(FRAME);
+    view->update_session(session);
+    tree.process_frame(FRAME);
+    review.sample_live(session);
+  };
+  const auto go = [&](std::initializer_list<GridCell> arrows) {
+    for (GridCell a : arrows) session.enqueue(a);
+    if (session.can_execute_order()) review.before_order(session);
+    ASSERT_TRUE(session.execute_order());
+    for (int i = 0; i < 4000 && session.phase() == SessionPhase::DRIVING; ++i) frame();
+  };
+  while (session.sim_tick() < 20) frame();
+  go({E, E, S, S});  // into the bus
+  ASSERT_EQ(session.collision_kind(), "veículo em movimento");
+  for (int i = 0; i < 2 && !is_final(session.phase()); ++i) {
+    for (int k = 0; k < 20; ++k) frame();
+    go({N, N, N});
+  }
+  ASSERT_TRUE(is_final(session.phase()));
+  ASSERT_TRUE(ui.available);
+  ASSERT_FALSE(review.recording().impacts().empty());
+  EXPECT_EQ(review.recording().impacts()[0].kind, "veículo em movimento");
+  const Transform3D live = view->collision_replay_frame(session).player;
+
+  ui.current = "result";
+  review.open();
+  ASSERT_TRUE(review.is_active());
+  EXPECT_TRUE(view->collision_replay_open());
+  // The start of the attempt puts the van back where it began.
+  const Transform3D start = review.recording().history().front().player;
+  EXPECT_TRUE(view->collision_replay_frame(session).player.is_equal_approx(start, 1e-4f));
+  EXPECT_FALSE(start.is_equal_approx(live, 1e-3f));
+  for (int i = 0; i < 100000 && ui.elapsed < ui.duration; ++i) review.tick(FRAME);
+  EXPECT_TRUE(view->collision_replay_frame(session).player.is_equal_approx(live, 1e-4f));
+
+  review.close();
+  EXPECT_FALSE(view->collision_replay_open());
+  EXPECT_TRUE(view->collision_replay_frame(session).player.is_equal_approx(live, 1e-4f));
 }
 
 // ---------------------------------------------------------------- the main controller's ports
