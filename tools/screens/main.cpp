@@ -24,6 +24,7 @@
 #include "presentation/game_ui.h"
 #include "presentation/localization.h"
 #include "presentation/phase_tip_asset.h"
+#include "screen_board.h"
 #include "screen_modes.h"
 
 using namespace velmor;
@@ -128,8 +129,10 @@ int main(int argc, char** argv) {
     std::string applied = Localization::apply(locale);
 
     SceneTree tree;
-    auto* ui_root = tree.root()->make_child<ui::UiRoot>();
     glm::ivec2 pixels = platform.window_size_pixels();
+    // The board stands under the UI, as in the game's scene.
+    screens::ScreenBoard board(*tree.root(), pixels);
+    auto* ui_root = tree.root()->make_child<ui::UiRoot>();
     // One logical pixel per `scale` device pixels, whatever the platform would choose.
     ui_root->set_base_size(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
     ui_root->set_window_size(ui::Vec2(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
     fixture.player = player;
     fixture.level_id = level_id;
     fixture.state = state;
+    fixture.board = &board;
     auto game_ui = std::make_unique<VelmorGameUI>();
     VelmorGameUI& ui = *game_ui;
     ui.set_device_queries(device);
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
     ui.set_levels(fixture.levels);
     ui.menu_summary_provider = [&fixture] { return fixture.summary(); };
     ui_root->add_child(std::move(game_ui));
+    board.follow(ui);
     mode->show(ui, fixture);
 
     // Let deferred fits and the screen fade settle before the picture.
@@ -155,6 +160,7 @@ int main(int argc, char** argv) {
       tree.process_frame(0.05);
     }
     ui_root->update_layout();
+    board.settle_camera();
     if (scroll > 0)
       if (auto* area = first_scroll(ui)) {
         area->set_scroll(ui::Vec2(0, scroll));
@@ -163,11 +169,13 @@ int main(int argc, char** argv) {
 
     // Model thumbnails (the tip cards' pieces) are drawn once, before the canvas that shows them.
     Renderer3D pictures(*platform.gl_device());
-    status = run_ui_window(platform, tree, *ui_root, screenshot, Color(0.05f, 0.1f, 0.11f, 1),
-                           "screens", [&](GlDevice&) {
-                             ui_root->update_layout();
-                             TipAsset::draw_pending(pictures, ui_root->content_scale());
-                           });
+    status = run_ui_window(
+        platform, tree, *ui_root, screenshot, Color(0.05f, 0.1f, 0.11f, 1), "screens",
+        [&](GlDevice&) {
+          ui_root->update_layout();
+          TipAsset::draw_pending(pictures, ui_root->content_scale());
+        },
+        [&](GlDevice& device, glm::ivec2 target) { return board.draw(device, pictures, target); });
   }
   platform.shutdown();
   return status;

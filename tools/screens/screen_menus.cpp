@@ -3,10 +3,9 @@
 #include <filesystem>
 
 #include "domain/phase_tip_prefs.h"
-#include "engine/ui/texture_cache.h"
-#include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/game_ui.h"
+#include "screen_board.h"
 #include "screen_modes.h"
 
 namespace velmor::screens {
@@ -61,18 +60,9 @@ Json routes_answer(int64_t offset) {
           {"now", WEEK_START + 2 * 86400}};
 }
 
-// Until the board view draws behind the briefing here, the map's card picture (the board seen
-// from above) stands in for it.
-void add_board_stand_in(VelmorGameUI& ui, const Json& level) {
-  auto* canvas = dynamic_cast<ui::Control*>(ui.parent());
-  if (!canvas) return;
-  std::string art = "assets/brand/campaign_cards/" + json::get_text(level, "id") + ".webp";
-  auto* board = canvas->make_child<ui::TextureRect>(ui::load_texture(art), "BoardStandIn");
-  board->set_anchors_preset(ui::LayoutPreset::FULL_RECT);
-  board->set_ignore_texture_size(true);
-  board->set_stretch_mode(ui::StretchMode::COVER);
-  board->set_mouse_filter(ui::MouseFilter::IGNORE);
-  canvas->move_child(board, 0);
+// The map's board behind its briefing, as the game opens a map.
+void show_board(const Fixture& f, const Json& level) {
+  if (f.board) f.board->show_level(level);
 }
 
 const Json& level_at(const Fixture& f, size_t index) {
@@ -112,10 +102,10 @@ std::vector<ScreenMode> menu_modes() {
          ui.selected_game_mode = "oneshot";
          ui.show_selection(progress_of(f), 0);
        }},
-      {"briefing", "the fifth map's briefing over its board (its card picture here)",
+      {"briefing", "the fifth map's briefing over its board",
        [](VelmorGameUI& ui, const Fixture& f) {
          own_tip_choices(ui, false);
-         add_board_stand_in(ui, level_at(f, 4));
+         show_board(f, level_at(f, 4));
          ui.show_preview(level_at(f, 4), 4, false);
        }},
       {"briefing-preparing", "a briefing while the board is still being prepared",
@@ -126,7 +116,7 @@ std::vector<ScreenMode> menu_modes() {
       {"tips", "the phase-tip reader opening by itself over the first map's briefing",
        [](VelmorGameUI& ui, const Fixture& f) {
          own_tip_choices(ui, true);
-         add_board_stand_in(ui, level_at(f, 0));
+         show_board(f, level_at(f, 0));
          ui.show_preview(level_at(f, 0), 0, false);
        }},
   };

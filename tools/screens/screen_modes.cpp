@@ -49,41 +49,41 @@ Json Fixture::summary() const {
 const std::vector<ScreenMode>& modes() {
   static const std::vector<ScreenMode> table = [] {
     std::vector<ScreenMode> rows = {
-      {"home", "the home menu over the painted city",
-       [](VelmorGameUI& ui, const Fixture&) { ui.show_menu(); }},
-      {"options", "the options, opened from the home",
-       [](VelmorGameUI& ui, const Fixture&) {
-         ui.show_menu();
-         ui.show_options();
-       }},
-      {"howto", "the how-to, opened from the home",
-       [](VelmorGameUI& ui, const Fixture&) { ui.show_how_to(); }},
-      {"logs", "the developers' play-log viewer with two entries",
-       [](VelmorGameUI& ui, const Fixture& fixture) {
-         std::string map_id = json::get_text(first_level(fixture.levels), "id", "mapa");
-         Json entries = Json::array({{{"event", "session_finished"},
-                                      {"at", "2025-05-04T18:22:09"},
-                                      {"won", true},
-                                      {"score", 1336},
-                                      {"log_file", map_id + "_20250504_182140.jsonl"}},
-                                     {{"event", "movement_queued"},
-                                      {"at", "2025-05-04T18:21:51"},
-                                      {"direction", {0, 1}},
-                                      {"queue_size", 3},
-                                      {"log_file", map_id + "_20250504_182140.jsonl"}}});
-         ui.show_logs(entries, "Últimos arquivos em /home/marina/.local/share/velmor/logs");
-       }},
-      {"update", "the Android update dialog over the home, a release on offer",
-       [](VelmorGameUI& ui, const Fixture&) {
-         ui.android_update_check = [] {};
-         ui.show_menu();
-         ui._show_android_update_dialog();
-         ui.show_android_update_status(
-             "available",
-             AndroidRelease{"1.4.2", "https://velmordrift.com/velmor/android/velmor-1.4.2.apk",
-                            142});
-       }},
-      {"play", "the play screen over the map's board, an order planned (--level ID)", show_play},
+        {"home", "the home menu over the painted city",
+         [](VelmorGameUI& ui, const Fixture&) { ui.show_menu(); }},
+        {"options", "the options, opened from the home",
+         [](VelmorGameUI& ui, const Fixture&) {
+           ui.show_menu();
+           ui.show_options();
+         }},
+        {"howto", "the how-to, opened from the home",
+         [](VelmorGameUI& ui, const Fixture&) { ui.show_how_to(); }},
+        {"logs", "the developers' play-log viewer with two entries",
+         [](VelmorGameUI& ui, const Fixture& fixture) {
+           std::string map_id = json::get_text(first_level(fixture.levels), "id", "mapa");
+           Json entries = Json::array({{{"event", "session_finished"},
+                                        {"at", "2025-05-04T18:22:09"},
+                                        {"won", true},
+                                        {"score", 1336},
+                                        {"log_file", map_id + "_20250504_182140.jsonl"}},
+                                       {{"event", "movement_queued"},
+                                        {"at", "2025-05-04T18:21:51"},
+                                        {"direction", {0, 1}},
+                                        {"queue_size", 3},
+                                        {"log_file", map_id + "_20250504_182140.jsonl"}}});
+           ui.show_logs(entries, "Últimos arquivos em /home/marina/.local/share/velmor/logs");
+         }},
+        {"update", "the Android update dialog over the home, a release on offer",
+         [](VelmorGameUI& ui, const Fixture&) {
+           ui.android_update_check = [] {};
+           ui.show_menu();
+           ui._show_android_update_dialog();
+           ui.show_android_update_status(
+               "available",
+               AndroidRelease{"1.4.2", "https://velmordrift.com/velmor/android/velmor-1.4.2.apk",
+                              142});
+         }},
+        {"play", "the play screen over the map's board, an order planned (--level ID)", show_play},
     };
     for (ScreenMode& m : menu_modes()) rows.push_back(std::move(m));
     for (ScreenMode& m : review_modes()) rows.push_back(std::move(m));

@@ -12,6 +12,8 @@ class VelmorGameUI;
 
 namespace velmor::screens {
 
+class ScreenBoard;
+
 // What a screen is shown with: the packaged levels and a player in one of a few situations.
 struct Fixture {
   Json levels = Json::array();
@@ -24,6 +26,8 @@ struct Fixture {
   // (nothing queued), "driving" (an order under way), "crash" (an order that just hit
   // something, its toast showing) or "collapsed" (the mobile bars folded away).
   std::string state = "planning";
+  // The board behind the screens; a screen about one map shows that map on it.
+  ScreenBoard* board = nullptr;
   // The home summary the menu provider answers for that player.
   Json summary() const;
 };

@@ -4,9 +4,8 @@
 
 #include "domain/game_session.h"
 #include "domain/session_values.h"
-#include "engine/ui/texture_cache.h"
-#include "engine/ui/texture_rect.h"
 #include "presentation/game_ui.h"
+#include "screen_board.h"
 #include "screen_modes.h"
 
 namespace velmor::screens {
@@ -23,36 +22,9 @@ Json chosen_level(const Fixture& fixture) {
   return fixture.levels[0];
 }
 
-// The map's painted card stands in for the 3D board behind the HUD.
-void add_board_picture(VelmorGameUI& ui, const std::string& map_id) {
-  auto* layer = dynamic_cast<ui::Control*>(ui.parent());
-  ui::TextureRef card = ui::load_texture("assets/brand/campaign_cards/" + map_id + ".webp");
-  if (!layer || !card) return;
-  auto* picture = layer->make_child<ui::TextureRect>(card, "BoardPicture");
-  picture->set_anchors_preset(ui::LayoutPreset::FULL_RECT);
-  picture->set_ignore_texture_size(true);
-  picture->set_stretch_mode(ui::StretchMode::COVER);
-  picture->set_mouse_filter(ui::MouseFilter::IGNORE);
-  layer->move_child(picture, 0);
-}
-
-}  // namespace
-
-void show_play(VelmorGameUI& ui, const Fixture& fixture) {
-  static std::unique_ptr<VelmorSession> session;
-  static Connection follow;
-  Json level = chosen_level(fixture);
-  session = std::make_unique<VelmorSession>(level, true);
-  VelmorSession& s = *session;
-  s.begin_planning();
-  ui.web_presentation = ui.device().is_web();
-  if (ui.web_presentation) ui.car_camera_enabled = false;
-  add_board_picture(ui, json::get_text(level, "id"));
-  ui.show_game(s, 0);
-  // As the main controller does: the HUD follows every change of the session.
-  follow = s.changed.connect([&ui] { ui.update_game(*session); });
-
-  if (fixture.state == "crash") {
+// Brings the attempt to the picture's moment (see Fixture::state).
+void play_moment(VelmorGameUI& ui, VelmorSession& s, const std::string& state) {
+  if (state == "crash") {
     // Into the first wall or board edge next to the start.
     for (GridCell move : {GridCell{-1, 0}, GridCell{0, -1}, GridCell{1, 0}, GridCell{0, 1}}) {
       GridCell to = s.position() + move;
@@ -69,8 +41,8 @@ void show_play(VelmorGameUI& ui, const Fixture& fixture) {
     }
     return;
   }
-  if (fixture.state == "empty") return;
-  if (fixture.state == "collapsed") {
+  if (state == "empty") return;
+  if (state == "collapsed") {
     ui._toggle_top_hud();
     ui._toggle_bottom_hud();
   }
@@ -80,10 +52,31 @@ void show_play(VelmorGameUI& ui, const Fixture& fixture) {
     auto to = session_values::cell_value(route[i]);
     if (from && to) s.enqueue(*to - *from);
   }
-  if (fixture.state == "driving") {
+  if (state == "driving") {
     s.execute_order();
     s.advance_sim(2);
   }
+}
+
+}  // namespace
+
+void show_play(VelmorGameUI& ui, const Fixture& fixture) {
+  static std::unique_ptr<VelmorSession> session;
+  static Connection follow;
+  Json level = chosen_level(fixture);
+  if (fixture.board) fixture.board->show_level(level);
+  session = std::make_unique<VelmorSession>(level, true);
+  VelmorSession& s = *session;
+  s.begin_planning();
+  ui.web_presentation = ui.device().is_web();
+  if (ui.web_presentation) ui.car_camera_enabled = false;
+  ui.show_game(s, 0);
+  // As the main controller does: the HUD follows every change of the session.
+  follow = s.changed.connect([&ui] { ui.update_game(*session); });
+  play_moment(ui, s, fixture.state);
+  // Framed as the game frames the board at that moment of the attempt.
+  if (fixture.board)
+    fixture.board->frame_session(s, s.phase() == SessionPhase::DRIVING, ui.car_camera_enabled);
 }
 
 }  // namespace velmor::screens

@@ -9,7 +9,7 @@ namespace velmor::screens {
 struct Fixture;
 
 // The play screen for the fixture's map (--level), planning with the first arrows of the map's
-// route queued, drawn over a picture of the map's board.
+// route queued, over the map's board.
 void show_play(VelmorGameUI& ui, const Fixture& fixture);
 
 }  // namespace velmor::screens

@@ -15,7 +15,8 @@ namespace velmor {
 
 int run_ui_window(Platform& platform, SceneTree& tree, ui::UiRoot& root,
                   const std::string& screenshot, Color clear, const std::string& tool,
-                  std::function<void(GlDevice&)> before_draw) {
+                  std::function<void(GlDevice&)> before_draw,
+                  std::function<bool(GlDevice&, glm::ivec2)> draw_behind) {
   int status = 0;
   auto text_input = root.text_input_target_changed.connect(
       [&](ui::Control* field) { platform.set_text_input(field != nullptr); });
@@ -26,7 +27,8 @@ int run_ui_window(Platform& platform, SceneTree& tree, ui::UiRoot& root,
   auto drawing = loop.draw.connect([&](GlDevice& device, glm::ivec2 target) {
     root.set_window_size(ui::Vec2(static_cast<float>(target.x), static_cast<float>(target.y)));
     if (before_draw) before_draw(device);
-    device.clear(clear);
+    if (before_draw || draw_behind) device.bind_target(nullptr);
+    if (!draw_behind || !draw_behind(device, target)) device.clear(clear);
     root.render(canvas);
     std::string why;
     if (!renderer.draw(device, canvas, root.content_scale(), ui::Vec2(0.0f), &why)) {

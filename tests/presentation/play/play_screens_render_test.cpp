@@ -1,6 +1,6 @@
 // The screen tool draws the play screen in each layout class: the dark petrol bars stand where
-// the class puts them, the terracotta IR button is there, and the middle of the board stays
-// free.
+// the class puts them, the terracotta IR button is there, and the middle of the screen stays
+// free for the board, which is drawn there (not one flat colour).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,11 +21,12 @@ bool near(Color a, Color b, float tolerance = 0.04f) {
 }
 
 // Share of sampled pixels of a colour inside a rectangle given in fractions of the frame.
-double share(const Image& frame, Color colour, float x0, float y0, float x1, float y1) {
+double share(const Image& frame, Color colour, float x0, float y0, float x1, float y1,
+             float tolerance = 0.04f) {
   int hits = 0, all = 0;
   for (int y = int(y0 * frame.height()); y < int(y1 * frame.height()); y += 2)
     for (int x = int(x0 * frame.width()); x < int(x1 * frame.width()); x += 2, ++all)
-      hits += near(frame.pixel(x, y), colour);
+      hits += near(frame.pixel(x, y), colour, tolerance);
   return all ? double(hits) / all : 0.0;
 }
 
@@ -79,6 +80,9 @@ TEST(PlayScreensTool, EveryLayoutClassDrawsItsBars) {
     EXPECT_GT(share(frame, VelmorUI::TERRACOTTA, 0, 0, 1, 1), 0.003) << "the IR button";
     EXPECT_LT(share(frame, VelmorUI::PETROL_900, 0.4f, 0.42f, 0.6f, 0.55f), 0.05)
         << "the board's middle stays free";
+    Color middle = frame.pixel(frame.width() / 2, frame.height() / 2);
+    EXPECT_LT(share(frame, middle, 0.35f, 0.35f, 0.65f, 0.6f, 0.02f), 0.6)
+        << "the board stands behind the HUD";
   }
 }
 
