@@ -148,6 +148,8 @@ PanelContainer* GameUiGameplay::hud_panel(const Placement& where, bool top,
                             VelmorUI::PETROL_900, margin);
   }
   panel->set_name(name);
+  // The board keeps the map clear of the bars at whatever height their content gives them.
+  panel->resized.connect_forever([this] { call_deferred([this] { _request_hud_band(); }); });
   panel->add_theme_stylebox_override(
       "panel",
       VelmorUI::hud_bar_box(top ? play_layout::TOP_RADIUS : play_layout::BOTTOM_RADIUS, margin));
@@ -319,13 +321,33 @@ void GameUiGameplay::_apply_mobile_hud_visibility() {
   if (_layout.side) {
     if (framing.scale) map_view_scale_requested.emit(*framing.scale);
     map_side_hud_requested.emit(framing.side_fraction);
+    map_hud_band_requested.emit(0.0, 0.0);
     return;
   }
   map_side_hud_requested.emit(0.0);
   if (framing.scale) map_view_scale_requested.emit(*framing.scale);
+  call_deferred([this] { _request_hud_band(); });
 }
 
-void GameUiGameplay::_request_desktop_framing() { map_side_hud_requested.emit(0.0); }
+void GameUiGameplay::_request_desktop_framing() {
+  map_side_hud_requested.emit(0.0);
+  call_deferred([this] { _request_hud_band(); });
+}
+
+void GameUiGameplay::_request_hud_band() {
+  if (screen != "game") return;
+  const Rect2 area = global_rect();
+  if (area.size.y <= 0.0f) return;
+  double top = 0.0, bottom = 0.0;
+  // Side panels leave the whole height to the map; a folded bar covers nothing.
+  if (!_layout.side) {
+    PanelContainer* t = _top_hud_panel.get();
+    PanelContainer* b = _bottom_hud_panel.get();
+    if (t && t->is_visible()) top = (t->global_rect().bottom() - area.top()) / area.size.y;
+    if (b && b->is_visible()) bottom = (area.bottom() - b->global_rect().top()) / area.size.y;
+  }
+  map_hud_band_requested.emit(std::max(0.0, top), std::max(0.0, bottom));
+}
 
 // ---------------------------------------------------------------- pause and options
 

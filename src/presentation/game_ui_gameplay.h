@@ -66,6 +66,8 @@ class GameUiGameplay : public GameUiPreview {
                                         std::function<void()> callback);
   // Requests the board framing of a layout without mobile bars.
   void _request_desktop_framing();
+  // Tells the board how much of the height the bars cover, once the layout has sized them.
+  void _request_hud_band();
 
   // ---- the controls (game_ui_gameplay_controls.cpp)
   void _build_game_panels(VelmorSession& session);

@@ -31,6 +31,8 @@ void ScreenBoard::follow(VelmorGameUI& ui) {
       [&cameras](double scale) { cameras.set_mobile_map_scale(scale); }));
   _connections.push_back(ui.map_side_hud_requested.connect(
       [&cameras](double fraction) { cameras.set_side_hud_fraction(fraction); }));
+  _connections.push_back(ui.map_hud_band_requested.connect(
+      [&cameras](double top, double bottom) { cameras.set_hud_band(top, bottom); }));
   _connections.push_back(
       ui.map_recenter_requested.connect([&cameras] { cameras.recenter_overview(); }));
   _connections.push_back(ui.car_camera_requested.connect([&cameras, &ui](bool enabled) {
@@ -51,6 +53,8 @@ void ScreenBoard::frame_session(const VelmorSession& session, bool driving, bool
   const Json& level = session.level();
   const bool whole = json::get_int(level, "rows", 0) >= WHOLE_MAP_CELLS ||
                      json::get_int(level, "cols", 0) >= WHOLE_MAP_CELLS;
+  _view->update_session(session);
+  _view->set_vehicle_moving(driving);
   chase_camera = cameras.set_car_camera_preference(chase_camera);
   if (whole && !(driving && chase_camera)) {
     cameras.set_navigation_overview(true);

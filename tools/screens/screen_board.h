@@ -21,7 +21,8 @@ namespace velmor::screens {
 
 // The 3D board behind the screens, kept as the game keeps it: one board view in the scene under
 // the UI, framed for the window's pixels and answering the UI's board requests (the map scale and
-// side room the HUD asks for, the routes toggle, the camera switch, re-centring).
+// side room and the height of the bars the HUD asks for, the routes toggle, the camera switch,
+// re-centring).
 class ScreenBoard {
  public:
   ScreenBoard(Node& parent, glm::ivec2 pixels);
@@ -32,8 +33,8 @@ class ScreenBoard {
   void follow(VelmorGameUI& ui);
   // Builds a level into the board at once, the suggested route hidden (as a map is opened).
   void show_level(const Json& level);
-  // Frames the board for a planning session: the whole map for a large one, else the leg to the
-  // session's next stop, with the chase camera when the order is under way and the player has
+  // Draws the session on the board and frames it: the whole map for a large one, else the leg to
+  // the session's next stop, with the chase camera when the order is under way and the player has
   // it on.
   void frame_session(const VelmorSession& session, bool driving, bool chase_camera);
   // Moves the camera all the way to its targets, as a while of frames would.

@@ -73,7 +73,7 @@ void BoardCameras::fit_camera() {
   const double f = _side_hud_fraction;
   const int rows = board::level_rows(_state.level);
   const int cols = board::level_cols(_state.level);
-  const double k = f > 0.0 ? 1.04 : tall ? 1.38 : 1.24;
+  const double k = std::max(f > 0.0 ? 1.04 : tall ? 1.38 : 1.24, band_depth_factor());
   const double depth_need = (((rows - 1) * 2.0 + _state.tile_depth) * 0.72 + 2.8) * k;
   const double width_need =
       ((cols - 1) * 2.0 + _state.tile_width + 2.6) / (aspect * (1.0 - 2.0 * f));
@@ -91,8 +91,8 @@ void BoardCameras::fit_camera() {
   }
   _state.overview_camera_position = overview_position();
   camera->set_size(float(_state.overview_size_target * _state.mobile_map_scale));
-  if (_city_menu_composition) apply_menu_offsets();
   if (chase_off()) place_orthographic_at_once();
+  apply_view_offsets();
 }
 
 void BoardCameras::set_viewport_size(glm::vec2 size) {
@@ -189,7 +189,7 @@ void BoardCameras::set_overview_focus(GridCell from_cell, GridCell to_cell) {
   const double h = _state.viewport_size.y;
   const double aspect = std::max(0.5, w / std::max(1.0, h)) * (1.0 - 2.0 * _side_hud_fraction);
   const double width = (high.x - low.x) + 4.8;
-  const double depth = ((high.z - low.z) + 5.2) * (tall ? 1.36 : 1.22);
+  const double depth = ((high.z - low.z) + 5.2) * std::max(tall ? 1.36 : 1.22, band_depth_factor());
   double target = std::max(depth, width / aspect);
   if (target < LEG_MIN_SIZE) {
     target = LEG_MIN_SIZE;
@@ -203,10 +203,34 @@ void BoardCameras::set_overview_focus(GridCell from_cell, GridCell to_cell) {
 
 void BoardCameras::set_mobile_map_scale(double scale) {
   _state.mobile_map_scale = std::clamp(scale, MIN_MAP_SCALE, MAX_MAP_SCALE);
+  // The band's share of the fit depends on the multiplier.
+  if (band_active()) fit_camera();
   Camera3D* camera = _state.camera.get();
   if (camera && camera->projection() == Camera3D::Projection::ORTHOGONAL && chase_off()) {
     camera->set_size(float(_state.overview_size_target * _state.mobile_map_scale));
   }
+  apply_view_offsets();
+}
+
+void BoardCameras::set_hud_band(double top_fraction, double bottom_fraction) {
+  const double top = std::clamp(top_fraction, 0.0, MAX_HUD_BAND);
+  const double bottom = std::clamp(bottom_fraction, 0.0, MAX_HUD_BAND);
+  if (std::fabs(top - _hud_top) <= 0.00001 && std::fabs(bottom - _hud_bottom) <= 0.00001) return;
+  _hud_top = top;
+  _hud_bottom = bottom;
+  fit_camera();
+  apply_view_offsets();
+}
+
+double BoardCameras::band_depth_factor() const {
+  if (!band_active()) return 1.0;
+  return 1.04 / ((1.0 - _hud_top - _hud_bottom) * _state.mobile_map_scale);
+}
+
+glm::vec2 BoardCameras::focus_point() const {
+  const glm::vec2 centre = _state.viewport_size * 0.5f;
+  if (_city_menu_composition || !band_active()) return centre;
+  return {centre.x, centre.y + float(_hud_top - _hud_bottom) * 0.5f * _state.viewport_size.y};
 }
 
 void BoardCameras::set_side_hud_fraction(double fraction_per_side) {
@@ -231,8 +255,9 @@ bool BoardCameras::move_map_under_fingers(glm::vec2 previous_center, glm::vec2 n
   if (moved.x <= 0.00001f && moved.y <= 0.00001f && float(size) == camera->size()) return false;
 
   camera->set_size(float(size));
+  apply_view_offsets();
   const glm::vec3 projected = map_surface_at(next_center);
-  const glm::vec3 focus_now = map_surface_at(_state.viewport_size * 0.5f, 0.0);
+  const glm::vec3 focus_now = map_surface_at(focus_point(), 0.0);
   glm::vec3 focus = focus_now + pivot - projected;
   const float reach_x = float(board::level_cols(_state.level) * 2.0 * 0.55);
   const float reach_z = float(board::level_rows(_state.level) * 2.0 * 0.55);
@@ -258,12 +283,17 @@ glm::vec3 BoardCameras::map_surface_at(glm::vec2 point, double height) const {
 
 // ---- the menu backdrop
 
-void BoardCameras::apply_menu_offsets() {
+void BoardCameras::apply_view_offsets() {
   Camera3D* camera = _state.camera.get();
   if (!camera) return;
   const float fitted = float(_state.overview_camera_size);
   if (!_city_menu_composition) {
-    camera->set_offsets(0.0f, 0.0f);
+    // The map moves up by half the difference of the bars; the chase view (blend 1) is not
+    // shifted.
+    const double b = _state.drive_camera_blend;
+    const double still = 1.0 - (3.0 * b * b - 2.0 * b * b * b);
+    const double shift = band_active() ? (_hud_bottom - _hud_top) * 0.5 * camera->size() : 0.0;
+    camera->set_offsets(0.0f, float(-shift * still));
   } else if (_menu_portrait) {
     camera->set_offsets(0.0f, -0.14f * fitted);  // the map shows higher up
   } else {
@@ -281,7 +311,7 @@ bool BoardCameras::set_city_menu_composition(bool enabled, bool portrait_layout)
   _city_menu_composition = active;
   _menu_portrait = portrait_layout;
   set_mobile_map_scale(active ? (portrait_layout ? 1.08 : 1.17) : 1.0);
-  apply_menu_offsets();
+  apply_view_offsets();
   for (auto& marker : _state.endpoint_nodes) {
     if (marker) marker->set_visible(!active);
   }
@@ -326,6 +356,7 @@ void BoardCameras::update_drive_camera(double delta) {
     const glm::vec3 pos = camera->position();
     camera->set_position(pos + (overview_position() - pos) * float(e));
     turn_toward(_state.overview_focus, ease(4.0, delta));
+    apply_view_offsets();
     return;
   }
 
@@ -346,6 +377,7 @@ void BoardCameras::update_drive_camera(double delta) {
   const glm::vec3 look = _state.overview_focus + (aim - _state.overview_focus) * e;
   const double k = std::exp(-5.0 * delta);
   turn_toward(look, (1.0 - k) + k * e);
+  apply_view_offsets();
 }
 
 void BoardCameras::set_replay_camera(bool follow_car, double delta, bool camera_cut) {

@@ -23,6 +23,7 @@ class BoardCameras {
   static constexpr double MIN_MAP_SCALE = 0.9;
   static constexpr double MAX_MAP_SCALE = 1.45;
   static constexpr double MAX_SIDE_HUD_FRACTION = 0.32;
+  static constexpr double MAX_HUD_BAND = 0.45;     // of the height, per bar
   static constexpr double DRIVE_BLEND_RATE = 2.6;  // per second
   static constexpr float DRIVE_FOV = 52.0f;
   static constexpr float REPLAY_FOV = 58.0f;
@@ -42,6 +43,11 @@ class BoardCameras {
   bool move_map_under_fingers(glm::vec2 previous_center, glm::vec2 next_center, double zoom);
   void set_mobile_map_scale(double scale);
   void set_side_hud_fraction(double fraction_per_side);
+  // The shares of the viewport's height that the HUD's top and bottom bars cover (each clamped
+  // to 0..0.45). The overview then frames the map between them: the fit leaves the covered
+  // height aside and the picture is shifted to the middle of what stays free. Both 0 (the
+  // start) frame on the whole height. A side HUD takes precedence over the band.
+  void set_hud_band(double top_fraction, double bottom_fraction);
   bool set_city_menu_composition(bool enabled, bool portrait);
   void set_suggested_route_visible(bool visible);
 
@@ -53,6 +59,7 @@ class BoardCameras {
   bool manual_map_framing() const { return _manual_map_framing; }
   bool navigation_overview() const { return _state.navigation_overview; }
   double side_hud_fraction() const { return _side_hud_fraction; }
+  glm::dvec2 hud_band() const { return {_hud_top, _hud_bottom}; }
   bool city_menu_composition() const { return _city_menu_composition; }
 
   // ---- used inside the board view
@@ -84,7 +91,14 @@ class BoardCameras {
   glm::vec3 view_point(const glm::vec3& world) const { return _view.to_local(world); }
   glm::vec3 view_direction(const glm::vec3& world_direction) const;
   void place_orthographic_at_once();
-  void apply_menu_offsets();
+  // The camera's drawing offsets: the menu backdrop's, else the HUD band's.
+  void apply_view_offsets();
+  bool band_active() const { return _side_hud_fraction <= 0.0 && _hud_top + _hud_bottom > 0.0; }
+  // The vertical factor of the fit and of a leg's framing that keeps a map's depth inside the
+  // band once the zoom multiplier is applied (1 without a band).
+  double band_depth_factor() const;
+  // The screen point under which the overview's focus lies.
+  glm::vec2 focus_point() const;
   void turn_toward(const glm::vec3& target, double factor);
 
   Node3D& _view;
@@ -96,6 +110,8 @@ class BoardCameras {
 #endif
   bool _manual_map_framing = false;
   double _side_hud_fraction = 0.0;
+  double _hud_top = 0.0;
+  double _hud_bottom = 0.0;
   bool _city_menu_composition = false;
   bool _menu_portrait = false;
   FollowOrbit _drive_orbit;

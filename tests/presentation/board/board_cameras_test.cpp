@@ -142,6 +142,85 @@ TEST(BoardCameras, SideHudFractionIsClampedAndOnlyARealChangeRefits) {
   EXPECT_NEAR(f.state().overview_camera_size, 19.5424, 1e-4);
 }
 
+// ---- the HUD band
+
+TEST(BoardCameras, HudBandKeepsTheFittedMapBetweenTheBars) {
+  struct Case {
+    const char* what;
+    int rows, cols;
+    glm::vec2 viewport;
+    double top, bottom, scale;
+  };
+  const Case cases[] = {
+      {"9x9 under desktop bars", 9, 9, {1280, 800}, 0.1, 0.2, 1.0},
+      {"10x10 under a tall mobile bar", 10, 10, {800, 700}, 0.17, 0.41, 1.0},
+      {"7x11 short touch, zoomed out", 7, 11, {650, 520}, 0.2, 0.35, 1.42},
+      {"7x7 with one bar folded", 7, 7, {800, 700}, 0.0, 0.41, 0.95},
+      {"9x9 portrait", 9, 9, {412, 915}, 0.13, 0.27, 1.0},
+  };
+  for (const Case& c : cases) {
+    CameraFixture f(grid_level(c.rows, c.cols), c.viewport);
+    f.cams().set_mobile_map_scale(c.scale);
+    f.cams().set_hud_band(c.top, c.bottom);
+    const float h = c.viewport.y;
+    // The north edge seen at a roof's height, the south edge on the ground.
+    const glm::vec2 north =
+        f.camera().unproject_position({float(c.cols), 2.0f, -float(c.rows)}, c.viewport);
+    const glm::vec2 south =
+        f.camera().unproject_position({-float(c.cols), 0.0f, float(c.rows)}, c.viewport);
+    EXPECT_GE(north.y, c.top * h) << c.what;
+    EXPECT_LE(south.y, (1.0 - c.bottom) * h) << c.what;
+    EXPECT_GE(south.x, 0.0f) << c.what;
+    EXPECT_LE(north.x, c.viewport.x) << c.what;
+    // Framed, not lost in the middle: the map fills most of the free height or the width.
+    const double free_height = (1.0 - c.top - c.bottom) * h;
+    EXPECT_TRUE(south.y - north.y > 0.65 * free_height || north.x - south.x > 0.8 * c.viewport.x)
+        << c.what;
+  }
+}
+
+TEST(BoardCameras, HudBandShiftsOnlyTheOverviewAndKeepsGesturesTrue) {
+  CameraFixture f(grid_level(9, 9, "city"), {1280, 800});
+  f.cams().set_hud_band(0.1, 0.3);
+  EXPECT_NEAR(f.camera().v_offset(), -0.1 * f.camera().size(), 1e-4);
+  EXPECT_FLOAT_EQ(f.camera().h_offset(), 0.0f);
+
+  // The ground point under the finger follows it; a gesture that changes nothing refuses.
+  const glm::vec2 from{500, 300}, to{700, 420};
+  const glm::vec3 grabbed = f.cams().map_surface_at(from);
+  ASSERT_TRUE(f.cams().move_map_under_fingers(from, to, 1.3));
+  expect_vec(f.cams().map_surface_at(to), grabbed, 2e-3f, "the grabbed point follows the finger");
+  EXPECT_NEAR(f.camera().v_offset(), -0.1 * f.camera().size(), 1e-4);
+  const glm::vec3 focus = f.state().overview_focus;
+  EXPECT_FALSE(f.cams().move_map_under_fingers(to, to, 1.0));
+  expect_vec(f.state().overview_focus, focus, 1e-5f, "no drift");
+
+  // The chase view is not shifted once it has taken over.
+  f.add_van({0, 0, 0});
+  f.cams().set_navigation_overview(false);
+  f.cams().set_drive_camera(true);
+  f.run(1.0, 1.0 / 30.0);
+  EXPECT_NEAR(f.camera().v_offset(), 0.0f, 1e-4);
+
+  // The menu backdrop has offsets of its own; without a band the offsets are gone.
+  CameraFixture menu(grid_level(9, 9, "city"), {1280, 800});
+  menu.cams().set_hud_band(0.1, 0.3);
+  ASSERT_TRUE(menu.cams().set_city_menu_composition(true, false));
+  EXPECT_FLOAT_EQ(menu.camera().v_offset(), 0.0f);
+  EXPECT_NEAR(menu.camera().h_offset(), -0.31 * menu.state().overview_camera_size, 1e-4);
+  menu.cams().set_city_menu_composition(false, false);
+  menu.cams().set_hud_band(0.0, 0.0);
+  EXPECT_FLOAT_EQ(menu.camera().v_offset(), 0.0f);
+  EXPECT_NEAR(menu.state().overview_camera_size, 19.5424, 1e-4);
+
+  // A side HUD takes precedence: its own fit, no shift.
+  CameraFixture side(grid_level(9, 9), {1280, 800});
+  side.cams().set_hud_band(0.1, 0.3);
+  side.cams().set_side_hud_fraction(0.2);
+  EXPECT_NEAR(side.state().overview_camera_size, 20.6 / (1.6 * 0.6), 1e-4);
+  EXPECT_FLOAT_EQ(side.camera().v_offset(), 0.0f);
+}
+
 // ---- the map under the fingers
 
 TEST(BoardCameras, PinchStopsAtTheZoomLimits) {

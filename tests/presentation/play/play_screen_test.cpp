@@ -531,3 +531,61 @@ TEST_F(PlayScreenTest, ExtraOrderDialogIsAskedForInItsPhase) {
 
 }  // namespace
 }  // namespace velmor::testing
+
+TEST_F(PlayScreenTest, BarsTellTheBoardTheHeightTheyCover) {
+  std::vector<std::pair<double, double>> bands;
+  auto band_of = [&] { return bands.empty() ? std::pair(-1.0, -1.0) : bands.back(); };
+  auto record = [&] {
+    return play->map_hud_band_requested.connect(
+        [&](double top, double bottom) { bands.emplace_back(top, bottom); });
+  };
+  // Desktop: the shares are the bars' own edges, whatever their content made them.
+  make_play({1280, 800});
+  Connection desk = record();
+  start(play_map());
+  frame();
+  ui::Rect2 top = named("GameplayTopHud")->global_rect();
+  ui::Rect2 bottom = named("GameplayBottomHud")->global_rect();
+  ASSERT_FALSE(bands.empty());
+  EXPECT_NEAR(band_of().first, top.bottom() / 800.0, 1e-3);
+  EXPECT_NEAR(band_of().second, (800.0 - bottom.top()) / 800.0, 1e-3);
+  EXPECT_GT(band_of().second, band_of().first);
+  // Off the play screen the board has the whole height again.
+  play->show_menu();
+  frame();
+  EXPECT_EQ(band_of(), std::pair(0.0, 0.0));
+}
+
+TEST_F(PlayScreenTest, FoldedBarsAndSidePanelsCoverNoHeight) {
+  std::vector<std::pair<double, double>> bands;
+  auto band_of = [&] { return bands.empty() ? std::pair(-1.0, -1.0) : bands.back(); };
+  device = FakeDeviceQueries::android_phone({2400, 2100}, 3);
+  make_play({800, 700});
+  Connection c = play->map_hud_band_requested.connect(
+      [&](double top, double bottom) { bands.emplace_back(top, bottom); });
+  start(play_map());
+  frame();
+  ASSERT_EQ(play->game_layout_class(), play_layout::LayoutClass::MOBILE_BAR);
+  const double bottom = band_of().second;
+  EXPECT_GT(band_of().first, 0.05);
+  EXPECT_GT(bottom, 0.2);
+  play->_toggle_top_hud();
+  frame();
+  EXPECT_EQ(band_of().first, 0.0);
+  EXPECT_NEAR(band_of().second, bottom, 1e-3);
+  play->_toggle_bottom_hud();
+  frame();
+  EXPECT_EQ(band_of(), std::pair(0.0, 0.0));
+
+  device = FakeDeviceQueries::android_phone({2745, 1236}, 3);
+  resize({915, 412});
+  start(play_map({{"id", "side"}}));
+  bands.clear();
+  play->_toggle_top_hud();  // both bars were folded on the last map: unfold them
+  play->_toggle_bottom_hud();
+  frame();
+  ASSERT_TRUE(play->game_layout_flags().side);
+  ASSERT_TRUE(named("GameplayTopHud")->is_visible());
+  ASSERT_FALSE(bands.empty());
+  EXPECT_EQ(band_of(), std::pair(0.0, 0.0));
+}
