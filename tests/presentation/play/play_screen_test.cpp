@@ -529,9 +529,6 @@ TEST_F(PlayScreenTest, ExtraOrderDialogIsAskedForInItsPhase) {
   EXPECT_GT(play->extra_order_asks, 0);
 }
 
-}  // namespace
-}  // namespace velmor::testing
-
 TEST_F(PlayScreenTest, BarsTellTheBoardTheHeightTheyCover) {
   std::vector<std::pair<double, double>> bands;
   auto band_of = [&] { return bands.empty() ? std::pair(-1.0, -1.0) : bands.back(); };
@@ -589,3 +586,6 @@ TEST_F(PlayScreenTest, FoldedBarsAndSidePanelsCoverNoHeight) {
   ASSERT_FALSE(bands.empty());
   EXPECT_EQ(band_of(), std::pair(0.0, 0.0));
 }
+
+}  // namespace
+}  // namespace velmor::testing
