@@ -288,12 +288,19 @@ void BoardCameras::apply_view_offsets() {
   if (!camera) return;
   const float fitted = float(_state.overview_camera_size);
   if (!_city_menu_composition) {
-    // The map moves up by half the difference of the bars; the chase view (blend 1) is not
-    // shifted.
+    // The picture moves up by half the difference of the bars: by a share of the orthographic
+    // height in the overview, of the height seen at the van's distance in the chase view,
+    // mixed as the chase blends in.
+    const double share = band_active() ? (_hud_bottom - _hud_top) * 0.5 : 0.0;
     const double b = _state.drive_camera_blend;
-    const double still = 1.0 - (3.0 * b * b - 2.0 * b * b * b);
-    const double shift = band_active() ? (_hud_bottom - _hud_top) * 0.5 * camera->size() : 0.0;
-    camera->set_offsets(0.0f, float(-shift * still));
+    const double e = 3.0 * b * b - 2.0 * b * b * b;
+    double height = camera->size();
+    if (e > 0.0) {
+      const double distance = glm::length(camera->position() - _drive_follow_pivot);
+      const double chase = 2.0 * distance * std::tan(glm::radians(camera->fov()) * 0.5);
+      height = height * (1.0 - e) + chase * e;
+    }
+    camera->set_offsets(0.0f, float(-share * height));
   } else if (_menu_portrait) {
     camera->set_offsets(0.0f, -0.14f * fitted);  // the map shows higher up
   } else {

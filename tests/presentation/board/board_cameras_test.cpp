@@ -195,12 +195,18 @@ TEST(BoardCameras, HudBandShiftsOnlyTheOverviewAndKeepsGesturesTrue) {
   EXPECT_FALSE(f.cams().move_map_under_fingers(to, to, 1.0));
   expect_vec(f.state().overview_focus, focus, 1e-5f, "no drift");
 
-  // The chase view is not shifted once it has taken over.
-  f.add_van({0, 0, 0});
-  f.cams().set_navigation_overview(false);
-  f.cams().set_drive_camera(true);
-  f.run(1.0, 1.0 / 30.0);
-  EXPECT_NEAR(f.camera().v_offset(), 0.0f, 1e-4);
+  // The chase view keeps the van the same share of the height higher up.
+  CameraFixture plain(grid_level(9, 9, "city"), {1280, 800});
+  for (CameraFixture* c : {&f, &plain}) {
+    c->add_van({2, 0, 2});
+    c->cams().set_navigation_overview(false);
+    c->cams().set_drive_camera(true);
+    c->run(1.0, 1.0 / 30.0);
+  }
+  const glm::vec2 high = f.camera().unproject_position({2, 0, 2}, {1280, 800});
+  const glm::vec2 low = plain.camera().unproject_position({2, 0, 2}, {1280, 800});
+  EXPECT_NEAR(low.y - high.y, 0.1 * 800, 6.0);
+  EXPECT_NEAR(low.x, high.x, 0.5);
 
   // The menu backdrop has offsets of its own; without a band the offsets are gone.
   CameraFixture menu(grid_level(9, 9, "city"), {1280, 800});
