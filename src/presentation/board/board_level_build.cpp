@@ -7,6 +7,7 @@
 #include "domain/city_kit.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "presentation/board/board_static_batch.h"
 #include "presentation/board/velmor_board_view.h"
 #include "presentation/board/web_visual_profile.h"
 #include "scenes/kit_materials.h"
@@ -215,14 +216,30 @@ void BoardLevelBuild::build_cell(GridCell cell) {
   }
 }
 
-void BoardLevelBuild::build_tail() {
-  BoardState& s = _view.state();
-  Node3D* root = s.board_root.get();
+bool BoardLevelBuild::build_street_life() {
+  Node3D* root = _view.state().board_root.get();
   if (root && WebVisualProfile::should_batch_roads(_view.web_page())) {
     WebVisualProfile::batch_static_roads(*root);
-  } else {
-    _view.streets().build_ambient_traffic();
+    return false;
   }
+  _view.streets().build_ambient_traffic();
+  return root != nullptr;
+}
+
+std::set<const Node*> BoardLevelBuild::kept_apart() {
+  // What the game shows and hides later stays out of the merged meshes.
+  BoardState& s = _view.state();
+  std::set<const Node*> apart = {s.planning_grid.get()};
+  using Nodes = std::vector<NodeRef<Node3D>>;
+  const Nodes* lists[] = {&s.route_nodes, &s.branch_nodes, &_view.traffic().circuits()};
+  for (const Nodes* list : lists) {
+    for (const NodeRef<Node3D>& n : *list) apart.insert(n.get());
+  }
+  return apart;
+}
+
+void BoardLevelBuild::build_van_and_compass() {
+  BoardState& s = _view.state();
   if (Node3D* van =
           _view.vehicles().build_vehicle(board::HERO_VAN_COLOR, "PlayerVan", "van", true)) {
     van->set_position(s.world(BoardMarkers::start_cell(s.level)) +
@@ -247,7 +264,9 @@ bool BoardLevelBuild::build_board_now() {
   _view.markers().build_branches();
   _view.markers().build_pickups();
   _view.traffic().build_traffic();
-  build_tail();
+  // Everything that stands still draws in a few merged meshes.
+  if (build_street_life()) BoardStaticBatch::merge(*s.board_root.get(), kept_apart());
+  build_van_and_compass();
   return true;
 }
 
@@ -285,7 +304,22 @@ Task<bool> BoardLevelBuild::build_board_incremental(int generation) {
   _view.markers().build_pickups();
   _view.traffic().build_traffic();
   if (!co_await wait_frame(generation)) co_return false;
-  build_tail();
+  slice_start = _clock();
+  if (build_street_life()) {
+    // The merge goes a piece at a time, with room left in each frame for the piece that runs
+    // over and for the frame's own work.
+    BoardStaticBatch batch(*s.board_root.get(), kept_apart());
+    while (!batch.done()) {
+      if (_clock() - slice_start >= MERGE_BUDGET_USEC) {
+        if (!co_await wait_frame(generation)) co_return false;
+        slice_start = _clock();
+      }
+      batch.step();
+    }
+    batch.finish();
+    if (!co_await wait_frame(generation)) co_return false;
+  }
+  build_van_and_compass();
   co_return true;
 }
 

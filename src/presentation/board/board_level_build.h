@@ -25,6 +25,8 @@ class BoardLevelBuild {
  public:
   static constexpr int64_t BOARD_BUILD_BUDGET_USEC = 5000;
   static constexpr int BOARD_PREWARM_MODEL_LIMIT = 10;
+  // The share of a frame the merging of the still geometry may take.
+  static constexpr int64_t MERGE_BUDGET_USEC = 3500;
   // Microseconds on a steady clock; tests hand in a fake one.
   using MicrosecondClock = std::function<int64_t()>;
 
@@ -59,7 +61,11 @@ class BoardLevelBuild {
   // Ground, display base and the cell indexes the cell loop reads.
   void begin_board();
   void build_cell(GridCell cell);
-  void build_tail();
+  // Road batching for a touch web page (false then), else the decorative traffic (true: the
+  // still geometry is to be merged).
+  bool build_street_life();
+  std::set<const Node*> kept_apart();
+  void build_van_and_compass();
   // Waits for the next frame; false when the build is no longer current afterwards.
   Task<bool> wait_frame(int generation);
 

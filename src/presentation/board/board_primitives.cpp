@@ -94,10 +94,14 @@ Node3D* BoardPrimitives::build_grid_overlay(int rows, int cols) {
 MeshInstance3D* BoardPrimitives::add_segment(Node* parent, glm::vec3 start, glm::vec3 finish,
                                              float width, std::shared_ptr<Material> material,
                                              const std::string& node_name) {
+  // Every segment scales one shared flat box, so a board's guides draw as a few instanced calls.
+  static const std::shared_ptr<Mesh> unit = prim::make_mesh(prim::box({1.0f, 0.035f, 1.0f}));
   glm::vec3 d = finish - start;
-  auto* n = add_mesh(parent, prim::box({width, 0.035f, glm::length(d)}), std::move(material),
-                     node_name, (start + finish) * 0.5f);
+  auto* n = parent->make_child<MeshInstance3D>(node_name, unit);
+  n->material_override = std::move(material);
+  n->set_position((start + finish) * 0.5f);
   n->set_rotation({0.0f, std::atan2(d.x, d.z), 0.0f});
+  n->set_scale({width, 1.0f, glm::length(d)});
   return n;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <map>
+#include <tuple>
 
 #include "domain/city_kit.h"
 #include "domain/decorative_traffic.h"
@@ -43,6 +45,13 @@ struct PedestrianParts {
 const PedestrianParts& pedestrian_parts() {
   static const PedestrianParts parts;
   return parts;
+}
+// One shirt material per colour, so the pedestrians of a board draw together.
+std::shared_ptr<StandardMaterial> shirt(const Color& color) {
+  static std::map<std::tuple<float, float, float, float>, std::shared_ptr<StandardMaterial>> shirts;
+  std::shared_ptr<StandardMaterial>& m = shirts[{color.r, color.g, color.b, color.a}];
+  if (!m) m = board::material(color, 0.82f);
+  return m;
 }
 
 // The corners a tree may stand on, in the order they are tried: the two bits that must be open
@@ -155,7 +164,7 @@ CrosswalkWalker BoardStreets::create_pedestrian(const Color& color, const std::s
   figure->set_motion_hint(MotionHint::MOVING);
   auto* stride = figure->make_child<Node3D>("WalkCycle");
   auto* torso = stride->make_child<MeshInstance3D>("Torso", parts.torso);
-  torso->material_override = board::material(color, 0.82f);
+  torso->material_override = shirt(color);
   torso->set_position({0.0f, 0.38f, 0.0f});
   auto* head = stride->make_child<MeshInstance3D>("Head", parts.head);
   head->material_override = parts.skin;

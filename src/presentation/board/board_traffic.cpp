@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <map>
 
 #include "domain/city_kit.h"
 #include "domain/traffic_gates.h"
@@ -312,13 +313,14 @@ void BoardTraffic::light_stop_post(StopPostLamp& post,
 void BoardTraffic::register_authored_signal(Node3D& tile, GridCell cell) {
   std::vector<MeshInstance3D*> meshes;
   collect_lens_meshes(&tile, meshes);
+  // Lenses of one colour facing one axis always show alike: they share one material, so the
+  // crossing's heads draw together.
+  std::map<std::pair<int, std::string>, std::shared_ptr<StandardMaterial>> shared;
   for (MeshInstance3D* mesh : meshes) {
     auto* head = dynamic_cast<Node3D*>(mesh->parent());
     if (!head || !mesh->mesh() || mesh->mesh()->surface_count() == 0) continue;
     auto source = std::dynamic_pointer_cast<StandardMaterial>(mesh->mesh()->surface_material(0));
     if (!source) continue;
-    auto lens = std::static_pointer_cast<StandardMaterial>(source->duplicate());
-    mesh->set_surface_override_material(0, lens);
     // The head looks along its own -z; a head facing north or south serves that axis.
     const glm::vec3 forward = head->transform().basis * glm::vec3(0.0f, 0.0f, -1.0f);
     SignalLens record;
@@ -328,6 +330,9 @@ void BoardTraffic::register_authored_signal(Node3D& tile, GridCell cell) {
     record.lit_color = record.lens_color == "yellow"  ? COLOR_SIGNAL_AMBER
                        : record.lens_color == "green" ? COLOR_SIGNAL_GREEN
                                                       : COLOR_SIGNAL_RED;
+    std::shared_ptr<StandardMaterial>& lens = shared[{record.heading.row, record.lens_color}];
+    if (!lens) lens = std::static_pointer_cast<StandardMaterial>(source->duplicate());
+    mesh->set_surface_override_material(0, lens);
     record.lens = lens;
     light_lens(record, 0);
     _signal_lamps.push_back(std::move(record));

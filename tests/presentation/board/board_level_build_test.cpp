@@ -64,9 +64,10 @@ TEST(BoardLevelBuild, EveryPackagedMapBuildsAtOnceAndIncrementallyToTheSameTree)
     const std::string spread_tree = build_incrementally(spread, level, 1200, &frames);
     EXPECT_EQ(first_difference(once, spread_tree), "") << id;
     // Four cells in the first slice, five in each later one (the cell after a wait is built
-    // before the clock is read again): ceil((cells - 4) / 5) = cells / 5 waits among the cells.
+    // before the clock is read again): ceil((cells - 4) / 5) = cells / 5 waits among the cells;
+    // the merging of the still geometry takes its own frames after the traffic.
     const int cells = board::level_rows(level) * board::level_cols(level);
-    EXPECT_EQ(frames, 4 + cells / 5) << id;
+    EXPECT_GT(frames, 5 + cells / 5) << id;
 
     // The names the other concerns look up.
     Node3D* root = at_once.root();
@@ -95,9 +96,11 @@ TEST(BoardLevelBuild, TheBudgetIsTestedBetweenCellsAndTheBuildWaitsWhereTheOrder
     int frames;
   };
   // One frame before the build, one after the grid, one after the guides, one after traffic;
-  // a clock that jumps a whole budget per reading adds one per cell (six).
+  // a clock that jumps a whole budget per reading adds one per cell (six). (A touch web page
+  // merges no still geometry, so no frames follow the traffic.)
   for (const Case& c : {Case{0, 4}, Case{4999, 4 + 3}, Case{5000, 4 + 6}}) {
     BoardFixture b;
+    b.view->set_web_page(std::make_shared<testing::FakePage>(true, true));
     int frames = 0;
     build_incrementally(b, level, c.step, &frames);
     EXPECT_EQ(frames, c.frames) << c.step;

@@ -138,6 +138,19 @@ class FakeModelSource : public BoardModelSource {
 
 namespace velmor::testing {
 
+// A page for the board: a web build or not, with or without the touch viewport.
+class FakePage : public WebPage {
+ public:
+  FakePage(bool web, bool touch) : _web(web), _touch(touch) {}
+  bool web_build() const override { return _web; }
+  bool has_global(std::string_view name) const override {
+    return _touch && name == TOUCH_VIEWPORT_GLOBAL;
+  }
+
+ private:
+  bool _web, _touch;
+};
+
 // A board view in a scene tree whose models come from a fake source (empty unless a test adds
 // paths) or, with `packaged_models`, from the game's package; the frame clock is the test's.
 struct BoardFixture {

@@ -113,6 +113,10 @@ TEST(BoardTraffic, SignalLensesFollowTheirCrossingsClockOnTheirAxis) {
     EXPECT_EQ(l.gate_cell, (GridCell{4, 4}));
   }
   EXPECT_EQ(kinds.size(), 6u);
+  // Lenses of one colour on one axis always show alike and share their material.
+  std::map<std::pair<int, std::string>, std::set<const Material*>> materials;
+  for (const SignalLens& l : all) materials[{l.heading.row, l.lens_color}].insert(l.lens.get());
+  for (const auto& [kind, set] : materials) EXPECT_EQ(set.size(), 1u) << kind.second;
 
   const VelmorTrafficSim sim(level);
   for (int64_t tick = 0; tick < TrafficGates::PERIOD * 2; tick += 3) {

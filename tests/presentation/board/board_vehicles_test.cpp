@@ -179,13 +179,15 @@ TEST(BoardPrimitives, SegmentsRunFromStartToFinish) {
   auto m = StandardMaterial::make(Color());
   auto* east = BoardPrimitives::add_segment(&root, {0, 0.4f, 0}, {2, 0.4f, 0}, 0.09f, m, "Seg");
   expect_vec(east->position(), {1, 0.4f, 0}, "midpoint");
-  expect_vec(box_size(east), {0.09f, 0.035f, 2}, "size");
+  // One shared flat box, scaled to the segment.
+  expect_vec(box_size(east) * east->scale(), {0.09f, 0.035f, 2}, "size");
   EXPECT_NEAR(east->rotation().y, glm::half_pi<float>(), 1e-5);
   // Its length lies along the line seen from above.
   glm::vec3 along = east->transform().basis[2];
   expect_vec(glm::normalize(along), {1, 0, 0}, "axis");
   auto* south = BoardPrimitives::add_segment(&root, {0, 0, 0}, {0, 0, 3}, 0.1f, m, "Seg");
   EXPECT_NEAR(south->rotation().y, 0.0f, 1e-6);
+  EXPECT_EQ(south->mesh(), east->mesh());
   auto* cone = BoardPrimitives::mesh_cone(&root, {0, 1, 0}, 0.15f, 0.28f, m, "Cone");
   expect_vec(box_size(cone), {0.3f, 0.28f, 0.3f}, "cone");
 }

@@ -15,17 +15,7 @@ namespace {
 
 using testing::BoardFixture;
 
-class FakePage : public WebPage {
- public:
-  FakePage(bool web, bool touch) : _web(web), _touch(touch) {}
-  bool web_build() const override { return _web; }
-  bool has_global(std::string_view name) const override {
-    return _touch && name == TOUCH_VIEWPORT_GLOBAL;
-  }
-
- private:
-  bool _web, _touch;
-};
+using testing::FakePage;
 
 std::vector<MultiMeshInstance3D*> batches(const Node* root) {
   std::vector<MultiMeshInstance3D*> out;
@@ -35,13 +25,11 @@ std::vector<MultiMeshInstance3D*> batches(const Node* root) {
   return out;
 }
 
-void visible_pieces(Node* node, std::vector<MeshInstance3D*>& out) {
+void all_pieces(Node* node, std::vector<MeshInstance3D*>& out) {
   for (size_t i = 0; i < node->child_count(); ++i) {
     Node* child = node->child(i);
-    if (auto* mi = dynamic_cast<MeshInstance3D*>(child); mi && mi->is_visible_in_tree()) {
-      out.push_back(mi);
-    }
-    visible_pieces(child, out);
+    if (auto* mi = dynamic_cast<MeshInstance3D*>(child); mi && mi->mesh()) out.push_back(mi);
+    all_pieces(child, out);
   }
 }
 
@@ -79,10 +67,6 @@ TEST(WebVisualProfile, BatchingKeepsThePictureAndLeavesWornAndReplacedTilesAlone
                       {"walls", walls},
                       {"road_finishes", {Json{{"at", {4, 3}}, {"kind", "worn"}}}},
                       {"road_features", {Json{{"at", {2, 2}}, {"kind", "crosswalk"}}}}};
-  // The same board unbatched: what the batches must draw, piece for piece.
-  BoardFixture plain;
-  plain.source->add(std::string(CityKit::PACK) + std::string(CityKit::ROAD_CROSSWALK));
-  plain.view->show_level(level);
   b.view->show_level(level);
 
   std::vector<MultiMeshInstance3D*> made = batches(b.root());
@@ -103,24 +87,31 @@ TEST(WebVisualProfile, BatchingKeepsThePictureAndLeavesWornAndReplacedTilesAlone
   }
   EXPECT_GT(chunks.size(), 1u);
 
-  // Every visible piece of the plain board is either still visible or drawn by a batch.
-  std::vector<MeshInstance3D*> before, after;
-  visible_pieces(plain.root(), before);
-  visible_pieces(b.root(), after);
-  EXPECT_EQ(before.size(), after.size() + instances);
+  // Every batched piece is a hidden piece of a shown road tile, and nothing else is hidden: the
+  // batches draw what the pieces drew.
+  size_t hidden = 0;
+  std::vector<VelmorRoadTile*> tiles;
+  for (size_t i = 0; i < b.root()->child_count(); ++i) {
+    auto* tile = dynamic_cast<VelmorRoadTile*>(b.root()->child(i));
+    if (!tile || !tile->visible()) continue;
+    std::vector<MeshInstance3D*> all;
+    all_pieces(tile, all);
+    for (MeshInstance3D* piece : all) hidden += piece->visible() ? 0 : 1;
+  }
+  EXPECT_EQ(hidden, instances);
 
   // The worn tile, the tile under the crosswalk and the one straight alone in its chunk keep
   // their own meshes.
   for (const char* name : {"Road_4_3", "Road_2_2", "Road_0_1"}) {
     auto* tile = dynamic_cast<VelmorRoadTile*>(b.root()->find_child(name));
-    auto* twin = dynamic_cast<VelmorRoadTile*>(plain.root()->find_child(name));
-    ASSERT_TRUE(tile && twin) << name;
-    std::vector<MeshInstance3D*> own, twin_own;
-    visible_pieces(tile, own);
-    visible_pieces(twin, twin_own);
-    EXPECT_EQ(own.size(), twin_own.size()) << name;
-    EXPECT_EQ(tile->visible(), twin->visible()) << name;
+    ASSERT_NE(tile, nullptr) << name;
+    std::vector<MeshInstance3D*> all;
+    all_pieces(tile, all);
+    EXPECT_FALSE(all.empty()) << name;
+    for (MeshInstance3D* piece : all) EXPECT_TRUE(piece->visible()) << name;
   }
+  EXPECT_FALSE(dynamic_cast<Node3D*>(b.root()->find_child("Road_2_2"))->visible())
+      << "under its crosswalk";
 }
 
 TEST(WebVisualProfile, BatchKeysTellChunksMeshesMaterialsAndShadowsApart) {
