@@ -16,6 +16,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer3d.h"
+#include "offscreen_window.h"
 #include "presentation/board/velmor_board_view.h"
 
 using namespace velmor;
@@ -109,17 +110,8 @@ void BM_BuiltBoardFrame(benchmark::State& state) {
     state.SkipWithError("the 13 x 13 finale is not packaged");
     return;
   }
-  prefer_offscreen_drivers();
   SdlPlatform platform;
-  PlatformConfig config;
-  config.hidden = true;
-  config.vsync = false;
-  config.window_size = {1280, 800};
-  std::string error;
-  if (!platform.init(config, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::open_offscreen_window(platform, state)) return;
   GlDevice& device = *platform.gl_device();
   {
     Renderer3D renderer(device);

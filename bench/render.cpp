@@ -16,6 +16,7 @@
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/render_list_builder.h"
 #include "engine/render/renderer3d.h"
+#include "offscreen_window.h"
 
 using namespace velmor;
 
@@ -140,17 +141,8 @@ void drive(BenchBoard& board) {
 }
 
 void BM_BoardFrame(benchmark::State& state) {
-  prefer_offscreen_drivers();
   SdlPlatform platform;
-  PlatformConfig config;
-  config.hidden = true;
-  config.vsync = false;
-  config.window_size = {1280, 800};
-  std::string error;
-  if (!platform.init(config, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::open_offscreen_window(platform, state)) return;
   GlDevice& device = *platform.gl_device();
   {
     Renderer3D renderer(device);
