@@ -157,10 +157,8 @@ void GameUiCore::_clear_screen(Color overlay, bool restore_hud) {
     city_menu_presenter(false, false);
     _city_menu_active = false;
   }
-  if (screen != "game") {
-    map_view_scale_requested.emit(1.0);
-    map_hud_band_requested.emit(0.0, 0.0);
-  }
+  if (screen != "game") map_view_scale_requested.emit(1.0);
+  if (screen != "game" && screen != "preview") map_hud_band_requested.emit(0.0, 0.0);
   if (screen != "game" && screen != "preview") map_side_hud_requested.emit(0.0);
   root->set_theme(_legacy_theme);
   if (event_toast_tween) {

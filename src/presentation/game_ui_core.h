@@ -187,7 +187,8 @@ class GameUiCore : public ui::Control {
   Signal<bool> car_camera_requested;
   Signal<double> map_view_scale_requested;
   Signal<double> map_side_hud_requested;  // fraction of the width per side
-  // Shares of the height the HUD's top and bottom bars cover (0, 0 off the play screen).
+  // Shares of the height the top and bottom panels of the play screen or the briefing cover
+  // (0, 0 on the other screens).
   Signal<double, double> map_hud_band_requested;
   Signal<bool> traffic_routes_toggled;
   Signal<> logs_requested;

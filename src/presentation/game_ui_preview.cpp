@@ -201,7 +201,24 @@ void GameUiPreview::show_preview(const Json& level, int index, bool preparing) {
 
   const bool has_tips = !PhaseTips::cards(_preview_level).empty();
   PanelContainer* info = add_info_panel(l);
-  add_actions_panel(l, has_tips);
+  PanelContainer* actions = add_actions_panel(l, has_tips);
+  // The board keeps the map clear of the two panels, at the height their content gives them.
+  NodeRef<PanelContainer> top(info), bottom(actions);
+  auto band = [this, top, bottom, side = l.side] {
+    const Rect2 area = global_rect();
+    PanelContainer* t = top.get();
+    PanelContainer* b = bottom.get();
+    if (screen != "preview" || !t || !b || area.size.y <= 0.0f) return;
+    if (side) {
+      map_hud_band_requested.emit(0.0, 0.0);
+      return;
+    }
+    map_hud_band_requested.emit(
+        std::max(0.0f, (t->global_rect().bottom() - area.top()) / area.size.y),
+        std::max(0.0f, (area.bottom() - b->global_rect().top()) / area.size.y));
+  };
+  for (PanelContainer* p : {info, actions})
+    if (p) p->resized.connect_forever([this, band] { call_deferred(band); });
   if (has_tips && !preparing && phase_tips_need_intro(_preview_level)) {
     _open_phase_tip_cards(_preview_level, true);
   }

@@ -212,9 +212,17 @@ TEST_F(MenuScreens, BriefingPreparesThenReveals) {
                 {"phase_tips", tips(2)}};
   std::vector<double> fractions;
   ui->map_side_hud_requested.connect_forever([&](double f) { fractions.push_back(f); });
+  std::vector<std::pair<double, double>> bands;
+  ui->map_hud_band_requested.connect_forever(
+      [&](double top, double bottom) { bands.emplace_back(top, bottom); });
   ui->show_preview(level, 2, true);
   settle();
   EXPECT_EQ(ui->screen, "preview");
+  // The board is told the height the two panels cover, as they stand.
+  ASSERT_FALSE(bands.empty());
+  EXPECT_GT(bands.back().first, 0.05);
+  EXPECT_GT(bands.back().second, 0.05);
+  EXPECT_LT(bands.back().first + bands.back().second, 0.7);
   EXPECT_EQ(label_text("PreviewMeta"), "ROTA 03 · RIVOZARIZ · ENTREGA CLÁSSICA");
   EXPECT_NE(ui->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
   ui::Button* plan = button("PreviewPlan");
