@@ -46,7 +46,8 @@ TEST_F(MenuScreensRender, EveryScreenDrawsOnPaperCards) {
       SCOPED_TRACE(std::string(screen) + " " + args);
       Image frame = shot(std::string("--screen ") + screen + " " + args);
       ASSERT_FALSE(frame.empty());
-      EXPECT_GT(count(frame, Toy::CREAM), 200);
+      // The cards are cream, a little see-through over the board.
+      EXPECT_GT(count(frame, Toy::CREAM, 0.08f), 200);
       EXPECT_GT(count(frame, Toy::INK, 0.06f), 20);  // text was drawn
     }
   }
