@@ -1,7 +1,10 @@
 // The city display floor: paper from the centre colour to the edge colour across the table, with
-// a soft contact shadow hugging the board's plinth. Parameters: paper_center, paper_edge,
-// shadow_color (colours), board_half (half the board's extent in x and z, world units, board
-// centred on the world origin).
+// a soft contact shadow hugging the board's plinth, fading out far from the board so the table
+// melts into the background (or the mist) instead of ending at a hard horizon line. Parameters:
+// paper_center, paper_edge, shadow_color (colours), board_half (half the board's extent in x and
+// z, world units, board centred on the world origin).
+// Drawn first among the see-through surfaces: everything else lies on or above it.
+#pragma surface transparent priority=-100
 uniform vec4 paper_center;
 uniform vec4 paper_edge;
 uniform vec4 shadow_color;
@@ -18,4 +21,10 @@ void surface(inout SurfaceData s) {
   float contact = 1.0 - smoothstep(0.0, 2.4, gap);
   s.albedo = mix(s.albedo, shadow_color.rgb, contact * contact * 0.45);
   s.roughness = 1.0;
+  // Solid wherever the top-down views look; gone well before the plane's own edge (it spans
+  // seven boards), so a low camera sees the table thin into the sky at the horizon.
+  float reach = max(half_size.x, half_size.y);
+  float fade_from = 0.8 * reach + 2.0;
+  float fade_to = fade_from + 2.5 * reach + 16.0;
+  s.alpha = 1.0 - smoothstep(fade_from, fade_to, gap);
 }
