@@ -6,6 +6,7 @@
 // online services say; until those services are handed in it keeps the offline answers.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <set>
@@ -119,7 +120,13 @@ class Main : public MainMapEditor {
   // pages, which need the endless screens (the mode list again until they exist).
   virtual void _open_mode(const std::string& mode);
   virtual void _endless_action(const std::string& /*action*/, const Json& /*route*/) {}
-  virtual void _share_delivery_result() {}
+  // The result card's share button: the share dialog of the attempt over the card.
+  virtual void _share_delivery_result();
+  // Answers the player's rank on `board` for a confirmed `score`; none offline.
+  virtual std::function<Task<int>()> _share_rank_lookup(const std::string& /*board*/,
+                                                        int64_t /*score*/) {
+    return {};
+  }
 
  protected:
   void enter_tree() override;

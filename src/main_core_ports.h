@@ -140,6 +140,13 @@ class ShellUi {
   virtual void show_result(bool /*won*/, const std::string& /*reason*/,
                            VelmorSession& /*session*/) {}
   virtual void set_result_rank_status(const std::string& /*text*/) {}
+  // The result card's leaderboard status is the server's confirmation of the score.
+  virtual bool result_rank_confirmed() const { return false; }
+  // Opens the share dialog of the attempt over the result card; false when no card shows or
+  // the dialog is already open. `rank_lookup` (may be empty) answers the player's rank.
+  virtual bool open_result_share(const Json& /*data*/, std::function<Task<int>()> /*rank_lookup*/) {
+    return false;
+  }
   virtual void show_map_reset(bool /*shown*/) {}
 
   // ---- The editor's screen.

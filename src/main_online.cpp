@@ -6,10 +6,12 @@
 #include "domain/mode_catalog.h"
 #include "domain/player_access.h"
 #include "engine/core/files.h"
+#include "engine/core/text_util.h"
 #include "engine/ui/translation_server.h"
 #include "main.h"
 #include "persistence/competition_guest.h"
 #include "persistence/progress_store.h"
+#include "presentation/localization.h"
 
 namespace velmor {
 namespace {
@@ -121,6 +123,31 @@ void Main::_show_session_logs() {
   std::filesystem::path shown = std::filesystem::absolute(folder, ec);
   ui().show_logs(session_logger.history_entries(),
                  ui::tr("Últimos arquivos em ") + (ec ? folder : shown).string());
+}
+
+// ---------------------------------------------------------------- the result's share card
+
+void Main::_share_delivery_result() {
+  if (!session || ui().screen() != "result") return;
+  const VelmorSession& s = *session;
+  const std::string own_mode(game_mode_name(s.game_mode()));
+  const std::string_view shown_mode =
+      ModeCatalog::is_map_mode(own_mode) ? std::string_view(own_mode) : ModeCatalog::CLASSIC;
+  const std::string map_id = json::get_text(s.level(), "id");
+  const int64_t score = s.official_score();
+  const int64_t stars = json::get_int(VelmorSession::evaluate_stars(&s), "stars", 0);
+  Json data{{"map_id", map_id},
+            {"title", json::get_text(s.level(), "name")},
+            {"score", score},
+            {"mode", ui::tr(std::string(ModeCatalog::title_key(shown_mode)))},
+            {"alias", _signed_in() ? _profile_name() : ""},
+            {"detail", text::fill(Localization::plural("RESULT_SHARE_STARS", stars), {stars})}};
+  // The rank is asked for only once the server has confirmed this very score.
+  std::function<Task<int>()> rank_lookup;
+  if (ui().result_rank_confirmed()) {
+    rank_lookup = _share_rank_lookup(ModeCatalog::map_board_key(map_id, own_mode), score);
+  }
+  ui().open_result_share(data, std::move(rank_lookup));
 }
 
 // ---------------------------------------------------------------- the atelier's open edit

@@ -1,6 +1,9 @@
 #include "main_ui_port.h"
 
+#include <utility>
+
 #include "presentation/game_ui.h"
+#include "presentation/result_share_card.h"
 
 namespace velmor {
 
@@ -138,6 +141,12 @@ void GameUiPort::show_result(bool won, const std::string& reason, VelmorSession&
 }
 void GameUiPort::set_result_rank_status(const std::string& text) {
   _ui.set_result_rank_status(text);
+}
+bool GameUiPort::result_rank_confirmed() const { return _ui.result_rank_confirmed(); }
+bool GameUiPort::open_result_share(const Json& data, std::function<Task<int>()> rank_lookup) {
+  DeliveryResult* card = _ui.result_view();
+  if (!card) return false;
+  return ResultShareCard::open(*card, data, std::move(rank_lookup)) != nullptr;
 }
 void GameUiPort::show_map_reset(bool shown) { _ui.show_map_reset(shown); }
 

@@ -5,6 +5,7 @@
 #include "main_map_editor_routes.h"
 #include "persistence/progress_store.h"
 #include "presentation/android_haptics.h"
+#include "presentation/localization.h"
 #include "shell_fakes.h"
 
 namespace velmor::testing {
@@ -393,6 +394,53 @@ TEST_F(AttemptTest, AScoreAttemptIsAskedOnlyForCampaignMapsInMapModes) {
   main._begin_planning();
   EXPECT_FALSE(main.recording_ordinary_map());
   EXPECT_FALSE(main.session->campaign_pace_enabled());
+}
+
+TEST_F(AttemptTest, TheShareButtonOpensTheCardWithTheAttemptsFacts) {
+  ASSERT_GT(Localization::load_tables(), 0);
+  ShellWorld world;
+  TestMain& main = begin(world);
+  for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+  main._execute_order();
+  drive_to_end(world);
+  ASSERT_EQ(main.session->phase(), SessionPhase::WON);
+  const int64_t score = main.session->official_score();
+  const int64_t stars = VelmorSession::evaluate_stars(main.session.get())["stars"];
+  ASSERT_EQ(world.ui.current, "result");
+  Localization::apply("en");
+
+  // A guest, the score not confirmed: no name and no rank look-up.
+  world.ui.signals.share_delivery_result_requested.emit();
+  ASSERT_EQ(world.ui.shares.size(), 1u);
+  const Json& data = world.ui.shares[0].first;
+  EXPECT_EQ(data["map_id"], "a1");
+  EXPECT_EQ(data["title"], "Mapa a1");
+  EXPECT_EQ(data["score"], score);
+  EXPECT_EQ(data["mode"], "Classic");
+  EXPECT_EQ(data["alias"], "");
+  EXPECT_EQ(data["detail"], std::to_string(stars) + (stars == 1 ? " star" : " stars"));
+  EXPECT_FALSE(world.ui.shares[0].second);
+  EXPECT_TRUE(main.rank_lookups.empty());
+
+  // Signed in with the score confirmed: the name goes on and the rank is asked of the map's
+  // board in the attempt's mode.
+  main.scope = "a0b1c2";
+  main.profile_name = "Rita";
+  world.ui.rank_confirmed = true;
+  world.ui.signals.share_delivery_result_requested.emit();
+  ASSERT_EQ(world.ui.shares.size(), 2u);
+  EXPECT_EQ(world.ui.shares[1].first["alias"], "Rita");
+  EXPECT_TRUE(world.ui.shares[1].second);
+  EXPECT_EQ(main.rank_lookups, (std::vector<std::pair<std::string, int64_t>>{{"map:a1", score}}));
+
+  // Only from the result screen, and only with an attempt.
+  world.ui.current = "game";
+  world.ui.signals.share_delivery_result_requested.emit();
+  world.ui.current = "result";
+  main.drop_session();
+  world.ui.signals.share_delivery_result_requested.emit();
+  EXPECT_EQ(world.ui.shares.size(), 2u);
+  Localization::apply("pt_BR");
 }
 
 }  // namespace

@@ -102,6 +102,13 @@ class RecordingUi : public ShellUi {
     note(won ? "ui.result:won" : "ui.result:lost");
   }
   void set_result_rank_status(const std::string& text) override { rank_status.push_back(text); }
+  bool rank_confirmed = false;
+  std::vector<std::pair<Json, bool>> shares;  // data, whether a rank look-up came with it
+  bool result_rank_confirmed() const override { return rank_confirmed; }
+  bool open_result_share(const Json& data, std::function<Task<int>()> rank_lookup) override {
+    shares.emplace_back(data, static_cast<bool>(rank_lookup));
+    return true;
+  }
   std::vector<std::string> editor_status;
   void show_map_editor(const Json&, const std::vector<std::string>&,
                        const std::string& status) override {
@@ -335,6 +342,13 @@ class TestMain : public Main {
   bool _endless_open() const override { return endless; }
   bool can_access_developer_tools() const override { return developer; }
   std::optional<CatalogUpdate> _campaign_catalog_update() const override { return server_catalog; }
+  std::string profile_name = "Convidada";
+  std::vector<std::pair<std::string, int64_t>> rank_lookups;  // board, score
+  std::string _profile_name() const override { return profile_name; }
+  std::function<Task<int>()> _share_rank_lookup(const std::string& board, int64_t score) override {
+    rank_lookups.emplace_back(board, score);
+    return []() -> Task<int> { co_return 3; };
+  }
 
   void press(Key key, bool echo = false, KeyModifiers mods = {}) {
     InputEvent e = InputEvent::key_event(key, true, mods);
