@@ -67,6 +67,9 @@ void BoardViewPort::set_mobile_map_scale(double scale) {
 void BoardViewPort::set_side_hud_fraction(double fraction_per_side) {
   _view.cameras().set_side_hud_fraction(fraction_per_side);
 }
+void BoardViewPort::set_hud_band(double top, double bottom) {
+  _view.cameras().set_hud_band(top, bottom);
+}
 bool BoardViewPort::move_map_under_fingers(glm::vec2 previous_center, glm::vec2 next_center,
                                            double zoom) {
   return _view.cameras().move_map_under_fingers(previous_center, next_center, zoom);

@@ -44,6 +44,7 @@ class BoardViewPort : public ShellBoard {
   bool set_city_menu_composition(bool enabled, bool portrait) override;
   void set_mobile_map_scale(double scale) override;
   void set_side_hud_fraction(double fraction_per_side) override;
+  void set_hud_band(double top, double bottom) override;
   bool move_map_under_fingers(glm::vec2 previous_center, glm::vec2 next_center,
                               double zoom) override;
 

@@ -33,6 +33,7 @@ struct ShellUiSignals {
   Signal<bool> car_camera_requested;
   Signal<double> map_view_scale_requested;
   Signal<double> map_side_hud_requested;
+  Signal<double, double> map_hud_band_requested;  // shares of the height: top bar, bottom bar
   Signal<> undo_requested;
   Signal<> clear_requested;
   Signal<> pause_requested;
@@ -225,6 +226,8 @@ class ShellBoard {
   virtual bool set_city_menu_composition(bool /*enabled*/, bool /*portrait*/) { return false; }
   virtual void set_mobile_map_scale(double /*scale*/) {}
   virtual void set_side_hud_fraction(double /*fraction_per_side*/) {}
+  // Shares of the height the top and bottom bars cover; the map is fitted between them.
+  virtual void set_hud_band(double /*top*/, double /*bottom*/) {}
   virtual bool move_map_under_fingers(glm::vec2 /*previous_center*/, glm::vec2 /*next_center*/,
                                       double /*zoom*/) {
     return false;

@@ -13,6 +13,7 @@
 #include "engine/render/renderer3d.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
+#include "engine/ui/label_3d_renderer.h"
 #include "engine/ui/ui_root.h"
 #include "main.h"
 #include "main_audio_port.h"
@@ -128,6 +129,7 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
     _renderer = std::make_unique<Renderer3D>(device);
     _canvas = std::make_unique<ui::Canvas>();
     _canvas_renderer = std::make_unique<ui::CanvasRenderer>();
+    _labels = std::make_unique<ui::Label3DRenderer>();
   }
   _ui_root->set_window_size(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
   // Tip thumbnails draw into targets of their own, before the window's picture.
@@ -139,7 +141,11 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   _board->cameras().set_viewport_size(glm::vec2(size));
   bool drew_board =
       _board->is_visible_in_tree() && _renderer->render(_board, _board->state().camera.get());
-  if (!drew_board) device.clear(PreparationCover::BACKGROUND);
+  if (drew_board) {
+    _labels->render(device, _board, *_board->state().camera.get(), size);
+  } else {
+    device.clear(PreparationCover::BACKGROUND);
+  }
   _ui_root->render(*_canvas);
   std::string why;
   if (!_canvas_renderer->draw(device, *_canvas, _ui_root->content_scale(), ui::Vec2(0.0f), &why)) {
@@ -156,6 +162,7 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
 
 void GameScene::release_gpu() {
   if (_canvas_renderer) _canvas_renderer->release();
+  if (_labels) _labels->release();
   _renderer.reset();
 }
 

@@ -38,6 +38,7 @@ class VelmorGameUI;
 namespace ui {
 class Canvas;
 class CanvasRenderer;
+class Label3DRenderer;
 class UiRoot;
 }  // namespace ui
 
@@ -62,8 +63,9 @@ class GameScene {
   // Puts Main into the tree: the start-up begins.
   void start();
 
-  // Draws the frame into the bound target of `size` device pixels: the board, the pending tip
-  // thumbnails, then the UI canvas. False (with the reason) when the UI could not be drawn.
+  // Draws the frame into the bound target of `size` device pixels: the board and its labels, the
+  // pending tip thumbnails, then the UI canvas. False (with the reason) when the UI could not be
+  // drawn.
   bool draw(GlDevice& device, glm::ivec2 size, std::string* error = nullptr);
   // Releases what the renderers hold on the GPU; call while the context still exists.
   void release_gpu();
@@ -104,6 +106,7 @@ class GameScene {
   std::unique_ptr<Renderer3D> _renderer;
   std::unique_ptr<ui::Canvas> _canvas;
   std::unique_ptr<ui::CanvasRenderer> _canvas_renderer;
+  std::unique_ptr<ui::Label3DRenderer> _labels;  // the board's badges and marks
   Connection _text_input;
   bool _home_drawn = false;
 };

@@ -29,6 +29,7 @@ GameUiPort::GameUiPort(VelmorGameUI& ui) : _ui(ui) {
   link(ui.car_camera_requested, s.car_camera_requested);
   link(ui.map_view_scale_requested, s.map_view_scale_requested);
   link(ui.map_side_hud_requested, s.map_side_hud_requested);
+  link(ui.map_hud_band_requested, s.map_hud_band_requested);
   link(ui.undo_requested, s.undo_requested);
   link(ui.clear_requested, s.clear_requested);
   link(ui.pause_requested, s.pause_requested);

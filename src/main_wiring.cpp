@@ -47,6 +47,8 @@ void Main::_connect_ui() {
       [this](double scale) { board().set_mobile_map_scale(scale); }));
   keep(s.map_side_hud_requested.connect(
       [this](double fraction) { board().set_side_hud_fraction(fraction); }));
+  keep(s.map_hud_band_requested.connect(
+      [this](double top, double bottom) { board().set_hud_band(top, bottom); }));
   keep(s.map_recenter_requested.connect([this] { _recenter_map_overview(); }));
   keep(s.traffic_routes_toggled.connect(
       [this](bool enabled) { board().set_traffic_routes_visible(enabled); }));

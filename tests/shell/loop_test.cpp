@@ -93,6 +93,20 @@ TEST(MainLoop, TheAttemptRunsOnTheFrameClockUnlessTheReplayPlays) {
   EXPECT_EQ(world.review.ticks, 3);
 }
 
+TEST(MainLoop, TheRoomTheBarsAndPanelsTakeReachesTheBoard) {
+  ShellWorld world;
+  TestMain& main = world.start();
+  main._select_level(0);
+  main._begin_planning();
+  ShellUiSignals& ui = world.ui.signals;
+  ui.map_hud_band_requested.emit(0.12, 0.2);
+  ui.map_hud_band_requested.emit(0.0, 0.0);  // a side layout, or off the play screen
+  ui.map_side_hud_requested.emit(0.3);
+  using Band = std::pair<double, double>;
+  EXPECT_EQ(world.board.hud_bands, (std::vector<Band>{{0.12, 0.2}, {0.0, 0.0}}));
+  EXPECT_DOUBLE_EQ(world.board.side_hud, 0.3);
+}
+
 TEST(MainLoop, AGestureStopsWhenTheVanSetsOffAndTheResetButtonFollows) {
   ShellWorld world;
   TestMain& main = world.start();

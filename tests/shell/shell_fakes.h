@@ -199,8 +199,13 @@ class RecordingBoard : public ShellBoard {
     return enabled && composition_accepted;
   }
 
+  void set_side_hud_fraction(double fraction) override { side_hud = fraction; }
+  void set_hud_band(double top, double bottom) override { hud_bands.emplace_back(top, bottom); }
+
   int session_updates = 0;
   bool drive_camera = false;
+  double side_hud = 0.0;
+  std::vector<std::pair<double, double>> hud_bands;
 
  private:
   void note(const std::string& entry) { _journal.push_back(entry); }
