@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "domain/level_catalog.h"
+#include "domain/packaged_maps.h"
 #include "engine/core/files.h"
 #include "engine/core/package_root.h"
 #include "engine/core/scene_tree.h"
@@ -23,22 +24,7 @@ using namespace velmor;
 
 namespace {
 
-std::vector<Json> packaged_levels() {
-  std::vector<Json> out;
-  auto file = find_packaged_file(VelmorLevelCatalog::PACKAGED_PATH);
-  if (!file) return out;
-  auto text = files::read_text(*file, 32u << 20);
-  auto doc = text ? json::parse(*text, {32u << 20, 64}) : std::nullopt;
-  if (!doc) return out;
-  for (std::string_view key :
-       {VelmorLevelCatalog::LEVELS_KEY, VelmorLevelCatalog::DEV_LEVELS_KEY}) {
-    for (Json level : json::get_array(*doc, key)) {
-      VelmorLevelCatalog::normalize_cells(level);
-      out.push_back(std::move(level));
-    }
-  }
-  return out;
-}
+std::vector<Json> packaged_levels() { return read_packaged_maps(); }
 
 Json largest_level() {
   Json best;

@@ -16,6 +16,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/ui/ui_root.h"
+#include "game_window_fixture.h"
 #include "main.h"
 #include "main_covers.h"
 #include "main_game_scene.h"
@@ -27,24 +28,11 @@
 namespace velmor::testing {
 namespace {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public GameWindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    files::set_user_data_dir_override(data.path());
-    PlatformConfig config;
-    config.window_size = {1280, 800};
-    config.hidden = true;
-    config.vsync = false;
-    std::string error;
-    ASSERT_TRUE(platform.init(config, &error)) << error;
-    ASSERT_GT(Localization::load_tables(), 0);
-    Main::reset_startup_shown();
-  }
   void TearDown() override {
-    platform.shutdown();
+    GameWindowTest::TearDown();
     Localization::apply("pt_BR");
-    files::set_user_data_dir_override({});
   }
 
   std::unique_ptr<GameScene> make_scene() {
@@ -64,9 +52,6 @@ class GameSceneTest : public ::testing::Test {
     ASSERT_TRUE(scene.draw(device, platform.window_size_pixels(), &why)) << why;
     scene.tree().frame_drawn();
   }
-
-  TempDir data;
-  SdlPlatform platform;
 };
 
 TEST_F(GameSceneTest, StartsThroughTheIntroAndTheCoverToTheHomeMenu) {

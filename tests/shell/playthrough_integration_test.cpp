@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
+#include "game_window_fixture.h"
 #include "main.h"
 #include "main_game_scene.h"
 #include "presentation/game_ui.h"
@@ -50,25 +51,12 @@ Json read_json(const std::filesystem::path& path) {
   return doc ? *doc : Json();
 }
 
-class PlaythroughTest : public ::testing::Test {
+class PlaythroughTest : public GameWindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    files::set_user_data_dir_override(data.path());
-    PlatformConfig config;
-    config.window_size = {1280, 800};
-    config.hidden = true;
-    config.vsync = false;
-    std::string error;
-    ASSERT_TRUE(platform.init(config, &error)) << error;
-    ASSERT_GT(Localization::load_tables(), 0);
-    Main::reset_startup_shown();
-  }
   void TearDown() override {
     scene.reset();
     set_user_args({});
-    platform.shutdown();
-    files::set_user_data_dir_override({});
+    GameWindowTest::TearDown();
   }
 
   void frame(double delta = 1.0 / 60.0) {
@@ -115,8 +103,6 @@ class PlaythroughTest : public ::testing::Test {
     frame();
   }
 
-  TempDir data;
-  SdlPlatform platform;
   std::unique_ptr<GameScene> scene;
 };
 

@@ -7,6 +7,7 @@
 #include "domain/biome_profiles.h"
 #include "domain/city_kit.h"
 #include "domain/level_catalog.h"
+#include "domain/packaged_maps.h"
 #include "engine/core/files.h"
 #include "engine/core/package_root.h"
 #include "engine/render/mesh_instance3d.h"
@@ -277,23 +278,7 @@ void frame_overview(VelmorBoardView& view, glm::ivec2 viewport) {
       focus + glm::vec3(0.0f, 0.7071f, 0.7071f) * float(s.overview_camera_distance), focus);
 }
 
-std::vector<Json> packaged_levels() {
-  std::vector<Json> out;
-  auto file = find_packaged_file(VelmorLevelCatalog::PACKAGED_PATH);
-  if (!file) return out;
-  constexpr size_t LIMIT = 32u << 20;
-  std::optional<std::string> text = files::read_text(*file, LIMIT);
-  std::optional<Json> doc = text ? json::parse(*text, {LIMIT, 64}) : std::nullopt;
-  if (!doc || !doc->is_object()) return out;
-  for (std::string_view key :
-       {VelmorLevelCatalog::LEVELS_KEY, VelmorLevelCatalog::DEV_LEVELS_KEY}) {
-    for (Json level : json::get_array(*doc, key)) {
-      VelmorLevelCatalog::normalize_cells(level);
-      out.push_back(std::move(level));
-    }
-  }
-  return out;
-}
+std::vector<Json> packaged_levels() { return read_packaged_maps(); }
 
 Showcase build_level_board(const Json& level, glm::ivec2 viewport) {
   Showcase out;

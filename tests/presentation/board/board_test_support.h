@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/packaged_maps.h"
 #include "engine/core/package_root.h"
 #include "engine/render/gltf_loader.h"
 #include "engine/render/model_data.h"
@@ -198,21 +199,7 @@ struct BoardFixture {
 };
 
 // Every packaged map (the campaign's, then the developer templates), cells normalised.
-inline std::vector<Json> packaged_levels() {
-  std::vector<Json> out;
-  auto file = find_packaged_file(VelmorLevelCatalog::PACKAGED_PATH);
-  if (!file) return out;
-  auto doc = json::parse(*files::read_text(*file, 32u << 20), {32u << 20, 64});
-  if (!doc) return out;
-  for (std::string_view key :
-       {VelmorLevelCatalog::LEVELS_KEY, VelmorLevelCatalog::DEV_LEVELS_KEY}) {
-    for (Json level : json::get_array(*doc, key)) {
-      VelmorLevelCatalog::normalize_cells(level);
-      out.push_back(std::move(level));
-    }
-  }
-  return out;
-}
+inline std::vector<Json> packaged_levels() { return read_packaged_maps(); }
 inline Json packaged_level(const std::string& id) {
   for (Json& level : packaged_levels()) {
     if (json::get_text(level, "id") == id) return level;
