@@ -177,9 +177,9 @@ void DeliveryResult::add_buttons(Control& parent, const ButtonFactory& factory) 
 }
 
 void DeliveryResult::fit_row(HBoxContainer& row,
-                             const std::vector<DeliveryResultModel::Button>& specs) {
+                             const std::vector<DeliveryResultModel::Button>& buttons) {
   std::vector<result_fit::Look> looks;
-  for (const auto& b : specs) looks.push_back({b.kind, b.font_size, b.min_height, b.side_margin});
+  for (const auto& b : buttons) looks.push_back({b.kind, b.font_size, b.min_height, b.side_margin});
   auto tightened = [this](Button& b) {
     if (_model.compact) tighten(b);
   };
@@ -187,22 +187,22 @@ void DeliveryResult::fit_row(HBoxContainer& row,
     result_fit::stack_row(row, _model.compact ? 5 : 8);
 }
 
-Button* DeliveryResult::add_button(Control& parent, const DeliveryResultModel::Button& spec,
+Button* DeliveryResult::add_button(Control& parent, const DeliveryResultModel::Button& button,
                                    const ButtonFactory& factory) {
-  DeliveryResultAction action = spec.action;
+  DeliveryResultAction action = button.action;
   auto on_press = [this, action] { emit_action(action); };
   Button* b = nullptr;
   if (factory) {
-    b = factory(parent, spec.caption, spec.kind, on_press, spec.font_size, spec.min_height,
-                spec.side_margin);
+    b = factory(parent, button.caption, button.kind, on_press, button.font_size, button.min_height,
+                button.side_margin);
   } else {
-    b = parent.add_child(
-        Toy::button(spec.caption, spec.kind, spec.font_size, spec.min_height, spec.side_margin));
+    b = parent.add_child(Toy::button(button.caption, button.kind, button.font_size,
+                                     button.min_height, button.side_margin));
     b->pressed.connect_forever(on_press);
   }
   if (!b) return nullptr;
   if (_model.compact) tighten(*b);
-  b->set_name(spec.name);
+  b->set_name(button.name);
   b->set_h_size_flags(SIZE_EXPAND_FILL);
   _buttons.emplace_back(action, b);
   return b;

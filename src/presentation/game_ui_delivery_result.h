@@ -69,11 +69,11 @@ class DeliveryResult : public ui::Control {
   void add_score_band(ui::Control& parent);
   void add_details(ui::Control& parent);
   void add_buttons(ui::Control& parent, const ButtonFactory& factory);
-  ui::Button* add_button(ui::Control& parent, const DeliveryResultModel::Button& spec,
+  ui::Button* add_button(ui::Control& parent, const DeliveryResultModel::Button& button,
                          const ButtonFactory& factory);
   void emit_action(DeliveryResultAction action);
   void tighten(ui::Button& button);
-  void fit_row(ui::HBoxContainer& row, const std::vector<DeliveryResultModel::Button>& specs);
+  void fit_row(ui::HBoxContainer& row, const std::vector<DeliveryResultModel::Button>& buttons);
 
   DeliveryResultModel _model;
   ui::PanelContainer* _card = nullptr;

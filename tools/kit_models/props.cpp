@@ -311,7 +311,7 @@ void wall_segment(MeshBuilder& m) {
 ModelData parked_truck() {
   KitModel k("obs_city_caminhao_parado");
   int root = k.node("Truck", turn(0.0f));
-  CarSpec s;
+  CarShape s;
   s.length = 1.8f;
   s.width = 0.82f;
   s.body_top = 0.46f;
@@ -334,7 +334,7 @@ ModelData parked_hatch() {
   KitModel k("obs_city_hatch_parado");
   // A parked car scaled up to a cell's obstacle, with a warning triangle behind it.
   int root = k.node("Car", sized(glm::vec3(1.3f)));
-  CarSpec s;
+  CarShape s;
   s.body = hex("#C94F6D");
   add_car(k, root, s);
   MeshBuilder& m = k.paint();

@@ -4,7 +4,7 @@
 
 namespace velmor::kit {
 
-int add_car(KitModel& k, int parent, const CarSpec& s) {
+int add_car(KitModel& k, int parent, const CarShape& s) {
   int body = k.node("Body", glm::mat4(1.0f), parent);
   MeshBuilder& m = k.paint(body);
   float hl = s.length * 0.5f, hw = s.width * 0.5f;

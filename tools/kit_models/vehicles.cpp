@@ -10,7 +10,7 @@ namespace {
 
 ModelData hatch() {
   KitModel k("veh_car_hatch");
-  CarSpec s;
+  CarShape s;
   s.body = hex("#A6B9AF");
   add_car(k, 0, s);
   return k.build();
@@ -18,7 +18,7 @@ ModelData hatch() {
 
 ModelData sedan() {
   KitModel k("veh_car_sedan");
-  CarSpec s;
+  CarShape s;
   s.length = 1.2f;
   s.cabin_length = 0.56f;
   s.cabin_offset = -0.04f;
@@ -30,7 +30,7 @@ ModelData sedan() {
 
 ModelData taxi() {
   KitModel k("veh_taxi");
-  CarSpec s;
+  CarShape s;
   s.length = 1.2f;
   s.cabin_length = 0.58f;
   s.cabin_offset = -0.04f;
@@ -60,7 +60,7 @@ ModelData taxi() {
 // white cargo van.
 ModelData van(const std::string& name, bool hero) {
   KitModel k(name);
-  CarSpec s;
+  CarShape s;
   s.length = 1.36f;
   s.width = 0.7f;
   s.body_top = 0.42f;
@@ -97,7 +97,7 @@ ModelData van(const std::string& name, bool hero) {
 
 ModelData bus() {
   KitModel k("veh_bus");
-  CarSpec s;
+  CarShape s;
   s.length = 2.6f;
   s.width = 0.86f;
   s.body_top = 0.42f;
