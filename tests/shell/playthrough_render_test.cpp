@@ -1,8 +1,9 @@
-// The real game, start to result, on the offscreen video driver: home → atlas → the first
-// campaign map → its packaged winning moves, typed as arrow keys → IR → the result card. The
-// input goes through the scene tree and the UI root as a player's would. It checks the proof
-// events, the play log, progress.json, and that the game's own verifier, run as the real
-// executable, gives the recorded proof the score and stars the result card shows.
+// The real game, start to result, on the offscreen video driver (it needs a GL context, so it
+// runs with the render tests): home → atlas → the first campaign map → its packaged winning
+// moves, typed as arrow keys → IR → the result card. The input goes through the scene tree and
+// the UI root as a player's would. It checks the proof events, the play log, progress.json, and
+// that the game's own verifier, run as the real executable, gives the recorded proof the score
+// and stars the result card shows.
 #include <gtest/gtest.h>
 
 #include <cstdio>
