@@ -7,17 +7,17 @@
 #include "engine/render/light3d.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
-#include "scenes/piece_parts.h"
+#include "scenes/mesh_assembly.h"
 
 namespace velmor {
 
 namespace prim = primitives;
-using pieces::add_part;
+using assembly::add_part;
 
 namespace {
 
 std::shared_ptr<StandardMaterial> mat(uint32_t rgb, float roughness) {
-  return pieces::plain_material(Color::from_rgb24(rgb), roughness);
+  return assembly::plain_material(Color::from_rgb24(rgb), roughness);
 }
 
 constexpr float QUARTER_TURN = glm::half_pi<float>();
@@ -66,7 +66,7 @@ std::unique_ptr<Node3D> BoardVehicles::build_procedural_car(const Color& color,
   const CarProportions p = car_proportions(type);
   const float W = p.width, L = p.length;
   const glm::vec3 cabin = p.cabin;
-  add_part(car.get(), "Body", prim::box({W, 0.23f, L}), pieces::plain_material(color, 0.48f),
+  add_part(car.get(), "Body", prim::box({W, 0.23f, L}), assembly::plain_material(color, 0.48f),
            {{0.0f, 0.02f, 0.0f}});
   add_part(car.get(), "Cabin", prim::box(cabin), mat(0xf4e9ce, 0.42f), {{0.0f, 0.19f, 0.02f}});
   add_part(car.get(), "Windshield", prim::box({0.84f * cabin.x, 0.12f, 0.018f}),
@@ -135,7 +135,7 @@ void BoardVehicles::attach_vehicle_details(Node3D& vehicle) {
   auto ring_mesh = prim::make_mesh(prim::torus(0.38f, 0.46f));
   for (const PowerupRing& ring : POWERUP_RINGS) {
     const Color c = Color::from_rgb24(ring.color);
-    auto m = pieces::plain_material(c.with_alpha(0.56f), 0.26f);
+    auto m = assembly::plain_material(c.with_alpha(0.56f), 0.26f);
     m->transparency = Transparency::ALPHA;
     m->emission = c;
     m->emission_energy = 0.28f;

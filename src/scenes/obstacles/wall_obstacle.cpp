@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "engine/render/primitive_meshes.h"
-#include "scenes/piece_parts.h"
+#include "scenes/mesh_assembly.h"
 
 namespace velmor {
 
-using pieces::add_part;
-using pieces::hex;
-using pieces::plain_material;
+using assembly::add_part;
+using assembly::hex;
+using assembly::plain_material;
 namespace prim = primitives;
 
 namespace {
@@ -83,7 +83,7 @@ void VelmorWallObstacle::build_crates() {
 void VelmorWallObstacle::build_rocks() {
   for (int i = 0; i < 4; ++i) {
     float odd = float(i % 2), row = float(i / 2);
-    pieces::Placement p;
+    assembly::Placement p;
     p.at = {-0.27f + 0.42f * odd, 0.24f + 0.18f * row, -0.12f + 0.12f * odd};
     p.scale = {0.55f, 0.48f, 0.5f};
     p.rotation = {0.15f * odd, 0.6f * i, 0.11f * i};
@@ -94,7 +94,7 @@ void VelmorWallObstacle::build_rocks() {
 
 void VelmorWallObstacle::build_hedge() {
   for (int i = 0; i < 3; ++i) {
-    pieces::Placement p;
+    assembly::Placement p;
     p.at = {-0.28f + 0.28f * i, 0.34f + 0.08f * float(i % 2), 0.0f};
     p.scale = {0.56f, 0.58f, 0.56f};
     add_part(this, "Hedge" + std::to_string(i), prim::sphere(0.5f, 1.0f, 8, 4),

@@ -5,13 +5,13 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/render/primitive_meshes.h"
-#include "scenes/piece_parts.h"
+#include "scenes/mesh_assembly.h"
 
 namespace velmor {
 
-using pieces::add_part;
-using pieces::hex;
-using pieces::plain_material;
+using assembly::add_part;
+using assembly::hex;
+using assembly::plain_material;
 namespace prim = primitives;
 
 namespace {

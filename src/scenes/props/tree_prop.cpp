@@ -1,13 +1,13 @@
 #include "scenes/props/tree_prop.h"
 
 #include "engine/render/primitive_meshes.h"
-#include "scenes/piece_parts.h"
+#include "scenes/mesh_assembly.h"
 
 namespace velmor {
 
-using pieces::add_part;
-using pieces::hex;
-using pieces::plain_material;
+using assembly::add_part;
+using assembly::hex;
+using assembly::plain_material;
 namespace prim = primitives;
 
 namespace {
@@ -52,7 +52,7 @@ void VelmorTreeProp::build(int tree_variant) {
                                {0.34f, 1.48f, 0.12f}};
   for (int k = 0; k < 7; ++k) {
     float radius = k < 4 ? 0.43f : 0.37f;
-    pieces::Placement p;
+    assembly::Placement p;
     p.at = clumps[k];
     p.scale = {1.0f + 0.09f * float(k % 3), 0.94f + 0.12f * float(k % 2), 0.94f};
     p.rotation = {0.0f, 0.71f * k, 0.0f};
@@ -60,7 +60,7 @@ void VelmorTreeProp::build(int tree_variant) {
              plain_material(leaves[floor_mod(k + tree_variant, 4)], ROUGHNESS), p);
   }
   for (int k = 0; k < 3; ++k) {
-    pieces::Placement p;
+    assembly::Placement p;
     p.at = clumps[k + 1] + glm::vec3(0.18f, 0.17f, -0.1f);
     p.scale = {1.0f, 0.72f, 1.35f};
     add_part(this, "Sprig" + std::to_string(k), prim::sphere(0.12f, 0.17f, 6, 3),

@@ -29,7 +29,7 @@ TEST(TipAsset, FramingScalesTheLargestSideToTheFrameAndCentres) {
   EXPECT_NEAR(f.factor, 0.5f, 1e-6);
   expect_vec(f.offset, {-2.5f, -1.0f, 1.5f});
 
-  // Parts offset by their parents' transforms are framed where they really stand.
+  // Meshes offset by their parents' transforms are framed where they really stand.
   Node3D nested("Model");
   nested.set_position({0, 10, 0});
   auto* arm = nested.make_child<Node3D>("Arm");

@@ -1,4 +1,4 @@
-// The kit's composite pieces: pause heading and leave confirmation, score band, badge, pill,
+// The kit's composite controls: pause heading and leave confirmation, score band, badge, pill,
 // progress bar, segmented row and the HUD icon cache.
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// The procedural wall, pickup and tree pieces.
+// The procedural wall, pickup and tree models.
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"

@@ -1,8 +1,8 @@
-#include "scenes/piece_parts.h"
+#include "scenes/mesh_assembly.h"
 
 #include "engine/render/primitive_meshes.h"
 
-namespace velmor::pieces {
+namespace velmor::assembly {
 
 std::shared_ptr<StandardMaterial> plain_material(const Color& albedo, float roughness,
                                                  float metallic) {
@@ -24,4 +24,4 @@ MeshInstance3D* add_part(Node* parent, const std::string& name, MeshArrays shape
   return part;
 }
 
-}  // namespace velmor::pieces
+}  // namespace velmor::assembly
