@@ -343,6 +343,35 @@ out vec4 frag_color;
 void main() { frag_color = vec4(1.0); }
 )";
 
+// Moving casters go into every cascade in one instanced call: each copy's matrix already takes
+// it into its cascade's clip space, and the instance colour's xy says which quarter of the atlas
+// that cascade fills. The cascades are orthographic (w = 1), so the clip position tells the
+// fragment whether it still lies inside its own quarter.
+const char* const CASCADES_DEPTH_VERTEX = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 i_model0;
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
+layout(location = 7) in vec4 i_model3;
+layout(location = 8) in vec4 i_color;
+out vec2 v_cascade_clip;
+void main() {
+  vec4 p = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+  v_cascade_clip = p.xy;
+  gl_Position = vec4(p.xy * 0.5 + i_color.xy * p.w, p.z, p.w);
+}
+)";
+
+const char* const CASCADES_DEPTH_FRAGMENT = R"(
+precision highp float;
+in vec2 v_cascade_clip;
+out vec4 frag_color;
+void main() {
+  if (abs(v_cascade_clip.x) > 1.0 || abs(v_cascade_clip.y) > 1.0) discard;
+  frag_color = vec4(1.0);
+}
+)";
+
 // The sky's colour changes slowly across the view, so it is worked out at the corners of a grid
 // of SKY_GRID x SKY_GRID cells over the screen and blended between them: each pixel then costs
 // one interpolated colour.

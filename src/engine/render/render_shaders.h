@@ -24,6 +24,8 @@ std::string surface_vertex(const SurfaceVariant& variant = {});
 std::string surface_fragment(const std::string& custom, const SurfaceVariant& variant = {});
 extern const char* const DEPTH_VERTEX;
 extern const char* const DEPTH_FRAGMENT;
+extern const char* const CASCADES_DEPTH_VERTEX;  // every cascade at once, for moving casters
+extern const char* const CASCADES_DEPTH_FRAGMENT;
 extern const char* const SKY_VERTEX;  // draws SKY_VERTICES vertices without buffers
 extern const char* const SKY_FRAGMENT;
 extern const char* const BLIT_VERTEX;

@@ -178,15 +178,18 @@ Renderer3D::Program* Renderer3D::program_for(const Material* material,
   return raw;
 }
 
-Renderer3D::Program* Renderer3D::depth_program() {
-  auto it = _programs.find("depth");
+Renderer3D::Program* Renderer3D::depth_program(bool every_cascade) {
+  const char* key = every_cascade ? "depth_cascades" : "depth";
+  auto it = _programs.find(key);
   if (it != _programs.end()) return it->second->shader ? it->second.get() : nullptr;
   auto prog = std::make_unique<Program>();
   std::string error;
-  prog->shader = GlShader::create(rs::DEPTH_VERTEX, rs::DEPTH_FRAGMENT, &error);
-  if (!prog->shader) log::error("depth shader: " + error);
+  prog->shader = every_cascade ? GlShader::create(rs::CASCADES_DEPTH_VERTEX,
+                                                  rs::CASCADES_DEPTH_FRAGMENT, &error)
+                               : GlShader::create(rs::DEPTH_VERTEX, rs::DEPTH_FRAGMENT, &error);
+  if (!prog->shader) log::error(std::string(key) + " shader: " + error);
   Program* raw = prog->shader ? prog.get() : nullptr;
-  _programs.emplace("depth", std::move(prog));
+  _programs.emplace(key, std::move(prog));
   return raw;
 }
 
@@ -251,6 +254,54 @@ void Renderer3D::draw_casters(const RenderList& list, bool still, Program& prog)
   }
 }
 
+// Moving casters are drawn every frame, so each mesh surface goes into all the cascades that hold
+// it in one call (the program places every copy in its cascade's quarter of the atlas) instead of
+// one call per cascade. Without that program it falls back to a call per cascade.
+void Renderer3D::draw_moving_casters(const RenderList& list, Program& per_cascade) {
+  Program* prog = depth_program(true);
+  if (!prog) {
+    per_cascade.shader->use();
+    draw_casters(list, false, per_cascade);
+    return;
+  }
+  size_t used = 0;
+  for (size_t i = 0; i < list.cascades.size(); ++i) {
+    for (const RenderBatch& b : list.cascades[i].casters) {
+      RenderBatch* merged = nullptr;
+      for (size_t k = 0; k < used && !merged; ++k) {
+        if (_moving_batches[k].mesh == b.mesh && _moving_batches[k].surface == b.surface) {
+          merged = &_moving_batches[k];
+        }
+      }
+      if (!merged) {
+        if (used == _moving_batches.size()) _moving_batches.emplace_back();
+        merged = &_moving_batches[used++];
+        merged->mesh = b.mesh;
+        merged->surface = b.surface;
+        merged->instances.clear();
+      }
+      // Cascade i fills quarter (i % 2, i / 2) of the atlas, counted from GL's bottom left.
+      const glm::vec4 quarter(static_cast<float>(i % 2) - 0.5f, static_cast<float>(i / 2) - 0.5f,
+                              0.0f, 0.0f);
+      for (RenderInstance inst : b.instances) {
+        inst.model = list.cascades[i].view_proj * inst.model;
+        inst.color = quarter;
+        merged->instances.push_back(inst);
+      }
+    }
+  }
+  if (used == 0) return;
+  prog->shader->use();
+  _device.set_viewport(0, 0, _shadow_atlas_size, _shadow_atlas_size);
+  for (size_t k = 0; k < used; ++k) {
+    const RenderBatch& b = _moving_batches[k];
+    GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+    upload_instances(*surface, b.instances);
+    surface->buffer->draw_instanced();
+    ++_stats.shadow_draw_calls;
+  }
+}
+
 // Shadows of STATIC branches are drawn only when their cascade's view or casters change. Until
 // then the atlas keeps them: moving casters are drawn over them each frame, and the few pixels a
 // moving caster covered are put back from a copy of the still shadows the next frame.
@@ -302,8 +353,7 @@ bool Renderer3D::draw_shadows(const RenderList& list) {
     _moving_rects.clear();
     _device.bind_target(_shadow_atlas.get());
     _device.set_depth(true, true);
-    prog->shader->use();
-    draw_casters(list, false, *prog);
+    draw_moving_casters(list, *prog);
     for (size_t i = 0; i < list.cascades.size(); ++i) {
       for (const RenderBatch& b : list.cascades[i].casters) {
         for (const RenderInstance& inst : b.instances) {

@@ -90,12 +90,13 @@ class Renderer3D {
 
   GpuSurface* gpu_surface(const Mesh& mesh, size_t surface);
   Program* program_for(const Material* material, const render_shaders::SurfaceVariant& variant);
-  Program* depth_program();
+  Program* depth_program(bool every_cascade = false);
   // The multisample target to draw a frame of this size into, or null to draw directly.
   GlRenderTarget* msaa_target(glm::ivec2 size);
   // Draws the list's shadow casters into the atlas; false when there is no shadow to sample.
   bool draw_shadows(const RenderList& list);
   void draw_casters(const RenderList& list, bool still, Program& prog);
+  void draw_moving_casters(const RenderList& list, Program& per_cascade);
   void draw_batches(const std::vector<RenderBatch>& batches, int cascade_count);
   void draw_sky(const RenderList& list);
   void set_material_uniforms(Program& p, const Material* m);
@@ -114,6 +115,7 @@ class Renderer3D {
   std::vector<uint64_t> _still_keys;       // per cascade, of the still shadows in the atlas
   std::vector<ScissorRect> _moving_rects;  // atlas pixels moving casters drew over last frame
   bool _still_in_copy = false;
+  std::vector<RenderBatch> _moving_batches;  // this frame's moving casters, one per mesh surface
   int _msaa_samples = 4;
   int _msaa_used = 0;
   int _max_samples = -1;  // asked of the device once

@@ -197,6 +197,60 @@ TEST_F(LookTest, StillShadowsAreKeptButThePictureIsTheSameAsDrawnAfresh) {
   }
 }
 
+// Moving casters go into all four cascades in one call per mesh; their shadows must be the ones
+// the same casters leave when they stand still (drawn cascade by cascade), with nothing spilling
+// into a neighbouring cascade's quarter of the atlas.
+TEST_F(LookTest, MovingCastersShadowEveryCascadeAsStillOnesDoInOneCallEach) {
+  auto make = [&](MotionHint hint) {
+    Scene s = make_scene();
+    s.sun->shadow_splits = 4;
+    s.sun->shadow_max_distance = 40.0f;
+    s.sun->set_rotation_degrees({-40, 30, 0});
+    s.car->set_visible(false);
+    static_cast<MeshInstance3D*>(s.still->find_child("Ground"))
+        ->set_scale({3, 1, 3});  // out to the last cascade
+    Node3D* casters = s.world->make_child<Node3D>("Casters");
+    casters->set_motion_hint(hint);
+    auto white = StandardMaterial::make(Color(1, 1, 1));
+    // A wall running from near the camera to far away crosses every cascade's edges.
+    auto wall = casters->make_child<MeshInstance3D>(
+        "Wall", primitives::make_mesh(primitives::box({0.6f, 2, 34}), white));
+    wall->set_position({-2, 1, -12});
+    auto post = primitives::make_mesh(primitives::box({0.8f, 3, 0.8f}), white);
+    for (int i = 0; i < 4; ++i) {
+      auto p = casters->make_child<MeshInstance3D>("Post" + std::to_string(i), post);
+      p->set_position({2.0f + i, 1.5f, 2.0f - 8.0f * i});
+    }
+    s.camera->set_perspective(60.0f, 0.1f, 60.0f);
+    s.camera->look_at_from_position({0, 4, 7}, {0, 0, -10}, {0, 1, 0});
+    return s;
+  };
+  Scene still = make(MotionHint::STATIC), moving = make(MotionHint::MOVING);
+  Renderer3D a(*device), b(*device);
+  a.set_msaa_samples(0);
+  b.set_msaa_samples(0);
+  Image f1 = render(a, still);
+  Image f2 = render(b, moving);
+  EXPECT_LE(max_difference(f1, f2), 2.0f / 255.0f) << "the first frame";
+  Image drawn_still = render(a, still);
+  Image drawn_moving = render(b, moving);
+  EXPECT_EQ(b.stats().shadow_still_redraws, 0);
+  EXPECT_EQ(b.stats().shadow_draw_calls, 2) << "the wall and the posts, each once";
+  EXPECT_LE(max_difference(drawn_still, drawn_moving), 2.0f / 255.0f);
+  // And there are shadows to compare: without them a good part of the picture is lighter.
+  moving.sun->shadow_enabled = false;
+  Image unshadowed = render(b, moving);
+  int darker = 0;
+  for (int y = 0; y < SIZE; ++y) {
+    for (int x = 0; x < SIZE; ++x) {
+      if (drawn_moving.pixel(x, y).luminance() < unshadowed.pixel(x, y).luminance() - 0.1f) {
+        ++darker;
+      }
+    }
+  }
+  EXPECT_GT(darker, SIZE * SIZE / 50);
+}
+
 TEST_F(LookTest, EnergiesScaleLinearLightAndExponentialFogHazesEverything) {
   Scene s = make_scene();
   s.sun->energy = 0.0f;
