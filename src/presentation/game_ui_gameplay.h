@@ -120,6 +120,15 @@ class GameUiGameplay : public GameUiPreview {
   bool _queue_needs_build = true;
   bool _queue_follow_tail = false;
   int _queue_scroll_revision = 0;
+  // The feedback line's type size, the least it may shrink to and the lines it may take before
+  // it wraps further; no lines: it wraps freely at its size.
+  struct FeedbackFit {
+    float size = 14;
+    float floor = 12;
+    int lines = 0;
+  } _feedback_fit;
+  // Sizes the feedback line to show its whole text in its width.
+  void _fit_feedback_line(ui::Label& line);
 
  private:
   void forget_hud_widgets();

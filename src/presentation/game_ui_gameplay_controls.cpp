@@ -254,36 +254,54 @@ Label* GameUiGameplay::add_status_line(Control& parent) {
 }
 
 Label* GameUiGameplay::add_feedback_line(Control& parent) {
-  Label* l =
-      hud_line(parent, "GameplayFeedback", _layout.mobile_hud ? 13 : 14, VelmorUI::SUN, true);
+  const float size = _layout.mobile_hud ? 13 : 14;
+  Label* l = hud_line(parent, "GameplayFeedback", size, VelmorUI::SUN, true);
   l->set_text(Localization::text("Planeje as setas e pressione IR."));
+  // Where the line has a set number of lines it shrinks a little to keep to them, and wraps
+  // on rather than cut a sentence the player needs (the stop's next leg, a collision).
+  _feedback_fit = {size, size - 2, 0};
   switch (_layout.layout_class()) {
     case LayoutClass::SIDE:
       l->set_autowrap(AutowrapMode::WORD_SMART);
       break;
     case LayoutClass::PORTRAIT:
       l->set_autowrap(AutowrapMode::WORD_SMART);
-      l->set_max_lines(2);
       l->set_ellipsis(true);
-      break;
-    case LayoutClass::WEB_INLINE:
-      one_line(*l, true);
+      _feedback_fit.lines = 2;
       break;
     case LayoutClass::MOBILE_BAR:
       if (_layout.short_wide_touch) {
         one_line(*l, true);
+        _feedback_fit.lines = 1;
       } else {
         l->set_autowrap(AutowrapMode::WORD_SMART);
         l->set_custom_minimum_size(Vec2(0, 30));
       }
       break;
+    case LayoutClass::WEB_INLINE:
     case LayoutClass::DESKTOP:
     case LayoutClass::COMPACT_DESKTOP:
       one_line(*l, true);
+      _feedback_fit.lines = 1;
       break;
   }
+  if (_feedback_fit.lines > 0) l->resized.connect_forever([this, l] { _fit_feedback_line(*l); });
   feedback_label = l;
   return l;
+}
+
+void GameUiGameplay::_fit_feedback_line(Label& line) {
+  if (_feedback_fit.lines <= 0) return;
+  FontRef font = line.theme_font();
+  if (!font) return;
+  play_hud::LineFit fit =
+      play_hud::fit_line(*font, line.displayed_text(), line.size().x, _feedback_fit.size,
+                         _feedback_fit.floor, _feedback_fit.lines);
+  if (line.theme_font_size() != fit.size) line.add_theme_font_size_override("font_size", fit.size);
+  // The ellipsis stays on only so that the line asks for no width of its own: at the fitted
+  // size it never cuts.
+  const AutowrapMode wrap = fit.wraps ? AutowrapMode::WORD_SMART : AutowrapMode::OFF;
+  if (line.autowrap() != wrap) line.set_autowrap(wrap);
 }
 
 void GameUiGameplay::add_queue_block(Control& parent, bool caption) {

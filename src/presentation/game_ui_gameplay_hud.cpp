@@ -8,6 +8,7 @@
 #include "domain/order_preview.h"
 #include "domain/session_values.h"
 #include "engine/core/text_util.h"
+#include "engine/ui/text_layout.h"
 #include "presentation/game_ui_core.h"
 #include "presentation/localization.h"
 #include "presentation/velmor_ui.h"
@@ -318,6 +319,27 @@ GoButton go_button(const VelmorSession& s, bool portrait) {
   go.caption = portrait ? short_form : caption;
   if (portrait) go.accessible_name = caption;
   return go;
+}
+
+LineFit fit_line(const ui::Font& font, std::string_view text, float width, float size, float floor,
+                 int lines) {
+  lines = std::max(1, lines);
+  auto lines_at = [&](float at) {
+    if (lines == 1) return font.string_width(text, at) <= width ? 1 : 2;
+    ui::TextLayoutParams p;
+    p.font = &font;
+    p.size = at;
+    p.width = width;
+    p.wrap = ui::AutowrapMode::WORD_SMART;
+    ui::TextLayout layout;
+    layout.build(p, text);
+    return layout.line_count();
+  };
+  // No width yet (before the first layout): the full size, as built.
+  if (width <= 0 || text.empty()) return {size, lines > 1};
+  for (float at = size; at >= floor; at -= 1)
+    if (lines_at(at) <= lines) return {at, lines > 1};
+  return {floor, true};
 }
 
 }  // namespace velmor::play_hud

@@ -18,6 +18,9 @@
 namespace velmor {
 
 class VelmorSession;
+namespace ui {
+class Font;
+}
 
 namespace play_hud {
 
@@ -97,6 +100,16 @@ Line feedback_line(const VelmorSession& session, const Json& window_status, bool
                    bool event_fresh);
 // The newest event shortened for the web portrait HUD's feedback line.
 std::string web_compact_event(const VelmorSession& session);
+
+// How a line of the HUD shows a text in its width without cutting it: the largest type size
+// from `size` down to `floor` (whole steps) at which the text takes at most `lines` lines;
+// when even `floor` needs more, the text wraps at `floor` onto as many lines as it needs.
+struct LineFit {
+  float size = 14;
+  bool wraps = false;  // wraps at word boundaries (always when `lines` is above 1)
+};
+LineFit fit_line(const ui::Font& font, std::string_view text, float width, float size, float floor,
+                 int lines);
 
 struct Toast {
   std::string event_line;

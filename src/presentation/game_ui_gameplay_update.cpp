@@ -58,6 +58,7 @@ void GameUiGameplay::update_game(VelmorSession& session) {
   }
   show_line(feedback_label, play_hud::feedback_line(session, window, _layout.web_portrait,
                                                     now_ms() < _web_feedback_until));
+  if (feedback_label) _fit_feedback_line(*feedback_label);
   if (new_event) {
     last_event_sequence = session.event_sequence();
     _show_game_event(session);

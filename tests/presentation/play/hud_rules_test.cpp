@@ -362,5 +362,36 @@ TEST_F(HudRules, GoButtonCaptions) {
   EXPECT_TRUE(hud::go_button(spent, true).disabled);
 }
 
+// A line keeps its whole sentence: it shrinks a point at a time to keep to its lines, and wraps
+// at the least size when even that is too wide.
+TEST_F(HudRules, LinesShrinkThenWrapRatherThanCut) {
+  ui::FontRef font = VelmorUI::font_bold();
+  ASSERT_TRUE(font && font->valid());
+  const std::string text = "Ponto B alcançado. A próxima etapa vai de B a C. Prepare a nova ordem.";
+  const float at14 = font->string_width(text, 14);
+  const float at13 = font->string_width(text, 13);
+  const float at12 = font->string_width(text, 12);
+  struct Case {
+    const char* what;
+    float width;
+    int lines;
+    hud::LineFit fit;
+  };
+  const Case cases[] = {
+      {"room for the full size", at14 + 1, 1, {14, false}},
+      {"just short of it", at14 - 1, 1, {13, false}},
+      {"room only at the least size", at13 - 1, 1, {12, false}},
+      {"too narrow even then", at12 - 1, 1, {12, true}},
+      {"two lines at the full size", at14 * 0.6f, 2, {14, true}},
+      {"no width yet", 0, 1, {14, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hud::LineFit fit = hud::fit_line(*font, text, c.width, 14, 12, c.lines);
+    EXPECT_FLOAT_EQ(fit.size, c.fit.size);
+    EXPECT_EQ(fit.wraps, c.fit.wraps);
+  }
+}
+
 }  // namespace
 }  // namespace velmor

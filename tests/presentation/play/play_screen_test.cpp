@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/core/text_util.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/toggle_switch.h"
@@ -243,6 +244,60 @@ TEST_F(PlayScreenTest, BarsStayOnTheScreenInEveryLanguage) {
       frame();
       frame();
       inside(*play, c.size, "driving");
+      play->queue_free();
+      frame();
+    }
+  }
+}
+
+// The feedback line keeps every word of the stop's sentence, the longest the player must read
+// before planning the next leg, in every language and arrangement.
+TEST_F(PlayScreenTest, FeedbackLineShowsItsWholeSentence) {
+  struct Case {
+    const char* name;
+    FakeDeviceQueries device;
+    Vec2 size;
+    bool web_build;
+  };
+  FakeDeviceQueries desktop;
+  FakeDeviceQueries phone = FakeDeviceQueries::android_phone({2745, 1236}, 3);
+  const Case cases[] = {
+      {"desktop", desktop, {1280, 800}, false},
+      {"narrowest desktop", desktop, {1180, 680}, false},
+      {"compact desktop", desktop, {760, 600}, false},
+      {"phone portrait", FakeDeviceQueries::android_phone({1236, 2745}, 3), {412, 915}, false},
+      {"mobile bar, short and wide", phone, {650, 530}, false},
+      {"web inline", FakeDeviceQueries::web_page({600, 560}, true), {600, 560}, true},
+  };
+  for (const Case& c : cases) {
+    for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + locale);
+      Localization::apply(locale);
+      device = c.device;
+      make_play(c.size, c.web_build);
+      play->language = locale;
+      VelmorSession& s = start(play_map());
+      for (GridCell move : {E, E, E, E}) s.enqueue(move);
+      ASSERT_TRUE(s.execute_order());
+      for (int i = 0; i < 40 && s.phase() != SessionPhase::PLANNING; ++i) s.advance_sim(1);
+      ASSERT_EQ(s.phase(), SessionPhase::PLANNING);
+      frame();
+      frame();
+      auto* line = named<Label>("GameplayFeedback");
+      ASSERT_NE(line, nullptr);
+      const std::string sentence = Localization::message(s.feedback());
+      ASSERT_EQ(line->text(), sentence);
+      size_t shown = 0;
+      for (const ui::LayoutLine& l : line->text_layout().lines()) {
+        EXPECT_LE(l.width, line->size().x + 0.5f);
+        for (const ui::LayoutGlyph& g : l.glyphs) {
+          EXPECT_NE(g.cp, U'\u2026') << "cut";
+          if (g.cp != U' ') ++shown;
+        }
+      }
+      size_t letters = 0;
+      for (char32_t cp : text::utf8_decode(sentence)) letters += cp != U' ';
+      EXPECT_EQ(shown, letters);
       play->queue_free();
       frame();
     }
