@@ -132,9 +132,15 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
   for (const DeliveryResultFacts::Criterion& c : f.criteria) {
     CriterionRow row;
     row.met = c.met;
-    std::string detail = c.label == SPARE_CRITERION ? text::fill(Localization::text("%d L · %d s"),
-                                                                 {f.litres_left, f.seconds_left})
-                                                    : Localization::message(c.detail);
+    std::string detail;
+    if (c.label == SPARE_CRITERION) {
+      detail = text::fill(Localization::text("%d L · %d s"), {f.litres_left, f.seconds_left});
+    } else if (c.label == ITEMS_CRITERION) {
+      detail = text::fill(Localization::plural(ITEMS_DETAIL, f.items_total),
+                          {f.items_found, f.items_total});
+    } else {
+      detail = Localization::message(c.detail);
+    }
     row.mark = text_line("CriterionMark", c.met ? "\u2605" : "\u2606", false, row_size,
                          c.met ? MARK_GOLD : Toy::INK_SOFT, true);
     row.label = text_line("CriterionLabel", Localization::message(c.label), false, row_size,

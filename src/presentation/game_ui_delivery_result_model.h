@@ -100,6 +100,10 @@ struct DeliveryResultModel {
 
   // The criterion whose detail the card writes in litres and seconds.
   static constexpr const char* SPARE_CRITERION = "Sobra de recursos";
+  // The criterion whose detail the card writes with the item word agreeing with the count, in
+  // Portuguese too (the session's own sentence always says "itens").
+  static constexpr const char* ITEMS_CRITERION = "Todos os itens";
+  static constexpr const char* ITEMS_DETAIL = "RESULT_ITEMS_DETAIL";
   // The reason a win does not repeat.
   static constexpr const char* PLAIN_WIN_REASON = "Entrega concluída!";
 

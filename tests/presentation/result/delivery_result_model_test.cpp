@@ -184,6 +184,36 @@ TEST_F(DeliveryResultModelTest, StatisticsAndSpareResourcesCarryTheirNumbersInOr
   EXPECT_EQ(m.criteria[2].detail.text, "900/600 pts");
 }
 
+// The items criterion agrees with the map's item count in every language, Portuguese included,
+// whose own session sentence always reads "itens".
+TEST_F(DeliveryResultModelTest, ItemsDetailIsSingularForOneItemInEveryLanguage) {
+  ui::translation_server().clear();
+  ASSERT_EQ(Localization::load_tables(), 4);
+  struct Case {
+    const char* locale;
+    const char* one;    // 1 of 1
+    const char* three;  // 2 of 3
+  };
+  const Case cases[] = {{"pt_BR", "1/1 item", "2/3 itens"},
+                        {"en", "1/1 item", "2/3 items"},
+                        {"es_ES", "1/1 objeto", "2/3 objetos"},
+                        {"fr_FR", "1/1 objet", "2/3 objets"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    Localization::apply(c.locale);
+    DeliveryResultFacts f = won_facts();
+    f.items_found = 1;
+    f.items_total = 1;
+    f.criteria[3] = {"Todos os itens", true, "1/1 itens"};
+    EXPECT_EQ(Model::make(f, REGULAR, false, false, false).criteria[3].detail.text, c.one);
+    f.items_found = 2;
+    f.items_total = 3;
+    f.criteria[3] = {"Todos os itens", false, "2/3 itens"};
+    EXPECT_EQ(Model::make(f, REGULAR, false, false, false).criteria[3].detail.text, c.three);
+  }
+  Localization::apply("pt_BR");
+}
+
 TEST_F(DeliveryResultModelTest, ButtonsFollowTheOutcomeChallengeRecordingAndRun) {
   struct Case {
     bool won, final_map, recording, headless;
