@@ -8,7 +8,10 @@ namespace velmor::ui {
 
 namespace {
 constexpr float MAX_WIDTH = 420;
-}
+// Room between the pointer, or the control's edge, and the hint.
+constexpr float GAP = 12;
+constexpr float EDGE = 6;
+}  // namespace
 
 Tooltip::Tooltip() : Control("Tooltip") {
   set_top_level(true);
@@ -44,6 +47,19 @@ void Tooltip::show_at(Vec2 at, Vec2 canvas) {
   set_offset(SIDE_RIGHT, p.x + s.x);
   set_offset(SIDE_BOTTOM, p.y + s.y);
   show();
+}
+
+Vec2 Tooltip::place(Vec2 tip, const Rect2& owner, Vec2 pointer, Vec2 canvas) {
+  const float inside_x = pointer.x + GAP;
+  if (inside_x + tip.x <= owner.right() - EDGE && tip.y <= owner.size.y)
+    return Vec2(inside_x, owner.center().y - tip.y * 0.5f);
+  float y = owner.bottom() + EDGE;
+  if (y + tip.y > canvas.y && owner.top() - EDGE - tip.y >= 0) y = owner.top() - EDGE - tip.y;
+  return Vec2(pointer.x, y);
+}
+
+void Tooltip::show_for(const Rect2& owner, Vec2 pointer, Vec2 canvas) {
+  show_at(place(combined_minimum_size(), owner, pointer, canvas), canvas);
 }
 
 void Tooltip::draw(Canvas& canvas) {

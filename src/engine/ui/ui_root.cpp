@@ -316,7 +316,7 @@ void UiRoot::show_tooltip_for(Control* c) {
     _tooltip = make_child<Tooltip>();
   }
   _tooltip->set_text(c->atr(c->tooltip_text()));
-  _tooltip->show_at(_pointer + Vec2(0, 24), size());
+  _tooltip->show_for(c->global_rect(), _pointer, size());
 }
 
 void UiRoot::hide_tooltip() {

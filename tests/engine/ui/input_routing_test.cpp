@@ -387,6 +387,56 @@ TEST_F(RoutingTest, TooltipShowsAfterTheDelayAndHidesOnPress) {
   EXPECT_FALSE(tip->is_visible());
 }
 
+// A hint of 100 x 28 for controls on a 1280 x 800 canvas.
+TEST(TooltipPlacement, StaysOffTheControlsNeighbours) {
+  const Vec2 tip(100, 28);
+  const Vec2 canvas(1280, 800);
+  struct Case {
+    const char* what;
+    Rect2 owner;
+    Vec2 pointer;
+    Vec2 at;
+  };
+  const Case cases[] = {
+      // A wide switch row: beside the pointer, inside the row, centred on it.
+      {"wide row", Rect2(372, 512, 536, 50), Vec2(480, 537), Vec2(492, 523)},
+      // A small button: no room inside, so under it.
+      {"small button", Rect2(700, 300, 90, 40), Vec2(740, 320), Vec2(740, 346)},
+      // The row's caption near its right end leaves too little room: under the row.
+      {"row's right end", Rect2(372, 512, 536, 50), Vec2(850, 537), Vec2(850, 568)},
+      // A button on the bottom bar: over it.
+      {"bottom button", Rect2(700, 760, 90, 40), Vec2(740, 780), Vec2(740, 726)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Tooltip::place(tip, c.owner, c.pointer, canvas), c.at);
+  }
+}
+
+TEST_F(RoutingTest, TooltipOfAWideRowCoversNothingBelowIt) {
+  auto* column = root->make_child<VBoxContainer>();
+  column->add_theme_constant_override("separation", 0);
+  column->set_position(Vec2(100, 100));
+  auto* row = column->make_child<Button>("Row");
+  row->set_custom_minimum_size(Vec2(500, 50));
+  row->set_tooltip_text("Seguir a van");
+  auto* heading = column->make_child<Button>("Heading");
+  heading->set_custom_minimum_size(Vec2(500, 30));
+  layout();
+  move(Vec2(150, 125));
+  tree.process_frame(0.7);
+  const Tooltip* tip = nullptr;
+  for (Node* n : root->children())
+    if (auto* t = dynamic_cast<Tooltip*>(n)) tip = t;
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(tip->is_visible());
+  layout();
+  const Rect2 hint = tip->global_rect();
+  EXPECT_TRUE(hint.has_area());
+  EXPECT_FALSE(hint.intersects(heading->global_rect()));
+  EXPECT_EQ(row->global_rect().intersection(hint), hint);
+}
+
 TEST_F(RoutingTest, LineEditTypingCaretSelectionAndLimits) {
   auto* field = root->make_child<LineEdit>();
   field->set_custom_minimum_size(Vec2(300, 0));
