@@ -559,6 +559,27 @@ TEST_F(PlayScreenTest, ToastHoldsThenFadesAndOldEventsRaiseNone) {
   EXPECT_FALSE(named("GameplayEventToast")->is_visible());
 }
 
+// A jerrycan shows in the fuel chip on the tick the van takes it, with its toast.
+TEST_F(PlayScreenTest, FuelChipRisesWithTheCanAtOnce) {
+  make_play({1280, 800});
+  VelmorSession& s = start(play_map({{"pickups", Json::array({pickup({0, 2}, "fuel", 1)})}}));
+  auto* fuel = play->header_labels["fuel"];
+  ASSERT_NE(fuel, nullptr);
+  EXPECT_EQ(fuel->text(), "40 L");
+  s.enqueue(E);
+  s.enqueue(E);
+  s.enqueue(E);
+  ASSERT_TRUE(s.execute_order());
+  const int64_t before = s.fuel();
+  for (int i = 0; i < 12 && s.fuel() == before; ++i) s.advance_sim(1);
+  ASSERT_EQ(s.fuel(), before + 1);
+  // No frame in between: the pickup's own change notice refreshed the chip.
+  EXPECT_EQ(fuel->text(), "42 L");
+  EXPECT_TRUE(named("GameplayEventToast")->is_visible());
+  for (int i = 0; i < 8 && s.position() != GridCell{0, 3}; ++i) s.advance_sim(1);
+  EXPECT_EQ(fuel->text(), "41 L");
+}
+
 TEST_F(PlayScreenTest, WebPortraitShowsTheEventInTheFeedbackLine) {
   device = FakeDeviceQueries::web_page({390, 844}, true);
   make_play({390, 844}, true);
