@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_rect.h"
+#include "presentation/game_ui_result_fit.h"
 #include "presentation/localization.h"
 #include "presentation/shown_label.h"
 #include "presentation/velmor_ui.h"
@@ -30,6 +31,24 @@ StyleBoxFlatRef panel_box(bool band) {
   box->shadow_size = 18;
   box->shadow_offset = Vec2(0, 8);
   return box;
+}
+
+// The buttons of the mobile action row, as built: back, then plan.
+const result_fit::Look BACK_LOOK{"soft", 17, 52, 20};
+const result_fit::Look PLAN_LOOK{"primary", 19, 56, 24};
+constexpr float ACTION_GAP = 10;
+
+// The room inside a band across the screen's width.
+float band_room(float width) { return width * 0.97f - panel_box(true)->minimum_size().x; }
+
+// Whether back and the full plan caption stand side by side in a band of this screen width.
+bool full_plan_row_fits(float width) {
+  auto back = Toy::button("← MAPAS", BACK_LOOK.kind, BACK_LOOK.font_size, BACK_LOOK.min_height,
+                          BACK_LOOK.side_margin);
+  auto plan = Toy::button("COMEÇAR A PLANEJAR  →", PLAN_LOOK.kind, PLAN_LOOK.font_size,
+                          PLAN_LOOK.min_height, PLAN_LOOK.side_margin);
+  return back->combined_minimum_size().x + ACTION_GAP + plan->combined_minimum_size().x <=
+         band_room(width);
 }
 
 }  // namespace
@@ -112,7 +131,8 @@ PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, b
   intro->set_h_size_flags(SIZE_EXPAND_FILL);
   intro->set_v_size_flags(SIZE_SHRINK_CENTER);
 
-  auto back = Toy::button("← MAPAS", "soft", 17, 52, 20);
+  auto back = Toy::button("← MAPAS", BACK_LOOK.kind, BACK_LOOK.font_size, BACK_LOOK.min_height,
+                          BACK_LOOK.side_margin);
   back->set_name("PreviewBack");
   back->pressed.connect_forever([this] {
     _play_ui_click();
@@ -121,7 +141,7 @@ PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, b
   _preview_plan_caption = MapBriefing::plan_caption(l);
   auto plan = Toy::button(
       _preview_preparing ? std::string(MapBriefing::PREPARING_CAPTION) : _preview_plan_caption,
-      "primary", 19, 56, 24);
+      PLAN_LOOK.kind, PLAN_LOOK.font_size, PLAN_LOOK.min_height, PLAN_LOOK.side_margin);
   plan->set_name("PreviewPlan");
   plan->set_disabled(_preview_preparing);
   plan->pressed.connect_forever([this] {
@@ -157,11 +177,15 @@ PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, b
     stack->add_theme_constant_override("separation", 10);
     stack->add_child(std::move(intro));
     auto* row = stack->make_child<HBoxContainer>("PreviewActionRow");
-    row->add_theme_constant_override("separation", 10);
+    row->add_theme_constant_override("separation", ACTION_GAP);
     back->set_h_size_flags(SIZE_FILL);
     plan->set_h_size_flags(SIZE_EXPAND_FILL);
     row->add_child(std::move(back));
     row->add_child(std::move(plan));
+    // A caption too long for the row (the preparing one on a narrow phone) takes smaller
+    // margins and type, and at worst puts the two buttons one above the other.
+    if (!result_fit::shrink_row(*row, {BACK_LOOK, PLAN_LOOK}, band_room(_layout_viewport_size().x)))
+      result_fit::stack_row(*row, ACTION_GAP);
     if (tips) stack->add_child(std::move(tips));
   } else {
     auto* row = holder->make_child<HBoxContainer>("PreviewActions");
@@ -194,6 +218,9 @@ void GameUiPreview::show_preview(const Json& level, int index, bool preparing) {
   _overlay_size = size;
 
   MapBriefing::Layout l = MapBriefing::layout(size.x, size.y, _is_mobile_layout(), browser_touch());
+  // A phone held upright too narrow for back and the full plan caption side by side takes the
+  // narrow forms (the short caption, compact chips, wrapping name lines), as below 400 px.
+  if (l.portrait && !l.narrow_portrait && !full_plan_row_fits(size.x)) l.narrow_portrait = true;
   _clear_screen(BOARD_TINT);
   _use_toy_theme();
   if (preparing) _add_image_backdrop();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 
 #include "domain/phase_tip_prefs.h"
 #include "engine/ui/check_box.h"
@@ -258,6 +259,57 @@ TEST_F(MenuScreens, BriefingPreparesThenReveals) {
   settle();
   EXPECT_EQ(button("PhaseTipHelp"), nullptr);
   EXPECT_FALSE(ui->phase_tip_overlay_open());
+}
+
+// On a phone held upright both panels stay on the screen in every language, ready or still
+// preparing; a screen too narrow for the full plan caption takes the short one.
+TEST_F(MenuScreens, BriefingPanelsStayOnAnUprightPhone) {
+  struct Case {
+    const char* name;
+    ui::Vec2 size;
+    const char* plan;  // the ready caption in Portuguese
+  };
+  const Case cases[] = {{"phone", {412, 915}, "PLANEJAR  →"},
+                        {"small phone", {360, 640}, "PLANEJAR  →"},
+                        {"tablet", {768, 1024}, "COMEÇAR A PLANEJAR  →"}};
+  Json level = {{"id", "cidade_x"},
+                {"name", "Correios da Praça"},
+                {"district", "Centro Velho · Praça"},
+                {"difficulty", "Normal"},
+                {"game_mode", "classic"},
+                {"seconds", 30},
+                {"intro", "Entregue primeiro em B, no correio; depois siga para C."}};
+  std::function<void(const Node&, ui::Vec2, const std::string&)> inside =
+      [&](const Node& node, ui::Vec2 size, const std::string& at) {
+        for (Node* child : node.children()) {
+          auto* c = dynamic_cast<ui::Control*>(child);
+          if (!c || !c->is_visible_in_tree() || c->name() == GameUiCore::BACKDROP_NAME) continue;
+          ui::Rect2 r = c->global_rect();
+          EXPECT_TRUE(r.position.x >= -1 && r.right() <= size.x + 1)
+              << at << " " << c->name() << " from " << r.position.x << " to " << r.right();
+          inside(*c, size, at);
+        }
+      };
+  device = FakeDeviceQueries::android_phone({1236, 2745}, 3);
+  ui->queue_free();
+  frame();
+  make_ui();
+  for (const Case& c : cases) {
+    layout_at(c.size);
+    for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + locale);
+      Localization::apply(locale);
+      ui->language = locale;
+      for (bool preparing : {true, false}) {
+        ui->show_preview(level, 2, preparing);
+        settle();
+        inside(*ui->root, c.size, preparing ? "preparing" : "ready");
+        if (!preparing && std::string(locale) == "pt_BR") {
+          EXPECT_EQ(button("PreviewPlan")->text(), c.plan);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(MenuScreens, ReaderCarouselSteps) {
