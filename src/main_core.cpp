@@ -62,6 +62,7 @@ void MainCore::reset_change_marks() {
   _last_audio_heading = {};
   _last_logged_position = session->position();
   _last_logged_phase = std::string(phase_name(session->phase()));
+  _last_camera_phase = session->phase();
 }
 
 void MainCore::start_test_attempt(std::unique_ptr<VelmorSession> test_session) {

@@ -165,6 +165,8 @@ class MainCore : public Node, public MainEditorHost {
   void _return_to_selection();
   void _next_level();
   void _focus_camera_for_next_leg();
+  // On a large map, planning shows the whole map in the free overview (unless framed by hand).
+  void _show_large_map_for_planning();
   void _log_session_state(const std::string& source);
   // Records a proof event for a ranked or scored attempt (never during a test drive, at most
   // MAX_MAP_PROOF_EVENTS).
@@ -310,6 +312,7 @@ class MainCore : public Node, public MainEditorHost {
   GridCell _last_audio_heading;
   GridCell _last_logged_position{-9999, -9999};
   std::string _last_logged_phase;
+  SessionPhase _last_camera_phase = SessionPhase::PREVIEW;
   bool _campaign_redraw_queued = false;
 
   uint64_t _native_board_serial = 0;

@@ -70,12 +70,8 @@ bool MainCore::_begin_core_planning() {
   _ranked_map_events = Json::array();
   _record_ordinary_map = false;
   session_logger.start_session(level, game_mode, testing_custom_map);
-  const int64_t rows = json::get_int(level, "rows", 0);
-  const int64_t cols = json::get_int(level, "cols", 0);
-  if (!board().manual_map_framing() && (rows >= 7 || cols >= 7)) {
-    board().set_navigation_overview(true);
-  }
   adopt_session(std::move(attempt));
+  _show_large_map_for_planning();
 
   session->begin_planning();
   if (!session) return true;
@@ -217,6 +213,13 @@ void MainCore::_session_changed() {
   _last_audio_history_size = s.history().size();
   _last_audio_shield_blocks = s.shield_block_count();
 
+  // Planning again after a drive (at a stop, or where the order ran out) is framed the way the
+  // first planning was.
+  const bool planning_again =
+      s.phase() == SessionPhase::PLANNING && _last_camera_phase == SessionPhase::DRIVING;
+  _last_camera_phase = s.phase();
+  if (planning_again) _show_large_map_for_planning();
+
   board().update_session(s);
   attempt_review().capture_state(s);
   if (!driving && !board().navigation_overview()) _focus_camera_for_next_leg();
@@ -257,6 +260,14 @@ void MainCore::_log_session_state(const std::string& source) {
   }
   _last_logged_position = s.position();
   _last_logged_phase = phase;
+}
+
+void MainCore::_show_large_map_for_planning() {
+  if (!session || board().manual_map_framing()) return;
+  const Json& level = session->level();
+  if (json::get_int(level, "rows", 0) >= 7 || json::get_int(level, "cols", 0) >= 7) {
+    board().set_navigation_overview(true);
+  }
 }
 
 void MainCore::_focus_camera_for_next_leg() {

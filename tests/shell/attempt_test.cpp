@@ -259,6 +259,44 @@ TEST_F(AttemptTest, LargeMapsStartInTheNavigationOverview) {
   }
 }
 
+TEST_F(AttemptTest, PlanningAtAStopIsFramedLikeTheFirstPlanning) {
+  // A stop half-way: the large map shows whole again, the small one frames the next leg.
+  for (int size : {6, 7}) {
+    SCOPED_TRACE(size);
+    Json level = straight_level("a1", size, {{"checkpoints", Json::array({Json::array({0, 3})})}});
+    ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", Json::array({level})}}));
+    TestMain& main = begin(world);
+    for (int i = 0; i < 3; ++i) main._queue_move(EAST);
+    main._execute_order();
+    EXPECT_FALSE(world.board.overview);
+    EXPECT_TRUE(world.board.drive_camera);
+    for (int i = 0; i < 400 && main.session->phase() != SessionPhase::PLANNING; ++i) {
+      world.frames(1, VelmorSession::SIM_DT);
+    }
+    ASSERT_EQ(main.session->phase(), SessionPhase::PLANNING) << main.session->feedback();
+    ASSERT_EQ(main.session->position(), (GridCell{0, 3}));
+    EXPECT_FALSE(world.board.drive_camera);
+    EXPECT_EQ(world.board.overview, size >= 7);
+    if (size < 7) {
+      ASSERT_FALSE(world.board.focus.empty());
+      EXPECT_EQ(world.board.focus.back(), (std::pair<GridCell, GridCell>{{0, 3}, {0, size - 1}}));
+    }
+  }
+  // A map the player framed by hand stays as the player left it.
+  Json level = straight_level("a1", 7, {{"checkpoints", Json::array({Json::array({0, 3})})}});
+  ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", Json::array({level})}}));
+  world.board.framed_by_hand = true;
+  TestMain& main = begin(world);
+  for (int i = 0; i < 3; ++i) main._queue_move(EAST);
+  main._execute_order();
+  world.board.framed_by_hand = true;  // framed again while driving
+  for (int i = 0; i < 400 && main.session->phase() != SessionPhase::PLANNING; ++i) {
+    world.frames(1, VelmorSession::SIM_DT);
+  }
+  ASSERT_EQ(main.session->phase(), SessionPhase::PLANNING);
+  EXPECT_FALSE(world.board.overview);
+}
+
 TEST_F(AttemptTest, PauseOnlyFromThePlayScreenAndNeverDuringTheOffer) {
   ShellWorld world;
   TestMain& main = begin(world);

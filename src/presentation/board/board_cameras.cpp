@@ -380,11 +380,53 @@ void BoardCameras::update_drive_camera(double delta) {
   const double distance = camera->size() / (2.0 * std::tan(glm::radians(camera->fov()) * 0.5));
   const glm::vec3 overview = _state.overview_focus + OVERVIEW_DIRECTION * float(distance);
   camera->set_position(overview + (follow - overview) * e);
-  const glm::vec3 aim = _drive_follow_pivot - 1.25f * b + 0.48f * UP;
-  const glm::vec3 look = _state.overview_focus + (aim - _state.overview_focus) * e;
-  const double k = std::exp(-5.0 * delta);
-  turn_toward(look, (1.0 - k) + k * e);
   apply_view_offsets();
+  const glm::vec3 aim = _drive_follow_pivot - 1.25f * b + 0.48f * UP;
+  const double k = std::exp(-5.0 * delta);
+  aim_keeping_van_in_view(van_frame.origin, aim, e, (1.0 - k) + k * e);
+}
+
+bool BoardCameras::van_in_view(const glm::vec3& van_world) const {
+  const Camera3D& camera = *_state.camera.get();
+  if (camera.is_position_behind(van_world)) return false;
+  const glm::vec2 size = _state.viewport_size;
+  const glm::vec2 p = camera.unproject_position(van_world, size);
+  const float margin = VAN_VIEW_MARGIN * std::min(size.x, size.y);
+  const float side = float(_side_hud_fraction) * size.x;
+  const float top = band_active() ? float(_hud_top) * size.y : 0.0f;
+  const float bottom = band_active() ? float(_hud_bottom) * size.y : 0.0f;
+  return p.x >= side + margin && p.x <= size.x - side - margin && p.y >= top + margin &&
+         p.y <= size.y - bottom - margin;
+}
+
+void BoardCameras::aim_keeping_van_in_view(const glm::vec3& van_world, const glm::vec3& aim,
+                                           double share, double factor) {
+  Camera3D& camera = *_state.camera.get();
+  const Transform3D start = camera.transform();
+  const glm::vec3 focus = _state.overview_focus;
+  const auto aim_at = [&](double s, double turn) {
+    const glm::vec3 look = focus + (aim - focus) * float(s);
+    Transform3D turned =
+        start.interpolate_with(start.looking_at(look, UP), float(std::clamp(turn, 0.0, 1.0)));
+    turned.origin = start.origin;
+    camera.set_transform(turned);
+    return van_in_view(van_world);
+  };
+  // The look target slides from the map's focus to the van's as the chase blends in. Half-way
+  // the camera stands low but still looks at a point between the two, which can leave the van at
+  // the edge of the picture or beyond: then the target moves toward the van just enough, and
+  // when the turn's lag alone would still lose it, the camera turns all the way at once.
+  if (aim_at(share, factor) || share >= 1.0) return;
+  for (double turn : {factor, 1.0}) {
+    if (!aim_at(1.0, turn)) continue;
+    double low = share, high = 1.0;  // the van shows at `high`
+    for (int i = 0; i < 12; ++i) {
+      const double mid = 0.5 * (low + high);
+      (aim_at(mid, turn) ? high : low) = mid;
+    }
+    aim_at(high, turn);
+    return;
+  }
 }
 
 void BoardCameras::set_replay_camera(bool follow_car, double delta, bool camera_cut) {

@@ -28,6 +28,9 @@ class BoardCameras {
   static constexpr float DRIVE_FOV = 52.0f;
   static constexpr float REPLAY_FOV = 58.0f;
   static constexpr double LEG_MIN_SIZE = 8.2;
+  // While the chase camera blends, the van stays this share of the viewport's smaller side
+  // inside the free part of the picture.
+  static constexpr float VAN_VIEW_MARGIN = 0.1f;
   // The overview camera's direction from its focus.
   static constexpr glm::vec3 OVERVIEW_DIRECTION{0.0f, 0.7071f, 0.7071f};
 
@@ -100,6 +103,13 @@ class BoardCameras {
   // The screen point under which the overview's focus lies.
   glm::vec2 focus_point() const;
   void turn_toward(const glm::vec3& target, double factor);
+  // Whether the van's point shows inside the part of the viewport the HUD leaves free, a margin
+  // from its edges.
+  bool van_in_view(const glm::vec3& van_world) const;
+  // Turns the chase camera by `factor` toward its look target, the mix `share` of the focus and
+  // `aim`; while the chase blends, a target that would lose the van is moved toward `aim`.
+  void aim_keeping_van_in_view(const glm::vec3& van_world, const glm::vec3& aim, double share,
+                               double factor);
 
   Node3D& _view;
   BoardState& _state;

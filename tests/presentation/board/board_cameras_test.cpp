@@ -431,6 +431,74 @@ TEST(BoardCameras, ChaseCameraRisesAndFallsAtItsRate) {
   EXPECT_EQ(f.camera().projection(), Projection::ORTHOGONAL);
 }
 
+TEST(BoardCameras, TheVanStaysInThePictureWhileTheChaseCameraBlends) {
+  // A 5x7 map whose route runs along row 2 with a stop half-way, at (2, 3). Under the HUD's bars,
+  // every frame of the rise into the chase view and of the fall back to the overview (the next
+  // leg's framing, or the whole map) shows the van well inside the free part of the picture.
+  Json level = grid_level(5, 7, "city");
+  level["route"] = route_of({{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}});
+  constexpr GridCell NONE{-1, -1};  // the free overview of the whole map
+  struct Case {
+    const char* what;
+    glm::vec2 viewport;
+    double top, bottom;
+    GridCell van;
+    float yaw;
+    GridCell leg_to_van, leg_after;
+  };
+  const float EAST = float(-M_PI / 2), SOUTH = float(M_PI);
+  const Case cases[] = {
+      {"desktop, at the stop, next leg", {1280, 800}, 0.1, 0.2, {2, 3}, EAST, {2, 0}, {2, 6}},
+      {"desktop, at the stop, whole map", {1280, 800}, 0.1, 0.2, {2, 3}, EAST, {2, 0}, NONE},
+      {"desktop, west edge, whole map", {1280, 800}, 0.1, 0.2, {2, 0}, EAST, NONE, NONE},
+      {"desktop, heading south", {1280, 800}, 0.1, 0.2, {0, 6}, SOUTH, NONE, {2, 6}},
+      {"portrait, at the stop, next leg", {412, 915}, 0.13, 0.27, {2, 3}, EAST, {2, 0}, {2, 6}},
+      {"portrait, at the stop, whole map", {412, 915}, 0.13, 0.27, {2, 3}, EAST, {2, 0}, NONE},
+      {"portrait, heading south", {412, 915}, 0.13, 0.27, {0, 6}, SOUTH, NONE, NONE},
+  };
+  for (const Case& c : cases) {
+    CameraFixture f(level, c.viewport);
+    f.cams().set_hud_band(c.top, c.bottom);
+    Node3D* van = f.add_van(f.state().world(c.van) + glm::vec3(0, 0.3775f, 0), c.yaw);
+    const float margin = 0.04f * c.viewport.x;
+    const auto inside = [&](const std::string& when) {
+      ASSERT_FALSE(f.camera().is_position_behind(van->global_position())) << c.what << when;
+      const glm::vec2 p = f.camera().unproject_position(van->global_position(), c.viewport);
+      EXPECT_GE(p.x, margin) << c.what << when;
+      EXPECT_LE(p.x, c.viewport.x - margin) << c.what << when;
+      EXPECT_GE(p.y, c.top * c.viewport.y + margin) << c.what << when;
+      EXPECT_LE(p.y, (1.0 - c.bottom) * c.viewport.y - margin) << c.what << when;
+    };
+    const auto frame = [&](GridCell leg_to) {
+      if (leg_to == NONE) {
+        f.cams().set_navigation_overview(true);
+      } else {
+        f.cams().set_navigation_overview(false);
+        f.cams().set_overview_focus(c.van, leg_to);
+      }
+    };
+    frame(c.leg_to_van);
+    f.run(3.0, 1.0 / 60.0);
+    inside(": overview");
+    f.cams().set_navigation_overview(false);
+    if (c.leg_to_van != NONE) f.cams().set_overview_focus(c.leg_to_van, c.van);
+    f.cams().set_drive_camera(true);
+    for (int i = 0; i < 60; ++i) {
+      f.cams().update_drive_camera(1.0 / 60.0);
+      inside(": rising, frame " + std::to_string(i));
+    }
+    ASSERT_DOUBLE_EQ(f.state().drive_camera_blend, 1.0);
+    // The stop: back to the overview.
+    f.cams().set_drive_camera(false);
+    frame(c.leg_after);
+    for (int i = 0; i < 60; ++i) {
+      f.cams().update_drive_camera(1.0 / 60.0);
+      inside(": falling, frame " + std::to_string(i));
+    }
+    ASSERT_DOUBLE_EQ(f.state().drive_camera_blend, 0.0);
+  }
+}
+
 TEST(BoardCameras, ChaseOptionOffWhileDrivingSnapsTheProjectionThenEasesBack) {
   CameraFixture f(grid_level(7, 7), {1280, 800});
   f.add_van({0, 0.3775f, 0});
