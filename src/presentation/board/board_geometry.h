@@ -42,6 +42,10 @@ inline constexpr double PROP_Y = VEHICLE_RIDE_Y;
 inline constexpr double HAZARD_PAD_Y = 0.376;
 inline constexpr double MARKER_PAD_Y = 0.385;
 inline constexpr double MARKER_RING_Y = 0.4;
+// The lettered badges float over their markers. The start's stands high enough that, seen from
+// the overview, its letter clears the roof of the van waiting on the start.
+inline constexpr double START_BADGE_Y = 2.05;
+inline constexpr double BADGE_Y = 2.65;
 inline constexpr double BRANCH_GUIDE_Y = 0.415;
 inline constexpr double PLANNING_GRID_Y = ROAD_SURFACE_Y + 0.06;
 inline constexpr double ROUTE_GUIDE_Y = 0.435;

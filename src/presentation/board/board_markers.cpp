@@ -119,9 +119,11 @@ void BoardMarkers::build_endpoint(GridCell cell, const Color& color, const std::
   // The markers pulse every frame.
   root->set_motion_hint(MotionHint::MOVING);
   bool has_model = false;
+  NodeRef<Node3D> facing_model;
   if (auto model = _models.instantiate_model(endpoint_model_path(kind), "CityMarker")) {
     model->set_position({0.0f, float(board::MARKER_MODEL_Y), 0.0f});
-    root->add_child(std::move(model));
+    Node3D* placed = root->add_child(std::move(model));
+    if (kind == "goal") facing_model = placed;
     has_model = true;
   }
   auto pad_mat = glowing(color, 0.35f, 0.25f);
@@ -159,7 +161,7 @@ void BoardMarkers::build_endpoint(GridCell cell, const Color& color, const std::
       flag->cast_shadow = false;
     }
   }
-  const float badge_y = kind == "start" ? 1.42f : 2.65f;
+  const float badge_y = float(kind == "start" ? board::START_BADGE_Y : board::BADGE_Y);
   auto* disc = root->make_child<MeshInstance3D>(
       "BadgeDisc", prim::make_mesh(prim::cylinder(0.28f, 0.28f, 0.08f, 20)));
   disc->material_override = pad_mat;
@@ -178,6 +180,8 @@ void BoardMarkers::build_endpoint(GridCell cell, const Color& color, const std::
   beacon.pad_mat = pad_mat;
   beacon.beam = beam;
   beacon.base_color = color;
+  beacon.badge_disc = disc;
+  beacon.facing_model = facing_model;
   _state.endpoint_beacons.push_back(std::move(beacon));
 }
 

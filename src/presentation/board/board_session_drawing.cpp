@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/matrix.hpp>
 
 #include "domain/game_session.h"
 #include "engine/render/camera3d.h"
@@ -14,6 +17,7 @@ namespace velmor {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
+constexpr float QUARTER_TURN = glm::half_pi<float>();
 Color rgb(uint32_t v) { return Color::from_rgb24(v); }
 
 double ease(double rate, double delta) { return 1.0 - std::exp(-rate * delta); }
@@ -287,6 +291,25 @@ void BoardSessionDrawing::shake_camera(double delta) {
 
 void BoardSessionDrawing::pulse_markers() {
   const double t = _state.visual_time;
+  // How the camera meets the markers: where it stands, which way it looks back, how far the van
+  // is from it on the ground and how far the chase view has blended in.
+  const Camera3D* camera = _state.camera.get();
+  const Node3D* van = _state.player.get();
+  const auto ground_distance = [](const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+  };
+  glm::vec3 eye(0.0f), back(0.0f, 0.0f, 1.0f);
+  float van_reach = 0.0f;
+  if (camera) {
+    const Transform3D g = camera->global_transform();
+    eye = g.origin;
+    back = g.basis[2];
+    if (van) van_reach = ground_distance(eye, van->global_position());
+  }
+  const bool perspective = camera && camera->projection() == Camera3D::Projection::PERSPECTIVE;
+  const double b = _state.drive_camera_blend;
+  const float chase = float(3.0 * b * b - 2.0 * b * b * b);
+
   for (size_t i = 0; i < _state.endpoint_beacons.size(); ++i) {
     const EndpointBeacon& beacon = _state.endpoint_beacons[i];
     Node3D* root = beacon.root.get();
@@ -294,7 +317,24 @@ void BoardSessionDrawing::pulse_markers() {
     const bool active = beacon.cell == _state.active_target_cell;
     const double f = active ? 3.6 : 2.1;
     const double a = active ? 0.085 : 0.03;
-    root->set_scale(glm::vec3(float(1.0 + std::sin(f * t + double(i) * PI) * a)));
+    float scale = float(1.0 + std::sin(f * t + double(i) * PI) * a);
+    const glm::vec3 at = root->global_position();
+    // A marker the chase camera comes near (one the van has just left) folds into the road,
+    // so that its badge and posts never fill the view.
+    if (chase > 0.0f && van_reach > 0.0f) {
+      const float near = glm::smoothstep(0.7f * van_reach, van_reach, ground_distance(eye, at));
+      scale *= std::max(0.001f, 1.0f - chase * (1.0f - near));
+    }
+    root->set_scale(glm::vec3(scale));
+    if (!camera) continue;
+    // Facing the camera: its view direction for the overview's parallel view, the direction to
+    // it for the chase view. Seen from the overview this is the authored orientation.
+    const glm::vec3 toward = perspective ? eye - at : back;
+    const glm::vec3 local = glm::inverse(root->global_transform().basis) * toward;
+    if (glm::length(glm::vec2(local.x, local.z)) < 1e-4f) continue;
+    const float yaw = std::atan2(local.x, local.z);
+    if (Node3D* disc = beacon.badge_disc.get()) disc->set_rotation({QUARTER_TURN, yaw, 0.0f});
+    if (Node3D* model = beacon.facing_model.get()) model->set_rotation({0.0f, yaw, 0.0f});
   }
 }
 

@@ -29,6 +29,10 @@ struct EndpointBeacon {
   std::shared_ptr<StandardMaterial> pad_mat;  // shared by the pad and the badge disc
   NodeRef<Node3D> beam;                       // empty for the start
   Color base_color;
+  // Turned about the vertical every frame to face the camera: the badge's disc, and the finish
+  // gate's model (empty without one), so neither shows edge-on as a pole.
+  NodeRef<Node3D> badge_disc;
+  NodeRef<Node3D> facing_model;
 };
 
 // The fields every concern of the board view shares (the board view owns one). Nodes are weak

@@ -11,6 +11,8 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/signal.h"
 #include "engine/render/mesh_instance3d.h"
+#include "engine/ui/label_3d.h"
+#include "presentation/board/board_markers.h"
 #include "presentation/board/velmor_board_view.h"
 
 namespace velmor {
@@ -56,9 +58,13 @@ struct DrawFixture {
   std::unique_ptr<VelmorSession> session;
   Connection link;
   // `live`: the board is told of every change of the session, as the game does.
-  explicit DrawFixture(const Json& level, bool live = true) {
-    view = tree.root()->add_child(std::make_unique<VelmorBoardView>(
-        "BoardView", std::make_unique<testing::FakeModelSource>()));
+  // `models`: the model files that exist.
+  explicit DrawFixture(const Json& level, bool live = true,
+                       const std::vector<std::string>& models = {}) {
+    auto source = std::make_unique<testing::FakeModelSource>();
+    for (const std::string& path : models) source->add(path);
+    view =
+        tree.root()->add_child(std::make_unique<VelmorBoardView>("BoardView", std::move(source)));
     view->show_level(level);
     session = std::make_unique<VelmorSession>(level);
     if (live) link = session->changed.connect([this] { draw(); });
@@ -160,6 +166,112 @@ TEST(BoardSessionDrawing, ScriptedAttemptWithPickupCheckpointDeliveryAndCrash) {
   f.frames_until([&] { return is_final(s.phase()) || s.phase() == SessionPhase::PLANNING; });
   for (int i = 0; i < int(3.0 / FRAME); ++i) f.frame();
   EXPECT_TRUE(f.state().trail_nodes.empty());
+}
+
+TEST(BoardSessionDrawing, MarkersTurnToTheCameraAndFoldAwayBesideTheChaseCamera) {
+  // Start at (0, 0), stop B at (0, 3), the goal at (0, 5) with its gate model.
+  Json level = testing::strip_level(6, {{"checkpoints", Json::parse("[[0, 3]]")}}, 3);
+  DrawFixture f(level, true, {BoardMarkers::endpoint_model_path("goal")});
+  VelmorSession& s = *f.session;
+  s.begin_planning();
+  f.frame();
+  ASSERT_TRUE(f.beacon("goal").facing_model);
+  EXPECT_FALSE(f.beacon("start").facing_model);
+  // The overview looks from the south: badges and gate keep their authored turn, at full size.
+  for (const EndpointBeacon& b : f.state().endpoint_beacons) {
+    ASSERT_TRUE(b.badge_disc) << b.label;
+    EXPECT_NEAR(b.badge_disc.get()->rotation().y, 0.0f, 1e-4f) << b.label;
+    EXPECT_NEAR(b.root.get()->scale().x, 1.0f, 0.09f) << b.label;
+  }
+  EXPECT_NEAR(f.beacon("goal").facing_model.get()->rotation().y, 0.0f, 1e-4f);
+
+  // Driving east, the chase camera follows from the west.
+  for (GridCell move : {E, E, E}) s.enqueue(move);
+  ASSERT_TRUE(s.execute_order());
+  f.frames_until([&] { return s.history().size() >= 3; });
+  ASSERT_EQ(s.phase(), SessionPhase::DRIVING);
+  ASSERT_DOUBLE_EQ(f.state().drive_camera_blend, 1.0);
+  const glm::vec3 eye = f.state().camera->global_position();
+  // The start, which the camera has come up to, has folded into the road; B and the goal stand.
+  EXPECT_LT(f.beacon("start").root.get()->scale().x, 0.1f);
+  const auto flat = [](glm::vec3 v) { return glm::normalize(glm::vec2(v.x, v.z)); };
+  for (const char* kind : {"checkpoint", "goal"}) {
+    const EndpointBeacon& b = f.beacon(kind);
+    EXPECT_GT(b.root.get()->scale().x, 0.9f) << kind;
+    // The disc's face (its cylinder axis) and the gate's front point at the camera.
+    const Transform3D disc = b.badge_disc.get()->global_transform();
+    EXPECT_GT(std::fabs(glm::dot(flat(disc.basis[1]), flat(eye - disc.origin))), 0.99f) << kind;
+  }
+  const Transform3D gate = f.beacon("goal").facing_model.get()->global_transform();
+  EXPECT_GT(glm::dot(flat(gate.basis[2]), flat(eye - gate.origin)), 0.99f);
+}
+
+TEST(BoardSessionDrawing, TheStartLetterClearsTheWaitingVan) {
+  // Campaign maps with their kit models, under the HUD's bars as the game shows them: the "A",
+  // drawn over everything, stays above the roof of the van that waits on the start.
+  struct Case {
+    const char* map;
+    glm::vec2 viewport;
+    double top, bottom;
+  };
+  const Case cases[] = {
+      {"cidade_rua_das_janelas", {1280, 800}, 0.1, 0.2},
+      {"cidade_correios_da_praca", {1280, 800}, 0.1, 0.2},
+      {"cidade_correios_da_praca", {412, 915}, 0.17, 0.3},
+  };
+  for (const Case& c : cases) {
+    const Json level = testing::packaged_level(c.map);
+    ASSERT_TRUE(level.is_object()) << c.map;
+    testing::BoardFixture b(true);
+    b.state().viewport_size = c.viewport;
+    b.view->show_level(level);
+    b.view->cameras().set_hud_band(c.top, c.bottom);
+    VelmorSession session(level);
+    session.begin_planning();
+    b.view->session_drawing().update_session(session);
+    for (int i = 0; i < 120; ++i) b.frame();
+    const Camera3D& camera = *b.state().camera.get();
+
+    // The van's picture: the corners of its meshes' boxes.
+    float van_top = 1e9f;
+    std::vector<const Node*> stack{b.state().player.get()};
+    int meshes = 0;
+    while (!stack.empty()) {
+      const Node* n = stack.back();
+      stack.pop_back();
+      for (size_t i = 0; i < n->child_count(); ++i) stack.push_back(n->child(i));
+      auto* mesh = dynamic_cast<const MeshInstance3D*>(n);
+      if (!mesh || !mesh->is_visible_in_tree() || !mesh->mesh()) continue;
+      ++meshes;
+      const Aabb box = mesh->local_aabb();
+      const Transform3D g = mesh->global_transform();
+      for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner(k & 1 ? box.end().x : box.position.x,
+                               k & 2 ? box.end().y : box.position.y,
+                               k & 4 ? box.end().z : box.position.z);
+        van_top = std::min(van_top, camera.unproject_position(g.xform(corner), c.viewport).y);
+      }
+    }
+    ASSERT_GT(meshes, 0) << c.map;
+
+    // The letter's picture, outline included.
+    auto* label =
+        dynamic_cast<ui::Label3D*>(b.root()->find_child("MarkerA")->find_child("BadgeLabel"));
+    ASSERT_NE(label, nullptr);
+    const Transform3D eye = camera.eye_transform();
+    std::vector<ui::Label3DVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<ui::Label3DRun> runs;
+    label->build_geometry(glm::normalize(eye.basis[0]), glm::normalize(eye.basis[1]), vertices,
+                          indices, runs);
+    ASSERT_FALSE(vertices.empty()) << c.map;
+    float letter_bottom = -1e9f;
+    for (const auto& v : vertices) {
+      letter_bottom =
+          std::max(letter_bottom, camera.unproject_position({v.x, v.y, v.z}, c.viewport).y);
+    }
+    EXPECT_LT(letter_bottom, van_top) << c.map << " at " << c.viewport.x << "x" << c.viewport.y;
+  }
 }
 
 TEST(BoardSessionDrawing, CollisionsBetweenUpdatesEachShowOnceAtTheLatestCell) {
