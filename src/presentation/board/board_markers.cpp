@@ -288,8 +288,11 @@ void BoardMarkers::build_pickups() {
     halo->set_position({0.0f, -0.07f, 0.0f});
     halo->set_scale({1.0f, 1.0f, 1.15f});
     halo->cast_shadow = false;
+    // The mark reads through the scenery, so a pickup behind a tall building still shows where
+    // it is and what it is.
     add_label(placed, node_name("PickupMark_%d", i), board::pickup_mark(kind), 28, 8,
-              color.lightened(0.32f), {0.0f, 0.62f, 0.0f});
+              color.lightened(0.32f), {0.0f, 0.62f, 0.0f})
+        ->no_depth_test = true;
   }
 }
 

@@ -220,6 +220,11 @@ TEST(BoardLevelBuild, RouteGuidesBranchesAndPickups) {
     for (const char* child : {"PickupGlow_", "PickupHalo_", "PickupMark_"}) {
       EXPECT_NE(node->find_child(child + std::to_string(e.index)), nullptr) << e.name;
     }
+    // The mark reads through a building standing in front of the pickup.
+    auto* mark =
+        dynamic_cast<ui::Label3D*>(node->find_child("PickupMark_" + std::to_string(e.index)));
+    ASSERT_NE(mark, nullptr) << e.name;
+    EXPECT_TRUE(mark->no_depth_test) << e.name;
   }
   EXPECT_EQ(dynamic_cast<VelmorPickupToken*>(b.state().pickup_nodes.at(1).get()), nullptr)
       << "the kit model";
