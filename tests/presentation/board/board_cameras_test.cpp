@@ -357,6 +357,64 @@ TEST(BoardCameras, LegFramingFollowsTheRouteBetweenTwoCells) {
   }
 }
 
+TEST(BoardCameras, ALegFramedUnderTheBarsShowsEveryCellOfIt) {
+  // A 6x6 map (framed leg by leg) whose route snakes from the north-west corner to the
+  // south-east one; each leg, once the camera has eased to it, lies whole in the free band.
+  Json level = grid_level(6, 6, "city");
+  level["route"] = route_of({{0, 0},
+                             {0, 1},
+                             {0, 2},
+                             {0, 3},
+                             {0, 4},
+                             {0, 5},
+                             {1, 5},
+                             {2, 5},
+                             {2, 4},
+                             {2, 3},
+                             {3, 3},
+                             {4, 3},
+                             {5, 3},
+                             {5, 4},
+                             {5, 5}});
+  struct Case {
+    glm::vec2 viewport;
+    double top, bottom;
+  };
+  const Case cases[] = {{{1280, 800}, 0.1, 0.2}, {{412, 915}, 0.17, 0.3}, {{800, 700}, 0.12, 0.4}};
+  const std::pair<GridCell, GridCell> legs[] = {
+      {{0, 0}, {0, 5}}, {{0, 5}, {2, 3}}, {{2, 3}, {5, 5}}, {{5, 3}, {5, 5}}, {{0, 0}, {5, 5}}};
+  for (const Case& c : cases) {
+    for (const auto& [from, to] : legs) {
+      CameraFixture f(level, c.viewport);
+      f.cams().set_hud_band(c.top, c.bottom);
+      f.cams().set_overview_focus(from, to);
+      f.run(4.0, 1.0 / 60.0);
+      const std::string what = std::to_string(int(c.viewport.x)) + "x" +
+                               std::to_string(int(c.viewport.y)) + " leg " +
+                               std::to_string(from.row) + "," + std::to_string(from.col) + " to " +
+                               std::to_string(to.row) + "," + std::to_string(to.col);
+      bool on_leg = false;
+      for (const Json& step : level["route"]) {
+        const GridCell cell{int(step[0]), int(step[1])};
+        if (cell == from) on_leg = true;
+        if (!on_leg) continue;
+        const glm::vec3 centre = f.state().world(cell);
+        for (float dx : {-0.6f, 0.6f}) {
+          for (float dz : {-0.6f, 0.6f}) {
+            const glm::vec2 p = f.camera().unproject_position(
+                centre + glm::vec3(dx, float(board::ROAD_SURFACE_Y), dz), c.viewport);
+            EXPECT_GE(p.x, 0.0f) << what;
+            EXPECT_LE(p.x, c.viewport.x) << what;
+            EXPECT_GE(p.y, c.top * c.viewport.y) << what;
+            EXPECT_LE(p.y, (1.0 - c.bottom) * c.viewport.y) << what;
+          }
+        }
+        if (cell == to) break;
+      }
+    }
+  }
+}
+
 TEST(BoardCameras, LegFramingNeverExceedsTheFittedSize) {
   Json level = grid_level(13, 13);
   level["route"] = route_of({{0, 0}, {12, 12}});
