@@ -158,6 +158,7 @@ void UiRoot::control_hidden(Control* c) {
   if (inside(_focus.get())) set_focus(nullptr);
   if (Control* h = _hover.get(); inside(h)) {
     _hover.reset();
+    hide_tooltip();
     h->mouse_exited_hook();
     h->mouse_exited.emit();
   }
@@ -303,12 +304,20 @@ void UiRoot::scroll_ended(Control* scroller) {
 
 void UiRoot::advance(double delta) {
   Control* h = _hover.get();
-  if (!h || h->tooltip_text().empty() || _buttons_down) {
-    _hover_time = 0;
+  // The hint goes with its control: freed, hidden, covered or moved away from a pointer that
+  // rests (a new screen over it gives no motion event to notice by).
+  if (!h || h->tooltip_text().empty() || _buttons_down || !pointer_rests_on(*h)) {
+    hide_tooltip();
     return;
   }
   _hover_time += delta;
   if (_hover_time >= TOOLTIP_DELAY && !(_tooltip && _tooltip->is_visible())) show_tooltip_for(h);
+}
+
+bool UiRoot::pointer_rests_on(const Control& c) {
+  if (!c.is_visible_in_tree()) return false;
+  update_layout();
+  return control_at(_pointer) == &c;
 }
 
 void UiRoot::show_tooltip_for(Control* c) {

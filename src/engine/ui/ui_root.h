@@ -111,6 +111,8 @@ class UiRoot : public Control {
   void update_hover(Vec2 canvas_pos);
   void collect_top_level(Control& c, std::vector<Control*>& out) const;
   void collect_focusable(Control& c, std::vector<Control*>& out) const;
+  // Whether `c` is shown and still the control under the pointer.
+  bool pointer_rests_on(const Control& c);
   void show_tooltip_for(Control* c);
   void hide_tooltip();
 

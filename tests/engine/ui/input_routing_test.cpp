@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/line_edit.h"
@@ -435,6 +438,96 @@ TEST_F(RoutingTest, TooltipOfAWideRowCoversNothingBelowIt) {
   EXPECT_TRUE(hint.has_area());
   EXPECT_FALSE(hint.intersects(heading->global_rect()));
   EXPECT_EQ(row->global_rect().intersection(hint), hint);
+}
+
+// The hint of a control the pointer rests on, whatever becomes of the control afterwards.
+TEST_F(RoutingTest, TooltipGoesWithItsControlWhileThePointerRests) {
+  struct Case {
+    const char* what;
+    std::function<void(UiRoot&, Button&)> change;
+  };
+  std::unique_ptr<Node> taken;
+  const Case cases[] = {
+      {"hidden", [](UiRoot&, Button& b) { b.hide(); }},
+      {"its panel hidden", [](UiRoot&, Button& b) { b.parent_control()->hide(); }},
+      {"freed with its screen", [](UiRoot&, Button& b) { b.parent_control()->queue_free(); }},
+      {"taken out of the tree",
+       [&taken](UiRoot& r, Button& b) { taken = r.remove_child(b.parent_control()); }},
+      {"covered by a new card",
+       [](UiRoot& r, Button&) {
+         auto* card = r.make_child<Control>("Card");
+         card->set_anchors_preset(LayoutPreset::FULL_RECT);
+         card->set_mouse_filter(MouseFilter::STOP);
+       }},
+      {"moved from under the pointer", [](UiRoot&, Button& b) { b.set_position(Vec2(600, 400)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* panel = root->make_child<Control>("Panel");
+    panel->set_anchors_preset(LayoutPreset::FULL_RECT);
+    panel->set_mouse_filter(MouseFilter::IGNORE);
+    auto* button = panel->make_child<Button>("Camera");
+    button->set_position(Vec2(1000, 700));
+    button->set_custom_minimum_size(Vec2(160, 40));
+    button->set_tooltip_text("Ativa a câmera suave atrás do carro ao pressionar IR.");
+    layout();
+    move(Vec2(1080, 720));
+    tree.process_frame(0.7);
+    const Tooltip* tip = nullptr;
+    for (Node* n : root->children())
+      if (auto* t = dynamic_cast<Tooltip*>(n)) tip = t;
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->is_visible());
+
+    c.change(*root, *button);
+    tree.process_frame(0.016);
+    EXPECT_FALSE(tip->is_visible());
+    // The pointer keeps resting, with no motion: the hint does not come back.
+    tree.process_frame(0.7);
+    EXPECT_FALSE(tip->is_visible());
+
+    for (Node* n : root->children())
+      if (n != tip) n->queue_free();
+    tree.process_frame(0.016);
+  }
+}
+
+// Wherever the control sits, the hint keeps clear of the window's edges.
+TEST_F(RoutingTest, TooltipKeepsAMarginInsideTheWindow) {
+  const float margin = 8;
+  const std::string long_hint =
+      "Ativa a câmera suave atrás do carro ao pressionar IR. Desativada, mantém a visão geral.";
+  struct Case {
+    const char* what;
+    Vec2 window;
+    Rect2 owner;
+    Vec2 pointer;
+  };
+  const Case cases[] = {
+      {"switch at the bottom bar's right end", Vec2(1280, 800), Rect2(1084, 697, 166, 36),
+       Vec2(1150, 715)},
+      {"control in the bottom right corner", Vec2(1280, 800), Rect2(1200, 770, 80, 30),
+       Vec2(1270, 790)},
+      {"control in the top left corner", Vec2(1280, 800), Rect2(0, 0, 60, 30), Vec2(2, 2)},
+      {"portrait window, wider hint than room", Vec2(412, 915), Rect2(300, 860, 100, 44),
+       Vec2(380, 880)},
+  };
+  auto* tip = root->make_child<Tooltip>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root->set_base_size(c.window);
+    root->set_window_size(c.window);
+    ASSERT_EQ(root->size(), c.window);
+    tip->set_text(long_hint);
+    tip->show_for(c.owner, c.pointer, c.window);
+    layout();
+    const Rect2 hint = tip->global_rect();
+    ASSERT_TRUE(hint.has_area());
+    EXPECT_GE(hint.left(), margin);
+    EXPECT_GE(hint.top(), margin);
+    EXPECT_LE(hint.right(), c.window.x - margin);
+    EXPECT_LE(hint.bottom(), c.window.y - margin);
+  }
 }
 
 TEST_F(RoutingTest, LineEditTypingCaretSelectionAndLimits) {
