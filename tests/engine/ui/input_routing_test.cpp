@@ -369,6 +369,13 @@ TEST_F(RoutingTest, PlainPopupClosesOnAPressOutside) {
   EXPECT_EQ(root->open_popup_count(), 0);
 }
 
+// The hint the root made, if any.
+const Tooltip* tooltip_of(UiRoot& root) {
+  for (Node* n : root.children())
+    if (auto* t = dynamic_cast<Tooltip*>(n)) return t;
+  return nullptr;
+}
+
 TEST_F(RoutingTest, TooltipShowsAfterTheDelayAndHidesOnPress) {
   auto* button = root->make_child<Button>("Info");
   button->set_custom_minimum_size(Vec2(100, 40));
@@ -376,13 +383,10 @@ TEST_F(RoutingTest, TooltipShowsAfterTheDelayAndHidesOnPress) {
   layout();
   move(Vec2(20, 20));
   tree.process_frame(0.2);
-  const Tooltip* tip = nullptr;
-  for (Node* n : root->children())
-    if (auto* t = dynamic_cast<Tooltip*>(n)) tip = t;
+  const Tooltip* tip = tooltip_of(*root);
   EXPECT_TRUE(tip == nullptr || !tip->is_visible());
   tree.process_frame(0.4);
-  for (Node* n : root->children())
-    if (auto* t = dynamic_cast<Tooltip*>(n)) tip = t;
+  tip = tooltip_of(*root);
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->is_visible());
   EXPECT_EQ(tip->text(), "Enquadrar todo o mapa de novo");
@@ -428,9 +432,7 @@ TEST_F(RoutingTest, TooltipOfAWideRowCoversNothingBelowIt) {
   layout();
   move(Vec2(150, 125));
   tree.process_frame(0.7);
-  const Tooltip* tip = nullptr;
-  for (Node* n : root->children())
-    if (auto* t = dynamic_cast<Tooltip*>(n)) tip = t;
+  const Tooltip* tip = tooltip_of(*root);
   ASSERT_NE(tip, nullptr);
   ASSERT_TRUE(tip->is_visible());
   layout();
@@ -473,9 +475,7 @@ TEST_F(RoutingTest, TooltipGoesWithItsControlWhileThePointerRests) {
     layout();
     move(Vec2(1080, 720));
     tree.process_frame(0.7);
-    const Tooltip* tip = nullptr;
-    for (Node* n : root->children())
-      if (auto* t = dynamic_cast<Tooltip*>(n)) tip = t;
+    const Tooltip* tip = tooltip_of(*root);
     ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(tip->is_visible());
 
