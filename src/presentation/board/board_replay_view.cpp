@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <vector>
 
 #include "domain/game_session.h"
 #include "domain/traffic_lanes.h"
+#include "engine/render/camera3d.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/ui/label_3d.h"
@@ -35,6 +39,45 @@ TrafficVehicleState contact_state(const Json& record) {
 LanePose contact_pose(const Json& record) {
   return {json::get_real(record, "x"), json::get_real(record, "y"),
           json::get_real(record, "tangent_x"), json::get_real(record, "tangent_y")};
+}
+
+// A drawing's rectangle on the screen, in pixels (y grows downwards).
+struct ScreenBox {
+  glm::vec2 lo{1e9f}, hi{-1e9f};
+  bool empty() const { return lo.x > hi.x; }
+  void add(const glm::vec2& p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+};
+
+// The box of a camera-facing text, outline included, as `camera` draws it.
+ScreenBox label_box(const ui::Label3D& label, const Camera3D& camera, const glm::vec2& viewport) {
+  ScreenBox box;
+  if (!label.is_visible_in_tree()) return box;
+  const Transform3D eye = camera.eye_transform();
+  std::vector<ui::Label3DVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<ui::Label3DRun> runs;
+  label.build_geometry(glm::normalize(eye.basis[0]), glm::normalize(eye.basis[1]), vertices,
+                       indices, runs);
+  for (const auto& v : vertices) box.add(camera.unproject_position({v.x, v.y, v.z}, viewport));
+  return box;
+}
+
+void add_mesh_box(ScreenBox& box, const Node3D* node, const Camera3D& camera,
+                  const glm::vec2& viewport) {
+  auto* mesh = dynamic_cast<const MeshInstance3D*>(node);
+  if (!mesh || !mesh->is_visible_in_tree()) return;
+  const Aabb local = mesh->local_aabb();
+  if (!local.valid) return;
+  const Transform3D g = mesh->global_transform();
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 corner(k & 1 ? local.end().x : local.position.x,
+                           k & 2 ? local.end().y : local.position.y,
+                           k & 4 ? local.end().z : local.position.z);
+    box.add(camera.unproject_position(g.xform(corner), viewport));
+  }
 }
 
 Transform3D relative_to(const Node3D& node, const Node3D& root) {
@@ -225,10 +268,57 @@ void BoardReplayView::show_collision_replay_frame(const ReplaySample& sample, bo
   _view.session_drawing().paint_endpoint_status(
       std::set<GridCell>(left.checkpoints.begin(), left.checkpoints.end()), left.target,
       left.window);
-  if (Node3D* tag = _player_tag.get(); tag && _state.player) {
-    tag->set_position(_state.player->position() + glm::vec3(0.0f, 1.45f, 0.0f));
-  }
   _view.cameras().set_replay_camera(follow_car, camera_delta, camera_cut);
+  place_player_tag();
+}
+
+void BoardReplayView::place_player_tag() {
+  auto* tag = dynamic_cast<ui::Label3D*>(_player_tag.get());
+  Node3D* van = _state.player.get();
+  if (!tag || !van) return;
+  tag->set_position(van->position() + glm::vec3(0.0f, PLAYER_TAG_HEIGHT, 0.0f));
+  const Camera3D* camera = _state.camera.get();
+  if (!camera) return;
+  // A stop's badge stands in the tag's band while the van is on or beside that stop (the start's
+  // always, as every review begins there). The tag then steps aside along the screen's right (left
+  // at the screen's edge) until it stands next to the letter; rising above it would run under the
+  // review's top bar on a top-row stop. It comes back as the van moves off sideways, over one
+  // badge width, so it glides instead of jumping.
+  const glm::vec2 viewport = _state.viewport_size;
+  const ScreenBox at_rest = label_box(*tag, *camera, viewport);
+  if (at_rest.empty()) return;
+  constexpr float GAP = 3.0f;  // pixels between the tag and the badge
+  glm::vec2 shift(0.0f);
+  for (const EndpointBeacon& beacon : _state.endpoint_beacons) {
+    Node3D* root = beacon.root.get();
+    if (!root || !root->is_visible_in_tree()) continue;
+    auto* letter = dynamic_cast<const ui::Label3D*>(root->find_child("BadgeLabel"));
+    ScreenBox badge = letter ? label_box(*letter, *camera, viewport) : ScreenBox{};
+    add_mesh_box(badge, beacon.badge_disc.get(), *camera, viewport);
+    if (badge.empty()) continue;
+    // The tag's bottom is below the badge's top and its top above the badge's bottom.
+    if (at_rest.hi.y + GAP <= badge.lo.y || at_rest.lo.y >= badge.hi.y + GAP) continue;
+    const float side_gap = std::max(badge.lo.x - at_rest.hi.x, at_rest.lo.x - badge.hi.x);
+    const float weight =
+        std::clamp(1.0f - side_gap / std::max(badge.hi.x - badge.lo.x, 1.0f), 0.0f, 1.0f);
+    if (weight <= 0.0f) continue;
+    const float right = badge.hi.x - at_rest.lo.x + GAP;
+    glm::vec2 away = at_rest.hi.x + right <= viewport.x - GAP
+                         ? glm::vec2(right, 0.0f)
+                         : glm::vec2(-(at_rest.hi.x - badge.lo.x + GAP), 0.0f);
+    away *= weight;
+    if (glm::length(away) > glm::length(shift)) shift = away;
+  }
+  if (shift == glm::vec2(0.0f)) return;
+  // Screen pixels back to world units along the camera's own axes, at the tag.
+  const Transform3D eye = camera->eye_transform();
+  const glm::vec3 right = glm::normalize(eye.basis[0]), up = glm::normalize(eye.basis[1]);
+  const glm::vec3 from = tag->global_position();
+  const glm::vec2 at = camera->unproject_position(from, viewport);
+  const float px_right = glm::length(camera->unproject_position(from + right, viewport) - at);
+  const float px_up = glm::length(camera->unproject_position(from + up, viewport) - at);
+  if (px_right <= 0.0f || px_up <= 0.0f) return;
+  tag->set_global_position(from + right * (shift.x / px_right) - up * (shift.y / px_up));
 }
 
 void BoardReplayView::end_collision_replay() {

@@ -24,6 +24,8 @@ class BoardReplayView {
   static constexpr const char* IMPACT_NODE = "CollisionReplayImpact";
   static constexpr const char* PLAYER_TAG_NODE = "CollisionReplayPlayerTag";
   static constexpr const char* PLAYER_TAG_TEXT = "SUA VAN\n▼";
+  // The tag's height over the van where no stop's badge is in its way.
+  static constexpr float PLAYER_TAG_HEIGHT = 1.45f;
 
   explicit BoardReplayView(VelmorBoardView& view);
 
@@ -57,6 +59,8 @@ class BoardReplayView {
   void hide_saving(Node3D* node);
   void save_visibility(Node3D* node);
   void draw_signals(const VelmorSession& session, double ticks);
+  // Over the van, raised clear of a stop's badge it would otherwise cover.
+  void place_player_tag();
   Node3D* impact_marker() const { return _impact.get(); }
 
   VelmorBoardView& _view;

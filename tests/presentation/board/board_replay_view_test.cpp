@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "board_test_support.h"
@@ -9,6 +11,9 @@
 #include "domain/session/session_test_maps.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/signal.h"
+#include "engine/render/camera3d.h"
+#include "engine/render/mesh_instance3d.h"
+#include "engine/ui/label_3d.h"
 #include "presentation/board/velmor_board_view.h"
 
 namespace velmor {
@@ -189,6 +194,121 @@ TEST(BoardReplayView, AVehicleAppearingShowsOnlyAtTheEndOfTheBlend) {
   EXPECT_TRUE(bus->visible());
   expect_same(bus->transform(), b.traffic[0].transform, "at weight 1");
   f.replay().end_collision_replay();
+}
+
+// A drawing's screen rectangle: a camera-facing text's quads or a mesh's box corners.
+struct Rect {
+  glm::vec2 lo{1e9f}, hi{-1e9f};
+  void add(glm::vec2 p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  bool overlaps(const Rect& o) const {
+    return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+  }
+};
+
+Rect screen_rect(const Node* node, const Camera3D& camera, glm::vec2 viewport) {
+  Rect r;
+  if (auto* label = dynamic_cast<const ui::Label3D*>(node)) {
+    const Transform3D eye = camera.eye_transform();
+    std::vector<ui::Label3DVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<ui::Label3DRun> runs;
+    label->build_geometry(glm::normalize(eye.basis[0]), glm::normalize(eye.basis[1]), vertices,
+                          indices, runs);
+    for (const auto& v : vertices) r.add(camera.unproject_position({v.x, v.y, v.z}, viewport));
+  } else if (auto* mesh = dynamic_cast<const MeshInstance3D*>(node)) {
+    const Aabb box = mesh->local_aabb();
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 corner(k & 1 ? box.end().x : box.position.x,
+                             k & 2 ? box.end().y : box.position.y,
+                             k & 4 ? box.end().z : box.position.z);
+      r.add(camera.unproject_position(mesh->global_transform().xform(corner), viewport));
+    }
+  }
+  return r;
+}
+
+TEST(BoardReplayView, TheVanTagStandsClearOfTheStopsBadges) {
+  // Campaign maps with their kit models, under the review's bars: every review begins with the
+  // van on the start, whose badge floats low over it (map 1's start lies on the top row, map 3's
+  // in the middle). The tag must not cover a badge (it read "S[A]VAN"), must stay by the van
+  // and must come back once the van has left the stop.
+  struct Case {
+    const char* map;
+    glm::vec2 viewport;
+    double top, bottom;
+  };
+  const Case cases[] = {
+      {"cidade_rua_das_janelas", {1280, 800}, 0.1, 0.2},
+      {"cidade_rua_das_janelas", {412, 915}, 0.17, 0.3},
+      {"cidade_correios_da_praca", {1280, 800}, 0.1, 0.2},
+      {"cidade_correios_da_praca", {412, 915}, 0.17, 0.3},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.map) + " at " + std::to_string(int(c.viewport.x)) +
+                              "x" + std::to_string(int(c.viewport.y));
+    const Json level = testing::packaged_level(c.map);
+    ASSERT_TRUE(level.is_object()) << c.map;
+    testing::BoardFixture b(true);
+    b.state().viewport_size = c.viewport;
+    b.view->show_level(level);
+    b.view->cameras().set_hud_band(c.top, c.bottom);
+    VelmorSession session(level);
+    session.begin_planning();
+    b.view->session_drawing().update_session(session);
+    for (int i = 0; i < 60; ++i) b.frame();
+    BoardReplayView& replay = b.view->replay();
+    ASSERT_TRUE(replay.begin_collision_replay(session)) << where;
+    const ReplayFrame at_start = replay.collision_replay_frame(session);
+    ReplayFrame away = at_start;  // two cells east of the start, clear of every stop's badge
+    away.player = at_start.player.translated(b.state().world({0, 2}) - b.state().world({0, 0}));
+
+    for (bool follow : {false, true}) {
+      for (const ReplayFrame* frame : std::array<const ReplayFrame*, 2>{&at_start, &away}) {
+        const std::string what = where + (follow ? ", following" : ", overview") +
+                                 (frame == &at_start ? ", on the start" : ", away");
+        replay.show_collision_replay_frame({*frame, *frame, 0.0, std::nullopt, 0, frame->time},
+                                           follow, 0.1, true);
+        const Camera3D& camera = *b.state().camera.get();
+        Node3D* tag = static_cast<Node3D*>(b.root()->find_child(BoardReplayView::PLAYER_TAG_NODE));
+        ASSERT_NE(tag, nullptr);
+        const Rect tag_rect = screen_rect(tag, camera, c.viewport);
+        int badges = 0;
+        for (const EndpointBeacon& beacon : b.state().endpoint_beacons) {
+          if (!beacon.root.get()->is_visible_in_tree()) continue;
+          const std::array<const Node*, 2> parts = {beacon.root.get()->find_child("BadgeLabel"),
+                                                    beacon.badge_disc.get()};
+          for (const Node* part : parts) {
+            ASSERT_NE(part, nullptr) << what;
+            ++badges;
+            EXPECT_FALSE(tag_rect.overlaps(screen_rect(part, camera, c.viewport)))
+                << what << ": the tag covers " << beacon.label;
+          }
+        }
+        EXPECT_GE(badges, 4) << what;
+        // Over the van or right beside it, no higher than it stands at rest (room above a top-row
+        // stop lies under the review's top bar), and at its own spot once no badge is in the way.
+        const glm::vec3 van = b.state().player->global_position();
+        const glm::vec2 van_at = camera.unproject_position(van, c.viewport);
+        const float aside = std::max({0.0f, tag_rect.lo.x - van_at.x, van_at.x - tag_rect.hi.x});
+        EXPECT_LT(aside, 0.5f * (tag_rect.hi.x - tag_rect.lo.x)) << what;
+        EXPECT_LT(tag_rect.hi.y, van_at.y) << what;
+        EXPECT_GE(tag_rect.lo.x, 0.0f) << what;
+        EXPECT_LE(tag_rect.hi.x, c.viewport.x) << what;
+        EXPECT_NEAR(tag->position().y - b.state().player->position().y,
+                    BoardReplayView::PLAYER_TAG_HEIGHT, 1e-3f)
+            << what;
+        if (frame == &away && !follow) {
+          EXPECT_NEAR(glm::length(tag->position() - b.state().player->position()),
+                      BoardReplayView::PLAYER_TAG_HEIGHT, 1e-3f)
+              << what;
+        }
+      }
+    }
+    replay.end_collision_replay();
+  }
 }
 
 }  // namespace
