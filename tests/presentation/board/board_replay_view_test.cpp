@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "board_screen_support.h"
 #include "board_test_support.h"
 #include "domain/game_session.h"
 #include "domain/session/session_test_maps.h"
@@ -196,39 +197,8 @@ TEST(BoardReplayView, AVehicleAppearingShowsOnlyAtTheEndOfTheBlend) {
   f.replay().end_collision_replay();
 }
 
-// A drawing's screen rectangle: a camera-facing text's quads or a mesh's box corners.
-struct Rect {
-  glm::vec2 lo{1e9f}, hi{-1e9f};
-  void add(glm::vec2 p) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  bool overlaps(const Rect& o) const {
-    return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
-  }
-};
-
-Rect screen_rect(const Node* node, const Camera3D& camera, glm::vec2 viewport) {
-  Rect r;
-  if (auto* label = dynamic_cast<const ui::Label3D*>(node)) {
-    const Transform3D eye = camera.eye_transform();
-    std::vector<ui::Label3DVertex> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<ui::Label3DRun> runs;
-    label->build_geometry(glm::normalize(eye.basis[0]), glm::normalize(eye.basis[1]), vertices,
-                          indices, runs);
-    for (const auto& v : vertices) r.add(camera.unproject_position({v.x, v.y, v.z}, viewport));
-  } else if (auto* mesh = dynamic_cast<const MeshInstance3D*>(node)) {
-    const Aabb box = mesh->local_aabb();
-    for (int k = 0; k < 8; ++k) {
-      const glm::vec3 corner(k & 1 ? box.end().x : box.position.x,
-                             k & 2 ? box.end().y : box.position.y,
-                             k & 4 ? box.end().z : box.position.z);
-      r.add(camera.unproject_position(mesh->global_transform().xform(corner), viewport));
-    }
-  }
-  return r;
-}
+using testing::screen_rect;
+using testing::ScreenRect;
 
 TEST(BoardReplayView, TheVanTagStandsClearOfTheStopsBadges) {
   // Campaign maps with their kit models, under the review's bars: every review begins with the
@@ -252,13 +222,8 @@ TEST(BoardReplayView, TheVanTagStandsClearOfTheStopsBadges) {
     const Json level = testing::packaged_level(c.map);
     ASSERT_TRUE(level.is_object()) << c.map;
     testing::BoardFixture b(true);
-    b.state().viewport_size = c.viewport;
-    b.view->show_level(level);
-    b.view->cameras().set_hud_band(c.top, c.bottom);
     VelmorSession session(level);
-    session.begin_planning();
-    b.view->session_drawing().update_session(session);
-    for (int i = 0; i < 60; ++i) b.frame();
+    testing::show_planning_under_bars(b, level, c.viewport, c.top, c.bottom, session, 60);
     BoardReplayView& replay = b.view->replay();
     ASSERT_TRUE(replay.begin_collision_replay(session)) << where;
     const ReplayFrame at_start = replay.collision_replay_frame(session);
@@ -274,7 +239,7 @@ TEST(BoardReplayView, TheVanTagStandsClearOfTheStopsBadges) {
         const Camera3D& camera = *b.state().camera.get();
         Node3D* tag = static_cast<Node3D*>(b.root()->find_child(BoardReplayView::PLAYER_TAG_NODE));
         ASSERT_NE(tag, nullptr);
-        const Rect tag_rect = screen_rect(tag, camera, c.viewport);
+        const ScreenRect tag_rect = screen_rect(tag, camera, c.viewport);
         int badges = 0;
         for (const EndpointBeacon& beacon : b.state().endpoint_beacons) {
           if (!beacon.root.get()->is_visible_in_tree()) continue;

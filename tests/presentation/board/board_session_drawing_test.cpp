@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "board_screen_support.h"
 #include "board_test_support.h"
 #include "domain/game_session.h"
 #include "domain/session/session_test_maps.h"
@@ -223,53 +224,18 @@ TEST(BoardSessionDrawing, TheStartLetterClearsTheWaitingVan) {
     const Json level = testing::packaged_level(c.map);
     ASSERT_TRUE(level.is_object()) << c.map;
     testing::BoardFixture b(true);
-    b.state().viewport_size = c.viewport;
-    b.view->show_level(level);
-    b.view->cameras().set_hud_band(c.top, c.bottom);
     VelmorSession session(level);
-    session.begin_planning();
-    b.view->session_drawing().update_session(session);
-    for (int i = 0; i < 120; ++i) b.frame();
+    testing::show_planning_under_bars(b, level, c.viewport, c.top, c.bottom, session, 120);
     const Camera3D& camera = *b.state().camera.get();
-
-    // The van's picture: the corners of its meshes' boxes.
-    float van_top = 1e9f;
-    std::vector<const Node*> stack{b.state().player.get()};
-    int meshes = 0;
-    while (!stack.empty()) {
-      const Node* n = stack.back();
-      stack.pop_back();
-      for (size_t i = 0; i < n->child_count(); ++i) stack.push_back(n->child(i));
-      auto* mesh = dynamic_cast<const MeshInstance3D*>(n);
-      if (!mesh || !mesh->is_visible_in_tree() || !mesh->mesh()) continue;
-      ++meshes;
-      const Aabb box = mesh->local_aabb();
-      const Transform3D g = mesh->global_transform();
-      for (int k = 0; k < 8; ++k) {
-        const glm::vec3 corner(k & 1 ? box.end().x : box.position.x,
-                               k & 2 ? box.end().y : box.position.y,
-                               k & 4 ? box.end().z : box.position.z);
-        van_top = std::min(van_top, camera.unproject_position(g.xform(corner), c.viewport).y);
-      }
-    }
-    ASSERT_GT(meshes, 0) << c.map;
-
-    // The letter's picture, outline included.
-    auto* label =
-        dynamic_cast<ui::Label3D*>(b.root()->find_child("MarkerA")->find_child("BadgeLabel"));
-    ASSERT_NE(label, nullptr);
-    const Transform3D eye = camera.eye_transform();
-    std::vector<ui::Label3DVertex> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<ui::Label3DRun> runs;
-    label->build_geometry(glm::normalize(eye.basis[0]), glm::normalize(eye.basis[1]), vertices,
-                          indices, runs);
-    ASSERT_FALSE(vertices.empty()) << c.map;
-    float letter_bottom = -1e9f;
-    for (const auto& v : vertices) {
-      letter_bottom =
-          std::max(letter_bottom, camera.unproject_position({v.x, v.y, v.z}, c.viewport).y);
-    }
+    // The van's picture (its meshes' boxes) and the letter's, outline included.
+    const testing::ScreenRect van =
+        testing::screen_rect(b.state().player.get(), camera, c.viewport, true);
+    ASSERT_FALSE(van.empty()) << c.map;
+    const Node* label = b.root()->find_child("MarkerA")->find_child("BadgeLabel");
+    ASSERT_NE(dynamic_cast<const ui::Label3D*>(label), nullptr);
+    const testing::ScreenRect letter = testing::screen_rect(label, camera, c.viewport);
+    ASSERT_FALSE(letter.empty()) << c.map;
+    const float letter_bottom = letter.hi.y, van_top = van.lo.y;
     EXPECT_LT(letter_bottom, van_top) << c.map << " at " << c.viewport.x << "x" << c.viewport.y;
   }
 }
