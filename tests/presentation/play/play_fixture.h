@@ -2,6 +2,7 @@
 // The play screen of a real game UI under a UI root, no GPU: the base's fixture (fake device,
 // recording sounds, tables) with the play-screen link itself instead of the base's stand-in,
 // and small maps with a session on them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,30 @@ class PlayScreenTest : public GameUiTest {
     play->show_game(*session, index);
     frame();
     return *session;
+  }
+  // A way the screen can stand: the device, the window size and whether it is a web page.
+  struct Arrangement {
+    const char* name;
+    FakeDeviceQueries device;
+    ui::Vec2 size;
+    bool web_build;
+  };
+  // `check` on a fresh play screen in each arrangement and language, a session planning on
+  // `level`; the screen goes after each.
+  void in_every_arrangement(const std::vector<Arrangement>& arrangements, const Json& level,
+                            const std::function<void(VelmorSession&, const Arrangement&)>& check) {
+    for (const Arrangement& a : arrangements) {
+      for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
+        SCOPED_TRACE(std::string(a.name) + " " + locale);
+        Localization::apply(locale);
+        device = a.device;
+        make_play(a.size, a.web_build);
+        play->language = locale;
+        check(start(level), a);
+        play->queue_free();
+        frame();
+      }
+    }
   }
   template <typename T = ui::Control>
   T* named(const std::string& name) const {

@@ -194,15 +194,9 @@ TEST_F(PlayScreenTest, ControlsOfEachLayoutClass) {
 // Every control of the two bars stands on the screen in every language, at the tightest size of
 // each class (a control inside a scrolling area may lie beyond it: it scrolls into view).
 TEST_F(PlayScreenTest, BarsStayOnTheScreenInEveryLanguage) {
-  struct Case {
-    const char* name;
-    FakeDeviceQueries device;
-    Vec2 size;
-    bool web_build;
-  };
   FakeDeviceQueries desktop;
   FakeDeviceQueries phone = FakeDeviceQueries::android_phone({2745, 1236}, 3);
-  const Case cases[] = {
+  const std::vector<Arrangement> arrangements = {
       {"narrowest desktop", desktop, {1180, 680}, false},
       {"desktop", desktop, {1280, 800}, false},
       {"narrowest compact desktop", desktop, {760, 600}, false},
@@ -226,42 +220,26 @@ TEST_F(PlayScreenTest, BarsStayOnTheScreenInEveryLanguage) {
           if (!dynamic_cast<ui::ScrollContainer*>(c)) inside(*c, size, at);
         }
       };
-  for (const Case& c : cases) {
-    for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
-      SCOPED_TRACE(std::string(c.name) + " " + locale);
-      Localization::apply(locale);
-      device = c.device;
-      make_play(c.size, c.web_build);
-      play->language = locale;
-      VelmorSession& s = start(play_map());
-      for (GridCell move : {E, E, E, S, E, E, E}) s.enqueue(move);
-      frame();
-      frame();
-      inside(*play, c.size, "planning");
-      // The IR button's longest caption.
-      s.execute_order();
-      s.advance_sim(1);
-      frame();
-      frame();
-      inside(*play, c.size, "driving");
-      play->queue_free();
-      frame();
-    }
-  }
+  in_every_arrangement(arrangements, play_map(), [&](VelmorSession& s, const Arrangement& a) {
+    for (GridCell move : {E, E, E, S, E, E, E}) s.enqueue(move);
+    frame();
+    frame();
+    inside(*play, a.size, "planning");
+    // The IR button's longest caption.
+    s.execute_order();
+    s.advance_sim(1);
+    frame();
+    frame();
+    inside(*play, a.size, "driving");
+  });
 }
 
 // The feedback line keeps every word of the stop's sentence, the longest the player must read
 // before planning the next leg, in every language and arrangement.
 TEST_F(PlayScreenTest, FeedbackLineShowsItsWholeSentence) {
-  struct Case {
-    const char* name;
-    FakeDeviceQueries device;
-    Vec2 size;
-    bool web_build;
-  };
   FakeDeviceQueries desktop;
   FakeDeviceQueries phone = FakeDeviceQueries::android_phone({2745, 1236}, 3);
-  const Case cases[] = {
+  const std::vector<Arrangement> arrangements = {
       {"desktop", desktop, {1280, 800}, false},
       {"narrowest desktop", desktop, {1180, 680}, false},
       {"compact desktop", desktop, {760, 600}, false},
@@ -269,39 +247,29 @@ TEST_F(PlayScreenTest, FeedbackLineShowsItsWholeSentence) {
       {"mobile bar, short and wide", phone, {650, 530}, false},
       {"web inline", FakeDeviceQueries::web_page({600, 560}, true), {600, 560}, true},
   };
-  for (const Case& c : cases) {
-    for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
-      SCOPED_TRACE(std::string(c.name) + " " + locale);
-      Localization::apply(locale);
-      device = c.device;
-      make_play(c.size, c.web_build);
-      play->language = locale;
-      VelmorSession& s = start(play_map());
-      for (GridCell move : {E, E, E, E}) s.enqueue(move);
-      ASSERT_TRUE(s.execute_order());
-      for (int i = 0; i < 40 && s.phase() != SessionPhase::PLANNING; ++i) s.advance_sim(1);
-      ASSERT_EQ(s.phase(), SessionPhase::PLANNING);
-      frame();
-      frame();
-      auto* line = named<Label>("GameplayFeedback");
-      ASSERT_NE(line, nullptr);
-      const std::string sentence = Localization::message(s.feedback());
-      ASSERT_EQ(line->text(), sentence);
-      size_t shown = 0;
-      for (const ui::LayoutLine& l : line->text_layout().lines()) {
-        EXPECT_LE(l.width, line->size().x + 0.5f);
-        for (const ui::LayoutGlyph& g : l.glyphs) {
-          EXPECT_NE(g.cp, U'\u2026') << "cut";
-          if (g.cp != U' ') ++shown;
-        }
+  in_every_arrangement(arrangements, play_map(), [&](VelmorSession& s, const Arrangement&) {
+    for (GridCell move : {E, E, E, E}) s.enqueue(move);
+    ASSERT_TRUE(s.execute_order());
+    for (int i = 0; i < 40 && s.phase() != SessionPhase::PLANNING; ++i) s.advance_sim(1);
+    ASSERT_EQ(s.phase(), SessionPhase::PLANNING);
+    frame();
+    frame();
+    auto* line = named<Label>("GameplayFeedback");
+    ASSERT_NE(line, nullptr);
+    const std::string sentence = Localization::message(s.feedback());
+    ASSERT_EQ(line->text(), sentence);
+    size_t shown = 0;
+    for (const ui::LayoutLine& l : line->text_layout().lines()) {
+      EXPECT_LE(l.width, line->size().x + 0.5f);
+      for (const ui::LayoutGlyph& g : l.glyphs) {
+        EXPECT_NE(g.cp, U'\u2026') << "cut";
+        if (g.cp != U' ') ++shown;
       }
-      size_t letters = 0;
-      for (char32_t cp : text::utf8_decode(sentence)) letters += cp != U' ';
-      EXPECT_EQ(shown, letters);
-      play->queue_free();
-      frame();
     }
-  }
+    size_t letters = 0;
+    for (char32_t cp : text::utf8_decode(sentence)) letters += cp != U' ';
+    EXPECT_EQ(shown, letters);
+  });
 }
 
 // Fingers need room: on a touch page every button of the bars and every bar toggle is at least
