@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <vector>
 
 #include "domain/game_session.h"
 #include "domain/traffic_lanes.h"
@@ -12,6 +10,7 @@
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/ui/label_3d.h"
+#include "presentation/board/screen_box.h"
 #include "presentation/board/velmor_board_view.h"
 #include "presentation/velmor_ui.h"
 
@@ -39,45 +38,6 @@ TrafficVehicleState contact_state(const Json& record) {
 LanePose contact_pose(const Json& record) {
   return {json::get_real(record, "x"), json::get_real(record, "y"),
           json::get_real(record, "tangent_x"), json::get_real(record, "tangent_y")};
-}
-
-// A drawing's rectangle on the screen, in pixels (y grows downwards).
-struct ScreenBox {
-  glm::vec2 lo{1e9f}, hi{-1e9f};
-  bool empty() const { return lo.x > hi.x; }
-  void add(const glm::vec2& p) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-};
-
-// The box of a camera-facing text, outline included, as `camera` draws it.
-ScreenBox label_box(const ui::Label3D& label, const Camera3D& camera, const glm::vec2& viewport) {
-  ScreenBox box;
-  if (!label.is_visible_in_tree()) return box;
-  const Transform3D eye = camera.eye_transform();
-  std::vector<ui::Label3DVertex> vertices;
-  std::vector<uint32_t> indices;
-  std::vector<ui::Label3DRun> runs;
-  label.build_geometry(glm::normalize(eye.basis[0]), glm::normalize(eye.basis[1]), vertices,
-                       indices, runs);
-  for (const auto& v : vertices) box.add(camera.unproject_position({v.x, v.y, v.z}, viewport));
-  return box;
-}
-
-void add_mesh_box(ScreenBox& box, const Node3D* node, const Camera3D& camera,
-                  const glm::vec2& viewport) {
-  auto* mesh = dynamic_cast<const MeshInstance3D*>(node);
-  if (!mesh || !mesh->is_visible_in_tree()) return;
-  const Aabb local = mesh->local_aabb();
-  if (!local.valid) return;
-  const Transform3D g = mesh->global_transform();
-  for (int k = 0; k < 8; ++k) {
-    const glm::vec3 corner(k & 1 ? local.end().x : local.position.x,
-                           k & 2 ? local.end().y : local.position.y,
-                           k & 4 ? local.end().z : local.position.z);
-    box.add(camera.unproject_position(g.xform(corner), viewport));
-  }
 }
 
 Transform3D relative_to(const Node3D& node, const Node3D& root) {
@@ -285,7 +245,9 @@ void BoardReplayView::place_player_tag() {
   // review's top bar on a top-row stop. It comes back as the van moves off sideways, over one
   // badge width, so it glides instead of jumping.
   const glm::vec2 viewport = _state.viewport_size;
-  const ScreenBox at_rest = label_box(*tag, *camera, viewport);
+  if (!tag->is_visible_in_tree()) return;
+  ScreenBox at_rest;
+  add_label_to_box(at_rest, *tag, *camera, viewport);
   if (at_rest.empty()) return;
   constexpr float GAP = 3.0f;  // pixels between the tag and the badge
   glm::vec2 shift(0.0f);
@@ -293,8 +255,10 @@ void BoardReplayView::place_player_tag() {
     Node3D* root = beacon.root.get();
     if (!root || !root->is_visible_in_tree()) continue;
     auto* letter = dynamic_cast<const ui::Label3D*>(root->find_child("BadgeLabel"));
-    ScreenBox badge = letter ? label_box(*letter, *camera, viewport) : ScreenBox{};
-    add_mesh_box(badge, beacon.badge_disc.get(), *camera, viewport);
+    ScreenBox badge;
+    if (letter && letter->is_visible_in_tree()) add_label_to_box(badge, *letter, *camera, viewport);
+    auto* disc = dynamic_cast<const MeshInstance3D*>(beacon.badge_disc.get());
+    if (disc && disc->is_visible_in_tree()) add_mesh_to_box(badge, *disc, *camera, viewport);
     if (badge.empty()) continue;
     // The tag's bottom is below the badge's top and its top above the badge's bottom.
     if (at_rest.hi.y + GAP <= badge.lo.y || at_rest.lo.y >= badge.hi.y + GAP) continue;
