@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "../tests/domain/session/session_replay.h"
 #include "domain/game_session.h"
+#include "domain/session/session_replay.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 # the folder (tests/domain/endless -> test_domain_endless). Files ending in _render_test.cpp
 # form a second executable labelled "render" (offscreen GL), files ending in
 # _integration_test.cpp a third labelled "integration". The folder decides the library linked:
-# engine/core, domain and persistence tests link velmor_core (the asan preset builds only those), other engine
-# tests link velmor_engine, the rest velmor_game. Integration tests also get the engine (its HTTP
+# engine/core, domain, persistence and code (the layer check) tests link velmor_core (the asan
+# preset builds only those), other engine tests link velmor_engine, the rest velmor_game. Integration tests also get the engine (its HTTP
 # client) and the loopback test server (tests/support/test_http_server, on cpp-httplib).
 
 file(GLOB_RECURSE VELMOR_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
@@ -50,7 +50,7 @@ foreach(key ${VELMOR_TEST_GROUPS})
   string(REPLACE "|" ";" parts "${key}")
   list(GET parts 0 group)
   list(GET parts 1 kind)
-  if(group MATCHES "^(engine_core|domain|persistence)")
+  if(group MATCHES "^(engine_core|domain|persistence|code)")
     set(lib velmor_core)
   elseif(group MATCHES "^engine")
     set(lib velmor_engine)

@@ -1,7 +1,7 @@
 # tools/<name>/*.cpp -> build/bin/<name>; bench/<name>.cpp -> build/bin/bench_<name>.
 # Each links the smallest of our libraries its own includes ask for: velmor_core for the rules
 # and engine/core, velmor_engine for the rest of engine/, velmor_game for presentation, scenes and
-# the main controller.
+# the shell (the main controller).
 function(velmor_library_for out)
   # A changed include list can change the library, so editing a source re-checks it.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
@@ -9,7 +9,7 @@ function(velmor_library_for out)
   foreach(f ${ARGN})
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
     foreach(line ${includes})
-      if(line MATCHES "\"(presentation|scenes)/|\"main_")
+      if(line MATCHES "\"(presentation|scenes|shell)/|\"main_desktop")
         set(${out} velmor_game PARENT_SCOPE)
         return()
       elseif(line MATCHES "\"engine/(render|ui|audio|net|platform)/")

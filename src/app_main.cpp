@@ -7,8 +7,8 @@
 #include "domain/competition/headless_entries.h"
 #include "engine/core/files.h"
 #include "engine/core/package_root.h"
-#include "main_command_line.h"
 #include "main_desktop.h"
+#include "shell/main_command_line.h"
 
 // Exit code for a command line that cannot be run (bad option, unknown entry program).
 constexpr int EXIT_USAGE = 2;

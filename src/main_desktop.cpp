@@ -7,8 +7,8 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/gl_device.h"
-#include "main_game_scene.h"
-#include "presentation/localization.h"
+#include "presentation/ui/localization.h"
+#include "shell/main_game_scene.h"
 
 namespace velmor {
 

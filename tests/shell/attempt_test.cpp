@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/recording_haptics.h"
-#include "main_map_editor_cells.h"
-#include "main_map_editor_routes.h"
 #include "persistence/progress_store.h"
-#include "presentation/android_haptics.h"
-#include "presentation/localization.h"
+#include "presentation/audio/android_haptics.h"
+#include "presentation/ui/localization.h"
+#include "shell/atelier/main_map_editor_cells.h"
+#include "shell/atelier/main_map_editor_routes.h"
 #include "shell_fakes.h"
 
 namespace velmor::testing {

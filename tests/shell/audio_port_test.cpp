@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_mixer.h"
-#include "main_audio_port.h"
+#include "shell/main_audio_port.h"
 #include "shell_fakes.h"
 
 namespace velmor::testing {

@@ -17,12 +17,12 @@
 #include "engine/render/image.h"
 #include "engine/ui/ui_root.h"
 #include "game_window_fixture.h"
-#include "main.h"
-#include "main_covers.h"
-#include "main_game_scene.h"
-#include "presentation/game_ui.h"
-#include "presentation/localization.h"
-#include "presentation/preparation_cover.h"
+#include "presentation/covers/preparation_cover.h"
+#include "presentation/ui/game_ui.h"
+#include "presentation/ui/localization.h"
+#include "shell/main.h"
+#include "shell/main_covers.h"
+#include "shell/main_game_scene.h"
 #include "support/test_support.h"
 
 namespace velmor::testing {

@@ -8,8 +8,8 @@
 
 #include "engine/core/files.h"
 #include "engine/platform/sdl_platform.h"
-#include "main.h"
-#include "presentation/localization.h"
+#include "presentation/ui/localization.h"
+#include "shell/main.h"
 #include "support/test_support.h"
 
 namespace velmor::testing {

@@ -25,10 +25,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "game_window_fixture.h"
-#include "main.h"
-#include "main_game_scene.h"
-#include "presentation/game_ui.h"
-#include "presentation/localization.h"
+#include "presentation/ui/game_ui.h"
+#include "presentation/ui/localization.h"
+#include "shell/main.h"
+#include "shell/main_game_scene.h"
 #include "support/test_support.h"
 
 namespace velmor::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/config_file.h"
-#include "presentation/localization.h"
+#include "presentation/ui/localization.h"
 #include "shell_fakes.h"
 
 namespace velmor::testing {

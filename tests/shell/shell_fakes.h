@@ -17,7 +17,7 @@
 #include "engine/core/user_args.h"
 #include "engine/platform/file_dialog_recording.h"
 #include "engine/platform/headless_platform.h"
-#include "main.h"
+#include "shell/main.h"
 #include "support/test_support.h"
 
 namespace velmor::testing {

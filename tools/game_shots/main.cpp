@@ -27,9 +27,9 @@
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_root.h"
-#include "main_game_scene.h"
-#include "presentation/game_ui.h"
-#include "presentation/localization.h"
+#include "presentation/ui/game_ui.h"
+#include "presentation/ui/localization.h"
+#include "shell/main_game_scene.h"
 
 using namespace velmor;
 

@@ -21,9 +21,9 @@
 #include "engine/render/renderer3d.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
-#include "presentation/game_ui.h"
-#include "presentation/localization.h"
-#include "presentation/phase_tip_asset.h"
+#include "presentation/menu/phase_tip_asset.h"
+#include "presentation/ui/game_ui.h"
+#include "presentation/ui/localization.h"
 #include "screen_board.h"
 #include "screen_modes.h"
 

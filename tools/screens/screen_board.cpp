@@ -5,7 +5,7 @@
 #include "engine/render/renderer3d.h"
 #include "engine/ui/label_3d_renderer.h"
 #include "presentation/board/velmor_board_view.h"
-#include "presentation/game_ui.h"
+#include "presentation/ui/game_ui.h"
 
 namespace velmor::screens {
 

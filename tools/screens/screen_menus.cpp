@@ -4,7 +4,7 @@
 
 #include "domain/phase_tip_prefs.h"
 #include "engine/ui/ui_root.h"
-#include "presentation/game_ui.h"
+#include "presentation/ui/game_ui.h"
 #include "screen_board.h"
 #include "screen_modes.h"
 

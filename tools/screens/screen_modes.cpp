@@ -1,7 +1,7 @@
 #include "screen_modes.h"
 
 #include "engine/core/text_util.h"
-#include "presentation/game_ui.h"
+#include "presentation/ui/game_ui.h"
 #include "screen_play.h"
 
 namespace velmor::screens {

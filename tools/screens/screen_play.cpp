@@ -4,7 +4,7 @@
 
 #include "domain/game_session.h"
 #include "domain/session_values.h"
-#include "presentation/game_ui.h"
+#include "presentation/ui/game_ui.h"
 #include "screen_board.h"
 #include "screen_modes.h"
 

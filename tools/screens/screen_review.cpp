@@ -5,8 +5,8 @@
 #include "engine/render/gl_device.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/message_dialog.h"
-#include "presentation/game_ui.h"
-#include "presentation/result_share_card.h"
+#include "presentation/result/result_share_card.h"
+#include "presentation/ui/game_ui.h"
 #include "screen_modes.h"
 
 namespace velmor::screens {

@@ -26,7 +26,7 @@
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/toggle_switch.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor::ui_gallery {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/texture_rect.h"
 #include "presentation/competition/player_badge_icon.h"
 #include "presentation/competition/player_honors_view.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor::ui_gallery {
 

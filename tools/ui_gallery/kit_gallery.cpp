@@ -12,8 +12,8 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/toggle_switch.h"
-#include "presentation/localization.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/ui/localization.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor::ui_gallery {
 

@@ -13,7 +13,7 @@
 #include "gallery_screen.h"
 #include "honours_gallery.h"
 #include "kit_gallery.h"
-#include "presentation/localization.h"
+#include "presentation/ui/localization.h"
 
 using namespace velmor;
 

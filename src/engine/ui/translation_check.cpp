@@ -245,16 +245,7 @@ bool read_file(const std::filesystem::path& path, std::string& out) {
 
 std::vector<std::string> screen_sources(const std::string& src_dir) {
   namespace fs = std::filesystem;
-  std::vector<std::string> out{(fs::path(src_dir) / "presentation").string()};
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(src_dir, ec)) {
-    std::string name = entry.path().filename().string();
-    auto ext = entry.path().extension();
-    if (entry.is_regular_file() && name.rfind("main", 0) == 0 && (ext == ".cpp" || ext == ".h"))
-      out.push_back(entry.path().string());
-  }
-  std::sort(out.begin() + 1, out.end());
-  return out;
+  return {(fs::path(src_dir) / "presentation").string(), (fs::path(src_dir) / "shell").string()};
 }
 
 TranslationReport run_translation_check(const TranslationCheckInputs& in) {

@@ -72,7 +72,7 @@ struct TranslationCheckInputs {
   std::string source_locale = "pt_BR";
 };
 // The game's screen code under a source folder, where every upper-case literal is a key: its
-// presentation/ folder and the main controller's files (main*.cpp, main*.h).
+// presentation/ and shell/ folders (the screens and the main controller).
 std::vector<std::string> screen_sources(const std::string& src_dir);
 TranslationReport run_translation_check(const TranslationCheckInputs& inputs);
 

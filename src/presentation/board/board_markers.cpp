@@ -10,7 +10,7 @@
 #include "engine/ui/label_3d.h"
 #include "presentation/board/board_assets.h"
 #include "presentation/board/board_primitives.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/ui/velmor_ui.h"
 #include "scenes/pickups/pickup_token.h"
 
 namespace velmor {

@@ -12,7 +12,7 @@
 #include "engine/ui/label_3d.h"
 #include "presentation/board/screen_box.h"
 #include "presentation/board/velmor_board_view.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
 

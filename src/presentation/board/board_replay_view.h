@@ -6,7 +6,7 @@
 #include "engine/render/node3d.h"
 #include "engine/render/transform3d.h"
 #include "presentation/board/board_state.h"
-#include "presentation/replay_frame.h"
+#include "presentation/review/replay_frame.h"
 
 namespace velmor {
 

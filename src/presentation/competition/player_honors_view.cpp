@@ -4,7 +4,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "presentation/competition/player_badge_icon.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/text_util.h"
-#include "presentation/localization.h"
+#include "presentation/ui/localization.h"
 
 namespace velmor {
 namespace {

@@ -72,7 +72,7 @@ TEST(TranslationCheck, UpperCaseLiteralsOfTheScreensMustBeTranslated) {
   velmor::testing::TempDir dir;
   velmor::testing::write_text(dir.path() / "src" / "presentation" / "haptics.cpp",
                               "const char* why() {\n  return \"OPTIONS_NEW_REASON\";\n}\n");
-  velmor::testing::write_text(dir.path() / "src" / "main_loop.cpp",
+  velmor::testing::write_text(dir.path() / "src" / "shell" / "main_loop.cpp",
                               "auto t = tr(\"Pausa\");\nauto k = \"MAIN_NEW_KEY\";\n");
   velmor::testing::write_text(dir.path() / "src" / "engine" / "platform.cpp",
                               "auto v = getenv(\"SDL_VIDEODRIVER\");\n");
@@ -82,7 +82,7 @@ TEST(TranslationCheck, UpperCaseLiteralsOfTheScreensMustBeTranslated) {
   std::string src = (dir.path() / "src").string();
   EXPECT_EQ(screen_sources(src),
             (std::vector<std::string>{(dir.path() / "src" / "presentation").string(),
-                                      (dir.path() / "src" / "main_loop.cpp").string()}));
+                                      (dir.path() / "src" / "shell").string()}));
   TranslationCheckInputs in;
   in.source_dirs = {src};
   in.key_literal_paths = screen_sources(src);
@@ -91,9 +91,9 @@ TEST(TranslationCheck, UpperCaseLiteralsOfTheScreensMustBeTranslated) {
   EXPECT_EQ(report.errors, std::vector<std::string>{});
   EXPECT_EQ(report.problems,
             (std::vector<std::string>{
-                "missing in en: \"MAIN_NEW_KEY\" (src/main_loop.cpp:2)",
+                "missing in en: \"MAIN_NEW_KEY\" (shell/main_loop.cpp:2)",
                 "missing in en: \"OPTIONS_NEW_REASON\" (presentation/haptics.cpp:2)",
-                "missing in pt_BR: \"MAIN_NEW_KEY\" (src/main_loop.cpp:2)",
+                "missing in pt_BR: \"MAIN_NEW_KEY\" (shell/main_loop.cpp:2)",
                 "missing in pt_BR: \"OPTIONS_NEW_REASON\" (presentation/haptics.cpp:2)",
             }));
 }

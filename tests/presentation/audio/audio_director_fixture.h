@@ -11,7 +11,7 @@
 #include "engine/audio/audio_file.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "presentation/audio_director.h"
+#include "presentation/audio/audio_director.h"
 #include "support/test_support.h"
 
 namespace velmor::testing {

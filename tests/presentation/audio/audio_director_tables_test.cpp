@@ -1,8 +1,8 @@
-#include "presentation/audio_director_tables.h"
+#include "presentation/audio/audio_director_tables.h"
 
 #include <gtest/gtest.h>
 
-#include "presentation/audio_director.h"
+#include "presentation/audio/audio_director.h"
 
 namespace velmor {
 namespace {

@@ -16,7 +16,7 @@
 #include "presentation/competition/player_badge_icon.h"
 #include "presentation/competition/player_honors_view.h"
 #include "presentation/competition/player_profile_text.h"
-#include "presentation/localization.h"
+#include "presentation/ui/localization.h"
 
 namespace velmor {
 namespace {

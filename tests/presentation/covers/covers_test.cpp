@@ -11,11 +11,11 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_root.h"
-#include "main_covers.h"
-#include "presentation/localization.h"
-#include "presentation/preparation_cover.h"
-#include "presentation/startup_intro.h"
-#include "presentation/web_map_loading.h"
+#include "presentation/covers/preparation_cover.h"
+#include "presentation/covers/startup_intro.h"
+#include "presentation/covers/web_map_loading.h"
+#include "presentation/ui/localization.h"
+#include "shell/main_covers.h"
 
 namespace velmor::testing {
 namespace {

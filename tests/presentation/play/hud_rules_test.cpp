@@ -7,9 +7,9 @@
 
 #include "domain/game_session.h"
 #include "domain/session/session_test_maps.h"
-#include "presentation/game_ui_gameplay_hud.h"
-#include "presentation/localization.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/play/game_ui_gameplay_hud.h"
+#include "presentation/ui/localization.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "presentation/game_ui_gameplay_layout.h"
+#include "presentation/play/game_ui_gameplay_layout.h"
 
 namespace velmor {
 namespace {

@@ -10,8 +10,8 @@
 #include "domain/game_session.h"
 #include "domain/session/session_test_maps.h"
 #include "engine/ui/box_container.h"
-#include "presentation/game_ui_gameplay_hud.h"
-#include "presentation/ui_base/game_ui_fixture.h"
+#include "presentation/play/game_ui_gameplay_hud.h"
+#include "presentation/ui/game_ui_fixture.h"
 
 namespace velmor::testing {
 

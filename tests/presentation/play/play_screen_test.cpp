@@ -9,7 +9,7 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/toggle_switch.h"
 #include "play_fixture.h"
-#include "presentation/localization.h"
+#include "presentation/ui/localization.h"
 
 namespace velmor::testing {
 namespace {

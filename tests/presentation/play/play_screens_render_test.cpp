@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/render/image.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/ui/velmor_ui.h"
 #include "support/screenshot_tool.h"
 #include "support/test_support.h"
 

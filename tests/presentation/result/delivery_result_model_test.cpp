@@ -4,8 +4,8 @@
 #include "domain/game_session.h"
 #include "domain/session/session_test_maps.h"
 #include "engine/ui/translation_server.h"
-#include "presentation/game_ui_delivery_result_model.h"
-#include "presentation/localization.h"
+#include "presentation/result/game_ui_delivery_result_model.h"
+#include "presentation/ui/localization.h"
 
 namespace velmor {
 namespace {

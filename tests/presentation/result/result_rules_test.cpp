@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/translation_server.h"
-#include "presentation/game_ui_result_rules.h"
+#include "presentation/result/game_ui_result_rules.h"
 
 namespace velmor {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "presentation/ui_base/screen_shot.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/ui/screen_shot.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
 namespace {

@@ -8,7 +8,7 @@
 #include "domain/session/session_test_maps.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/message_dialog.h"
-#include "presentation/ui_base/game_ui_fixture.h"
+#include "presentation/ui/game_ui_fixture.h"
 
 namespace velmor {
 namespace {

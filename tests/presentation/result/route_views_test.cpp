@@ -5,8 +5,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_fixture.h"
-#include "presentation/game_ui_route_map.h"
-#include "presentation/map_route_preview.h"
+#include "presentation/result/game_ui_route_map.h"
+#include "presentation/result/map_route_preview.h"
 
 namespace velmor {
 namespace {

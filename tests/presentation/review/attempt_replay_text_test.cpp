@@ -1,4 +1,4 @@
-#include "presentation/attempt_replay_text.h"
+#include "presentation/review/attempt_replay_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/ui/ui_root.h"
-#include "presentation/game_ui_attempt_replay.h"
-#include "presentation/localization.h"
-#include "presentation/velmor_ui.h"
+#include "presentation/review/game_ui_attempt_replay.h"
+#include "presentation/ui/localization.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
 namespace {

@@ -15,10 +15,10 @@
 #include "domain/session/session_test_maps.h"
 #include "domain/session_move.h"
 #include "domain/traffic_lanes.h"
-#include "main_review_port.h"
-#include "presentation/attempt_review_controller.h"
 #include "presentation/board/board_test_support.h"
 #include "presentation/board/velmor_board_view.h"
+#include "presentation/review/attempt_review_controller.h"
+#include "shell/main_review_port.h"
 #include "support/test_support.h"
 
 namespace velmor {

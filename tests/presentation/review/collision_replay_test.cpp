@@ -1,4 +1,4 @@
-#include "presentation/collision_replay.h"
+#include "presentation/review/collision_replay.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "presentation/map_navigation_input.h"
+#include "presentation/play/map_navigation_input.h"
 
 namespace velmor {
 namespace {

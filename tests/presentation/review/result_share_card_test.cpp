@@ -1,7 +1,7 @@
 // The share card's rules without a window: sizes, texts, the poster's fitting and art, the
 // files it writes, and the dialog's behaviour in a tree whose frames are never drawn.
 
-#include "presentation/result_share_card.h"
+#include "presentation/result/result_share_card.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/ui_root.h"
-#include "presentation/localization.h"
 #include "presentation/review/share_card_tree.h"
+#include "presentation/ui/localization.h"
 #include "support/test_support.h"
 
 namespace velmor {

@@ -17,9 +17,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/ui_root.h"
-#include "presentation/localization.h"
-#include "presentation/result_share_card.h"
+#include "presentation/result/result_share_card.h"
 #include "presentation/review/share_card_tree.h"
+#include "presentation/ui/localization.h"
 #include "support/test_support.h"
 
 namespace velmor {

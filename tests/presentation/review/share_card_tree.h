@@ -10,8 +10,8 @@
 #include "engine/core/scene_tree.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
-#include "presentation/localization.h"
-#include "presentation/result_share_card.h"
+#include "presentation/result/result_share_card.h"
+#include "presentation/ui/localization.h"
 
 namespace velmor::testing {
 

@@ -1,4 +1,0 @@
-// Anchors the game library; the game's pieces live in presentation/, scenes/ and main*.cpp.
-namespace velmor {
-const char* game_name() { return "Velmor Drift"; }
-}  // namespace velmor

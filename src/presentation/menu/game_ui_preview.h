@@ -1,0 +1,43 @@
+#pragma once
+#include <utility>
+
+#include "presentation/menu/game_ui_selection.h"
+#include "presentation/menu/map_briefing.h"
+
+namespace velmor {
+
+// The game UI's preview link: the map briefing ("preview") over the map's board, with the
+// route's identity and numbers on one panel and its introduction and actions on the other.
+// While the shell still builds the board the briefing covers it with the menu art and waits
+// ("preparing") until `reveal_prepared_preview`.
+class GameUiPreview : public GameUiSelection {
+ public:
+  static constexpr const char* TIPS_BUTTON = "PhaseTipHelp";
+
+  void show_preview(const Json& level, int index, bool preparing = false) override;
+  void reveal_prepared_preview() override;
+
+  bool preview_preparing() const { return _preview_preparing; }
+  const Json& preview_level() const { return _preview_level; }
+
+ protected:
+  void _reflow_preview() override;
+  // One chip: a small sunken panel with the caption above the value.
+  ui::PanelContainer* _toy_preview_chip(ui::Control& parent, const std::string& caption,
+                                        const ShownText& value, bool compact = false);
+
+ private:
+  // The panel of one side of the board and the control its content goes into.
+  std::pair<ui::PanelContainer*, ui::Control*> add_briefing_panel(const MapBriefing::Layout& layout,
+                                                                  bool actions);
+  ui::PanelContainer* add_info_panel(const MapBriefing::Layout& layout);
+  ui::PanelContainer* add_actions_panel(const MapBriefing::Layout& layout, bool has_tips);
+
+  Json _preview_level = Json::object();
+  bool _preview_shown = false;
+  bool _preview_preparing = false;
+  NodeRef<ui::Button> _preview_plan_button;
+  std::string _preview_plan_caption;
+};
+
+}  // namespace velmor

@@ -1,0 +1,169 @@
+#include "main_game_scene.h"
+
+#include <SDL.h>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/sdl_audio_device.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera3d.h"
+#include "engine/render/gl_device.h"
+#include "engine/render/renderer3d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/label_3d_renderer.h"
+#include "engine/ui/ui_root.h"
+#include "main.h"
+#include "main_audio_port.h"
+#include "main_board_port.h"
+#include "main_covers.h"
+#include "main_review_port.h"
+#include "main_ui_port.h"
+#include "presentation/audio/audio_director.h"
+#include "presentation/board/velmor_board_view.h"
+#include "presentation/covers/preparation_cover.h"
+#include "presentation/covers/startup_intro.h"
+#include "presentation/menu/phase_tip_asset.h"
+#include "presentation/result/result_share_card.h"
+#include "presentation/ui/game_ui.h"
+
+namespace velmor {
+
+std::string system_locale() {
+  std::string locale;
+  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+    if (list[0].language) {
+      locale = list[0].language;
+      if (list[0].country) locale += std::string("_") + list[0].country;
+    }
+    SDL_free(list);
+  }
+  return locale;
+}
+
+GameScene::GameScene(Platform& platform, GameSceneOptions options)
+    : _platform(platform), _tree(std::make_unique<SceneTree>()) {
+  _owned_main = options.make_main ? options.make_main() : std::make_unique<Main>();
+  _main = _owned_main.get();
+  _board = _main->make_child<VelmorBoardView>();
+  _ui_root = _main->make_child<ui::UiRoot>();
+  _ui_root->set_name("UI");
+  _game_ui = _ui_root->make_child<VelmorGameUI>();
+  _game_ui->set_name("GameUI");
+
+  // The director plays on the sound card, or on a silent device where there is none.
+  _mixer = std::make_unique<AudioMixer>();
+  if (!options.silent) {
+    auto card = std::make_unique<SdlAudioDevice>();
+    std::string why;
+    if (card->start(*_mixer, &why)) {
+      _audio_device = std::move(card);
+    } else {
+      log::warning("No sound device: " + why);
+    }
+  }
+  if (!_audio_device) {
+    _audio_device = std::make_unique<NullAudioDevice>();
+    _audio_device->start(*_mixer, nullptr);
+  }
+  _director = _main->make_child<AudioDirector>(*_mixer);
+  _director->set_name("AudioDirector");
+  _game_ui->set_audio_director(_director);
+
+  _ui_port = std::make_unique<GameUiPort>(*_game_ui);
+  _board_port = std::make_unique<BoardViewPort>(*_board);
+  _audio_port = std::make_unique<AudioDirectorPort>(*_director);
+  _covers = std::make_unique<SceneCovers>(*_ui_root, std::move(options.intro));
+  _review = std::make_unique<AttemptReview>();
+  _replay_board = std::make_unique<BoardReplayPort>(*_board);
+  _replay_ui = std::make_unique<GameUiReplayPort>(*_game_ui);
+  _review->configure(_replay_board.get(), _replay_ui.get());
+  _review_port = std::make_unique<AttemptReviewPort>(*_review);
+  _navigation = std::make_unique<MapNavigation>();
+  _navigation_port = std::make_unique<MapNavigationPort>(*_navigation);
+
+  ShellRun run;
+  run.system_locale = options.system_locale.empty() ? system_locale() : options.system_locale;
+  _main->set_run(run);
+  MainCore::Services services;
+  services.ui = _ui_port.get();
+  services.board = _board_port.get();
+  services.audio = _audio_port.get();
+  services.covers = _covers.get();
+  services.review = _review_port.get();
+  services.gestures = _navigation_port.get();
+  services.platform = &_platform;
+  _main->set_services(services);
+
+  // The share card saves into the Downloads folder and shows the file there.
+  ResultShareCard::Services share;
+  share.milliseconds = [this] { return static_cast<int64_t>(_platform.now_seconds() * 1000.0); };
+  share.downloads_folder = [] { return ResultShareCard::system_downloads_folder(); };
+  share.reveal_file = [this](const std::filesystem::path& file) {
+    _platform.open_url("file://" + file.parent_path().string());
+  };
+  ResultShareCard::set_services(std::move(share));
+
+  _text_input = _ui_root->text_input_target_changed.connect(
+      [this](ui::Control* field) { _platform.set_text_input(field != nullptr); });
+}
+
+GameScene::~GameScene() {
+  // The sound card stops reading the mixer first; then the scene goes before the services its
+  // nodes call into.
+  if (_audio_device) _audio_device->stop();
+  _text_input.disconnect();
+  _tree.reset();
+  _owned_main.reset();
+  _covers.reset();
+}
+
+void GameScene::start() {
+  if (_owned_main) _tree->root()->add_child(std::move(_owned_main));
+}
+
+bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
+  if (!_renderer) {
+    _renderer = std::make_unique<Renderer3D>(device);
+    _canvas = std::make_unique<ui::Canvas>();
+    _canvas_renderer = std::make_unique<ui::CanvasRenderer>();
+    _labels = std::make_unique<ui::Label3DRenderer>();
+  }
+  _ui_root->set_window_size(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
+  // Tip thumbnails draw into targets of their own, before the window's picture.
+  if (TipAsset::draw_pending(*_renderer, _ui_root->content_scale()) > 0) {
+    device.bind_target(nullptr);
+  }
+  // Share posters waiting for a frame are drawn off-screen now too.
+  share_poster::serve_captures(device);
+  _board->cameras().set_viewport_size(glm::vec2(size));
+  bool drew_board =
+      _board->is_visible_in_tree() && _renderer->render(_board, _board->state().camera.get());
+  if (drew_board) {
+    _labels->render(device, _board, *_board->state().camera.get(), size);
+  } else {
+    device.clear(PreparationCover::BACKGROUND);
+  }
+  _ui_root->render(*_canvas);
+  std::string why;
+  if (!_canvas_renderer->draw(device, *_canvas, _ui_root->content_scale(), ui::Vec2(0.0f), &why)) {
+    if (error) *error = why;
+    return false;
+  }
+  if (!_home_drawn && _game_ui->screen == "menu" && _covers->open_count() == 0 &&
+      !_ui_root->find_child("StartupIntro")) {
+    _home_drawn = true;
+    home_first_drawn.emit();
+  }
+  return true;
+}
+
+void GameScene::release_gpu() {
+  if (_canvas_renderer) _canvas_renderer->release();
+  if (_labels) _labels->release();
+  _renderer.reset();
+}
+
+}  // namespace velmor
