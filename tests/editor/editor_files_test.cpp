@@ -313,6 +313,14 @@ TEST(EditorFiles, SavedNamesAndExportedNames) {
   EXPECT_TRUE(EditorMapFiles::saved_map_names(dir / "missing").empty());
   EXPECT_EQ(EditorMapFiles::exported_file_name(Json{{"id", "a:b/c?d%e"}}), "a_b_c_d_e.json");
   EXPECT_EQ(EditorMapFiles::exported_file_name(Json::object()), "mapa.json");
+  // A map id from outside reaches the proposed name only in the safe subset: a NUL once cut the
+  // name short ("a\0_.._b.json" wrote "a").
+  EXPECT_EQ(EditorMapFiles::exported_file_name(Json{{"id", std::string("a\0/../b", 7)}}),
+            "a__.._b.json");
+  EXPECT_EQ(EditorMapFiles::exported_file_name(Json{{"id", "../../.bashrc"}}),
+            "_._.._.bashrc.json");
+  EXPECT_EQ(EditorMapFiles::exported_file_name(Json{{"id", "rivozariz__mapa_novo"}}),
+            "rivozariz__mapa_novo.json");
 }
 
 }  // namespace
