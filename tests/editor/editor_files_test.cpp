@@ -82,6 +82,27 @@ TEST(EditorFiles, SavingUnderATitleThatHasAFileReplacesIt) {
   EXPECT_EQ(entries, 1);
 }
 
+// A long title gives a long but valid file name (up to 255 bytes with ".json"): it saves, and
+// no temporary file stays beside it.
+TEST(EditorFiles, ALongTitleSaves) {
+  TempDir dir;
+  RecordingEditor editor(dir.path());
+  editor.open();
+  for (size_t length : {238u, 244u, 250u}) {
+    SCOPED_TRACE(length);
+    Json form = editor.screen_map();
+    form["name"] = std::string(length, 'm');
+    editor._save_editor_map(form);
+    EXPECT_THAT(editor.message(), StartsWith("Salvo neste dispositivo: custom_maps/mmm"));
+    EXPECT_TRUE(fs::exists(saved(dir, std::string(length, 'm'))));
+  }
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "custom_maps")) {
+    entries += 1, (void)entry;
+  }
+  EXPECT_EQ(entries, 3);
+}
+
 TEST(EditorFiles, SaveFailuresAreReportedAndChangeNothing) {
   TempDir dir;
   RecordingEditor editor(dir.path());
