@@ -223,10 +223,10 @@ TEST_F(ClientTest, OnlyATokenOfTheBearerFormSignsIn) {
     SCOPED_TRACE(c.name);
     client().clear_session();
     world.server.http().clear_requests();
-    world.server.http().reply("POST", "/v1/auth/login",
-                              HttpReply::json(200, Json{{"token", c.token}, {"profile", profile}}
-                                                       .dump(-1, ' ', false,
-                                                             Json::error_handler_t::replace)));
+    world.server.http().reply(
+        "POST", "/v1/auth/login",
+        HttpReply::json(200, Json{{"token", c.token}, {"profile", profile}}.dump(
+                                 -1, ' ', false, Json::error_handler_t::replace)));
     RequestResult reply = send(HttpMethod::POST, "/v1/auth/login", Json{{"email", "r@x"}});
     ASSERT_TRUE(reply.ok);
     EXPECT_EQ(client().adopt(reply.data), c.adopted);

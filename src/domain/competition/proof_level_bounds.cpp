@@ -1,9 +1,8 @@
 #include "domain/competition/proof_level_bounds.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
-
-#include <cmath>
 
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"

@@ -76,8 +76,8 @@ bool same_file(int fd, const fs::path& path) {
 int create_temp(const fs::path& folder, FileAccess access, fs::path& temp) {
   mode_t mode = access == FileAccess::OWNER_ONLY ? (S_IRUSR | S_IWUSR) : 0666;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    temp = folder / (std::string(TEMP_PREFIX) + random_hex(TEMP_HEX_DIGITS / 2) +
-                     std::string(TEMP_SUFFIX));
+    temp = folder /
+           (std::string(TEMP_PREFIX) + random_hex(TEMP_HEX_DIGITS / 2) + std::string(TEMP_SUFFIX));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -376,9 +376,9 @@ std::string portable_file_name(std::string_view stem, std::string_view fallback,
       if ((static_cast<unsigned char>(stem[pos + i]) & 0xC0) != 0x80) length = i;
     }
     char c = stem[pos];
-    bool safe = length == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-                                (c == '.' && !out.empty()));
+    bool safe = length == 1 &&
+                ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '_' || c == '-' || (c == '.' && !out.empty()));
     out += safe ? c : '_';
     pos += length;
   }

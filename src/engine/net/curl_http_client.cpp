@@ -48,7 +48,8 @@ bool acceptable_url(const std::string& url) {
 // a second request), a NUL would cut it short. Such a header is refused, never sent.
 bool sound_headers(const std::vector<std::pair<std::string, std::string>>& headers) {
   for (const auto& [name, value] : headers) {
-    if (name.empty() || name.find_first_of(std::string_view(":\r\n\0 \t", 6)) != std::string::npos ||
+    if (name.empty() ||
+        name.find_first_of(std::string_view(":\r\n\0 \t", 6)) != std::string::npos ||
         value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
       return false;
     }

@@ -328,8 +328,9 @@ TEST_F(VerifierProgramTest, AProofWithARepeatedKeyIsMalformed) {
     EXPECT_EQ(worker.out, "VELMOR_READY\n" + line(R"({"ok": false})"));
   }
   // Written once, the same events still win.
-  Outcome plain = run("verify_map", {file("plain.json", R"({"board": "map:teste_faixa", "events": )" +
-                                                            won_events + "}")});
+  Outcome plain =
+      run("verify_map",
+          {file("plain.json", R"({"board": "map:teste_faixa", "events": )" + won_events + "}")});
   EXPECT_EQ(plain.code, 0) << plain.out;
 }
 

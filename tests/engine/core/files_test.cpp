@@ -364,7 +364,7 @@ TEST(PortableFileName, OnlyTheSafeSubsetReachesTheName) {
       {"..", "_..json"},
       {".hidden", "_hidden.json"},
       {"line\r\nbreak", "line__break.json"},
-      {"pra\xC3\xA7" "a \xE2\x80\xAE" "gpj.exe", "pra_a__gpj.exe.json"},
+      {"pra\u00e7a \u202egpj.exe", "pra_a__gpj.exe.json"},  // a letter, a space, a text flip
       {"\xFF\xFE", "__.json"},
       {"", "mapa.json"},
       {std::string(300, 'x'), std::string(files::MAX_NAME_STEM, 'x') + ".json"},

@@ -72,7 +72,8 @@ TEST(JsonParse, ExactlyOneDocument) {
 }
 
 TEST(JsonParse, RepeatedKeysRefusedWhenAsked) {
-  const json::ParseLimits strict{.max_bytes = 1 << 20, .max_depth = 64, .refuse_repeated_keys = true};
+  const json::ParseLimits strict{
+      .max_bytes = 1 << 20, .max_depth = 64, .refuse_repeated_keys = true};
   struct Case {
     std::string text;
     bool parsed;
