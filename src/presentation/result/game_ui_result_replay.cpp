@@ -10,21 +10,12 @@ namespace velmor {
 
 using namespace velmor::ui;
 
-// ---------------------------------------------------------------- the plain layer
+// ---------------------------------------------------------------- the layer
 
 AttemptReplayLayer::AttemptReplayLayer(std::string name) : Control(std::move(name)) {
   set_anchors_preset(LayoutPreset::FULL_RECT);
   set_mouse_filter(MouseFilter::STOP);
 }
-
-void AttemptReplayLayer::build(bool /*has_order*/,
-                               const DeliveryResult::ButtonFactory& /*button_factory*/,
-                               bool /*allow_follow*/) {}
-
-void AttemptReplayLayer::set_following_car(bool /*active*/) {}
-
-void AttemptReplayLayer::update_frame(const ReplaySample& /*sample*/, double /*elapsed*/,
-                                      double /*duration*/, double /*speed*/, bool /*paused*/) {}
 
 // ---------------------------------------------------------------- the screen
 
