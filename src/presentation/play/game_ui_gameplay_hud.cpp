@@ -177,7 +177,8 @@ Line queue_line(const VelmorSession& s) {
   } else if (!s.queue().empty()) {
     int64_t planned = json::get_int(OrderPreview::inspect(s), "steps");
     int64_t litres = FuelUI::litres(s.fuel(), s.fuel_steps_used() + planned);
-    line.text = tr("FUEL_QUEUE", {planned, planned, litres});
+    // "1 move", "2 moves": the count chooses the table's form.
+    line.text = fill(Localization::plural("FUEL_QUEUE", planned), {planned, planned, litres});
     line.tooltip = tr("FUEL_QUEUE_TOOLTIP", {planned, litres});
   } else {
     line.text = tr("0 mov");

@@ -157,6 +157,23 @@ TEST_F(HudRules, QueueLineAndStatusLine) {
   ASSERT_TRUE(s.execute_order());
   EXPECT_EQ(hud::queue_line(s).text, "Em movimento");
 
+  // The count takes its language's plural form: "1 move", "2 moves".
+  struct Plural {
+    const char* locale;
+    std::vector<GridCell> moves;
+    const char* text;
+  };
+  for (const Plural& p : {Plural{"en", {E}, "1 move · −1 L · 39 L left"},
+                          Plural{"en", {E, E}, "2 moves · −2 L · 38 L left"},
+                          Plural{"pt_BR", {E}, "1 mov · −1 L · sobram 39 L"},
+                          Plural{"fr_FR", {E}, "1 dépl. · −1 L · reste 39 L"}}) {
+    Localization::apply(p.locale);
+    Planned one(strip_level(8));
+    queue(one, p.moves);
+    EXPECT_EQ(hud::queue_line(one).text, p.text) << p.locale;
+  }
+  Localization::apply("pt_BR");
+
   Planned shield(strip_level(
       6, {{"pickups", Json::array({pickup({0, 1}, "shield"), pickup({0, 2}, "collectible"),
                                    pickup({0, 3}, "move_limit", 4)})}}));
