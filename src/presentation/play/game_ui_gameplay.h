@@ -50,7 +50,8 @@ void tighten_hud_button(ui::Button& b, float less = 7);
 // result screen take over through `hand_over`.
 //
 // The HUD is built once per session and layout class (the context's layout signature); a resize
-// that keeps the class, a pause and a visit to the options keep the built controls. Which
+// that keeps the class, a pause and a visit to the options keep the built controls, and a resize
+// puts the panels at the places the new size gives them. Which
 // controls exist and where they sit follows the six layout classes of game_ui_gameplay_layout.h;
 // what they show follows the rules of game_ui_gameplay_hud.h.
 class GameUiGameplay final : public ScreenPart {
@@ -119,6 +120,10 @@ class GameUiGameplay final : public ScreenPart {
   // The HUD panel at its place, in the HUD bar style.
   ui::PanelContainer* hud_panel(const play_layout::Placement& where, bool top,
                                 const std::string& name);
+  // Puts a built top or bottom panel at its place (again, after a resize).
+  void place_hud_panel(ui::PanelContainer& panel, const play_layout::Placement& where, bool top);
+  // The layout flags for a layout size on this UI's device.
+  play_layout::LayoutFlags current_layout_flags(ui::Vec2 size) const;
   void build_toast_panel();
   void build_bar_toggles();
   void place_bottom_collapse();
