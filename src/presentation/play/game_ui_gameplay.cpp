@@ -164,7 +164,7 @@ bool GameUiGameplay::relayout() {
   // a bar left at its old width runs off both edges of a narrower window.
   if (about_the_same(size, _game_layout_size)) return true;
   const play_layout::LayoutFlags flags = current_layout_flags(size);
-  if (flags.layout_class() != _layout.layout_class()) {
+  if (!play_layout::same_arrangement(flags, _layout)) {
     show_game(*session, _ctx.current_level_index);
     return true;
   }

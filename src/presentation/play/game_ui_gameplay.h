@@ -156,6 +156,8 @@ class GameUiGameplay final : public ScreenPart {
 
   void build_desktop(ui::Control& top, ui::Control& bottom, VelmorSession& session);
   void build_compact_desktop(ui::Control& top, ui::Control& bottom, VelmorSession& session);
+  // The compact desktop layout on a short window: one row per bar.
+  void build_short_desktop(ui::Control& top, ui::Control& bottom, VelmorSession& session);
   void build_mobile_bar(ui::Control& top, ui::Control& bottom, VelmorSession& session);
   void build_side(ui::Control& left, ui::Control& right, VelmorSession& session);
   void build_portrait(ui::Control& top, ui::Control& bottom, VelmorSession& session);

@@ -597,6 +597,69 @@ TEST_F(PlayScreenTest, BarsTellTheBoardTheHeightTheyCover) {
   EXPECT_EQ(band_of(), std::pair(0.0, 0.0));
 }
 
+TEST_F(PlayScreenTest, OnShortWindowsTheBarsLeaveTheBoardHalfTheHeight) {
+  // A desktop window lower than the compact height keeps each bar to one row; the board keeps at
+  // least half the window in every language, and the taller windows keep their arrangements.
+  struct Case {
+    Vec2 size;
+    bool short_bars;
+  };
+  for (const Case& c :
+       {Case{{800, 500}, true}, Case{{853, 533}, true}, Case{{1024, 600}, true},
+        Case{{1280, 640}, true}, Case{{1100, 760}, false}, Case{{1280, 800}, false}}) {
+    for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
+      SCOPED_TRACE(std::to_string(int(c.size.x)) + "x" + std::to_string(int(c.size.y)) + " " +
+                   locale);
+      Localization::apply(locale);
+      std::vector<std::pair<double, double>> bands;
+      make_play(c.size);
+      // The last screen's UI scaled the canvas for its window before its size was set.
+      ui_root->set_content_scale_factor(1.0f);
+      play->language = locale;
+      Connection band = play->map_hud_band_requested.connect(
+          [&](double top, double bottom) { bands.emplace_back(top, bottom); });
+      VelmorSession& s = start(play_map());
+      for (GridCell m : {GridCell{0, 1}, GridCell{0, 1}, GridCell{0, 1}}) s.enqueue(m);
+      frame();
+      frame();
+      EXPECT_EQ(play->game_layout_flags().short_bars, c.short_bars);
+      ASSERT_FALSE(bands.empty());
+      EXPECT_LE(bands.back().first + bands.back().second, 0.5);
+      for (const char* name : {"GameplayTopHud", "GameplayBottomHud"}) {
+        const ui::Rect2 r = named(name)->global_rect();
+        EXPECT_GE(r.left(), 0) << name;
+        EXPECT_LE(r.right(), c.size.x) << name;
+        EXPECT_GE(r.top(), 0) << name;
+        EXPECT_LE(r.bottom(), c.size.y) << name;
+      }
+      play->queue_free();
+      frame();
+    }
+  }
+  Localization::apply("pt_BR");
+}
+
+TEST_F(PlayScreenTest, TheRoutesToggleSaysWhatItsPressDoes) {
+  for (Vec2 size : {Vec2(1280, 800), Vec2(800, 500)}) {
+    make_play(size);
+    start(play_map());
+    Button* toggle = named<Button>("GameplayTrafficRoutes");
+    ASSERT_NE(toggle, nullptr);
+    const std::string show = size.x > 1000 ? "Ver rotas do trânsito" : "Ver rotas";
+    const std::string hide = size.x > 1000 ? "Ocultar rotas do trânsito" : "Ocultar rotas";
+    EXPECT_EQ(toggle->text(), show);
+    click(*toggle);
+    frame();
+    EXPECT_TRUE(toggle->button_pressed());
+    EXPECT_EQ(toggle->text(), hide);
+    click(*toggle);
+    frame();
+    EXPECT_EQ(toggle->text(), show);
+    play->queue_free();
+    frame();
+  }
+}
+
 TEST_F(PlayScreenTest, FoldedBarsAndSidePanelsCoverNoHeight) {
   std::vector<std::pair<double, double>> bands;
   auto band_of = [&] { return bands.empty() ? std::pair(-1.0, -1.0) : bands.back(); };
