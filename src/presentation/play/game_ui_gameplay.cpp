@@ -246,7 +246,13 @@ void GameUiGameplay::place_hud_panel(PanelContainer& panel, const Placement& whe
 void GameUiGameplay::build_toast_panel() {
   if (_layout.web_portrait) return;  // the event shows in the feedback line instead
   auto* panel = _ctx._anchored_panel(Vec2(0), Vec2(1), VelmorUI::PETROL_900, 10);
-  place(*panel, play_layout::toast_panel(_layout));
+  // As wide as its words: centred in its band, never wider than the band.
+  const Placement band = play_layout::toast_panel(_layout);
+  Placement centred = band;
+  centred.from.x = centred.to.x = (band.from.x + band.to.x) / 2;
+  place(*panel, centred);
+  panel->set_h_grow_direction(GrowDirection::BOTH);
+  _toast_band = band.to.x - band.from.x;
   panel->set_name("GameplayEventToast");
   panel->add_theme_stylebox_override("panel", VelmorUI::hud_bar_box(16, 10));
   panel->set_mouse_filter(MouseFilter::IGNORE);

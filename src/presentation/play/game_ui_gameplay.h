@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/task.h"
 #include "engine/ui/rect2.h"
+#include "presentation/play/game_ui_gameplay_hud.h"
 #include "presentation/play/game_ui_gameplay_layout.h"
 #include "presentation/play/play_hud_controls.h"
 #include "presentation/ui/screen_part.h"
@@ -115,6 +116,8 @@ class GameUiGameplay final : public ScreenPart {
 
   // Sizes the feedback line to show its whole text in its width.
   void _fit_feedback_line(ui::Label& line);
+  // Shows as much of the title's name as its width leaves beside the leg.
+  void _fit_title(ui::Label& title);
 
   void forget_hud_widgets();
   // The HUD panel at its place, in the HUD bar style.
@@ -172,6 +175,8 @@ class GameUiGameplay final : public ScreenPart {
   PlayHandOver& _hand_over;
   PlayHudControls _hud;
   std::shared_ptr<Tween> _event_toast_tween;
+  // The share of the width the toast may take at most.
+  float _toast_band = 0.76f;
   int64_t _last_event_sequence = 0;
   // The switch under way is the HUD's own restore.
   bool _restoring_hud = false;
@@ -201,6 +206,7 @@ class GameUiGameplay final : public ScreenPart {
   NodeRef<ui::Button> _follow_camera_switch;
 
   // ---- what the HUD shows now
+  play_hud::TitleParts _title_parts;
   int64_t _web_feedback_until = 0;  // monotonic milliseconds
   std::vector<GridCell> _shown_queue;
   GridCell _shown_active_direction;

@@ -94,6 +94,8 @@ Label* GameUiGameplay::add_title(Control& parent) {
   Label* title = hud_line(parent, "GameplayTitle", size, VelmorUI::WARM_WHITE, true);
   one_line(*title, true);
   title->set_v_size_flags(SIZE_SHRINK_CENTER);
+  // A narrow title cuts the map's name and keeps the leg ("Últim… · A → B").
+  title->resized.connect_forever([this, title] { _fit_title(*title); });
   _hud.header_labels["level"] = title;
   return title;
 }

@@ -127,11 +127,12 @@ TEST(BoardLevelBuild, MarkerLabelsAndDefaultEndpoints) {
       {"one stop",
        Json{{"start", {0, 0}}, {"goal", {4, 4}}, {"checkpoints", {{2, 2}}}},
        {{"MarkerA", {0, 0}}, {"MarkerB", {2, 2}}, {"MarkerC", {4, 4}}}},
+      // Every stop takes the next letter, as the HUD's legs name them (A → B, B → C, C → D).
       {"two stops, records and plain cells",
        Json{{"start", {0, 0}},
             {"goal", {4, 4}},
             {"checkpoints", {Json{{"at", {1, 3}}}, Json::array({3, 1})}}},
-       {{"MarkerA", {0, 0}}, {"MarkerB", {1, 3}}, {"Marker2", {3, 1}}, {"MarkerC", {4, 4}}}},
+       {{"MarkerA", {0, 0}}, {"MarkerB", {1, 3}}, {"MarkerC", {3, 1}}, {"MarkerD", {4, 4}}}},
   };
   for (const Case& c : cases) {
     BoardFixture b;
