@@ -151,7 +151,7 @@ void BoardLevelBuild::build_city_display_base(glm::vec3 size) {
     colors.trim = hex_or(biome->trim, colors.trim);
     colors.base = hex_or(biome->base, colors.base);
   }
-  if (_view.stage().is_city_night()) {
+  if (_view.stage().is_night_lit()) {
     colors.paper = rgb(0x62738B);
     colors.edge = rgb(0x29394F);
     colors.shadow = rgb(0x1D263B);
