@@ -150,10 +150,14 @@ std::unique_ptr<Node3D> EndlessBoardPieces::parcel_model() {
 }
 
 std::unique_ptr<Node3D> EndlessBoardPieces::checkpoint_pin(int64_t block_index) {
-  auto pin = text_badge("B" + std::to_string(block_index + 1), 48, 12, 0.011f, PIN_COLOR,
+  auto pin = text_badge(pin_text(block_index), 48, 12, 0.011f, PIN_COLOR,
                         Color(0, 0, 0, 1));
   pin->set_name(std::string(PIN_NODE));
   return pin;
+}
+
+std::string EndlessBoardPieces::pin_text(int64_t block_index) {
+  return "B" + std::to_string(block_index + 1);
 }
 
 std::unique_ptr<Node3D> EndlessBoardPieces::patrol_car() {

@@ -78,8 +78,9 @@ class EndlessBoardPieces {
   static std::string marker_name(const std::string& kind);
   // A box with a tape across its top and one down its front, in its own colours.
   static std::unique_ptr<Node3D> parcel_model();
-  // The floating "B%d" label of a block's checkpoint (block 0 reads "B1").
+  // The floating "B%d" label of a block's checkpoint (block 0 reads "B1"), and its text.
   static std::unique_ptr<Node3D> checkpoint_pin(int64_t block_index);
+  static std::string pin_text(int64_t block_index);
   // The patrol car with its beacon as the child BEACON_NODE; null when the car cannot be read.
   static std::unique_ptr<Node3D> patrol_car();
   // Whether the beacon is lit at this moment of the patrol clock.

@@ -131,8 +131,8 @@ class EndlessPilot : public ui::Control {
  protected:
   void enter_tree() override;
   void process(double delta) override;
+  // Keys and the window's focus: the screen reads its keys before the UI's focus moves.
   void input(const InputEvent& event) override;
-  void unhandled_input(const InputEvent& event) override;
   void resized_hook() override;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_root.h"
 #include "presentation/audio/android_haptics.h"
 #include "presentation/endless/endless_audio.h"
 #include "presentation/endless/endless_board.h"
@@ -102,11 +103,20 @@ void EndlessPilot::go() {
 // ---------------------------------------------------------------- keys
 
 void EndlessPilot::input(const InputEvent& event) {
-  if (event.type == InputEventType::FOCUS_OUT) application_focus_lost();
-}
-
-void EndlessPilot::unhandled_input(const InputEvent& event) {
+  if (event.type == InputEventType::FOCUS_OUT) {
+    application_focus_lost();
+    return;
+  }
   if (event.type != InputEventType::KEY || _closing || !is_visible_in_tree()) return;
+  UiRoot* root = ui_root();
+  // The leave question answers its own keys.
+  if (root && root->top_popup()) return;
+  // Space and Enter press a focused help opener or home button; every other key of the table
+  // is the screen's before the UI would move the focus with it.
+  const bool accept = event.key == Key::SPACE || event.key == Key::ENTER ||
+                      event.key == Key::KP_ENTER;
+  Control* focus = root ? root->focus_owner() : nullptr;
+  if (accept && focus && focus->is_visible_in_tree() && is_ancestor_of(focus)) return;
   handle_key(event);
 }
 

@@ -26,9 +26,12 @@ constexpr float DIRECTION_WIDTH = 44;
 constexpr float DIRECTION_HEIGHT = 48;
 constexpr float CARD_WIDTH = 440;
 
-// The card's buttons, a little smaller than a menu's.
+// The card's buttons, a little smaller than a menu's; the kit's styling makes a button
+// focusable, and only the help openers and the home button keep the focus here.
 void card_button_look(Button& b, std::string_view kind) {
+  const FocusMode focus = b.focus_mode();
   VelmorUI::style_button(b, kind, 17, BUTTON_HEIGHT, 18);
+  b.set_focus_mode(focus);
 }
 
 // Moves a control under a new parent (its connections and state go with it).

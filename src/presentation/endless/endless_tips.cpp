@@ -49,8 +49,9 @@ std::unique_ptr<Control> pin_tile() {
   auto tile = std::make_unique<PanelContainer>("ItemImage");
   tile->add_theme_stylebox_override("panel",
                                     VelmorUI::inset_box(8, 0, EndlessTips::PIN_FILL));
-  auto* label = tile->add_child(VelmorUI::label("B1", 24, EndlessTips::PIN_TEXT, true, false));
+  auto* label = tile->add_child(VelmorUI::label("", 24, EndlessTips::PIN_TEXT, true, false));
   label->set_auto_translate(false);
+  label->set_text(EndlessBoardPieces::pin_text(0));
   label->set_horizontal_alignment(HAlign::CENTER);
   label->set_vertical_alignment(VAlign::CENTER);
   label->set_mouse_filter(MouseFilter::IGNORE);
