@@ -41,8 +41,7 @@ class DirectorLink : public EndlessAudio {
                                  long long challenge) override {
     AudioDirector* d = _director.get();
     if (!d) co_return false;
-    co_return co_await d->prepare_stage_audio(std::move(level_id), std::move(play_mode),
-                                              challenge);
+    co_return co_await d->prepare_stage_audio(std::move(level_id), std::move(play_mode), challenge);
   }
 
  private:

@@ -106,8 +106,8 @@ bool EndlessBoard::set_horizontal(bool value) {
 }
 
 void EndlessBoard::place_group(int64_t index, Node3D& group) const {
-  const glm::dvec3 at = F::world_point({2.0, static_cast<double>(F::LENGTH * index)}, _origin,
-                                       _horizontal);
+  const glm::dvec3 at =
+      F::world_point({2.0, static_cast<double>(F::LENGTH * index)}, _origin, _horizontal);
   group.set_position(to_float(at));
   group.set_rotation_degrees({0.0f, _horizontal ? -90.0f : 0.0f, 0.0f});
 }
@@ -205,8 +205,8 @@ void EndlessBoard::build_row(Job& job) {
     const glm::dvec3 at = F::group_point({static_cast<double>(lane), static_cast<double>(y)});
     if (mask != 0) {
       const int turned = F::turned_mask(mask);
-      auto* tile = g->make_child<VelmorRoadTile>("Road_" + std::to_string(lane) + "_" +
-                                                 std::to_string(y));
+      auto* tile =
+          g->make_child<VelmorRoadTile>("Road_" + std::to_string(lane) + "_" + std::to_string(y));
       tile->set_position(to_float(at));
       tile->configure(turned, true);
       auto feature = job.block.features.find(local);
@@ -270,8 +270,8 @@ void EndlessBoard::update_traffic(double elapsed) {
     EndlessCell step = p.b - p.a;
     if (EndlessTraffic::phase(p, elapsed) > 1.0) step = EndlessCell{-step.lane, -step.row};
     // In the group's frame lane + 1 is -x and row + 1 is -z.
-    const double facing = F::facing_degrees({-static_cast<double>(step.lane),
-                                             -static_cast<double>(step.row)});
+    const double facing =
+        F::facing_degrees({-static_cast<double>(step.lane), -static_cast<double>(step.row)});
     car->set_rotation_degrees({0.0f, static_cast<float>(facing), 0.0f});
     if (MeshInstance3D* beacon = entry.beacon.get())
       beacon->set_visible(Pieces::beacon_lit(elapsed, EndlessTraffic::is_parked(p, elapsed)));

@@ -35,8 +35,7 @@ constexpr MarkerLook MARKERS[] = {
      Color::from_rgb24(0xFFBC81)},
     {"parcel", "", 1.0, "+", "", 0.66, Color::from_rgb24(0xB3F5DA)},
     {"fuel", EndlessBoardPieces::FUEL_MODEL, 0.94, "", "fuel", 0.86, Color::from_rgb24(0xFFDA86)},
-    {"time", EndlessBoardPieces::CLOCK_MODEL, 0.94, "", "time", 0.86,
-     Color::from_rgb24(0xB8EBFF)},
+    {"time", EndlessBoardPieces::CLOCK_MODEL, 0.94, "", "time", 0.86, Color::from_rgb24(0xB8EBFF)},
 };
 
 const MarkerLook* look_of(const std::string& kind) {
@@ -111,9 +110,8 @@ std::unique_ptr<Node3D> EndlessBoardPieces::marker(const std::string& kind, int 
   const MarkerLook* look = look_of(kind);
   if (!look) return nullptr;
   auto marker = std::make_unique<Node3D>(marker_name(kind));
-  std::unique_ptr<Node3D> piece = look->model.empty()
-                                      ? parcel_model()
-                                      : model(look->model, std::string(MODEL_NODE), true);
+  std::unique_ptr<Node3D> piece =
+      look->model.empty() ? parcel_model() : model(look->model, std::string(MODEL_NODE), true);
   if (piece) {
     piece->set_name(std::string(MODEL_NODE));
     piece->set_scale(glm::vec3(static_cast<float>(look->scale)));
@@ -144,14 +142,13 @@ std::unique_ptr<Node3D> EndlessBoardPieces::parcel_model() {
       "Box", parcel_box({0.47f, 0.34f, 0.44f}, {0, 0.21f, 0}, Color::from_rgb24(0xD89C54)));
   parcel->make_child<MeshInstance3D>("TapeTop",
                                      parcel_box({0.12f, 0.014f, 0.444f}, {0, 0.387f, 0}, tape));
-  parcel->make_child<MeshInstance3D>(
-      "TapeFront", parcel_box({0.12f, 0.29f, 0.014f}, {0, 0.235f, 0.222f}, tape));
+  parcel->make_child<MeshInstance3D>("TapeFront",
+                                     parcel_box({0.12f, 0.29f, 0.014f}, {0, 0.235f, 0.222f}, tape));
   return parcel;
 }
 
 std::unique_ptr<Node3D> EndlessBoardPieces::checkpoint_pin(int64_t block_index) {
-  auto pin = text_badge(pin_text(block_index), 48, 12, 0.011f, PIN_COLOR,
-                        Color(0, 0, 0, 1));
+  auto pin = text_badge(pin_text(block_index), 48, 12, 0.011f, PIN_COLOR, Color(0, 0, 0, 1));
   pin->set_name(std::string(PIN_NODE));
   return pin;
 }
@@ -170,8 +167,8 @@ std::unique_ptr<Node3D> EndlessBoardPieces::patrol_car() {
   auto material = StandardMaterial::make(BEACON_COLOR);
   material->unshaded = true;
   auto* beacon = holder->make_child<MeshInstance3D>(
-      std::string(BEACON_NODE), primitives::make_mesh(primitives::box({0.21f, 0.07f, 0.16f}),
-                                                      material));
+      std::string(BEACON_NODE),
+      primitives::make_mesh(primitives::box({0.21f, 0.07f, 0.16f}), material));
   beacon->cast_shadow = false;
   beacon->set_position({0.0f, static_cast<float>(BEACON_Y), 0.0f});
   return holder;

@@ -108,8 +108,8 @@ void EndlessBoardView::update_pose(const EndlessPoint& at, const EndlessCell& di
 
   const double a = F::aspect(_viewport.x, _viewport.y);
   const double size = F::camera_size(a, horizontal);
-  const double t = F::target_row(at.row, _board.last_drawn_row(), size, a, horizontal,
-                                 _board.floating_pad);
+  const double t =
+      F::target_row(at.row, _board.last_drawn_row(), size, a, horizontal, _board.floating_pad);
   const glm::dvec3 target = F::world_point({2.0, t}, origin, horizontal);
   if (_snap) {
     _look = target;
@@ -145,12 +145,12 @@ void EndlessBoardView::place_ground(double row, double size) {
       F::world_point({2.0, (span.start + span.finish) / 2.0}, _board.render_origin(), horizontal);
   const float along = static_cast<float>(2.0 * (span.finish - span.start));
   const float across = static_cast<float>(F::TILE * F::WIDTH);
-  const glm::vec3 scale = horizontal ? glm::vec3(along, 1.0f, across)
-                                     : glm::vec3(across, 1.0f, along);
+  const glm::vec3 scale =
+      horizontal ? glm::vec3(along, 1.0f, across) : glm::vec3(across, 1.0f, along);
   for (auto [node, height] : {std::pair{_ground.get(), GROUND_Y}, {_grid.get(), F::GRID_Y}}) {
     if (!node) continue;
-    node->set_position({static_cast<float>(centre.x), static_cast<float>(height),
-                        static_cast<float>(centre.z)});
+    node->set_position(
+        {static_cast<float>(centre.x), static_cast<float>(height), static_cast<float>(centre.z)});
     node->set_scale(scale);
   }
 }
@@ -175,14 +175,13 @@ void EndlessBoardView::rebuild_plan() {
     const bool last = i + 1 == _plan.size();
     const float half = static_cast<float>(last ? PLAN_END_HALF : PLAN_HALF);
     const glm::vec4 colour = last ? PLAN_END_COLOR : PLAN_COLOR;
-    glm::vec3 c = to_float(F::world_point(
-        {static_cast<double>(_plan[i].lane), static_cast<double>(_plan[i].row)},
-        _board.render_origin(), horizontal));
+    glm::vec3 c = to_float(
+        F::world_point({static_cast<double>(_plan[i].lane), static_cast<double>(_plan[i].row)},
+                       _board.render_origin(), horizontal));
     c.y = static_cast<float>(PLAN_Y);
-    const glm::vec3 corners[6] = {
-        {c.x - half, c.y, c.z - half}, {c.x + half, c.y, c.z - half},
-        {c.x + half, c.y, c.z + half}, {c.x - half, c.y, c.z - half},
-        {c.x + half, c.y, c.z + half}, {c.x - half, c.y, c.z + half}};
+    const glm::vec3 corners[6] = {{c.x - half, c.y, c.z - half}, {c.x + half, c.y, c.z - half},
+                                  {c.x + half, c.y, c.z + half}, {c.x - half, c.y, c.z - half},
+                                  {c.x + half, c.y, c.z + half}, {c.x - half, c.y, c.z + half}};
     for (const glm::vec3& p : corners) {
       arrays.positions.push_back(p);
       arrays.normals.push_back({0.0f, 1.0f, 0.0f});

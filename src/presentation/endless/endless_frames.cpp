@@ -76,8 +76,7 @@ EndlessFrames::Span EndlessFrames::ground_span(double row, double size, double r
   return {std::max(-0.5, row - span), row + span};
 }
 
-EndlessCell EndlessFrames::cell_at_world(const glm::dvec3& point, int64_t origin,
-                                         bool horizontal) {
+EndlessCell EndlessFrames::cell_at_world(const glm::dvec3& point, int64_t origin, bool horizontal) {
   const double across = horizontal ? point.z : point.x;
   const double along = horizontal ? point.x : -point.z;
   const int64_t lane = round_half_away(2.0 - across / TILE);

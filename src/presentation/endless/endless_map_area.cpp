@@ -27,9 +27,7 @@ EndlessMapArea::EndlessMapArea() : Control(std::string(NODE_NAME)) {
 
 EndlessMapArea::~EndlessMapArea() = default;
 
-void EndlessMapArea::resized_hook() {
-  _board->view().set_viewport_size({size().x, size().y});
-}
+void EndlessMapArea::resized_hook() { _board->view().set_viewport_size({size().x, size().y}); }
 
 void EndlessMapArea::input(const InputEvent& event) {
   if (event.type != InputEventType::TOUCH && event.type != InputEventType::TOUCH_DRAG) return;

@@ -254,8 +254,7 @@ Task<void> EndlessPilot::start_routine() {
   if (_preparing) co_return;
   _preparing = true;
   reservation_step();
-  const bool with_cover =
-      !(_device && _device->headless()) && !has_user_arg("--no-preparacao");
+  const bool with_cover = !(_device && _device->headless()) && !has_user_arg("--no-preparacao");
   if (with_cover) {
     auto made = std::make_unique<PreparationCover>();
     made->set_step("Preparando a corrida…", 0, 2);

@@ -63,8 +63,7 @@ class EndlessPilot : public ui::Control {
   // ---- configuration, before the screen enters the tree
   void configure_audio(AudioDirector* director);
   void configure_audio(std::unique_ptr<EndlessAudio> audio);
-  void configure_route(Competition* controller, const Json& route, bool continuous,
-                       bool archived);
+  void configure_route(Competition* controller, const Json& route, bool continuous, bool archived);
   void configure_ranked(const Json& ticket);
   // What the device is (headless, Android safe area); the desktop answers by default.
   void set_device_queries(const DeviceQueries& device) { _device = &device; }

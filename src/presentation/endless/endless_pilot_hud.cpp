@@ -113,8 +113,8 @@ void EndlessPilot::input(const InputEvent& event) {
   if (root && root->top_popup()) return;
   // Space and Enter press a focused help opener or home button; every other key of the table
   // is the screen's before the UI would move the focus with it.
-  const bool accept = event.key == Key::SPACE || event.key == Key::ENTER ||
-                      event.key == Key::KP_ENTER;
+  const bool accept =
+      event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::KP_ENTER;
   Control* focus = root ? root->focus_owner() : nullptr;
   if (accept && focus && focus->is_visible_in_tree() && is_ancestor_of(focus)) return;
   handle_key(event);
@@ -216,9 +216,9 @@ void EndlessPilot::refresh_hud() {
   if (!_built) return;
   const bool play = state == "play";
   const bool choose = state == "choose";
-  EndlessPilotView::set_line(*_view.status, choose ? EndlessTexts::seed(_seed)
-                                                   : EndlessTexts::status(run.score,
-                                                                          run.checkpoints));
+  EndlessPilotView::set_line(*_view.status, choose
+                                                ? EndlessTexts::seed(_seed)
+                                                : EndlessTexts::status(run.score, run.checkpoints));
   if (!choose) {
     EndlessPilotView::set_line(*_view.fuel, EndlessTexts::fuel(run),
                                EndlessTexts::fuel_warning(run), true);
@@ -233,8 +233,8 @@ void EndlessPilot::refresh_hud() {
       EndlessPilotView::set_line(*_view.radar, EndlessTexts::radar(run.nearest_pickups()), false,
                                  true);
     }
-    EndlessPilotView::set_line(*_view.queue, EndlessTexts::queue(run.commands, board().horizontal()),
-                               false, true);
+    EndlessPilotView::set_line(
+        *_view.queue, EndlessTexts::queue(run.commands, board().horizontal()), false, true);
     if (play && _hint_hold <= 0.0)
       EndlessPilotView::set_line(*_view.hint, EndlessTexts::default_hint(run), false, true);
   }

@@ -73,8 +73,7 @@ Button* EndlessPilotView::add_button(Control& parent, const std::string& text,
   return b;
 }
 
-std::unique_ptr<Label> EndlessPilotView::add_line(const std::string& name, float size,
-                                                  bool bold) {
+std::unique_ptr<Label> EndlessPilotView::add_line(const std::string& name, float size, bool bold) {
   auto label = VelmorUI::hud_label("", size, LINE, bold);
   label->set_name(name);
   label->set_auto_translate(false);
@@ -179,15 +178,14 @@ void EndlessPilotView::build_cards() {
                             _handlers.choose_tips, BUTTON_HEIGHT);
   card_button_look(*chooser.tips, "soft");
   chooser.tips->set_focus_mode(FocusMode::ALL);
-  chooser.free_practice = add_button(*chooser.box, "ENDLESS_WEEKLY_PRACTICE",
-                                     "EndlessFreePractice", "secondary", _handlers.free_practice,
-                                     BUTTON_HEIGHT);
+  chooser.free_practice = add_button(*chooser.box, "ENDLESS_WEEKLY_PRACTICE", "EndlessFreePractice",
+                                     "secondary", _handlers.free_practice, BUTTON_HEIGHT);
   card_button_look(*chooser.free_practice, "secondary");
   chooser.free_practice_note =
       card_label(*chooser.box, "FreePracticeNote", 14, VelmorUI::INK_SOFT, false);
-  chooser.circuit_preview = add_button(*chooser.box, "ENDLESS_CIRCUIT_PREVIEW",
-                                       "EndlessCircuitPreview", "soft", _handlers.circuit_preview,
-                                       BUTTON_HEIGHT);
+  chooser.circuit_preview =
+      add_button(*chooser.box, "ENDLESS_CIRCUIT_PREVIEW", "EndlessCircuitPreview", "soft",
+                 _handlers.circuit_preview, BUTTON_HEIGHT);
   card_button_look(*chooser.circuit_preview, "soft");
   chooser.circuit_preview->set_tooltip_text("ENDLESS_CIRCUIT_PREVIEW_NOTE");
 
@@ -198,8 +196,8 @@ void EndlessPilotView::build_cards() {
                                             "EndlessPauseTips");
   if (pause_card.tips) pause_card.tips->set_focus_mode(FocusMode::ALL);
   pause_card.rules = card_label(*pause_card.box, "EndlessRules", 16, VelmorUI::INK, false);
-  pause_card.route_note = card_label(*pause_card.box, "PauseRouteNote", 14, VelmorUI::INK_SOFT,
-                                     false);
+  pause_card.route_note =
+      card_label(*pause_card.box, "PauseRouteNote", 14, VelmorUI::INK_SOFT, false);
   pause_card.resume = add_button(*pause_card.box, "CONTINUAR", "EndlessResume", "primary",
                                  _handlers.resume, BUTTON_HEIGHT);
   card_button_look(*pause_card.resume, "primary");
@@ -318,8 +316,8 @@ void EndlessPilotView::build_pad() {
 
 void EndlessPilotView::apply_layout(Vec2 window, bool horizontal_axis, bool hint_follows_axis) {
   const Shape shape = shape_of(window);
-  const bool rebuild = !_pad_holder || shape != _shape ||
-                       (shape == Shape::PORTRAIT && window != _window);
+  const bool rebuild =
+      !_pad_holder || shape != _shape || (shape == Shape::PORTRAIT && window != _window);
   _shape = shape;
   _window = window;
   if (rebuild) build_pad();
@@ -403,8 +401,7 @@ void EndlessPilotView::show_lines(Lines which) {
   place_lines();
 }
 
-void EndlessPilotView::set_line(Label& line, const std::string& text, bool warning,
-                                bool tooltip) {
+void EndlessPilotView::set_line(Label& line, const std::string& text, bool warning, bool tooltip) {
   if (line.text() != text) line.set_text(text);
   line.add_theme_color_override("font_color", warning ? WARNING : LINE);
   if (tooltip) line.set_tooltip_text(text);

@@ -17,8 +17,7 @@ std::string tr(const std::string& key, const std::vector<text::FillArg>& args = 
 }
 
 bool has_event(const EndlessRun& run, const std::string& event) {
-  return std::find(run.step_events.begin(), run.step_events.end(), event) !=
-         run.step_events.end();
+  return std::find(run.step_events.begin(), run.step_events.end(), event) != run.step_events.end();
 }
 
 struct ModifierKeys {
@@ -62,7 +61,8 @@ bool EndlessTexts::timer_warning(const EndlessRun& run) {
 }
 
 std::string EndlessTexts::distance(int cells) {
-  return cells < 0 ? std::string("—") : tr("%d casas", {int64_t{cells}});
+  if (cells < 0) return "—";
+  return text::fill(Localization::plural("%d casas", cells), {int64_t{cells}});
 }
 
 std::string EndlessTexts::radar(const EndlessRun::Radar& radar) {

@@ -47,8 +47,7 @@ int64_t whole(double value) { return static_cast<int64_t>(std::lround(value)); }
 // The look of the first checkpoint pin, as a picture for the delivery card.
 std::unique_ptr<Control> pin_tile() {
   auto tile = std::make_unique<PanelContainer>("ItemImage");
-  tile->add_theme_stylebox_override("panel",
-                                    VelmorUI::inset_box(8, 0, EndlessTips::PIN_FILL));
+  tile->add_theme_stylebox_override("panel", VelmorUI::inset_box(8, 0, EndlessTips::PIN_FILL));
   auto* label = tile->add_child(VelmorUI::label("", 24, EndlessTips::PIN_TEXT, true, false));
   label->set_auto_translate(false);
   label->set_text(EndlessBoardPieces::pin_text(0));
@@ -113,8 +112,8 @@ void EndlessTips::build() {
   _list->set_h_size_flags(SIZE_EXPAND_FILL);
 
   _guide = _continuous ? tr("ENDLESS_GUIDE_CONTINUOUS", {whole(EndlessRun::CONTINUOUS_DECISION)})
-                       : tr("ENDLESS_GUIDE_REGULAR", {whole(EndlessRun::START_DECISION),
-                                                      whole(EndlessRun::MIN_DECISION)});
+                       : tr("ENDLESS_GUIDE_REGULAR",
+                            {whole(EndlessRun::START_DECISION), whole(EndlessRun::MIN_DECISION)});
   add_text(*_list, _guide, 15, VelmorUI::INK, false, "TipsGuide");
   add_text(*_list, Localization::text("ENDLESS_GUIDE_RADAR"), 15, VelmorUI::INK_SOFT, false,
            "TipsRadar");
@@ -123,8 +122,8 @@ void EndlessTips::build() {
       _fuel_pressure ? tr("ENDLESS_GUIDE_REFILL", {int64_t{EndlessRun::FUEL_CHECKPOINT_TOPUP},
                                                    int64_t{EndlessRun::FUEL_CHECKPOINT_RESERVE}})
                      : Localization::text("ENDLESS_GUIDE_FULL_REFILL");
-  add_card("Delivery", "ENDLESS_GUIDE_B", Localization::text("ENDLESS_GUIDE_DELIVERY") + " " + refill,
-           pin_tile());
+  add_card("Delivery", "ENDLESS_GUIDE_B",
+           Localization::text("ENDLESS_GUIDE_DELIVERY") + " " + refill, pin_tile());
   add_card("Parcel", "ENDLESS_GUIDE_PARCEL",
            tr("ENDLESS_GUIDE_PARCEL_DETAIL", {int64_t{EndlessRun::PARCEL_POINTS}}),
            TipAsset::create_model(EndlessBoardPieces::parcel_model()));
@@ -146,10 +145,9 @@ void EndlessTips::build() {
              Localization::text("ENDLESS_GUIDE_MODIFIERS_DETAIL"),
              model_picture(EndlessBoardPieces::SHIELD_MODEL));
     for (const std::string& id : EndlessModifiers::ALL) {
-      _closing_lines.push_back(
-          text::fill("%s: %s", {Localization::text(EndlessTexts::modifier_title(id)),
-                                Localization::text(
-                                    EndlessTexts::modifier_description(id, _continuous))}));
+      _closing_lines.push_back(text::fill(
+          "%s: %s", {Localization::text(EndlessTexts::modifier_title(id)),
+                     Localization::text(EndlessTexts::modifier_description(id, _continuous))}));
     }
   } else {
     _closing_lines.push_back(Localization::text("ENDLESS_GUIDE_PRACTICE"));

@@ -119,8 +119,8 @@ TEST_F(Board, ADroppedBlockLosesItsPendingRowsAndGetsNoPinOrPatrol) {
 }
 
 TEST_F(Board, TheOriginFollowsTheLeadingBlockAndTheViewKeepsItsRows) {
-  std::map<int64_t, EndlessBlock> blocks{{0, straight_block(0)}, {1, straight_block(1)},
-                                         {2, straight_block(2)}};
+  std::map<int64_t, EndlessBlock> blocks{
+      {0, straight_block(0)}, {1, straight_block(1)}, {2, straight_block(2)}};
   board->reset(true);
   board->sync_blocks(blocks, 1);
   pose(6.0);

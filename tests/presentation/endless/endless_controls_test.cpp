@@ -1,12 +1,13 @@
 // The endless screen's controls: the key table in every state, taps and clicks on the map, the
 // HUD lines and the hint line's messages, the run's events as sounds and captions, and the map
 // axis and drive pad that follow the window.
+#include "presentation/endless/endless_controls.h"
+
 #include <gtest/gtest.h>
 
 #include "endless_fixture.h"
 #include "engine/core/text_util.h"
 #include "engine/ui/grid_container.h"
-#include "presentation/endless/endless_controls.h"
 #include "presentation/endless/endless_texts.h"
 #include "presentation/ui/velmor_ui.h"
 
@@ -26,11 +27,11 @@ TEST(EndlessKeys, PhysicalKeysMapToTheScreensActions) {
     Action action;
   };
   const Case cases[] = {
-      {Key::LEFT, Action::LEFT},      {Key::A, Action::LEFT},      {Key::RIGHT, Action::RIGHT},
-      {Key::D, Action::RIGHT},        {Key::UP, Action::UP},       {Key::W, Action::UP},
-      {Key::DOWN, Action::DOWN},      {Key::S, Action::DOWN},      {Key::BACKSPACE, Action::UNDO},
-      {Key::SPACE, Action::GO},       {Key::ENTER, Action::GO},    {Key::KP_ENTER, Action::NONE},
-      {Key::ESCAPE, Action::ESCAPE},  {Key::P, Action::NONE},      {Key::DIGIT_1, Action::NONE},
+      {Key::LEFT, Action::LEFT},     {Key::A, Action::LEFT},   {Key::RIGHT, Action::RIGHT},
+      {Key::D, Action::RIGHT},       {Key::UP, Action::UP},    {Key::W, Action::UP},
+      {Key::DOWN, Action::DOWN},     {Key::S, Action::DOWN},   {Key::BACKSPACE, Action::UNDO},
+      {Key::SPACE, Action::GO},      {Key::ENTER, Action::GO}, {Key::KP_ENTER, Action::NONE},
+      {Key::ESCAPE, Action::ESCAPE}, {Key::P, Action::NONE},   {Key::DIGIT_1, Action::NONE},
   };
   for (const Case& c : cases)
     EXPECT_EQ(EndlessControls::action_for(c.key), c.action) << static_cast<int>(c.key);
@@ -270,8 +271,8 @@ TEST(EndlessTexts, HudLinesReadTheRun) {
   EXPECT_EQ(EndlessTexts::timer(run), tr("ENDLESS_CONTINUOUS_TIMER", {int64_t{2}}));
   EXPECT_TRUE(EndlessTexts::timer_warning(run));
   EXPECT_EQ(EndlessTexts::radar({-1, 3, 7}),
-            tr("ENDLESS_RADAR_TARGETS", {std::string("7 casas"), std::string("—"),
-                                         std::string("3 casas")}));
+            tr("ENDLESS_RADAR_TARGETS",
+               {std::string("7 casas"), std::string("—"), std::string("3 casas")}));
   EXPECT_EQ(EndlessTexts::queue({{0, 1}, {1, 0}, {0, -1}}, true), "→  ↑  ←");
   EXPECT_EQ(EndlessTexts::queue({{0, 1}, {1, 0}}, false), "↑  ←");
   EXPECT_EQ(EndlessTexts::queue({}, false), "·");

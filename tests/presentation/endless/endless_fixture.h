@@ -148,9 +148,9 @@ class EndlessStage : public ::testing::Test {
   // Where a run cell is seen in the map area.
   glm::vec2 cell_in_map(const EndlessCell& cell) {
     EndlessBoard& b = pilot->board();
-    glm::dvec3 p = EndlessFrames::world_point(
-        {static_cast<double>(cell.lane), static_cast<double>(cell.row)}, b.render_origin(),
-        b.horizontal());
+    glm::dvec3 p =
+        EndlessFrames::world_point({static_cast<double>(cell.lane), static_cast<double>(cell.row)},
+                                   b.render_origin(), b.horizontal());
     p.y = EndlessFrames::GRID_Y;
     return b.camera()->unproject_position(glm::vec3(p), b.view().viewport_size());
   }

@@ -30,8 +30,8 @@ TEST(EndlessFrames, ScreenAndRunStepsConvertBothWaysInEachOrientation) {
       {true, {0, -1}, {1, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << (c.horizontal ? "landscape " : "portrait ") << c.screen.x
-                                    << "," << c.screen.y);
+    SCOPED_TRACE(::testing::Message()
+                 << (c.horizontal ? "landscape " : "portrait ") << c.screen.x << "," << c.screen.y);
     EXPECT_EQ(F::to_canonical(c.screen, c.horizontal), c.run);
     EXPECT_EQ(F::from_canonical(c.run, c.horizontal), c.screen);
   }
@@ -56,7 +56,8 @@ TEST(EndlessFrames, RoadMasksTurnHalfATurnForTheRoadTile) {
     int tile_mask;
   };
   // Back 1 <-> forward 4, lane + 1 2 <-> lane - 1 8.
-  const Case cases[] = {{0, 0}, {1, 4}, {2, 8}, {3, 12}, {4, 1}, {5, 5}, {8, 2}, {10, 10}, {15, 15}};
+  const Case cases[] = {{0, 0}, {1, 4}, {2, 8},   {3, 12}, {4, 1},
+                        {5, 5}, {8, 2}, {10, 10}, {15, 15}};
   for (const Case& c : cases) EXPECT_EQ(F::turned_mask(c.run_mask), c.tile_mask) << c.run_mask;
   for (int m = 0; m < 16; ++m) EXPECT_EQ(F::turned_mask(F::turned_mask(m)), m);
   for (int m : {10, 11, 14, 15}) EXPECT_TRUE(F::barricade_turned(m)) << m;
@@ -101,8 +102,8 @@ TEST(EndlessFrames, TargetRowLooksAheadButNotPastTheBuiltRows) {
   EXPECT_DOUBLE_EQ(F::target_row(14.0, 15.0, size, a, true, false), 14.0);
   // Portrait stretches the ground by |offset| / 20.
   const double portrait = F::camera_size(0.5, false);
-  EXPECT_NEAR(F::visible_half_rows(portrait, 0.5, false),
-              portrait * std::sqrt(481.0) / 20.0 / 4.0, 1e-12);
+  EXPECT_NEAR(F::visible_half_rows(portrait, 0.5, false), portrait * std::sqrt(481.0) / 20.0 / 4.0,
+              1e-12);
 }
 
 TEST(EndlessFrames, GroundSpanCoversTheViewAroundTheVan) {

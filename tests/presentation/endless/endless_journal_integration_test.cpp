@@ -103,11 +103,10 @@ TEST_F(RankedEndlessRun, TheVerifierScoresTheRunAsTheScreenShowedIt) {
     SCOPED_TRACE(::testing::Message() << c.board << " " << c.seed << " v" << c.layout);
     std::vector<Json> sent;
     make_pilot();
-    held->configure_ranked({{"run_id", "run-42"},
-                            {"seed", c.seed},
-                            {"board", c.board},
-                            {"layout_version", c.layout}});
-    held->ranked_finished.connect_forever([&](std::string, Json events) { sent.push_back(events); });
+    held->configure_ranked(
+        {{"run_id", "run-42"}, {"seed", c.seed}, {"board", c.board}, {"layout_version", c.layout}});
+    held->ranked_finished.connect_forever(
+        [&](std::string, Json events) { sent.push_back(events); });
     add();
     key(Key::ENTER);
     frames(2);
@@ -135,11 +134,11 @@ TEST_F(RankedEndlessRun, TheVerifierScoresTheRunAsTheScreenShowedIt) {
 
     TempDir dir;
     const fs::path proof = dir / "proof.json";
-    write_text(proof, Json{{"board", c.board},
-                           {"seed", c.seed},
-                           {"layout_version", c.layout},
-                           {"events", sent[0]}}
-                          .dump());
+    write_text(
+        proof,
+        Json{
+            {"board", c.board}, {"seed", c.seed}, {"layout_version", c.layout}, {"events", sent[0]}}
+            .dump());
     const Json verdict = verify(proof);
     ASSERT_TRUE(verdict.is_object()) << sent[0].dump().substr(0, 200);
     EXPECT_EQ(verdict.value("ok", false), true) << verdict.dump();

@@ -5,9 +5,9 @@
 
 #include "endless_fixture.h"
 #include "engine/core/text_util.h"
-#include "presentation/ui/velmor_ui.h"
 #include "presentation/covers/preparation_cover.h"
 #include "presentation/endless/endless_tips.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor::testing {
 namespace {
@@ -25,8 +25,11 @@ TEST_F(Pilot, RoutesAndTicketsChooseTheSeedVariantAndLayout) {
   const Case cases[] = {
       {"no route, classic", Json::object(), false, 642817, 3},
       {"no route, non-stop", Json::object(), true, 287604, 3},
-      {"a route, classic", {{"id", "2026-12-14"}, {"seed", 123456}, {"layout_version", 6}},
-       false, 123456, 6},
+      {"a route, classic",
+       {{"id", "2026-12-14"}, {"seed", 123456}, {"layout_version", 6}},
+       false,
+       123456,
+       6},
       {"a route, non-stop", {{"seed", 123456}, {"seed_continuous", 654321}}, true, 654321, 3},
       {"a route without a non-stop seed", {{"seed", 123456}}, true, 123456, 3},
   };
@@ -85,7 +88,11 @@ TEST_F(Pilot, WeeklyRoutesPlayTheSharedLayout) {
   const Case cases[] = {
       {"the current route", route, false, true, false, "ENDLESS_WEEKLY_ACTIVE"},
       {"an archived route", route, true, false, false, "ENDLESS_WEEKLY_REPLAY_NOTE"},
-      {"a local preview", {{"seed", 345678}, {"local_preview", true}}, false, true, true,
+      {"a local preview",
+       {{"seed", 345678}, {"local_preview", true}},
+       false,
+       true,
+       true,
        "ENDLESS_EDITOR_LOCAL"},
   };
   for (const Case& c : cases) {
@@ -108,8 +115,8 @@ TEST_F(Pilot, WeeklyRoutesPlayTheSharedLayout) {
 }
 
 TEST_F(Pilot, ARankedTicketWithoutAValidSeedIsRefused) {
-  const Json bad_seeds[] = {Json(), Json("345678"), Json(99999), Json(1000000), Json(345678.5),
-                            Json(-345678), Json::array({345678})};
+  const Json bad_seeds[] = {Json(),         Json("345678"), Json(99999),          Json(1000000),
+                            Json(345678.5), Json(-345678),  Json::array({345678})};
   for (const Json& seed : bad_seeds) {
     SCOPED_TRACE(seed.dump());
     Json ticket = {{"run_id", "r1"}, {"board", "endless"}};
@@ -232,7 +239,7 @@ TEST_F(Pilot, HelpOpensFromTheChooserAndThePauseCardOnly) {
   // From the chooser of local play the help tells of reinforcements.
   EXPECT_EQ(p.tips()->card_names().size(), 8u);
   p.open_tips(false);  // already open: ignored
-  key(Key::LEFT);  // every key but Escape is taken while the overlay is open
+  key(Key::LEFT);      // every key but Escape is taken while the overlay is open
   key(Key::BACKSPACE);
   EXPECT_EQ(p.state, "choose");
   EXPECT_NE(p.tips(), nullptr);
@@ -279,9 +286,8 @@ TEST_F(Pilot, ReinforcementsWaitForAChoiceAndTheRunGoesOn) {
   EXPECT_EQ(p.run.modifier, "shield");
   EXPECT_FALSE(picker->is_visible_in_tree());
   EXPECT_EQ(cues().back(), "reward_chosen");
-  EXPECT_EQ(p.hint_text(),
-            text::fill(Localization::text("ENDLESS_MOD_SELECTED"),
-                       {Localization::text("ENDLESS_MOD_SHIELD")}));
+  EXPECT_EQ(p.hint_text(), text::fill(Localization::text("ENDLESS_MOD_SELECTED"),
+                                      {Localization::text("ENDLESS_MOD_SHIELD")}));
   EXPECT_DOUBLE_EQ(p.hint_hold(), EndlessPilot::MOD_SELECTED_HOLD);
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "presentation/endless/endless_board.h"
-#include "presentation/ui/velmor_ui.h"
 #include "presentation/ui/screen_shot.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor::testing {
 namespace {

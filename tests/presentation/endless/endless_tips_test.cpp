@@ -7,13 +7,13 @@
 #include "domain/endless/endless_run.h"
 #include "engine/core/package_root.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/text_util.h"
 #include "engine/render/resource_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/menu/phase_tip_asset.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/touch_scroll.h"
-#include "engine/core/text_util.h"
 #include "support/test_support.h"
 
 namespace velmor {
@@ -63,8 +63,8 @@ TEST_F(Tips, CardsAndLinesFollowTheKindOfRun) {
   eight.push_back("Traffic");
   eight.push_back("Reinforcements");
   const Case cases[] = {
-      {false, true, true, eight, 5},    // a classic practice run with fuel pressure
-      {false, false, false, six, 1},    // a weekly run: no reinforcements, the practice line
+      {false, true, true, eight, 5},  // a classic practice run with fuel pressure
+      {false, false, false, six, 1},  // a weekly run: no reinforcements, the practice line
       {true, true, false, six, 1},
       {true, false, true, eight, 5},
   };
@@ -84,9 +84,9 @@ TEST_F(Tips, CardsAndLinesFollowTheKindOfRun) {
       EXPECT_NE(t.closing_lines()[1].find(buffer), std::string::npos);
     }
     const std::string refill =
-        c.fuel_pressure ? text::fill(Localization::text("ENDLESS_GUIDE_REFILL"), {int64_t{7},
-                                                                                 int64_t{10}})
-                        : Localization::text("ENDLESS_GUIDE_FULL_REFILL");
+        c.fuel_pressure
+            ? text::fill(Localization::text("ENDLESS_GUIDE_REFILL"), {int64_t{7}, int64_t{10}})
+            : Localization::text("ENDLESS_GUIDE_FULL_REFILL");
     EXPECT_EQ(t.card_detail("Delivery"),
               Localization::text("ENDLESS_GUIDE_DELIVERY") + " " + refill);
     t.queue_free();
@@ -99,8 +99,8 @@ TEST_F(Tips, RuleNumbersComeFromTheRun) {
     SCOPED_TRACE(locale);
     Localization::apply(locale);
     EndlessTips& classic = open(false, false, false);
-    const std::string clock5 = text::fill(Localization::text("ENDLESS_GUIDE_CLOCK_DETAIL"),
-                                          {int64_t{5}});
+    const std::string clock5 =
+        text::fill(Localization::text("ENDLESS_GUIDE_CLOCK_DETAIL"), {int64_t{5}});
     EXPECT_EQ(classic.card_detail("Clock"), clock5);
     EXPECT_NE(classic.guide_text().find("24"), std::string::npos);
     EXPECT_NE(classic.guide_text().find("12"), std::string::npos);
