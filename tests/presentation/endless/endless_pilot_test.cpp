@@ -198,7 +198,9 @@ TEST_F(Pilot, PauseAndFocusLoss) {
   EXPECT_EQ(p.state, "choose");
   p.request_start();
   frame();
-  tree.push_input(InputEvent{InputEventType::FOCUS_OUT});
+  InputEvent focus_out;
+  focus_out.type = InputEventType::FOCUS_OUT;
+  tree.push_input(focus_out);
   EXPECT_EQ(p.state, "paused");
   EXPECT_TRUE(p.run.paused);
   EXPECT_EQ(p.view().card_shown(), EndlessPilotView::Card::PAUSE);
