@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "endless_fixture.h"
+#include "engine/core/files.h"
 #include "engine/core/text_util.h"
+#include "engine/platform/recording_haptics.h"
+#include "presentation/audio/android_haptics.h"
+#include "support/test_support.h"
 #include "engine/ui/grid_container.h"
 #include "presentation/endless/endless_texts.h"
 #include "presentation/ui/velmor_ui.h"
@@ -210,6 +214,48 @@ TEST_F(Controls, DeliveriesScoreShowTheirCaptionAndTheRadarPointsOn) {
   // The board holds the run's blocks, the next one built in full.
   for (const auto& [index, block] : p.run.blocks) EXPECT_NE(p.board().group(index), nullptr);
   EXPECT_EQ(p.board().pending_jobs(), 0u);
+}
+
+TEST_F(Controls, HapticsTickForButtonsAndKeysAndPulseOnLaunchAndImpact) {
+  TempDir data;
+  RecordingHaptics plugin;
+  files::set_user_data_dir_override(data.path());
+  AndroidHaptics::use_device(&plugin);
+  AndroidHaptics::reset_preference();
+  for (bool archived : {false, true}) {
+    SCOPED_TRACE(archived ? "archived route" : "local play");
+    plugin.calls.clear();
+    EndlessPilot& p = open(archived ? Json{{"id", "2026-12-07"}, {"seed", 345678}} : Json::object(),
+                           false, archived);
+    p.request_start();
+    frames(2);
+    const EndlessRoute& route = p.run.blocks.at(0).routes.front();
+    click(p.view().directions[0]);  // ←: back from row 0, refused, so no tick
+    const size_t after_button = plugin.calls.size();
+    tap_cell(route[1]);  // a tap queues without a tick
+    EXPECT_EQ(p.run.commands.size(), 1u);
+    EXPECT_EQ(plugin.calls.size(), after_button);
+    const glm::ivec2 next = p.board().from_canonical(route[2] - route[1]);
+    p.queue_screen_move(next);
+    EXPECT_EQ(plugin.calls.back(), "arrow");
+    plugin.calls.clear();
+    key(Key::SPACE);
+    EXPECT_EQ(plugin.calls, archived ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"pulse"});
+    // A hit that costs integrity during a frame.
+    plugin.calls.clear();
+    p.run.integrity = 3;
+    const int before = p.run.integrity;
+    p.run.blocks.at(0).features[route[2]] = "barricade";
+    for (int i = 0; i < 120 && p.run.integrity == before; ++i) frame();
+    EXPECT_LT(p.run.integrity, before);
+    EXPECT_EQ(std::count(plugin.calls.begin(), plugin.calls.end(), "impact"), archived ? 0 : 1);
+    p.request_close();
+    frames(2);
+  }
+  AndroidHaptics::use_device(nullptr);
+  AndroidHaptics::reset_preference();
+  files::set_user_data_dir_override({});
 }
 
 TEST(EndlessTexts, EventsSoundAndSummariseInTheirOrder) {
