@@ -17,6 +17,7 @@ namespace velmor {
 class AudioDevice;
 class AudioDirector;
 class AudioDirectorPort;
+class DeviceQueries;
 class AudioMixer;
 class AttemptReview;
 class AttemptReviewPort;
@@ -31,6 +32,7 @@ class Main;
 class Platform;
 class Renderer3D;
 class SceneCovers;
+class SceneEndless;
 class SceneTree;
 class StartupIntro;
 class VelmorBoardView;
@@ -76,6 +78,7 @@ class GameScene {
   VelmorBoardView& board() { return *_board; }
   ui::UiRoot& ui_root() { return *_ui_root; }
   SceneCovers& covers() { return *_covers; }
+  SceneEndless& endless() { return *_endless; }
   AudioDirector* audio_director() { return _director; }
 
   // The home menu was drawn with no cover over it (once per scene).
@@ -97,6 +100,8 @@ class GameScene {
   std::unique_ptr<BoardViewPort> _board_port;
   std::unique_ptr<AudioDirectorPort> _audio_port;
   std::unique_ptr<SceneCovers> _covers;
+  std::unique_ptr<DeviceQueries> _device_queries;
+  std::unique_ptr<SceneEndless> _endless;
   std::unique_ptr<AttemptReview> _review;
   std::unique_ptr<AttemptReviewPort> _review_port;
   std::unique_ptr<BoardReplayPort> _replay_board;
