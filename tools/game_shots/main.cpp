@@ -5,7 +5,7 @@
 //   wait:SCREEN   until the game UI shows that screen ("selection", "preview", "game", ...)
 //   frames:N      N frames
 //   press:TEXT    a click in the middle of the first visible button whose name or shown text
-//                 is TEXT
+//                 is TEXT (scrolled into view first when it lies down a scrolling page)
 //   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P,
 //                 BACKSPACE, A, D, W, S, 1, 2, 3)
 //   shot:NAME     writes the next frame to OUT/NAME.png
@@ -19,9 +19,9 @@
 // Without --user-data-dir the game keeps its files in a fresh temporary folder.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +36,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/endless/endless_board.h"
 #include "presentation/endless/endless_map_area.h"
@@ -144,13 +145,12 @@ struct Player {
     EndlessBoard& board = p.board();
     Camera3D* camera = board.camera();
     if (!camera) return false;
-    glm::dvec3 at = EndlessFrames::world_point(
-        {static_cast<double>(cell.lane), static_cast<double>(cell.row)}, board.render_origin(),
-        board.horizontal());
+    glm::dvec3 at =
+        EndlessFrames::world_point({static_cast<double>(cell.lane), static_cast<double>(cell.row)},
+                                   board.render_origin(), board.horizontal());
     at.y = EndlessFrames::GRID_Y;
     glm::vec2 in_map = camera->unproject_position(glm::vec3(at), board.view().viewport_size());
-    glm::vec2 window =
-        scene.ui_root().to_window(p.view().map->global_position() + in_map);
+    glm::vec2 window = scene.ui_root().to_window(p.view().map->global_position() + in_map);
     scene.tree().push_input(InputEvent::touch(0, window, true));
     scene.tree().push_input(InputEvent::touch(0, window, false));
     return true;
@@ -196,6 +196,11 @@ struct Player {
         std::fprintf(stderr, "game_shots: no visible button \"%s\"\n", arg.c_str());
         return false;
       }
+      // A button further down a scrolling page is scrolled into view first, as a player would.
+      for (Node* up = b->parent(); up; up = up->parent()) {
+        if (auto* area = dynamic_cast<ui::ScrollContainer*>(up)) area->ensure_control_visible(b);
+      }
+      scene.ui_root().update_layout();
       glm::vec2 at = scene.ui_root().to_window(b->global_rect().center());
       scene.tree().push_input(InputEvent::mouse_motion(at, glm::vec2(0)));
       scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, true));
@@ -206,7 +211,7 @@ struct Player {
       static const std::map<std::string, Key> keys = {
           {"UP", Key::UP},         {"DOWN", Key::DOWN},   {"LEFT", Key::LEFT},
           {"RIGHT", Key::RIGHT},   {"SPACE", Key::SPACE}, {"ENTER", Key::ENTER},
-          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},       {"BACKSPACE", Key::BACKSPACE},
+          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},         {"BACKSPACE", Key::BACKSPACE},
           {"A", Key::A},           {"D", Key::D},         {"W", Key::W},
           {"S", Key::S},           {"1", Key::DIGIT_1},   {"2", Key::DIGIT_2},
           {"3", Key::DIGIT_3}};
