@@ -9,11 +9,11 @@
 #include "engine/core/files.h"
 #include "engine/core/text_util.h"
 #include "engine/platform/recording_haptics.h"
-#include "presentation/audio/android_haptics.h"
-#include "support/test_support.h"
 #include "engine/ui/grid_container.h"
+#include "presentation/audio/android_haptics.h"
 #include "presentation/endless/endless_texts.h"
 #include "presentation/ui/velmor_ui.h"
+#include "support/test_support.h"
 
 namespace velmor::testing {
 namespace {
@@ -240,8 +240,8 @@ TEST_F(Controls, HapticsTickForButtonsAndKeysAndPulseOnLaunchAndImpact) {
     EXPECT_EQ(plugin.calls.back(), "arrow");
     plugin.calls.clear();
     key(Key::SPACE);
-    EXPECT_EQ(plugin.calls, archived ? std::vector<std::string>{}
-                                     : std::vector<std::string>{"pulse"});
+    EXPECT_EQ(plugin.calls,
+              archived ? std::vector<std::string>{} : std::vector<std::string>{"pulse"});
     // A hit that costs integrity during a frame.
     plugin.calls.clear();
     p.run.integrity = 3;
