@@ -291,13 +291,10 @@ void RenderListBuilder::add_shadow_cascades(const Camera3D& camera, float aspect
     for (auto& p : corners) radius = std::max(radius, glm::length(p - centre));
     radius = std::ceil(radius * 16.0f) / 16.0f;
     float texel = 2.0f * radius / resolution;
-    // Snap the centre to whole texels in light space so the shadow edges do not crawl, and its
-    // depth too, so that a view that stays within a texel keeps the very same cascade (and the
-    // still shadows drawn for it).
+    // Snap the centre to whole texels in light space so the shadow edges do not crawl.
     glm::vec3 ls = glm::vec3(light_rot * glm::vec4(centre, 1.0f));
     ls.x = std::floor(ls.x / texel) * texel;
     ls.y = std::floor(ls.y / texel) * texel;
-    ls.z = std::floor(ls.z / texel) * texel;
     const float back = 60.0f;  // casters behind the slice (tall props, the camera's back)
     glm::mat4 view =
         glm::translate(glm::mat4(1.0f), -(ls + glm::vec3(0, 0, radius + back))) * light_rot;
