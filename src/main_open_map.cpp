@@ -10,6 +10,7 @@
 #include "domain/player_access.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/user_args.h"
+#include "engine/render/render_profile.h"
 #include "main.h"
 #include "persistence/feedback_chapters.h"
 
@@ -128,13 +129,11 @@ Task<void> Main::_open_prepared_map(int index) {
   _set_preparation_step(cover, "Tudo pronto", MAP_STEPS, MAP_STEPS);
   _end_preparation(cover);
 
-  _last_loading_timings = Json{{"audio", audio_ms},
-                               {"build", build_ms},
-                               {"warm", warm_ms},
-                               {"reveal", ms_since(reveal_start)},
-                               {"total", ms_since(start)},
-                               {"reused", reuse},
-                               {"fxWarm", warm}};
+  _last_loading_timings =
+      Json{{"audio", audio_ms},        {"build", build_ms},
+           {"warm", warm_ms},          {"reveal", ms_since(reveal_start)},
+           {"total", ms_since(start)}, {"reused", reuse},
+           {"fxWarm", warm},           {"renderProfile", RenderProfile::current().name()}};
   if (has_user_arg("--loading-diagnostics")) {
     std::ostream& out = _loading_output ? *_loading_output : std::cout;
     out << "[Velmor loading] " << json::write_compact(_last_loading_timings) << "\n";

@@ -5,6 +5,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/render_list_signature.h"
 #include "engine/render/render_shaders.h"
 
 namespace velmor {
@@ -62,6 +63,8 @@ void Renderer3D::release_all() {
   _still_in_copy = false;
   _msaa_targets.clear();
   _view_targets.clear();
+  _keep_target = nullptr;
+  _last_signature = 0;
 }
 
 GlRenderTarget* Renderer3D::msaa_target(glm::ivec2 size) {
@@ -570,6 +573,15 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   request.shadow_cascade_resolution = _shadow_atlas_size / 2;
   if (!_builder.build(world, request, _list)) return false;
   _stats.culled = _list.culled;
+  if (_keep_target && target == _keep_target) {
+    uint64_t signature = render_list_signature(_list, request.target_size, _time);
+    signature ^= transparent_background ? 0x5bd1e995ull : 0;
+    if (signature == _last_signature) {
+      _stats.unchanged = true;
+      return true;
+    }
+    _last_signature = signature;
+  }
 
   GlRenderTarget* out_target = _device.bound_target();
   const int cascade_count = draw_shadows(_list) ? static_cast<int>(_list.cascades.size()) : 0;

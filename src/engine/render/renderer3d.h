@@ -27,6 +27,7 @@ struct RenderStats {
   int instances = 0;             // objects drawn in the main pass
   int batches = 0;               // instanced groups in the main pass
   int culled = 0;                // objects outside the view
+  bool unchanged = false;        // nothing was drawn: the target already holds this picture
 };
 
 // The forward renderer. Each frame its RenderListBuilder walks a world branch into a render list
@@ -78,6 +79,13 @@ class Renderer3D {
   int msaa_samples() const { return _msaa_samples; }
   // The samples the last render() actually used (0 without multisampling).
   int msaa_samples_used() const { return _msaa_used; }
+  // A render() into `target` whose list draws exactly what the previous render into it drew
+  // (same signature) draws nothing and leaves the target as it is. For a target that nothing
+  // else draws into; null stops it. Setting it again forgets what the target holds.
+  void keep_unchanged_in(GlRenderTarget* target) {
+    _keep_target = target;
+    _last_signature = 0;
+  }
   // Where ShaderMaterials' programs log their compile errors once.
   const std::vector<std::string>& shader_errors() const { return _shader_errors; }
 
@@ -117,6 +125,8 @@ class Renderer3D {
   bool _still_in_copy = false;
   std::vector<RenderBatch> _moving_batches;  // this frame's moving casters, one per mesh surface
   int _msaa_samples = 4;
+  GlRenderTarget* _keep_target = nullptr;
+  uint64_t _last_signature = 0;  // of the last list drawn into _keep_target (0: none)
   int _msaa_used = 0;
   int _max_samples = -1;  // asked of the device once
   std::vector<std::unique_ptr<GlRenderTarget>> _msaa_targets;
