@@ -29,7 +29,7 @@ struct Digest {
     add(c.b);
     add(c.a);
   }
-  void add(const Texture2D* t) {
+  void add_texture(const Texture2D* t) {
     add(reinterpret_cast<uintptr_t>(t));
     add(t ? t->version() : 0);
   }
@@ -63,7 +63,7 @@ void add_material(Digest& d, const Material* m) {
   d.add(m->render_priority);
   if (auto* s = dynamic_cast<const StandardMaterial*>(m)) {
     d.add(s->albedo);
-    d.add(s->albedo_texture.get());
+    d.add_texture(s->albedo_texture.get());
     d.add(s->vertex_color);
     d.add(s->emission);
     for (float f : {s->emission_energy, s->roughness, s->metallic, s->uv_scale.x, s->uv_scale.y}) {
@@ -77,7 +77,7 @@ void add_material(Digest& d, const Material* m) {
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::shared_ptr<Texture2D>>) {
-              d.add(v.get());
+              d.add_texture(v.get());
             } else {
               d.add(v);
             }

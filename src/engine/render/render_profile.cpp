@@ -32,6 +32,7 @@ RenderProfile RenderProfile::software_profile() {
   p.shadow_atlas_size = SOFTWARE_SHADOW_ATLAS;
   p.edge_smoothing = true;
   p.skip_unchanged_3d = true;
+  p.shadows_around_still = true;
   return p;
 }
 

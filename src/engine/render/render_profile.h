@@ -18,8 +18,9 @@ namespace velmor {
 // atlas. A software rasteriser (Mesa's llvmpipe and softpipe, SwiftShader) pays for every sample
 // and pixel on the CPU, where the same frame costs a few hundred milliseconds, so it gets the
 // software profile: no multisampling (a cheap edge-smoothing pass instead), the 3D view at a
-// lower resolution scale (the UI stays sharp at full resolution), a smaller shadow atlas, and no
-// new 3D picture for a frame in which nothing in the 3D view changed.
+// lower resolution scale (the UI stays sharp at full resolution), a smaller shadow atlas with one
+// cascade around the board that a moving camera does not move (so its still shadows are drawn
+// once), and no new 3D picture for a frame in which nothing in the 3D view changed.
 struct RenderProfile {
   enum class Kind { HARDWARE, SOFTWARE };
   // Names VELMOR_RENDER_PROFILE may hold ("hardware", "software") to choose a profile whatever
@@ -37,8 +38,9 @@ struct RenderProfile {
   int msaa_samples = 4;
   float resolution_scale = 1.0f;  // of the 3D view's pixels, per window pixel
   int shadow_atlas_size = 4096;
-  bool edge_smoothing = false;     // a post-process pass over the 3D view
-  bool skip_unchanged_3d = false;  // reuse the last 3D picture when nothing in it changed
+  bool edge_smoothing = false;        // a post-process pass over the 3D view
+  bool skip_unchanged_3d = false;     // reuse the last 3D picture when nothing in it changed
+  bool shadows_around_still = false;  // one shadow cascade around the still casters
 
   bool software() const { return kind == Kind::SOFTWARE; }
   // "hardware" or "software".

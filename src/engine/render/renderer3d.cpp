@@ -571,6 +571,7 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   request.target_size = _device.target_size();
   request.transparent_background = transparent_background;
   request.shadow_cascade_resolution = _shadow_atlas_size / 2;
+  request.shadows_around_still_casters = _shadows_around_still;
   if (!_builder.build(world, request, _list)) return false;
   _stats.culled = _list.culled;
   if (_keep_target && target == _keep_target) {

@@ -72,6 +72,8 @@ class Renderer3D {
   void set_time(float seconds) { _time = seconds; }
   // Side of the square shadow atlas in pixels (each cascade gets a quarter).
   void set_shadow_atlas_size(int pixels);
+  // One cascade around the still casters instead of slices of the view (RenderListRequest).
+  void set_shadows_around_still_casters(bool around) { _shadows_around_still = around; }
   // Multisample anti-aliasing of the 3D pass: samples per pixel (4 unless changed), drawn into a
   // multisample target and resolved into the bound one. Fewer when the platform allows fewer;
   // off (0 or 1) when it cannot multisample at all.
@@ -117,6 +119,7 @@ class Renderer3D {
   float _time = 0.0f;
   uint64_t _frame = 0;
   int _shadow_atlas_size = 4096;
+  bool _shadows_around_still = false;
   std::unique_ptr<GlRenderTarget> _shadow_atlas;  // sampled by the surfaces
   // The still shadows alone, kept while moving casters are drawn over the atlas.
   std::unique_ptr<GlRenderTarget> _still_shadow;

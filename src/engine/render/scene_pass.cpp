@@ -86,40 +86,47 @@ bool ScenePass::draw(GlDevice& device, Renderer3D& renderer, const RenderProfile
       glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(window) * scale)));
   if (!_view || _view->width() != size.x || _view->height() != size.y) {
     _view = std::make_unique<GlRenderTarget>(size.x, size.y);
-    _composed = std::make_unique<GlRenderTarget>(size.x, size.y);
     // A view that stays still is drawn once (the software profile's saving).
     renderer.keep_unchanged_in(profile.skip_unchanged_3d ? _view.get() : nullptr);
+  }
+  if (!_composed || _composed->width() != window.x || _composed->height() != window.y) {
+    _composed = std::make_unique<GlRenderTarget>(window.x, window.y);
   }
   GlRenderTarget* window_target = device.bound_target();
   if (!scene(_view.get())) {
     device.bind_target(window_target);
     return false;
   }
-  // The overlays go over a copy, so the kept view never holds them.
-  if (!device.copy_target(_view.get(), _composed.get(),
-                          GlDevice::COPY_COLOR | GlDevice::COPY_DEPTH)) {
-    device.copy_target(_view.get(), _composed.get(), GlDevice::COPY_COLOR);
-  }
+  // The small view stretched to the window's size, smoothed on the way; its depth comes along so
+  // that the overlays, drawn sharp at the window's resolution, still meet the surfaces.
   device.bind_target(_composed.get());
-  overlay(size);
-
-  device.bind_target(window_target);
   std::unique_ptr<GlShader>& shader = profile.edge_smoothing ? _smooth : _stretch;
   if (!shader) {
     shader = profile.edge_smoothing ? make_shader(SMOOTH_FRAGMENT, "edge smoothing")
                                     : make_shader(render_shaders::BLIT_FRAGMENT, "view stretch");
   }
-  if (!shader) return false;
+  if (!shader) {
+    device.bind_target(window_target);
+    return false;
+  }
   shader->use();
   shader->set("u_rect", glm::vec4(-1.0f, -1.0f, 2.0f, 2.0f));
   shader->set("u_uv_rect", glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));  // a target's rows are bottom-up
   shader->set("u_texture", 0);
   if (profile.edge_smoothing) shader->set("u_texel", 1.0f / glm::vec2(size));
-  _composed->color()->bind(0);
+  _view->color()->bind(0);
   device.set_depth(false, false);
   device.set_cull(CullMode::DISABLED);
   device.set_blend(BlendMode::OPAQUE);
   device.draw_without_buffers(GL_TRIANGLE_STRIP, 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _view->framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _composed->framebuffer());
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, window.x, window.y, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  device.bind_target(_composed.get());
+  overlay(window);
+  device.copy_target(_composed.get(), window_target, GlDevice::COPY_COLOR);
+  device.bind_target(window_target);
   return true;
 }
 

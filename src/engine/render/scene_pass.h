@@ -15,10 +15,11 @@ class Renderer3D;
 // Puts the 3D view of a frame on the window the way the render profile asks. At full resolution
 // without edge smoothing (a GPU's profile) the view is drawn straight into the window, as it
 // always was. Otherwise it is drawn into a target of `resolution_scale` times the window's
-// pixels, which the renderer leaves as it is when the view has not changed since the last frame;
-// the overlays (the board's labels) are drawn over a copy of it, and the result is stretched
-// onto the window, through a light edge-smoothing pass when the profile wants one. What is drawn
-// over the window afterwards (the UI) stays at the window's own resolution.
+// pixels, which the renderer leaves as it is when the view has not changed since the last frame,
+// and stretched to the window's size, through a light edge-smoothing pass when the profile wants
+// one, with its depth; the overlays (the board's labels) are drawn over that at the window's
+// resolution, so that text stays sharp, and the whole goes onto the window. What is drawn over
+// the window afterwards (the UI) is at the window's own resolution too.
 class ScenePass {
  public:
   // `scene` draws the 3D view into the target it is given (null: the bound window) and answers
@@ -43,7 +44,7 @@ class ScenePass {
 
  private:
   std::unique_ptr<GlRenderTarget> _view;      // the 3D pass, kept from frame to frame
-  std::unique_ptr<GlRenderTarget> _composed;  // the view with its overlays
+  std::unique_ptr<GlRenderTarget> _composed;  // at the window's size: the view and its overlays
   std::unique_ptr<GlShader> _smooth;
   std::unique_ptr<GlShader> _stretch;
 };
