@@ -52,8 +52,12 @@ class Mesh {
 
   Aabb aabb() const { return _aabb; }
   std::string name;
+  // Expires when the mesh is destroyed, so that whoever keeps a copy of it elsewhere (the
+  // renderer's GPU buffers) can let go of that copy at once.
+  std::weak_ptr<void> life_token() const { return _life; }
 
  private:
+  std::shared_ptr<void> _life = std::make_shared<char>();
   uint64_t _id;
   uint64_t _revision = 1;
   std::vector<MeshSurface> _surfaces;

@@ -27,7 +27,7 @@ struct RenderProfile {
   // the renderer is, for tests and measurements.
   static constexpr const char* FORCE_VARIABLE = "VELMOR_RENDER_PROFILE";
   static constexpr float SOFTWARE_RESOLUTION_SCALE = 0.6f;
-  static constexpr int SOFTWARE_SHADOW_ATLAS = 2048;
+  static constexpr int SOFTWARE_SHADOW_ATLAS = 1024;  // one cascade fills it
 
   Kind kind = Kind::HARDWARE;
   // The look tables' branches (see above).

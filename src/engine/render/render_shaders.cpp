@@ -110,6 +110,7 @@ uniform vec4 u_cascade_texel;
 uniform vec2 u_shadow_bias;
 uniform float u_shadow_blur;
 uniform vec2 u_shadow_atlas_texel;
+uniform float u_shadow_tiles;  // 2: the cascades in a 2 x 2 atlas; 1: one cascade fills it
 
 uniform vec3 u_fog_color;
 uniform vec3 u_fog_params;  // density, start, 1 for exponential (else squared)
@@ -174,11 +175,12 @@ float shadow_factor() {
   bool past1 = u_cascade_count > 2 && depth > u_cascade_split.y;
   bool past2 = u_cascade_count > 3 && depth > u_cascade_split.z;
   vec3 c = past2 ? v_shadow3 : (past1 ? v_shadow2 : (past0 ? v_shadow1 : v_shadow0));
-  // The cascade's tile in the 2 x 2 atlas.
+  // The cascade's tile in the 2 x 2 atlas (or the whole atlas for a single cascade).
+  float span = 1.0 / u_shadow_tiles;
   vec2 tile = vec2(past0 != past1 || past2 ? 0.5 : 0.0, past1 ? 0.5 : 0.0);
-  vec2 lo = tile + u_shadow_atlas_texel * 2.0, hi = tile + 0.5 - u_shadow_atlas_texel * 2.0;
+  vec2 lo = tile + u_shadow_atlas_texel * 2.0, hi = tile + span - u_shadow_atlas_texel * 2.0;
   float ref = c.z - u_shadow_bias.x * u_shadow_atlas_texel.x * 2.0;
-  vec2 centre = tile + c.xy * 0.5;
+  vec2 centre = tile + c.xy * span;
   vec2 d = u_shadow_atlas_texel * (0.5 + 0.75 * u_shadow_blur);
   float lit = texture(u_shadow_map, vec3(clamp(centre + vec2(-d.x, -d.y), lo, hi), ref));
   lit += texture(u_shadow_map, vec3(clamp(centre + vec2(d.x, -d.y), lo, hi), ref));

@@ -72,8 +72,9 @@ class Renderer3D {
   void set_time(float seconds) { _time = seconds; }
   // Side of the square shadow atlas in pixels (each cascade gets a quarter).
   void set_shadow_atlas_size(int pixels);
-  // One cascade around the still casters instead of slices of the view (RenderListRequest).
-  void set_shadows_around_still_casters(bool around) { _shadows_around_still = around; }
+  // One cascade around the still casters instead of slices of the view (RenderListRequest); it
+  // then has the whole atlas to itself.
+  void set_shadows_around_still_casters(bool around);
   // Multisample anti-aliasing of the 3D pass: samples per pixel (4 unless changed), drawn into a
   // multisample target and resolved into the bound one. Fewer when the platform allows fewer;
   // off (0 or 1) when it cannot multisample at all.
@@ -98,6 +99,8 @@ class Renderer3D {
   struct GpuSurface;
   struct Program;
 
+  // The atlas holds 2 x 2 cascade tiles, or one when a single cascade fills it.
+  int tiles() const { return _shadows_around_still ? 1 : 2; }
   GpuSurface* gpu_surface(const Mesh& mesh, size_t surface);
   Program* program_for(const Material* material, const render_shaders::SurfaceVariant& variant);
   Program* depth_program(bool every_cascade = false);
@@ -113,6 +116,9 @@ class Renderer3D {
   void set_frame_uniforms(Program& p, const RenderList& list, int cascade_count);
   void upload_instances(GpuSurface& s, const std::vector<RenderInstance>& instances);
   void evict_unused();
+  void drop_released_meshes();
+  // Forgets the shadow targets and what they hold (their layout changed).
+  void reset_shadow_targets();
 
   GlDevice& _device;
   RenderStats _stats;
