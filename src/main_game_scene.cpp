@@ -133,6 +133,8 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
     _renderer->set_msaa_samples(_profile.msaa_samples);
     _renderer->set_shadow_atlas_size(_profile.shadow_atlas_size);
     _renderer->set_shadows_around_still_casters(_profile.shadows_around_still);
+    // The board's merged geometry lives on the GPU alone once drawn.
+    _renderer->set_release_drawn_only_meshes(true);
     _scene_pass = std::make_unique<ScenePass>();
     _canvas = std::make_unique<ui::Canvas>();
     _canvas_renderer = std::make_unique<ui::CanvasRenderer>();

@@ -5,6 +5,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/render/render_list_signature.h"
 #include "engine/render/render_shaders.h"
 
@@ -17,6 +18,7 @@ struct Renderer3D::GpuSurface {
   uint64_t revision = 0;
   uint64_t last_used = 0;
   std::weak_ptr<void> mesh_life;  // expired once the mesh is gone
+  bool only_copy = false;         // the mesh gave up its arrays: never evicted while it lives
 };
 
 // Instances are uploaded as they stand: attributes 4 to 10, seven vec4s.
@@ -121,6 +123,8 @@ Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) 
   }
   slot->last_used = _frame;
   if (slot->buffer && slot->revision == mesh.revision()) return slot.get();
+  // A mesh that gave up its arrays has nothing left to upload (another renderer let it go).
+  if (mesh.arrays_released()) return nullptr;
   const MeshArrays& a = mesh.surface(index).arrays;
   size_t n = a.positions.size();
   _scratch.resize(n * 12);
@@ -153,7 +157,23 @@ Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) 
                                      {10, 4, GL_FLOAT, false, 24 * f}},
                                     sizeof(RenderInstance));
   slot->revision = mesh.revision();
-  return slot.get();
+  GpuSurface* made = slot.get();
+  if (_release_drawn_only && mesh.drawn_only()) {
+    bool all = true;
+    for (size_t s = 0; s < mesh.surface_count() && all; ++s) {
+      auto it = _surfaces.find({mesh.id(), s});
+      all = it != _surfaces.end() && it->second->buffer;
+    }
+    if (all) {
+      for (size_t s = 0; s < mesh.surface_count(); ++s) {
+        _surfaces[{mesh.id(), s}]->only_copy = true;
+      }
+      // The scene owns its meshes; the renderer sees them read-only but for this one step.
+      const_cast<Mesh&>(mesh).release_arrays();
+      _released_arrays = true;
+    }
+  }
+  return made;
 }
 
 Renderer3D::Program* Renderer3D::program_for(const Material* material,
@@ -263,6 +283,7 @@ void Renderer3D::draw_casters(const RenderList& list, bool still, Program& prog)
     prog.shader->set("u_view_proj", cascade.view_proj);
     for (const RenderBatch& b : batches) {
       GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+      if (!surface) continue;
       upload_instances(*surface, b.instances);
       surface->buffer->draw_instanced();
       ++_stats.shadow_draw_calls;
@@ -313,6 +334,7 @@ void Renderer3D::draw_moving_casters(const RenderList& list, Program& per_cascad
   for (size_t k = 0; k < used; ++k) {
     const RenderBatch& b = _moving_batches[k];
     GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+    if (!surface) continue;
     upload_instances(*surface, b.instances);
     surface->buffer->draw_instanced();
     ++_stats.shadow_draw_calls;
@@ -516,6 +538,7 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
 void Renderer3D::draw_batches(const std::vector<RenderBatch>& batches, int cascade_count) {
   rs::SurfaceVariant frame;
   frame.shadows = cascade_count > 0;
+  frame.single_cascade = cascade_count == 1 && tiles() == 1;
   frame.fog = _list.environment.fog_enabled;
   frame.tonemap = tonemap_code(_list.environment.tonemap);
   for (const RenderBatch& b : batches) {
@@ -541,6 +564,7 @@ void Renderer3D::draw_batches(const std::vector<RenderBatch>& batches, int casca
     set_material_uniforms(*p, m);
     p->shader->set("u_opaque", m->is_transparent() ? 0 : 1);
     GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+    if (!surface) continue;
     upload_instances(*surface, b.instances);
     surface->buffer->draw_instanced();
     _stats.instances += static_cast<int>(b.instances.size());
@@ -634,6 +658,11 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   _device.unbind_vertex_array();
   _stats.draw_calls = _device.draw_calls() - calls_before;
   if (_frame % 30 == 0) drop_released_meshes();
+  // A board's merged geometry just moved to the GPU: its memory can go back to the system.
+  if (_released_arrays) {
+    _released_arrays = false;
+    return_free_memory();
+  }
   if (_frame % 120 == 0) evict_unused();
   return true;
 }
@@ -711,7 +740,7 @@ void Renderer3D::evict_unused() {
     }
   }
   for (auto it = _surfaces.begin(); it != _surfaces.end();) {
-    if (_frame - it->second->last_used > 600) {
+    if (_frame - it->second->last_used > 600 && !it->second->only_copy) {
       it = _surfaces.erase(it);
     } else {
       ++it;

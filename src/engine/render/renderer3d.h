@@ -92,6 +92,9 @@ class Renderer3D {
   // Where ShaderMaterials' programs log their compile errors once.
   const std::vector<std::string>& shader_errors() const { return _shader_errors; }
 
+  // Lets drawn-only meshes (Mesh::set_drawn_only) give up their arrays once this renderer holds
+  // their GPU copies. For the one renderer that draws them: another could no longer upload them.
+  void set_release_drawn_only_meshes(bool release) { _release_drawn_only = release; }
   // Frees every GPU object (after a context loss, or before the context goes).
   void release_all();
 
@@ -126,6 +129,8 @@ class Renderer3D {
   uint64_t _frame = 0;
   int _shadow_atlas_size = 4096;
   bool _shadows_around_still = false;
+  bool _release_drawn_only = false;
+  bool _released_arrays = false;  // this frame, a drawn-only mesh gave up its arrays
   std::unique_ptr<GlRenderTarget> _shadow_atlas;  // sampled by the surfaces
   // The still shadows alone, kept while moving casters are drawn over the atlas.
   std::unique_ptr<GlRenderTarget> _still_shadow;

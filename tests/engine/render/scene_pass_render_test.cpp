@@ -210,5 +210,43 @@ TEST_F(ScenePassTest, TheSoftwareProfileDrawsTheViewSmallAndStretchesItOntoTheWi
   device->bind_target(nullptr);
 }
 
+TEST_F(ScenePassTest, ADrawnOnlyMeshKeepsItsVerticesOnTheGpuAlone) {
+  auto merged = std::make_shared<Mesh>();
+  merged->add_surface(primitives::box({1, 3, 1}), StandardMaterial::make(Color(0.2f, 0.2f, 0.9f)));
+  merged->set_drawn_only(true);
+  auto* tower = world.make_child<MeshInstance3D>("Tower", merged);
+  tower->set_position({3, 1.5f, -2});
+  GlRenderTarget target(SIZE, SIZE);
+  auto draw = [&](Renderer3D& r) {
+    EXPECT_TRUE(r.render(&world, camera, nullptr, &target));
+    device->bind_target(&target);
+    return r.capture();
+  };
+
+  // A renderer that is not told to keeps the arrays: another one may still need them.
+  Renderer3D plain(*device);
+  plain.set_msaa_samples(0);
+  const Image before = draw(plain);
+  EXPECT_FALSE(merged->arrays_released());
+
+  Renderer3D game(*device);
+  game.set_msaa_samples(0);
+  game.set_release_drawn_only_meshes(true);
+  EXPECT_LE(mean_difference(draw(game), before), 0.5f / 255.0f);
+  EXPECT_TRUE(merged->arrays_released());
+  EXPECT_TRUE(merged->surface(0).arrays.positions.empty());
+  EXPECT_TRUE(merged->aabb().valid);
+  // Frames without it long past the eviction of unused copies, then it shows again as it was.
+  tower->hide();
+  for (int i = 0; i < 700; ++i) game.render(&world, camera, nullptr, &target);
+  tower->show();
+  EXPECT_LE(mean_difference(draw(game), before), 0.5f / 255.0f);
+  // A renderer that never had it draws the rest of the world and skips it, without failing.
+  Renderer3D late(*device);
+  late.set_msaa_samples(0);
+  draw(late);
+  device->bind_target(nullptr);
+}
+
 }  // namespace
 }  // namespace velmor
