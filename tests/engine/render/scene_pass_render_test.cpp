@@ -135,7 +135,9 @@ TEST_F(ScenePassTest, AKeptPictureIsDrawnAgainExactlyWhenSomethingInItChanged) {
     step.change();
     Image picture = draw();
     EXPECT_EQ(renderer.stats().unchanged, !step.drawn);
-    if (!step.drawn) EXPECT_EQ(renderer.stats().draw_calls, 0);
+    if (!step.drawn) {
+      EXPECT_EQ(renderer.stats().draw_calls, 0);
+    }
     // Kept or drawn, the target holds what a renderer of its own draws now.
     GlRenderTarget other(SIZE, SIZE);
     Renderer3D fresh(*device);
