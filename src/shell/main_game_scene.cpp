@@ -12,6 +12,7 @@
 #include "engine/render/camera3d.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/renderer3d.h"
+#include "engine/render/scene_pass.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/label_3d_renderer.h"
@@ -133,6 +134,14 @@ void GameScene::start() {
 bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   if (!_renderer) {
     _renderer = std::make_unique<Renderer3D>(device);
+    _profile = RenderProfile::for_renderer(device.renderer_name());
+    RenderProfile::set_current(_profile);
+    _renderer->set_msaa_samples(_profile.msaa_samples);
+    _renderer->set_shadow_atlas_size(_profile.shadow_atlas_size);
+    _renderer->set_shadows_around_still_casters(_profile.shadows_around_still);
+    // The board's merged geometry lives on the GPU alone once drawn.
+    _renderer->set_release_drawn_only_meshes(true);
+    _scene_pass = std::make_unique<ScenePass>();
     _canvas = std::make_unique<ui::Canvas>();
     _canvas_renderer = std::make_unique<ui::CanvasRenderer>();
     _labels = std::make_unique<ui::Label3DRenderer>();
@@ -150,11 +159,15 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
     device.bind_target(nullptr);
   }
   _board->cameras().set_viewport_size(glm::vec2(size));
-  bool drew_board =
-      _board->is_visible_in_tree() && _renderer->render(_board, _board->state().camera.get());
-  if (drew_board) {
-    _labels->render(device, _board, *_board->state().camera.get(), size);
-  } else {
+  Camera3D* camera = _board->state().camera.get();
+  bool drew_board = _board->is_visible_in_tree() &&
+                    _scene_pass->draw(
+                        device, *_renderer, _profile, size,
+                        [&](GlRenderTarget* target) {
+                          return _renderer->render(_board, camera, nullptr, target);
+                        },
+                        [&](glm::ivec2 view) { _labels->render(device, _board, *camera, view); });
+  if (!drew_board) {
     device.clear(PreparationCover::BACKGROUND);
   }
   _ui_root->render(*_canvas);
@@ -171,9 +184,12 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   return true;
 }
 
+int GameScene::last_3d_draw_calls() const { return _renderer ? _renderer->stats().draw_calls : 0; }
+
 void GameScene::release_gpu() {
   if (_canvas_renderer) _canvas_renderer->release();
   if (_labels) _labels->release();
+  if (_scene_pass) _scene_pass->release(_renderer.get());
   _renderer.reset();
 }
 

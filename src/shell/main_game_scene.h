@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/signal.h"
+#include "engine/render/render_profile.h"
 
 namespace velmor {
 
@@ -31,6 +32,7 @@ class GlDevice;
 class Main;
 class Platform;
 class Renderer3D;
+class ScenePass;
 class SceneCovers;
 class SceneEndless;
 class SceneTree;
@@ -80,6 +82,11 @@ class GameScene {
   SceneCovers& covers() { return *_covers; }
   SceneEndless& endless() { return *_endless; }
   AudioDirector* audio_director() { return _director; }
+  // How the window draws: chosen from the GL renderer on the first frame (VELMOR_RENDER_PROFILE
+  // overrides it); the platform's until then.
+  const RenderProfile& render_profile() const { return _profile; }
+  // Draw calls of the 3D pass in the last frame (0 when its picture was kept).
+  int last_3d_draw_calls() const;
 
   // The home menu was drawn with no cover over it (once per scene).
   Signal<> home_first_drawn;
@@ -109,6 +116,8 @@ class GameScene {
   std::unique_ptr<MapNavigation> _navigation;
   std::unique_ptr<MapNavigationPort> _navigation_port;
   std::unique_ptr<Renderer3D> _renderer;
+  std::unique_ptr<ScenePass> _scene_pass;
+  RenderProfile _profile = RenderProfile::platform();
   std::unique_ptr<ui::Canvas> _canvas;
   std::unique_ptr<ui::CanvasRenderer> _canvas_renderer;
   std::unique_ptr<ui::Label3DRenderer> _labels;  // the board's badges and marks
