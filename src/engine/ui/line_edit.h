@@ -69,6 +69,14 @@ class LineEdit : public Control {
   int index_at(Vec2 local) const;
   // Start index of every line.
   std::vector<int> line_starts() const;
+  // The lines as drawn: [start, end) of each, without its line break; a multi-line field that
+  // wraps breaks long lines at word boundaries (or inside a word longer than the width).
+  struct Line {
+    int start = 0;
+    int end = 0;
+  };
+  std::vector<Line> visual_lines() const;
+  bool _wrap = false;
   Rect2 inner_rect() const;
   float caret_x(int line_start, int index) const;
   void changed();
