@@ -18,7 +18,7 @@ namespace velmor::screens {
 
 namespace {
 
-const char* const PLAYERS[] = {"Marina Duarte", "Tiago Reis",  "Lia Fontes",  "Rafa Moura",
+const char* const PLAYERS[] = {"Clara Brito", "Tiago Reis",  "Lia Fontes",  "Rafa Moura",
                                "Bia Lacerda",   "Caio Nunes",  "Duda Prates", "Enzo Sales",
                                "Gabi Torres",   "Heitor Luz",  "Iara Campos", "João Pires",
                                "Kátia Rocha",   "Léo Barros",  "Nina Castro", "Otto Vidal",
@@ -30,7 +30,7 @@ Json boards_of(const Json& levels) {
   for (const char* mode : {"classic", "oneshot", "delivery_window"}) {
     for (size_t i = 0; i < levels.size() && i < 12; ++i) {
       std::string id = json::get_text(levels[i], "id");
-      std::string name = json::get_text(levels[i], "name");
+      std::string name = ui::tr(json::get_text(levels[i], "name"));
       bool classic = std::string(mode) == "classic";
       std::string suffix = classic                          ? ""
                            : std::string(mode) == "oneshot" ? " · " + ui::tr("OneShot")
@@ -46,7 +46,7 @@ Json boards_of(const Json& levels) {
 
 std::string level_name(const Json& levels, const std::string& id) {
   for (const Json& level : levels) {
-    if (json::get_text(level, "id") == id) return json::get_text(level, "name");
+    if (json::get_text(level, "id") == id) return ui::tr(json::get_text(level, "name"));
   }
   return id;
 }

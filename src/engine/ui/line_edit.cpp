@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/text_util.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_actions.h"
 
 namespace velmor::ui {
@@ -321,9 +322,21 @@ void LineEdit::draw(Canvas& canvas) {
   float asc = font->ascent(fs);
   canvas.push_clip(inner.grown_sides(0, 0, 2, 0));
   if (_chars.empty() && !_placeholder.empty()) {
-    float y = _multiline ? inner.top() : inner.top() + (inner.size.y - lh) * 0.5f;
-    font->draw_string(canvas, Vec2(inner.left(), std::round(y + asc)), atr(_placeholder), fs,
-                      theme_color("placeholder_color"));
+    if (_multiline && _wrap) {
+      // A wrapping field wraps its placeholder too.
+      TextLayout hint;
+      TextLayoutParams params;
+      params.font = font.get();
+      params.size = fs;
+      params.width = inner.size.x;
+      params.wrap = AutowrapMode::WORD_SMART;
+      hint.build(params, atr(_placeholder));
+      hint.draw(canvas, inner, HAlign::LEFT, VAlign::TOP, theme_color("placeholder_color"));
+    } else {
+      float y = _multiline ? inner.top() : inner.top() + (inner.size.y - lh) * 0.5f;
+      font->draw_string(canvas, Vec2(inner.left(), std::round(y + asc)), atr(_placeholder), fs,
+                        theme_color("placeholder_color"));
+    }
   }
   // Keep the caret in view on a single line.
   if (!_multiline) {

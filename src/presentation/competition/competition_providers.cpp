@@ -4,6 +4,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
+#include "engine/ui/flow_container.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_cache.h"
@@ -191,14 +192,16 @@ void CompetitionProviders::build_legal_links(Control& container, bool signed_in)
         *group, "COMP_LEGAL_DELETE_ACCOUNT", "soft", [this] { open_legal("deletion"); },
         "CompetitionLegalDeleteAccount");
   }
-  auto* row = group->make_child<HBoxContainer>("CompetitionLegalRow");
-  row->set_alignment(BoxAlignment::CENTER);
-  row->add_theme_constant_override("separation", 8);
+  // Side by side when both fit, else one above the other.
+  auto* row = group->make_child<FlowContainer>("CompetitionLegalRow");
+  row->add_theme_constant_override("h_separation", 8);
+  row->add_theme_constant_override("v_separation", 6);
   _page.button(
-      *row, "COMP_LEGAL_TERMS", "soft", [this] { open_legal("terms"); }, "CompetitionLegalTerms");
+      *row, "COMP_LEGAL_TERMS", "soft", [this] { open_legal("terms"); }, "CompetitionLegalTerms",
+      true);
   _page.button(
       *row, "COMP_LEGAL_PRIVACY", "soft", [this] { open_legal("privacy"); },
-      "CompetitionLegalPrivacy");
+      "CompetitionLegalPrivacy", true);
 }
 
 }  // namespace velmor

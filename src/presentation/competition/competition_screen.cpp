@@ -14,6 +14,7 @@
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
+#include "engine/ui/translation_server.h"
 #include "engine/ui/ui_actions.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/competition/competition_account_page.h"
@@ -269,7 +270,13 @@ void CompetitionScreen::_rebuild(bool reset_scroll) {
   scroll->add_theme_color_override("bar_color", Toy::CREAM.with_alpha(0.7f));
   _scroll = scroll;
 
-  auto* body = scroll->make_child<VBoxContainer>("CompetitionBody");
+  // A gutter on the right for the scroll bar, so it never lies over a card.
+  auto* gutter = scroll->make_child<MarginContainer>("CompetitionBodyGutter");
+  gutter->set_h_size_flags(SIZE_EXPAND_FILL);
+  gutter->set_mouse_filter(MouseFilter::PASS);
+  gutter->set_margins(0, 0, entry ? 0 : GUTTER, 0);
+  if (entry) gutter->set_v_size_flags(SIZE_EXPAND_FILL);
+  auto* body = gutter->make_child<VBoxContainer>("CompetitionBody");
   body->add_theme_constant_override("separation", 8);
   body->set_h_size_flags(SIZE_EXPAND_FILL);
   body->set_mouse_filter(MouseFilter::PASS);
@@ -294,12 +301,16 @@ void CompetitionScreen::_rebuild(bool reset_scroll) {
 }
 
 void CompetitionScreen::build_navigation() {
-  auto* nav = _column->make_child<HBoxContainer>("CompetitionNav");
+  // The same right gutter as the page below it, so the row lines up with the cards.
+  auto* holder = _column->make_child<MarginContainer>("CompetitionNavGutter");
+  holder->set_margins(0, 0, GUTTER, 0);
+  holder->set_mouse_filter(MouseFilter::PASS);
+  auto* nav = holder->make_child<HBoxContainer>("CompetitionNav");
   nav->add_theme_constant_override("separation", 5);
   nav->set_mouse_filter(MouseFilter::PASS);
   _navigation = nav;
   if (_section == "entry") {
-    nav->hide();
+    holder->hide();
     return;
   }
   _page->button(
@@ -341,7 +352,25 @@ void CompetitionScreen::build_section_banner() {
   if (_section == "boards") {
     title = _page->record("weekly").empty() ? "COMP_BOARDS" : "ENDLESS_WEEKLY_RANKING";
   }
-  Label* heading = _page->label(*words, title, Toy::T_HEADING, true);
+  // The title keeps its words whole: a word too long for the text's share of the row (a long
+  // upper-case word in some languages) takes a smaller size rather than breaking.
+  float share = (_column->custom_minimum_size().x - GUTTER - 2 * 13 - 12) / 1.6f - 4;
+  float size = Toy::T_HEADING;
+  std::string shown = ui::tr(title);
+  auto widest_word = [&](float font_size) {
+    float widest = 0;
+    size_t start = 0;
+    while (start <= shown.size()) {
+      size_t space = shown.find(' ', start);
+      std::string word = shown.substr(start, space == std::string::npos ? space : space - start);
+      widest = std::max(widest, Toy::font_bold()->string_width(word, font_size));
+      if (space == std::string::npos) break;
+      start = space + 1;
+    }
+    return widest;
+  };
+  while (size > Toy::T_LABEL && share > 0 && widest_word(size) > share) size -= 1;
+  Label* heading = _page->label(*words, title, size, true);
   heading->set_name("BannerTitle");
   auto* art = row->make_child<TextureRect>(load_texture(BANNER_ART), "BannerArt");
   art->set_ignore_texture_size(true);
@@ -388,8 +417,10 @@ void CompetitionScreen::_resize() {
 
   Control* field = edited_field();
   if (_navigation) {
-    _navigation->set_visible(CompetitionScreenLayout::navigation_visible(
-        entry, _keyboard_height, field != nullptr, screen.y));
+    bool visible = CompetitionScreenLayout::navigation_visible(entry, _keyboard_height,
+                                                               field != nullptr, screen.y);
+    _navigation->set_visible(visible);
+    if (Control* holder = _navigation->parent_control()) holder->set_visible(visible);
   }
   if (field && tree()) tree()->start(reveal_field(NodeRef<Control>(field)), this);
   _ranking->size_filter_dialog();

@@ -46,6 +46,8 @@ class CompetitionScreen : public CompetitionScreenApi {
   static constexpr Color VEIL{0.055f, 0.14f, 0.18f, 1.0f};
   static constexpr float VEIL_ENTRY = 0.6f;
   static constexpr float VEIL_PAGES = 0.38f;
+  // Room on the right of the pages for the scroll bar.
+  static constexpr float GUTTER = 10;
 
   CompetitionScreen(ui::Control& host, CompetitionScreenServices services = {});
   ~CompetitionScreen() override;

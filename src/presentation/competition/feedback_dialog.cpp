@@ -102,8 +102,11 @@ void FeedbackDialog::build() {
   auto* scroll = _card->make_child<ScrollContainer>("FeedbackScroll");
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
   auto* stack = scroll->make_child<VBoxContainer>("FeedbackContent");
+  _content = stack;
   stack->add_theme_constant_override("separation", 8);
   stack->set_h_size_flags(SIZE_EXPAND_FILL);
+  // Wrapped lines know their height only once laid out at the card's width: fit again then.
+  stack->minimum_size_changed.connect_forever([this] { call_deferred([this] { _resize(); }); });
 
   Label* heading = nullptr;
   if (chapter > 0) {
@@ -183,7 +186,14 @@ void FeedbackDialog::_resize() {
   float margin = std::clamp(std::ceil(_keyboard * view.y / window), 0.0f,
                             std::max(0.0f, std::floor(view.y - 90)));
   float width = std::max(0.0f, std::min(460.0f, view.x - 24));
-  float height = std::max(0.0f, std::min(365.0f, view.y - margin - 20));
+  // At least the stated height, and as tall as the content wants while the screen has room;
+  // beyond that the content scrolls.
+  float room = std::max(0.0f, view.y - margin - 20);
+  float height = std::min(365.0f, room);
+  if (_content) {
+    float wanted = _content->combined_minimum_size().y + 28;
+    height = std::max(height, std::min(wanted, room));
+  }
   layer->set_offset(SIDE_LEFT, 0);
   layer->set_offset(SIDE_TOP, 0);
   layer->set_offset(SIDE_RIGHT, view.x);

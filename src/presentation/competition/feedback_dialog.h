@@ -75,6 +75,7 @@ class FeedbackDialog : public Node {
   CompetitionScreenServices _services;
   NodeRef<ui::Popup> _popup;
   ui::PanelContainer* _card = nullptr;
+  ui::Control* _content = nullptr;
   ui::DropDown* _rating = nullptr;
   ui::TextEdit* _comment = nullptr;
   ui::Label* _status = nullptr;
