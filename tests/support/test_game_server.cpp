@@ -51,8 +51,18 @@ struct TestGameServer::State {
     out.resize(length, kind == 'T' ? 't' : kind == 'N' ? 'n' : 'r');
     return out;
   }
+  // A bearer token nobody can guess from the ones before it.
+  static std::string random_token() {
+    static const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+    unsigned char bytes[43];
+    RAND_bytes(bytes, sizeof bytes);
+    std::string out;
+    for (unsigned char b : bytes) out += alphabet[b % alphabet.size()];
+    return out;
+  }
   Json sign_in(const Json& profile) {
-    std::string token = next_word('T', 43);
+    std::string token = random_token();
     players[token] = profile;
     issued.insert(token);
     // The card tells when the player last came in.
@@ -708,7 +718,7 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
       return reply(200, state.sign_in(state.provider_profile));
     };
     if (step == "start") {
-      std::string ticket = state.next_word('K', 32);
+      std::string ticket = State::random_token().substr(0, 32);
       state.provider_tickets[ticket] = {{"provider", provider}, {"link", link}};
       return reply(
           200, Json{{"ticket", ticket},
@@ -727,7 +737,7 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
       return finish();
     }
     if (provider == "google" && step == "native/start") {
-      std::string nonce = state.next_word('N', 43);
+      std::string nonce = State::random_token();
       state.nonces.insert(nonce);
       return reply(
           200,
