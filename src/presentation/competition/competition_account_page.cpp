@@ -56,9 +56,12 @@ void CompetitionAccountPage::build_entry() {
   auto* brand = card->make_child<HBoxContainer>("CompetitionEntryBrand");
   brand->set_alignment(BoxAlignment::CENTER);
   brand->add_theme_constant_override("separation", 10);
-  auto* badge = brand->add_child(Toy::badge("V", 32, Toy::TERRACOTTA, Toy::CREAM, 20));
+  // The badge holds the word mark's first letter, the same in every language.
+  const std::string wordmark = "Velmor";
+  auto* badge =
+      brand->add_child(Toy::badge(wordmark.substr(0, 1), 32, Toy::TERRACOTTA, Toy::CREAM, 20));
   badge->set_v_size_flags(SIZE_SHRINK_CENTER);
-  Label* mark = _page.plain(*brand, "Velmor", 24, true);
+  Label* mark = _page.plain(*brand, wordmark, 24, true);
   mark->set_name("CompetitionEntryWordmark");
   mark->set_autowrap(AutowrapMode::OFF);
 
@@ -126,8 +129,8 @@ void CompetitionAccountPage::build_online_account(bool /*busy*/, VBoxContainer* 
     _page.label(*container, "COMP_ACCOUNT", 23, true)->set_name("CompetitionAccountTitle");
     _page.status(*container);
   }
-  if (!signup_possible(_page.text("registration", "closed"))) _signup = false;
-  std::string stage = _page.text("account_stage");
+  if (!signup_possible(_page.str("registration", "closed"))) _signup = false;
+  std::string stage = _page.str("account_stage");
   if (_page.signed_in_profile()) {
     _forms.email_draft.clear();
     _forms.name_draft.clear();
@@ -190,7 +193,7 @@ void CompetitionAccountPage::build_mode_row() {
   HBoxContainer* row = _mode_row.get();
   if (!row) return;
   _page.discard_children(*row);
-  bool possible = signup_possible(_page.text("registration", "closed"));
+  bool possible = signup_possible(_page.str("registration", "closed"));
   row->set_visible(possible || _profile_placement);
   auto mode = [this](bool signup) {
     if (_signup == signup) return;
@@ -208,7 +211,7 @@ void CompetitionAccountPage::build_mode_row() {
 }
 
 void CompetitionAccountPage::build_form(VBoxContainer& form, bool profile_placement) {
-  std::string registration = _page.text("registration", "closed");
+  std::string registration = _page.str("registration", "closed");
   bool email_first = _signup && registration == "email";
   auto* row = form.make_child<HBoxContainer>("CompetitionModeRow");
   row->add_theme_constant_override("separation", 6);
@@ -279,7 +282,7 @@ void CompetitionAccountPage::submit() {
   if (!email) return;
   CompetitionFormChecks::SignForm input;
   input.signup = _signup;
-  input.registration = _page.text("registration", "closed");
+  input.registration = _page.str("registration", "closed");
   input.email_code_length = _page.whole("email_code_length");
   input.email = email->text();
   LineEdit* nickname = _nickname.get();

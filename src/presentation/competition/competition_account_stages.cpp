@@ -136,7 +136,7 @@ void CompetitionAccountStages::build_provider_wait(Control& container) {
   _forms.requires_idle(_page.button(
       *form, "COMP_SOCIAL_OPEN", "primary", [this] { _page.emit("social_open"); },
       "CompetitionSocialOpen"));
-  if (_page.text("social_provider") == "google") {
+  if (_page.str("social_provider") == "google") {
     _forms.requires_idle(_page.button(
         *form, "COMP_GOOGLE_USE_CODE", "soft", [this] { _page.emit("google_code_start"); },
         "CompetitionGoogleUseCode"));

@@ -130,9 +130,9 @@ bool CompetitionFilterDialog::open(Control& parent) {
   _groups = groups(_page.list("boards"));
   if (_groups.empty()) return false;
   _pending = {{"board",
-               _page.text("board", "endless").empty() ? "endless" : _page.text("board", "endless")},
-              {"period", _page.text("period", "all")},
-              {"metric", _page.text("metric", "score")}};
+               _page.str("board", "endless").empty() ? "endless" : _page.str("board", "endless")},
+              {"period", _page.str("period", "all")},
+              {"metric", _page.str("metric", "score")}};
 
   auto* layer = parent.make_child<Control>("CompetitionFilterDialog");
   layer->set_anchors_preset(LayoutPreset::FULL_RECT);

@@ -33,7 +33,7 @@ bool CompetitionPage::flag(std::string_view key, bool fallback) const {
   return it != _snapshot.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-std::string CompetitionPage::text(std::string_view key, std::string_view fallback) const {
+std::string CompetitionPage::str(std::string_view key, std::string_view fallback) const {
   auto it = _snapshot.find(key);
   return it != _snapshot.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
 }
@@ -126,7 +126,7 @@ bool CompetitionPage::is_confirmation(const std::string& text) {
 }
 
 Label* CompetitionPage::notice(Control& parent) const {
-  std::string message = text("error");
+  std::string message = str("error");
   if (message.empty()) return nullptr;
   Label* l = plain(parent, message, 16, true, is_confirmation(message) ? CONFIRM : ERROR);
   l->set_name("CompetitionNotice");

@@ -75,7 +75,7 @@ class CompetitionPage {
 
   // ---- snapshot readers (a missing key or a wrong type gives the fallback)
   bool flag(std::string_view key, bool fallback = false) const;
-  std::string text(std::string_view key, std::string_view fallback = {}) const;
+  std::string str(std::string_view key, std::string_view fallback = {}) const;
   int64_t whole(std::string_view key, int64_t fallback = 0) const;
   const Json& record(std::string_view key) const;
   const Json& list(std::string_view key) const;

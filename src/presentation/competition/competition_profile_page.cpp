@@ -42,7 +42,7 @@ void CompetitionProfilePage::build() {
         [page](const Json& choice) { page->emit("card_privacy", choice); },
         _page.flag("card_busy")));
   }
-  std::string card_status = _page.text("card_status");
+  std::string card_status = _page.str("card_status");
   if (card_status == "loading" || card_status == "saved" || card_status == "error") {
     VBoxContainer* status = _page.card(nullptr, "CompetitionSelfCardStatus");
     std::string key = card_status == "loading" ? "PLAYER_CARD_LOADING"
@@ -64,7 +64,7 @@ void CompetitionProfilePage::build() {
   }
   if (_page.flag("available")) {
     _account.build_online_account(busy, nullptr);
-  } else if (!_page.text("error").empty()) {
+  } else if (!_page.str("error").empty()) {
     _page.notice(*_page.card(nullptr, "CompetitionNoticeCard"));
   }
   if (!_page.flag("signed_in", !profile.empty())) build_guest_account(busy);
@@ -165,7 +165,7 @@ void CompetitionProfilePage::build_guest_account(bool busy) {
   _page.label(*card, "COMP_GUEST", 23, true);
   _page.label(*card, "COMP_GUEST_NOTE", 15, false, Toy::INK_SOFT);
   LineEdit* name = _forms.field(*card, "CompetitionGuestName", "COMP_NICK", true, GUEST_NICK_MAX,
-                                false, _page.text("guest_name"));
+                                false, _page.str("guest_name"));
   auto save = [this, name] { _page.emit("guest", {{"display_name", text::trim(name->text())}}); };
   _page.button(*card, "SALVAR", "secondary", save, "CompetitionSaveGuest")->set_disabled(busy);
   if (!busy) name->text_submitted.connect_forever([save](const std::string&) { save(); });
@@ -240,7 +240,7 @@ void CompetitionProfilePage::build_account_deletion(const Json& profile, bool bu
     return;
   }
   _page.label(*card, "COMP_DELETE_WARNING", 15);
-  std::string notice = _page.text("deletion_notice");
+  std::string notice = _page.str("deletion_notice");
   if (!notice.empty()) {
     _page.plain(*card, notice, 15, true, CompetitionPage::ERROR)
         ->set_name("CompetitionDeleteError");

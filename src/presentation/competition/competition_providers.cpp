@@ -136,7 +136,7 @@ void CompetitionProviders::show_social_notice(const std::string& provider, bool 
 
 std::string CompetitionProviders::terms_version() const {
   if (!_page.services().legal_pages_enabled) return "";
-  return _page.text("terms_version");
+  return _page.str("terms_version");
 }
 
 CheckBox* CompetitionProviders::terms_checkbox(Control& container) {

@@ -182,8 +182,8 @@ void CompetitionRankingPage::build_local() {
 void CompetitionRankingPage::rankings_header(VBoxContainer& card, bool demo, bool weekly,
                                              bool available) {
   bool busy = _page.busy();
-  std::string board = _page.text("board");
-  std::string metric = _page.text("metric", "score");
+  std::string board = _page.str("board");
+  std::string metric = _page.str("metric", "score");
   if (weekly) {
     const Json& route = _page.record("weekly");
     bool archived = json::get_bool(route, "archived");
@@ -232,7 +232,7 @@ void CompetitionRankingPage::rankings_header(VBoxContainer& card, bool demo, boo
   auto* choice = card.make_child<HBoxContainer>("CompetitionRankingChoice");
   choice->add_theme_constant_override("separation", 8);
   std::string line = text::fill(
-      "%s  ·  %s  ·  %s", {_page.board_caption(board), ui::tr(period_key(_page.text("period"))),
+      "%s  ·  %s  ·  %s", {_page.board_caption(board), ui::tr(period_key(_page.str("period"))),
                            ui::tr(metric_key(metric))});
   Label* current = _page.plain(*choice, line, 15, true, Toy::INK_SOFT);
   current->set_name("CompetitionRankingCurrent");
@@ -254,7 +254,7 @@ void CompetitionRankingPage::build_rankings(bool demo) {
   bool loaded = demo || _page.flag("board_loaded", _page.snapshot().contains("entries"));
   int64_t offset = std::max<int64_t>(0, _page.whole("offset"));
   int64_t total = std::max<int64_t>(0, _page.whole("total"));
-  std::string metric = _page.text("metric", "score");
+  std::string metric = _page.str("metric", "score");
 
   VBoxContainer* card = _page.card(nullptr, "CompetitionRankings");
   rankings_header(*card, demo, weekly, available);
@@ -264,7 +264,7 @@ void CompetitionRankingPage::build_rankings(bool demo) {
   if (weekly && seed > 0) context.push_back(text::fill(ui::tr("Semente %d"), {seed}));
   const Json& end =
       _page.snapshot().contains("period_end") ? _page.snapshot()["period_end"] : Json();
-  if (_page.text("period", "all") != "all" && end.is_number()) {
+  if (_page.str("period", "all") != "all" && end.is_number()) {
     std::string day = PlayerCardView::utc_text(json::to_int(end)).substr(0, 10);
     context.push_back(text::fill(ui::tr("COMP_PERIOD_END"), {day}));
   }
@@ -348,7 +348,7 @@ void CompetitionRankingPage::rankings_rows(VBoxContainer& card, bool demo, bool 
   const Json& entries = _page.list("entries");
   int64_t offset = std::max<int64_t>(0, _page.whole("offset"));
   int64_t total = std::max<int64_t>(0, _page.whole("total"));
-  std::string metric = _page.text("metric", "score");
+  std::string metric = _page.str("metric", "score");
   if (entries.empty()) {
     if (!loaded || busy) return;
     if (weekly && json::get_bool(_page.record("weekly"), "archived")) {
@@ -401,8 +401,8 @@ void CompetitionRankingPage::build_public_player() {
     return;
   }
   VBoxContainer* box = _page.card(nullptr, "CompetitionPublicPlayer");
-  _page.plain(*box, _page.text("player_label"), Toy::T_HEADING, true)->set_name("PlayerLabel");
-  std::string status = _page.text("card_status", "loading");
+  _page.plain(*box, _page.str("player_label"), Toy::T_HEADING, true)->set_name("PlayerLabel");
+  std::string status = _page.str("card_status", "loading");
   std::string key = status == "unavailable" ? "PLAYER_CARD_UNAVAILABLE"
                     : status == "error"     ? "PLAYER_CARD_LOAD_ERROR"
                                             : "PLAYER_CARD_LOADING";
