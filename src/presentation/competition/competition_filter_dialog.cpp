@@ -129,10 +129,10 @@ bool CompetitionFilterDialog::open(Control& parent) {
   if (_layer) return true;
   _groups = groups(_page.list("boards"));
   if (_groups.empty()) return false;
-  _pending = {{"board",
-               _page.str("board", "endless").empty() ? "endless" : _page.str("board", "endless")},
-              {"period", _page.str("period", "all")},
-              {"metric", _page.str("metric", "score")}};
+  _pending = {
+      {"board", _page.str("board", "endless").empty() ? "endless" : _page.str("board", "endless")},
+      {"period", _page.str("period", "all")},
+      {"metric", _page.str("metric", "score")}};
 
   auto* layer = parent.make_child<Control>("CompetitionFilterDialog");
   layer->set_anchors_preset(LayoutPreset::FULL_RECT);

@@ -352,11 +352,28 @@ void CompetitionScreen::build_section_banner() {
   if (_section == "boards") {
     title = _page->record("weekly").empty() ? "COMP_BOARDS" : "ENDLESS_WEEKLY_RANKING";
   }
-  // The title keeps its words whole: a word too long for the text's share of the row (a long
+  Label* heading = _page->label(*words, title, Toy::T_HEADING, true);
+  heading->set_name("BannerTitle");
+  _banner_title = heading;
+  fit_banner_title();
+  auto* art = row->make_child<TextureRect>(load_texture(BANNER_ART), "BannerArt");
+  art->set_ignore_texture_size(true);
+  art->set_stretch_mode(StretchMode::COVER);
+  art->set_custom_minimum_size(Vec2(112, 66));
+  art->set_h_size_flags(SIZE_EXPAND_FILL);
+  art->set_stretch_ratio(0.6f);
+  art->set_mouse_filter(MouseFilter::IGNORE);
+}
+
+// ------------------------------------------------------------------ layout
+
+void CompetitionScreen::fit_banner_title() {
+  Label* heading = _banner_title.get();
+  if (!heading || !_column) return;
+  // The title keeps its words whole: a word too long for the text's share of the banner (a long
   // upper-case word in some languages) takes a smaller size rather than breaking.
   float share = (_column->custom_minimum_size().x - GUTTER - 2 * 13 - 12) / 1.6f - 4;
-  float size = Toy::T_HEADING;
-  std::string shown = ui::tr(title);
+  std::string shown = heading->displayed_text();
   auto widest_word = [&](float font_size) {
     float widest = 0;
     size_t start = 0;
@@ -369,19 +386,10 @@ void CompetitionScreen::build_section_banner() {
     }
     return widest;
   };
+  float size = Toy::T_HEADING;
   while (size > Toy::T_LABEL && share > 0 && widest_word(size) > share) size -= 1;
-  Label* heading = _page->label(*words, title, size, true);
-  heading->set_name("BannerTitle");
-  auto* art = row->make_child<TextureRect>(load_texture(BANNER_ART), "BannerArt");
-  art->set_ignore_texture_size(true);
-  art->set_stretch_mode(StretchMode::COVER);
-  art->set_custom_minimum_size(Vec2(112, 66));
-  art->set_h_size_flags(SIZE_EXPAND_FILL);
-  art->set_stretch_ratio(0.6f);
-  art->set_mouse_filter(MouseFilter::IGNORE);
+  heading->add_theme_font_size_override("font_size", size);
 }
-
-// ------------------------------------------------------------------ layout
 
 Control* CompetitionScreen::edited_field() const {
   if (_section != "entry" && _section != "profile") return nullptr;
@@ -414,6 +422,7 @@ void CompetitionScreen::_resize() {
   bool one_column = entry && (!grid || grid->columns() == 1);
   float width = CompetitionScreenLayout::column_width(one_column, screen, insets[0], insets[2]);
   _column->set_custom_minimum_size(Vec2(width, 0));
+  fit_banner_title();
 
   Control* field = edited_field();
   if (_navigation) {

@@ -22,6 +22,7 @@ namespace ui {
 class ColorRect;
 class Control;
 class HBoxContainer;
+class Label;
 class MarginContainer;
 class VBoxContainer;
 }  // namespace ui
@@ -89,6 +90,7 @@ class CompetitionScreen : public CompetitionScreenApi {
   void build_frame();
   void build_section_banner();
   void build_navigation();
+  void fit_banner_title();
   void discard(Node* node);
   void restore_scroll(float offset);
   ui::Control* edited_field() const;
@@ -111,6 +113,7 @@ class CompetitionScreen : public CompetitionScreenApi {
   ui::VBoxContainer* _column = nullptr;
   ui::HBoxContainer* _navigation = nullptr;
   TouchScroll* _scroll = nullptr;
+  NodeRef<ui::Label> _banner_title;
   std::vector<std::unique_ptr<Node>> _discarded;
   Connection _resized;
 
