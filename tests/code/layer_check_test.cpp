@@ -130,8 +130,9 @@ TEST(LayerCheck, TellsUpwardIncludesFromAllowedOnes) {
     std::vector<SourceFile> tree{{c.file, std::string("// x\n#include \"") + c.include + "\"\n"}};
     std::vector<std::string> found = upward_includes(tree);
     EXPECT_EQ(found.empty(), c.allowed) << c.file << " -> " << c.include;
-    if (!found.empty())
+    if (!found.empty()) {
       EXPECT_EQ(found[0], std::string(c.file) + ":2: includes \"" + c.include + "\"");
+    }
   }
 }
 
