@@ -9,20 +9,8 @@ namespace {
 // Loads the store for a read: anything that is not a readable file counts as empty.
 ConfigFile load_for_read(const std::filesystem::path& path) {
   ConfigFile store;
-  store.load(path);  // a damaged file is kept aside by the store and reads as empty
+  store.load(path);  // a damaged or unreadable file is kept aside by the store and reads as empty
   return store;
-}
-
-// Loads the store for a change. A file that exists but cannot be read is moved aside first, so
-// the save that follows never overwrites choices it could not see; if it cannot be moved, the
-// change is refused.
-bool load_for_write(const std::filesystem::path& path, ConfigFile& store) {
-  ConfigFile::Error loaded = store.load(path);
-  if (loaded == ConfigFile::Error::Unreadable) {
-    if (files::keep_aside(path).empty()) return false;
-    store.clear();
-  }
-  return true;
 }
 
 std::string card_id(const Json& card) { return json::get_text(card, "id"); }
@@ -48,10 +36,13 @@ PhaseTipPrefs::SaveResult PhaseTipPrefs::set_automatic(bool enabled, std::string
 
 PhaseTipPrefs::SaveResult PhaseTipPrefs::set_automatic(bool enabled, std::string_view profile,
                                                        const std::filesystem::path& path) {
+  // A file that cannot be read is moved aside by the store first, so this save never overwrites
+  // choices it could not see; if it cannot be moved, the change is refused.
   ConfigFile store;
-  if (!load_for_write(path, store)) return ConfigFile::Error::Unreadable;
-  store.set_value(section_for(profile), std::string(AUTO_TIPS_KEY), enabled);
-  return store.save(path);
+  return store.update(path, [&](ConfigFile& contents, ConfigFile::Error) {
+    contents.set_value(section_for(profile), std::string(AUTO_TIPS_KEY), enabled);
+    return true;
+  });
 }
 
 Json PhaseTipPrefs::visible_cards(const Json& all_cards, std::string_view profile) {
@@ -81,15 +72,16 @@ PhaseTipPrefs::SaveResult PhaseTipPrefs::hide_cards(const Json& all_cards,
 PhaseTipPrefs::SaveResult PhaseTipPrefs::hide_cards(const Json& all_cards, std::string_view profile,
                                                     const std::filesystem::path& path) {
   ConfigFile store;
-  if (!load_for_write(path, store)) return ConfigFile::Error::Unreadable;
   std::string section = section_for(profile);
-  if (all_cards.is_array()) {
-    for (const Json& card : all_cards) {
-      std::string id = card_id(card);
-      if (!id.empty()) store.set_value(section, id, true);
+  return store.update(path, [&](ConfigFile& contents, ConfigFile::Error) {
+    if (all_cards.is_array()) {
+      for (const Json& card : all_cards) {
+        std::string id = card_id(card);
+        if (!id.empty()) contents.set_value(section, id, true);
+      }
     }
-  }
-  return store.save(path);
+    return true;
+  });
 }
 
 }  // namespace velmor

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "domain/city_kit.h"
+#include "domain/competition/proof_level_bounds.h"
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"
 #include "domain/mode_catalog.h"
@@ -213,6 +214,9 @@ bool CampaignCatalogRules::sound_maps(const Json& maps, const CampaignCatalog& h
     if (!route || !route->is_array()) return false;
     if (!std::all_of(route->begin(), route->end(), whole_cell)) return false;
     if (!kit_styles_resolve(map)) return false;
+    // Never a map the server's verifier could not score (nor one whose board would take the game
+    // minutes to build).
+    if (!ProofLevelBounds::level_within(map)) return false;
   }
   for (const Json& map : held.maps) {
     if (!ids.count(json::get_text(map, "id"))) return false;

@@ -1,5 +1,7 @@
 #include "persistence/campaign_catalog_sync.h"
 
+#include <algorithm>
+
 #include "engine/core/files.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/secure_random.h"
@@ -119,9 +121,25 @@ bool CampaignCatalogSync::take(const Json& candidate, bool save_and_notify) {
   return true;
 }
 
+int64_t CampaignCatalogSync::cached_revision(int slot) const {
+  auto text = files::read_text(cache_path(slot), MAX_BODY);
+  auto parsed = text ? json::parse(*text, {MAX_BODY, MAX_DEPTH}) : std::nullopt;
+  if (!parsed || !parsed->is_object()) return -1;
+  auto revision = parsed->find("revision");
+  auto number = revision != parsed->end() ? whole_number(*revision) : std::nullopt;
+  return number ? *number : -1;
+}
+
 void CampaignCatalogSync::save_cache() {
   if (_cache_key.empty()) return;
+  // Another game process on the same folder may have cached a catalogue since this one loaded
+  // the cache: under the folder's lock the pair always keeps the two newest, never an older one
+  // over a newer.
+  files::StoreLock lock(cache_path(0));
+  const int64_t on_disk[2] = {cached_revision(0), cached_revision(1)};
+  if (std::max(on_disk[0], on_disk[1]) >= _catalog.revision) return;
   int target = _slot == 0 ? 1 : 0;
+  if (on_disk[target] > on_disk[1 - target]) target = 1 - target;
   if (files::atomic_write_text(cache_path(target), json::write_compact(_catalog.to_record()))) {
     _slot = target;
   }

@@ -75,6 +75,8 @@ class CampaignCatalogSync : public Node {
   Task<void> download();
   bool take(const Json& candidate, bool save_and_notify);
   void save_cache();
+  // The revision a cache slot holds on disk, -1 when it holds none that reads.
+  int64_t cached_revision(int slot) const;
   int64_t monotonic_ms() const;
 
   HttpClient& _http;

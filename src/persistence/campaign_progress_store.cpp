@@ -44,8 +44,13 @@ Json CampaignProgressStore::load_account(const std::filesystem::path& path) {
   return ProgressStore::load_progress(path, Json::object());
 }
 
+bool CampaignProgressStore::save_account(const std::filesystem::path& path, Json& record) {
+  return ProgressStore::save_merged(path, record, &json::write_compact);
+}
+
 bool CampaignProgressStore::save_account(const std::filesystem::path& path, const Json& record) {
-  return files::atomic_write_text(path, json::write_compact(record));
+  Json merged = record;
+  return save_account(path, merged);
 }
 
 Json CampaignProgressStore::sanitize(const Json& rows, const MapSet& campaign) {

@@ -21,7 +21,11 @@ class CampaignProgressStore {
   static std::filesystem::path account_path(std::string_view origin, std::string_view player_id);
   // The record read as progress files are; an empty record when the file is missing.
   static Json load_account(const std::filesystem::path& path);
-  // Compact JSON, written atomically (the folder made when missing); true when in place.
+  // Compact JSON, written atomically (the folder made when missing); true when in place. What
+  // another game process saved for the account meanwhile is merged in first, under the folder's
+  // store lock (ProgressStore::merge_records), and the record becomes the merged one.
+  static bool save_account(const std::filesystem::path& path, Json& record);
+  // The same for a record the caller keeps as it is.
   static bool save_account(const std::filesystem::path& path, const Json& record);
 
   // The entries whose key is in `campaign` and whose value is a whole number from 0 to 5.

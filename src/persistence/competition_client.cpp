@@ -199,8 +199,11 @@ bool CompetitionClient::adopt(const Json& reply) {
   if (!reply.is_object()) return false;
   auto profile = reply.find("profile");
   auto token = reply.find("token");
+  // The token goes into every request's Authorization header as it is: one that is not of the
+  // bearer-token form (a line break could add headers or split the request, a NUL cut it) is a
+  // failed sign-in.
   if (profile == reply.end() || !profile->is_object() || token == reply.end() ||
-      !token->is_string() || token->get_ref<const std::string&>().empty()) {
+      !token->is_string() || !is_bearer_token(token->get_ref<const std::string&>())) {
     return false;
   }
   _token = token->get<std::string>();

@@ -96,8 +96,8 @@ class CompetitionClient : public Node {
 
   // ---- session changes
   // Takes a fresh session from a sign-in reply holding "profile" (record) and "token"
-  // (non-empty text) and stores it for this server; false (nothing changed) otherwise. The
-  // caller follows it with a profile check.
+  // (text of the bearer-token form, is_bearer_token) and stores it for this server; false (nothing
+  // changed) otherwise. The caller follows it with a profile check.
   bool adopt(const Json& reply);
   // Takes this server's stored session, if any, as pending revalidation (true), and schedules
   // its profile check; true at once when a token is already held.

@@ -1,5 +1,6 @@
 #include "persistence/competition_session_store.h"
 
+#include <optional>
 #include <system_error>
 
 #include "engine/core/files.h"
@@ -114,6 +115,10 @@ void SessionStore::save(std::string_view address, std::string_view token, const 
 
 void SessionStore::remember_atelier_block(std::string_view address, std::string_view token,
                                           bool blocked, int64_t now) {
+  // Read and written back under the folder's lock: a session another game process saved
+  // meanwhile is never replaced by this one's.
+  std::optional<files::StoreLock> lock;
+  if (!page_storage() && !address.empty()) lock.emplace(file_path(address), false);
   Json record = load_saved(address, now);
   if (record.empty() || json::get_text(record, "token") != token ||
       json::get_bool(record, "atelier_blocked") == blocked) {
@@ -125,6 +130,9 @@ void SessionStore::remember_atelier_block(std::string_view address, std::string_
 
 void SessionStore::clear(std::string_view address, std::string_view expected_token) {
   if (address.empty()) return;
+  // Under the folder's lock, the record compared is the one removed.
+  std::optional<files::StoreLock> lock;
+  if (!page_storage()) lock.emplace(file_path(address), false);
   if (!expected_token.empty()) {
     std::optional<Json> stored = read_record(address);
     if (!stored || json::get_text(*stored, "token") != expected_token) return;

@@ -86,14 +86,19 @@ bool FeedbackChapters::mark_first_offer(std::string_view scope, int64_t chapter)
 bool FeedbackChapters::mark_first_offer(std::string_view scope, int64_t chapter,
                                         const std::filesystem::path& path) {
   if (scope.empty() || chapter < 1) return false;
-  ConfigFile file;
-  ConfigFile::Error loaded = file.load(path);
-  if (loaded != ConfigFile::Error::Ok && loaded != ConfigFile::Error::Missing) return false;
   const std::string section(scope);
   const std::string key = "chapter_" + std::to_string(chapter);
-  if (file.get_value(section, key) == Json(true)) return false;
-  file.set_value(section, key, true);
-  return file.save(path) == ConfigFile::Error::Ok;
+  bool marked = false;
+  ConfigFile file;
+  ConfigFile::Error result = file.update(path, [&](ConfigFile& contents, ConfigFile::Error loaded) {
+    if (loaded != ConfigFile::Error::Ok && loaded != ConfigFile::Error::Missing) return false;
+    // Under the folder's lock: two game processes never both offer the same chapter.
+    if (contents.get_value(section, key) == Json(true)) return false;
+    contents.set_value(section, key, true);
+    marked = true;
+    return true;
+  });
+  return marked && result == ConfigFile::Error::Ok;
 }
 
 }  // namespace velmor

@@ -30,6 +30,17 @@ bool is_url_safe_word(std::string_view text, size_t length) {
   return true;
 }
 
+bool is_bearer_token(std::string_view text) {
+  if (text.empty() || text.size() > MAX_BEARER_TOKEN) return false;
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == '=') --end;
+  if (end == 0) return false;  // padding alone is no token
+  for (char c : text.substr(0, end)) {
+    if (!url_safe_byte(c) && c != '.' && c != '~' && c != '+' && c != '/') return false;
+  }
+  return true;
+}
+
 std::optional<int64_t> whole_number(const Json& value) {
   if (value.is_number_unsigned()) {
     uint64_t number = value.get<uint64_t>();

@@ -25,6 +25,16 @@ std::optional<int64_t> complete_row_seconds(const Json& row) {
   return seconds == row.end() ? std::nullopt : whole_number(*seconds);
 }
 
+// The queue file's rows, or none when it is missing, damaged or oversized.
+Json read_queue() {
+  auto text = files::read_text(PlaytimeTracker::queue_path(), 1u << 20);
+  auto parsed = text ? json::parse(*text, {1u << 20, 16}) : std::nullopt;
+  if (parsed && parsed->is_object() && parsed->size() <= PlaytimeTracker::MAX_ROWS) {
+    return std::move(*parsed);
+  }
+  return Json::object();
+}
+
 }  // namespace
 
 PlaytimeTracker::PlaytimeTracker() : Node("PlaytimeTracker") {}
@@ -38,11 +48,12 @@ int64_t PlaytimeTracker::monotonic_ms() const {
 void PlaytimeTracker::configure(CompetitionClient* client) {
   _client = client;
   _queue.clear();
+  _known.clear();
   // A damaged or oversized queue is ignored; the next checkpoint replaces it.
-  auto text = files::read_text(queue_path(), 1u << 20);
-  auto parsed = text ? json::parse(*text, {1u << 20, 16}) : std::nullopt;
-  if (parsed && parsed->is_object() && parsed->size() <= MAX_ROWS) {
-    for (auto& [id, value] : parsed->items()) _queue.emplace_back(id, value);
+  Json stored = read_queue();
+  for (auto& [id, value] : stored.items()) {
+    _known.insert(id);
+    _queue.emplace_back(id, value);
   }
   if (client) {
     _session_hook = client->session_changed.connect([this] {
@@ -111,6 +122,7 @@ void PlaytimeTracker::checkpoint() {
     *existing = std::move(fresh);
   } else {
     _queue.emplace_back(_attempt_id, std::move(fresh));
+    _known.insert(_attempt_id);
   }
   _written_seconds = whole;
   write_queue();
@@ -128,8 +140,16 @@ void PlaytimeTracker::finish() {
 }
 
 void PlaytimeTracker::write_queue() const {
+  // Under the folder's lock, rows that another game process on the same folder queued meanwhile
+  // stay in the file (up to the rows a queue may hold), so neither loses the other's time.
+  files::StoreLock lock(queue_path());
   Json file = Json::object();
   for (const auto& [id, value] : _queue) file[id] = value;
+  const Json stored = read_queue();
+  for (const auto& [id, value] : stored.items()) {
+    if (file.size() >= MAX_ROWS) break;
+    if (!_known.count(id) && !file.contains(id)) file[id] = value;
+  }
   // A failed write leaves the previous file in place.
   files::atomic_write_text(queue_path(), json::write_compact(file));
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,9 @@ class PlaytimeTracker : public Node {
   Connection _session_hook;
   Connection _revalidated_hook;
   std::vector<std::pair<std::string, Json>> _queue;
+  // Every attempt id this tracker has held (loaded or opened): the file's other rows belong to
+  // another game process on the same folder and are kept when the queue is written.
+  std::set<std::string> _known;
   std::string _attempt_id;
   std::string _key;
   std::string _owner;

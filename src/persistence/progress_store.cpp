@@ -1,5 +1,7 @@
 #include "persistence/progress_store.h"
 
+#include <algorithm>
+
 #include "domain/mode_catalog.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -47,6 +49,83 @@ bool is_classic(std::string_view mode) {
   return mode != ModeCatalog::ONESHOT && mode != ModeCatalog::DELIVERY_WINDOW;
 }
 
+// "completed" of both: record's entries in its order, then other's that record lacks.
+void merge_completed(Json& into, const Json& other, std::string_view key) {
+  const Json* theirs = field(other, key);
+  if (!theirs || !theirs->is_array()) return;
+  const Json* ours = field(into, key);
+  if (!ours || !ours->is_array()) {
+    into[std::string(key)] = *theirs;
+    return;
+  }
+  Json& list = into[std::string(key)];
+  for (const Json& entry : *theirs) {
+    if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+  }
+}
+
+// A table of map id -> best value: each map keeps the larger value, record's own on a tie, so a
+// merge with an equal file changes no byte.
+void merge_best(Json& into, const Json& other, std::string_view key, bool real) {
+  const Json* theirs = field(other, key);
+  if (!theirs || !theirs->is_object()) return;
+  const Json* ours = field(into, key);
+  if (!ours || !ours->is_object()) {
+    into[std::string(key)] = *theirs;
+    return;
+  }
+  Json& table = into[std::string(key)];
+  for (const auto& [id, value] : theirs->items()) {
+    auto held = table.find(id);
+    if (held == table.end()) {
+      table[id] = value;
+      continue;
+    }
+    bool larger = real ? json::to_real(value, 0.0) > json::to_real(*held, 0.0)
+                       : json::to_int(value, 0) > json::to_int(*held, 0);
+    if (larger) *held = value;
+  }
+}
+
+bool under_current_rules(const Json* stats) {
+  return stats && stats->is_object() &&
+         json::get_int(*stats, "score_rules", 0) == ProgressStore::SCORE_RULES;
+}
+
+// Scores: only those of the current scoring when either side has it (older ones are never
+// shown and are dropped by the next win anyway), else both.
+void merge_scores(Json& into, bool ours_current, const Json& other, bool theirs_current,
+                  std::string_view key) {
+  if (ours_current && !theirs_current) return;
+  if (theirs_current && !ours_current) {
+    if (const Json* theirs = field(other, key)) {
+      into[std::string(key)] = *theirs;
+    } else {
+      into.erase(std::string(key));
+    }
+    return;
+  }
+  merge_best(into, other, key, false);
+}
+
+void copy_missing_keys(Json& into, const Json& other) {
+  for (const auto& [key, value] : other.items()) {
+    if (!into.contains(key)) into[key] = value;
+  }
+}
+
+void merge_mode_stats(Json& ours, const Json& theirs) {
+  bool ours_current = under_current_rules(&ours);
+  bool theirs_current = under_current_rules(&theirs);
+  merge_completed(ours, theirs, "completed");
+  merge_scores(ours, ours_current, theirs, theirs_current, "best_scores");
+  merge_best(ours, theirs, "best_stars", false);
+  merge_best(ours, theirs, "best_times", true);
+  merge_best(ours, theirs, "best_fuel", false);
+  if (theirs_current) ours["score_rules"] = ProgressStore::SCORE_RULES;
+  copy_missing_keys(ours, theirs);
+}
+
 }  // namespace
 
 Json ProgressStore::load_progress(const std::filesystem::path& path, const Json& fallback) {
@@ -76,14 +155,71 @@ std::string ProgressStore::encode(const Json& record) {
 }
 
 bool ProgressStore::save_progress(const std::filesystem::path& path, Json& record) {
-  std::string error;
-  if (!files::atomic_write_text(path, encode(record), &error)) {
+  Json merged = record;
+  if (!save_merged(path, merged, &ProgressStore::encode)) {
     log::warning("Could not save local progress.");
     return false;
   }
-  if (!record.is_object()) record = Json::object();
-  record["schema_version"] = SCHEMA_VERSION;
+  if (!merged.is_object()) merged = Json::object();
+  merged["schema_version"] = SCHEMA_VERSION;
+  record = std::move(merged);
   return true;
+}
+
+bool ProgressStore::save_merged(const std::filesystem::path& path, Json& record,
+                                std::string (*text_of)(const Json& record)) {
+  // Two game processes on one folder take turns here, so neither writes its older record over
+  // a win the other has just saved.
+  files::StoreLock lock(path);
+  Json merged = record.is_object() ? record : Json::object();
+  files::JsonLoad stored = files::load_json(path);
+  std::error_code ec;
+  if (stored.status == files::LoadStatus::Ok && stored.value.is_object()) {
+    merge_records(merged, stored.value);
+  } else if (stored.status == files::LoadStatus::Ok) {
+    files::keep_aside(path);  // JSON, but not a record: kept like a damaged file
+  }
+  // A file that could not be used and could not be moved aside either is never written over.
+  if (stored.status != files::LoadStatus::Missing && std::filesystem::exists(path, ec) &&
+      !(stored.status == files::LoadStatus::Ok && stored.value.is_object())) {
+    return false;
+  }
+  if (!files::atomic_write_text(path, text_of(merged))) return false;
+  record = std::move(merged);
+  return true;
+}
+
+void ProgressStore::merge_records(Json& record, const Json& other) {
+  if (!record.is_object()) record = Json::object();
+  if (!other.is_object()) return;
+  const Json* our_all = field(record, "mode_stats");
+  const Json* their_all = field(other, "mode_stats");
+  auto classic_of = [](const Json* all) {
+    return all && all->is_object() ? field(*all, ModeCatalog::CLASSIC) : nullptr;
+  };
+  bool ours_current = under_current_rules(classic_of(our_all));
+  bool theirs_current = under_current_rules(classic_of(their_all));
+
+  if (their_all && their_all->is_object()) {
+    if (!our_all || !our_all->is_object()) {
+      record["mode_stats"] = *their_all;
+    } else {
+      Json& all = record["mode_stats"];
+      for (const auto& [mode, stats] : their_all->items()) {
+        auto held = all.find(mode);
+        if (held == all.end() || !held->is_object()) {
+          if (stats.is_object() || held == all.end()) all[mode] = stats;
+        } else if (stats.is_object()) {
+          merge_mode_stats(*held, stats);
+        }
+      }
+    }
+  }
+  // The classic mirror at the top.
+  merge_completed(record, other, "completed");
+  merge_scores(record, ours_current, other, theirs_current, "best_scores");
+  merge_best(record, other, "best_stars", false);
+  copy_missing_keys(record, other);
 }
 
 Json ProgressStore::for_mode(const Json& record, std::string_view mode) {

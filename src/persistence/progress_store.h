@@ -22,10 +22,22 @@ class ProgressStore {
   // an object, cannot be read or is oversized) is kept aside, so the next save cannot bury it.
   static Json load_progress(const std::filesystem::path& path, const Json& fallback);
   // Writes the whole record, tab-indented with sorted keys, through a temporary file renamed
-  // over the old one, so a failed save keeps the previous file whole. On success the record's
-  // "schema_version" is 1; on failure "Could not save local progress." goes to the developer log
-  // and the record is left as it was. True when the file is in place.
+  // over the old one, so a failed save keeps the previous file whole. Another game process on
+  // the same folder may have saved since this record was loaded: under the folder's store lock
+  // the file is read again and merged in (merge_records), so no win of either is lost, and the
+  // record becomes the merged one. On success the record's "schema_version" is 1; on failure
+  // "Could not save local progress." goes to the developer log and the record is left as it was.
+  // True when the file is in place.
   static bool save_progress(const std::filesystem::path& path, Json& record);
+  // The same read, merge and write for any file of this record shape, in the given text form;
+  // false (nothing written, the record untouched) on failure.
+  static bool save_merged(const std::filesystem::path& path, Json& record,
+                          std::string (*text_of)(const Json& record));
+  // Raises record with every win that other holds, map by map: the maps won join "completed"
+  // (record's order first), and each best score, stars, seconds left and fuel left keeps the
+  // larger of the two, never lower. Scores of statistics under an older scoring count only when
+  // neither side is under SCORE_RULES. Keys only other has are taken over.
+  static void merge_records(Json& record, const Json& other);
   // The file's text for a record (what save_progress writes, with "schema_version" set).
   static std::string encode(const Json& record);
   // One mode's read-only view: {"completed", "best_scores", "best_stars"} for "oneshot" and

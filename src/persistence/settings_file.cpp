@@ -10,10 +10,9 @@ std::filesystem::path SettingsFile::default_path() {
 
 SettingsFile::Loaded SettingsFile::read(const std::filesystem::path& path) {
   Loaded loaded;
+  // A damaged or unreadable file is set aside by the loader, before any write could take its
+  // place.
   ConfigFile::Error error = loaded.config.load(path);
-  // A damaged file was set aside by the loader; one that could not be read at all is set aside
-  // here, before any write could take its place.
-  if (error == ConfigFile::Error::Unreadable) files::keep_aside(path);
   loaded.read = error == ConfigFile::Error::Ok;
   if (!loaded.read) loaded.config.clear();
   return loaded;
@@ -21,10 +20,15 @@ SettingsFile::Loaded SettingsFile::read(const std::filesystem::path& path) {
 
 std::string SettingsFile::store(const std::filesystem::path& path,
                                 std::initializer_list<Entry> entries) {
-  Loaded loaded = read(path);
-  for (const Entry& entry : entries) loaded.config.set_value(entry.section, entry.key, entry.value);
-  if (loaded.config.save(path) == ConfigFile::Error::Ok) return "";
-  std::string reason = loaded.config.error_text();
+  // Read, changed and written under the folder's lock: another game process's change in between
+  // is kept.
+  ConfigFile config;
+  ConfigFile::Error result = config.update(path, [&](ConfigFile& contents, ConfigFile::Error) {
+    for (const Entry& entry : entries) contents.set_value(entry.section, entry.key, entry.value);
+    return true;
+  });
+  if (result == ConfigFile::Error::Ok) return "";
+  std::string reason = config.error_text();
   return reason.empty() ? "write failed" : reason;
 }
 

@@ -11,7 +11,8 @@ namespace velmor {
 
 // The player's preferences file "settings.cfg" in the user data folder (language, display
 // profile, orientation, follow camera, haptics). Every writer reads the whole file, sets its own
-// keys and writes it all back atomically, so the other keys survive. A file that cannot be used
+// keys and writes it all back atomically under the folder's store lock, so the other keys survive,
+// also those another game process on the same folder changed meanwhile. A file that cannot be used
 // (damaged or unreadable) is kept aside before the write replaces it, so its keys are never
 // silently lost. Class-level; main thread only.
 class SettingsFile {

@@ -4,6 +4,7 @@
 
 #include "main.h"
 
+#include "engine/core/files.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/user_args.h"
 #include "engine/platform/platform.h"
@@ -139,6 +140,8 @@ void Main::_initialize_runtime() {
     _web_diagnostics = device().page_has_diagnostics();
   }
 
+  // Saves killed before their rename left their temporary files; none of a live game is touched.
+  files::remove_stale_temporaries(files::user_data_dir());
   _load_user_settings();
   _load_levels();
   _load_progress();

@@ -146,6 +146,63 @@ TEST_F(CatalogSyncTest, TwoAlternatingCacheSlots) {
   EXPECT_NE(other->cache_path(0), sync->cache_path(0));
 }
 
+// Another game on the same user folder cached a newer catalogue meanwhile: it is never written
+// over by an older one, and the pair keeps the two newest.
+TEST_F(CatalogSyncTest, ANewerCatalogueAnotherGameCachedStays) {
+  make_sync();
+  testing::write_text(sync->cache_path(0), json::write_compact(catalogue(7, {"a", "b", "c"})));
+  make_sync();
+  ASSERT_EQ(sync->cache_slot(), 0);
+  testing::write_text(sync->cache_path(1), json::write_compact(catalogue(9, {"a", "b", "c"})));
+  world.server.set_catalog(catalogue(8, {"a", "b", "c"}));
+  refresh(true);
+  EXPECT_EQ(sync->revision(), 8);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ((*json::parse(testing::read_text(sync->cache_path(1))))["revision"], 9);
+  EXPECT_EQ((*json::parse(testing::read_text(sync->cache_path(0))))["revision"], 7);
+
+  world.server.set_catalog(catalogue(10, {"a", "b", "c"}));
+  refresh(true);
+  EXPECT_EQ((*json::parse(testing::read_text(sync->cache_path(0))))["revision"], 10);
+  EXPECT_EQ((*json::parse(testing::read_text(sync->cache_path(1))))["revision"], 9);
+  EXPECT_EQ(sync->cache_slot(), 0);
+}
+
+// A hostile server offers maps the verifier would refuse, one so large that building its board
+// would never end: refused, not cached, and the packaged campaign stays.
+TEST_F(CatalogSyncTest, MapsBeyondTheVerifiersBoundsAreRefused) {
+  make_sync();
+  struct Case {
+    const char* what;
+    Json change;
+  };
+  const Case cases[] = {
+      {"a board of 100,000,000 x 100,000,000", {{"rows", 100000000}, {"cols", 100000000}}},
+      {"a board of 1000 x 1000", {{"rows", 1000}, {"cols", 1000}}},
+      {"one side over 64", {{"rows", 3}, {"cols", 65}}},
+      {"a number beyond any level's", {{"seconds", 1.0e12}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json hostile = catalogue(5, {"a", "b", "c"});
+    hostile["maps"][2].update(c.change);
+    world.server.set_catalog(hostile);
+    refresh(true);
+    EXPECT_EQ(sync->revision(), -1);
+    EXPECT_EQ(sync->maps().size(), 2u);
+  }
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(std::filesystem::exists(sync->cache_path(0)));
+  EXPECT_FALSE(std::filesystem::exists(sync->cache_path(1)));
+  // The same catalogue within the bounds is taken; so is a board of 64 x 64.
+  Json sound = catalogue(5, {"a", "b", "c"});
+  sound["maps"][2].update(Json{{"rows", 64}, {"cols", 64}});
+  world.server.set_catalog(sound);
+  refresh(true);
+  EXPECT_EQ(sync->revision(), 5);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(CatalogSyncTest, UnforcedDownloadsAreThrottled) {
   make_sync();
   refresh();

@@ -83,6 +83,20 @@ TEST(ProgressRows, AccountFilesPerServerAndPlayer) {
   files::set_user_data_dir_override({});
 }
 
+// Two games signed in to one account on one folder: the account copy keeps the wins of both.
+TEST(ProgressRows, AnAccountSaveKeepsWhatAnotherGameSaved) {
+  testing::TempDir dir;
+  auto path = dir / "account_campaign" / "copy.json";
+  Json mine = Store::load_account(path);
+  ASSERT_TRUE(Store::apply(mine, Json{{"a", 2}}, CAMPAIGN));
+  Json other = Store::load_account(path);
+  ASSERT_TRUE(Store::apply(other, Json{{"b", 3}, {"a", 4}}, CAMPAIGN));
+  ASSERT_TRUE(Store::save_account(path, other));
+  ASSERT_TRUE(Store::save_account(path, mine));
+  EXPECT_EQ(Store::completed(mine, CAMPAIGN), Json({{"a", 4}, {"b", 3}}));
+  EXPECT_EQ(Store::completed(Store::load_account(path), CAMPAIGN), Json({{"a", 4}, {"b", 3}}));
+}
+
 class ProgressSyncTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -166,6 +166,8 @@ TEST_F(ClientTest, ReplyFormsAndWhatTheyYield) {
       {"131073 bytes, no length", HttpReply::oversized(131073, true), false, "offline", false},
       {"redirect", HttpReply::redirect(world.server.base_url() + "/v1/health"), false, "offline",
        false},
+      {"302 without a Location", HttpReply::json(302, R"({"ok":true})"), false, "offline", false},
+      {"307 without a Location", HttpReply::json(307, "{}"), false, "offline", false},
       {"JSON array", HttpReply::non_object_json(), false, "offline", false},
       {"HTML error page", HttpReply::html_page(502), false, "offline", false},
       {"HTML page with 200", HttpReply::html_page(200), false, "offline", false},
@@ -190,6 +192,56 @@ TEST_F(ClientTest, ReplyFormsAndWhatTheyYield) {
     if (c.error == "offline") {
       EXPECT_TRUE(result.data.empty());
     }
+  }
+}
+
+// A hostile server's sign-in reply carries a token that would end the Authorization header
+// (adding headers of its own, or a second request) or be cut short: a failed sign-in.
+TEST_F(ClientTest, OnlyATokenOfTheBearerFormSignsIn) {
+  struct Case {
+    const char* name;
+    std::string token;
+    bool adopted;
+  };
+  const Case cases[] = {
+      {"CR LF and a header", TOKEN + "\r\nX-Injected: yes", false},
+      {"CR LF and a second request", "t\r\n\r\nGET /v1/profile HTTP/1.1\r\nHost: x", false},
+      {"a line feed", "abc\ndef", false},
+      {"a NUL", std::string("abc\0def", 7), false},
+      {"a space", "abc def", false},
+      {"padding alone", "==", false},
+      {"padding inside", "ab=cd", false},
+      {"not ASCII", "t\xC3\xA9", false},
+      {"longer than 1024", std::string(1025, 'a'), false},
+      {"empty", "", false},
+      {"the server's own form", TOKEN, true},
+      {"every character of the form", "aZ09-._~+/==", true},
+      {"1024 characters", std::string(1024, 'x'), true},
+  };
+  const Json profile = player_profile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    client().clear_session();
+    world.server.http().clear_requests();
+    world.server.http().reply(
+        "POST", "/v1/auth/login",
+        HttpReply::json(200, Json{{"token", c.token}, {"profile", profile}}.dump(
+                                 -1, ' ', false, Json::error_handler_t::replace)));
+    RequestResult reply = send(HttpMethod::POST, "/v1/auth/login", Json{{"email", "r@x"}});
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(client().adopt(reply.data), c.adopted);
+    EXPECT_EQ(client().token(), c.adopted ? c.token : "");
+    send(HttpMethod::GET, "/v1/profile/summary");
+    auto sent = testing::requests_to(world.server.http(), "/v1/profile/summary");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].has_header("X-Injected"));
+    if (c.adopted) {
+      EXPECT_EQ(sent[0].header("Authorization"), "Bearer " + c.token);
+    } else {
+      EXPECT_FALSE(sent[0].has_header("Authorization"));
+      EXPECT_TRUE(SessionStore::load_saved(world.server.base_url(), unix_now()).empty());
+    }
+    EXPECT_EQ(count("GET", "/v1/profile"), 0u) << "no request was split off";
   }
 }
 

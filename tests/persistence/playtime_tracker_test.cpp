@@ -171,6 +171,30 @@ TEST_F(PlaytimeTest, DamagedOrOversizedQueuesAreIgnored) {
   EXPECT_TRUE(tracker->queue().empty());
 }
 
+// Another game on the same user folder queues its own attempts in the same file: writing this
+// game's queue keeps them, and they go out once a game loads them.
+TEST_F(PlaytimeTest, RowsAnotherGameQueuedStayInTheFile) {
+  sign_in();
+  start_tracker();
+  write_queue(2, 1);  // the other game's checkpoint, after this one loaded the file
+  play("s", 1.0);
+  pause("s");
+  Json file = queue_file();
+  EXPECT_EQ(file.size(), 4u);
+  EXPECT_TRUE(file.contains(tracker->attempt_id()));
+  EXPECT_EQ(tracker->queue().size(), 1u) << "this game uploads only its own";
+  tree.process_frame(31.0);  // the next try is due
+  pause("s");
+  ASSERT_EQ(http.sent.size(), 1u);
+  EXPECT_EQ((*json::parse(http.sent[0].request.body))["attempts"].size(), 1u);
+  http.reply(0, 200, "{}");
+  tree.process_frame(0.016);
+  EXPECT_TRUE(tracker->queue().empty());
+  EXPECT_EQ(queue_file().size(), 3u) << "the uploaded row goes, the other game's stay";
+  start_tracker();
+  EXPECT_EQ(tracker->queue().size(), 3u);
+}
+
 TEST_F(PlaytimeTest, UploadsSendTwentyFiveRowsOfThePlayerInQueueOrder) {
   sign_in();
   write_queue(30, 5);

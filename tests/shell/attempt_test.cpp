@@ -7,6 +7,7 @@
 #include "shell/atelier/main_map_editor_cells.h"
 #include "shell/atelier/main_map_editor_routes.h"
 #include "shell_fakes.h"
+#include "support/forked_child.h"
 
 namespace velmor::testing {
 namespace {
@@ -55,6 +56,48 @@ class AttemptTest : public ::testing::Test {
 
   RecordingHaptics haptics;
 };
+
+// Two games on one user folder, the second started before the first saved its win: each saves
+// its own record afterwards, and neither win is lost.
+TEST_F(AttemptTest, TwoGamesOnOneUserFolderKeepBothWins) {
+  auto win = [this](ShellWorld& world, int level) {
+    TestMain& main = world.start();
+    main._select_level(level);
+    main._begin_planning();
+    for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+    main._execute_order();
+    drive_to_end(world);
+    return journal_has(world.journal, "ui.result:won");
+  };
+  ShellWorld first;
+  const std::filesystem::path folder = first.data.path();
+  Json earlier = Json::object();
+  ProgressStore::record_win(earlier, "classic", "a1", 100, 1, 1.0, 0);  // a2 is open to play
+  ASSERT_TRUE(ProgressStore::save_progress(folder / "progress.json", earlier));
+  // The first game is running (its progress loaded) when the second one wins a2 and saves; then
+  // the first one plays a1 again and saves its own record.
+  TestMain& main = first.start();
+  ASSERT_TRUE(main.runtime_initialized());
+  ForkedChild second([&](ForkedChild&) {
+    ShellWorld other;
+    files::set_user_data_dir_override(folder);
+    return win(other, 1) ? 0 : 1;
+  });
+  ASSERT_EQ(second.wait(), 0);
+  ASSERT_EQ(ProgressStore::load_progress(folder / "progress.json", Json())["completed"],
+            Json({"a1", "a2"}));
+
+  main._select_level(0);
+  main._begin_planning();
+  for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+  main._execute_order();
+  drive_to_end(first);
+  ASSERT_TRUE(journal_has(first.journal, "ui.result:won"));
+  Json saved = ProgressStore::load_progress(folder / "progress.json", Json());
+  EXPECT_EQ(saved["completed"], Json({"a1", "a2"}));
+  EXPECT_EQ(saved["mode_stats"]["classic"]["completed"], Json({"a1", "a2"}));
+  EXPECT_EQ(main.progress["completed"], Json({"a1", "a2"})) << "the game sees the other's win";
+}
 
 TEST_F(AttemptTest, AScoredAttemptRecordsExactlyWhatTheSessionTook) {
   ShellWorld world;

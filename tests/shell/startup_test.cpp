@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/files.h"
 #include "shell_fakes.h"
+#include "support/forked_child.h"
 
 namespace velmor::testing {
 namespace {
@@ -22,6 +24,37 @@ TEST_F(StartupTest, AHeadlessRunInitialisesAtOnceAndShowsNoIntroOrCover) {
   EXPECT_EQ(world.ui.levels_given, main.levels());
   EXPECT_EQ(world.ui.templates_given, main.levels());
   EXPECT_EQ(main.language, "pt_BR");
+}
+
+// Saves killed before their rename left temporary files in the user folder: start-up removes
+// them, but not the one another running game is still writing.
+TEST_F(StartupTest, StartUpRemovesTemporariesOfKilledSaves) {
+  ShellWorld world(ShellRunOptions::headless_run());
+  const std::filesystem::path folder = world.data.path();
+  write_text(folder / ".velmor-0123456789abcdef.tmp", "half a progress file");
+  write_text(folder / "custom_maps" / ".velmor-fedcba9876543210.tmp", "half a map");
+  ForkedChild writer([&](ForkedChild& self) {
+    bool saved = files::atomic_write(folder / "settings.cfg", [&](std::ostream& out) {
+      out << "[language]\n";
+      self.tell('w');
+      self.hear();
+      out << "locale=\"en\"\n";
+      return true;
+    });
+    return saved ? 0 : 1;
+  });
+  ASSERT_EQ(writer.heard(), 'w');
+  world.start();
+  EXPECT_FALSE(std::filesystem::exists(folder / ".velmor-0123456789abcdef.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "custom_maps" / ".velmor-fedcba9876543210.tmp"));
+  size_t temporaries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    temporaries += entry.path().filename().string().ends_with(".tmp");
+  }
+  EXPECT_EQ(temporaries, 1u) << "the other game's save in flight keeps its file";
+  writer.say('g');
+  EXPECT_EQ(writer.wait(), 0);
+  EXPECT_EQ(read_text(folder / "settings.cfg"), "[language]\nlocale=\"en\"\n");
 }
 
 TEST_F(StartupTest, WithThePreparationCoverTheStepsRunInOrder) {

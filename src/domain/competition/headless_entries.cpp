@@ -1,5 +1,6 @@
 #include "domain/competition/headless_entries.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -43,6 +44,9 @@ int run_headless_entry(std::string_view entry, const std::vector<std::string>& u
   // What an uploaded proof contains must never decide what the verifier writes to stderr: a
   // peer that does not read that pipe would stall the program once it is full.
   QuietLog quiet;
+  // A reader that goes away must not kill the verifier with SIGPIPE: its writes then fail and
+  // it ends with its usual exit code.
+  std::signal(SIGPIPE, SIG_IGN);
   if (entry == "verify_map") return VerifyMap::run(user_args, out);
   if (entry == "verify_endless") return VerifyEndless::run(user_args, out);
   if (entry == "verify_worker") return VerifyWorker::run(user_args, in, out);

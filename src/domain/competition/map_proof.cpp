@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 // The packaged catalogue is ours, but it is still read with limits.
 constexpr size_t MAX_CATALOG_BYTES = 32u << 20;
 constexpr int MAX_CATALOG_DEPTH = 64;
-// No campaign or editor map comes near this; a larger board in a proof is not a real map.
-constexpr int64_t MAX_BOARD_SIDE = 64;
 
 bool text_list_contains(const Json& list, std::string_view text) {
   for (const Json& entry : list) {
@@ -144,44 +142,18 @@ bool reuse_levels() {
   return cache.reuse_levels;
 }
 
-// No real map holds a number anywhere near this (clocks, fuel, scores and ticks are small); a
-// record that does is not a map, and the session's arithmetic is not asked to cope with it.
-constexpr double MAX_LEVEL_NUMBER = 1.0e9;
-
-bool numbers_in_range(const Json& value) {
-  if (value.is_number_float()) {
-    double d = value.get<double>();
-    return std::isfinite(d) && std::fabs(d) <= MAX_LEVEL_NUMBER;
-  }
-  if (value.is_number_unsigned()) {
-    return value.get<uint64_t>() <= static_cast<uint64_t>(MAX_LEVEL_NUMBER);
-  }
-  if (value.is_number_integer()) {
-    int64_t i = value.get<int64_t>();
-    return i >= -static_cast<int64_t>(MAX_LEVEL_NUMBER) &&
-           i <= static_cast<int64_t>(MAX_LEVEL_NUMBER);
-  }
-  if (value.is_array() || value.is_object()) {
-    for (const Json& item : value) {
-      if (!numbers_in_range(item)) return false;
-    }
-  }
-  return true;
-}
-
 // The session takes a well-formed record for granted; anything the catalogue itself would
 // reject is refused before a session sees it.
 bool well_formed(Json& level) {
   if (!level.is_object()) return false;
-  if (!numbers_in_range(level)) return false;
+  if (!ProofLevelBounds::numbers_within(level)) return false;
   // The catalogue's check takes a list: the record goes into one and back, never copied.
   Json list = Json::array();
   list.push_back(std::move(level));
   const bool valid = VelmorLevelCatalog::validate(list).empty();
   level = std::move(list[0]);
   if (!valid) return false;
-  return json::get_int(level, "rows", 0) <= MAX_BOARD_SIDE &&
-         json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE && ProofLevelBounds::work_within(level);
+  return ProofLevelBounds::board_within(level) && ProofLevelBounds::work_within(level);
 }
 
 // The level a proof is replayed on, or null when the record is not a well-formed level.

@@ -16,7 +16,9 @@ Json ProofInput::read_file(const std::vector<std::string>& arguments, size_t max
 
 Json ProofInput::decode(std::string_view text, size_t max_bytes) {
   if (text.starts_with("\xEF\xBB\xBF")) return nullptr;
-  std::optional<Json> value = json::parse(text, json::ParseLimits{max_bytes, MAX_DEPTH});
+  // A key twice in one object is no proof: a server whose reader keeps the first value would see
+  // other events than the ones scored here.
+  std::optional<Json> value = json::parse(text, json::ParseLimits{max_bytes, MAX_DEPTH, true});
   if (!value) return nullptr;
   return std::move(*value);
 }

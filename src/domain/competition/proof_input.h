@@ -23,7 +23,8 @@ class ProofInput {
   static Json read_file(const std::vector<std::string>& arguments, size_t max_bytes = MAX_BYTES);
   // The decoded value of a proof file's text, or null unless the text is at most max_bytes long
   // and holds exactly one JSON value with nothing but white space around it (a byte-order mark
-  // included: the server's own reader may not skip it, and both must see the same proof).
+  // included: the server's own reader may not skip it, and both must see the same proof) and
+  // no key twice in any one object (for the same reason).
   static Json decode(std::string_view text, size_t max_bytes = MAX_BYTES);
   // An integer within the bounds, or a finite real within them without a fractional part.
   static bool integer_between(const Json& value, int64_t minimum, int64_t maximum);

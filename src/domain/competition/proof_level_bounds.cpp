@@ -1,9 +1,11 @@
 #include "domain/competition/proof_level_bounds.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "domain/game_session.h"
+#include "domain/level_catalog.h"
 #include "domain/traffic_pathfinder.h"
 
 namespace velmor {
@@ -101,6 +103,40 @@ bool ProofLevelBounds::sizes_within(const Json& level) {
          contacts_within(level);
 }
 
+bool ProofLevelBounds::numbers_within(const Json& value) {
+  if (value.is_number_float()) {
+    double d = value.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= MAX_LEVEL_NUMBER;
+  }
+  if (value.is_number_unsigned()) {
+    return value.get<uint64_t>() <= static_cast<uint64_t>(MAX_LEVEL_NUMBER);
+  }
+  if (value.is_number_integer()) {
+    int64_t i = value.get<int64_t>();
+    return i >= -static_cast<int64_t>(MAX_LEVEL_NUMBER) &&
+           i <= static_cast<int64_t>(MAX_LEVEL_NUMBER);
+  }
+  if (value.is_array() || value.is_object()) {
+    for (const Json& item : value) {
+      if (!numbers_within(item)) return false;
+    }
+  }
+  return true;
+}
+
+bool ProofLevelBounds::board_within(const Json& level) {
+  return json::get_int(level, "rows", 0) <= MAX_BOARD_SIDE &&
+         json::get_int(level, "cols", 0) <= MAX_BOARD_SIDE;
+}
+
 bool ProofLevelBounds::work_within(const Json& level) { return traffic_within(level); }
+
+bool ProofLevelBounds::level_within(const Json& level) {
+  if (!level.is_object() || !sizes_within(level)) return false;  // before any copy is made
+  if (!numbers_within(level) || !board_within(level)) return false;
+  Json normalised = level;
+  VelmorLevelCatalog::normalize_cells(normalised);
+  return work_within(normalised);
+}
 
 }  // namespace velmor

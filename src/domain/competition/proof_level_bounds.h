@@ -44,12 +44,26 @@ class ProofLevelBounds {
   static constexpr size_t MAX_BRANCHES = 64;
   static constexpr size_t MAX_DELIVERY_WINDOWS = 64;
 
+  // The longest side of a board: no campaign or editor map comes near it, so a larger board is not
+  // a real map.
+  static constexpr int64_t MAX_BOARD_SIDE = 64;
+  // No real map holds a number anywhere near this (clocks, fuel, scores and ticks are small).
+  static constexpr double MAX_LEVEL_NUMBER = 1.0e9;
+
   // True when the record stays within the bounds on its size and its lists, which normalising
   // its cells does not change: checked before the record is copied.
   static bool sizes_within(const Json& level);
+  // True when every number in the record lies within MAX_LEVEL_NUMBER either side of zero.
+  static bool numbers_within(const Json& level);
+  // True when neither "rows" nor "cols" is above MAX_BOARD_SIDE.
+  static bool board_within(const Json& level);
   // True when its route searches and traffic circuits stay within their bounds; its cells
   // normalised.
   static bool work_within(const Json& level);
+  // All of the above for a level record as it comes (its cells not yet normalised): a map the
+  // game plays only when the verifier could score it, so a catalogue from outside can never make
+  // the game build a board the verifier would refuse.
+  static bool level_within(const Json& level);
 };
 
 }  // namespace velmor

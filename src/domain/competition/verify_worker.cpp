@@ -4,7 +4,6 @@
 #include "domain/competition/map_proof.h"
 #include "domain/competition/proof_input.h"
 #include "domain/competition/verdict_line.h"
-#include "engine/core/text_util.h"
 
 namespace velmor {
 
@@ -22,7 +21,12 @@ std::string VerifyWorker::read_request(std::istream& in) {
       has_text = true;
     }
   }
-  return text::trim(request);
+  // Only ASCII white space is trimmed: a byte-order mark or a no-break space before "go" makes
+  // another request, which ends the worker like any other.
+  size_t first = request.find_first_not_of(" \t\n\r\v\f");
+  if (first == std::string::npos) return {};
+  size_t last = request.find_last_not_of(" \t\n\r\v\f");
+  return request.substr(first, last - first + 1);
 }
 
 Json VerifyWorker::verdict_for(const Json& proof) {
@@ -41,8 +45,10 @@ Json VerifyWorker::verdict_for(const Json& proof) {
 int VerifyWorker::run(const std::vector<std::string>& user_args, std::istream& in,
                       std::ostream& out) {
   if (user_args.size() != 1) return 2;
+  // A peer that stops reading ends the worker as the end of its requests would: the write fails
+  // (the entry ignores SIGPIPE) and the worker ends with 0.
   out << VerdictLine::READY << '\n' << std::flush;
-  while (read_request(in) == "go") {
+  while (out && read_request(in) == "go") {
     Json proof = ProofInput::read_file(user_args, ProofInput::MAX_WITH_MAP_BYTES);
     out << VerdictLine::encode(verdict_for(proof)) << std::flush;
   }

@@ -181,13 +181,20 @@ ConfigFile::Error ConfigFile::parse(const std::string& text) {
 
 ConfigFile::Error ConfigFile::load(const std::filesystem::path& path) {
   _sections.clear();
+  // Held while a bad file is moved aside, so another process's good save cannot be moved instead.
+  files::StoreLock lock(path, /*create_folder=*/false);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     _error_text = "no such file: " + path.string();
     return Error::Missing;
   }
   auto text = files::read_text(path, MAX_CONFIG_BYTES, &_error_text);
-  if (!text) return Error::Unreadable;
+  if (!text) {
+    // Kept aside like a damaged file: the next save would otherwise replace keys it never saw.
+    _error_text = path.string() + ": " + _error_text;
+    files::keep_aside(path);
+    return Error::Unreadable;
+  }
   Error result = parse(*text);
   if (result != Error::Ok) {
     _error_text = path.string() + ": " + _error_text;
@@ -195,6 +202,24 @@ ConfigFile::Error ConfigFile::load(const std::filesystem::path& path) {
     _sections.clear();
   }
   return result;
+}
+
+ConfigFile::Error ConfigFile::update(
+    const std::filesystem::path& path,
+    const std::function<bool(ConfigFile& contents, Error loaded)>& change) {
+  files::StoreLock lock(path);
+  Error loaded = load(path);
+  std::error_code ec;
+  if ((loaded == Error::Damaged || loaded == Error::Unreadable) &&
+      std::filesystem::exists(path, ec)) {
+    return loaded;  // it could not be moved aside: never write over what could not be read
+  }
+  std::string load_error = _error_text;
+  if (!change(*this, loaded)) {
+    _error_text = load_error;
+    return Error::Ok;
+  }
+  return save(path);
 }
 
 ConfigFile::Error ConfigFile::save(const std::filesystem::path& path) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,9 +35,17 @@ class ConfigFile {
   std::string get_text(const std::string& section, const std::string& key,
                        const std::string& fallback) const;
 
-  // Replaces the contents with the file's. A file that does not parse is kept aside (".bad") and
-  // the store is left empty; the reason goes to error_text().
+  // Replaces the contents with the file's. A file that does not parse (Damaged), or that exists
+  // but cannot be read (Unreadable: no permission, not a file, over the size cap), is kept aside
+  // (".bad") and the store is left empty; the reason goes to error_text().
   Error load(const std::filesystem::path& path);
+  // Reads the file, lets change edit the contents and writes them back, all under the folder's
+  // store lock, so what another game process saved in between is never written over. change is
+  // told how the load went and returns false to write nothing. A file that could not be used and
+  // could not be kept aside either is never written over: the result is then its load error.
+  // Otherwise Ok (also when change wrote nothing) or WriteFailed.
+  Error update(const std::filesystem::path& path,
+               const std::function<bool(ConfigFile& contents, Error loaded)>& change);
   Error parse(const std::string& text);
   Error save(const std::filesystem::path& path) const;
   std::string encode() const;

@@ -101,9 +101,11 @@ namespace {
 // objects quadratic.
 class LimitedBuilder {
  public:
-  LimitedBuilder(Json& root, int max_depth) : _root(root), _max_depth(max_depth) {}
+  LimitedBuilder(Json& root, int max_depth, bool refuse_repeated_keys)
+      : _root(root), _max_depth(max_depth), _refuse_repeated_keys(refuse_repeated_keys) {}
 
   bool too_deep() const { return _too_deep; }
+  bool repeated_key() const { return _repeated_key; }
 
   bool null() { return value(nullptr); }
   bool boolean(bool v) { return value(v); }
@@ -116,8 +118,13 @@ class LimitedBuilder {
   bool start_object(std::size_t) { return open(Json::object()); }
   bool start_array(std::size_t) { return open(Json::array()); }
   bool key(Json::string_t& k) {
-    // A repeated key keeps its last value, as the library's own parser does.
-    _member = &(*_stack.back())[k];
+    Json& object = *_stack.back();
+    if (_refuse_repeated_keys && object.contains(k)) {
+      _repeated_key = true;
+      return false;
+    }
+    // Otherwise a repeated key keeps its last value, as the library's own parser does.
+    _member = &object[k];
     return true;
   }
   bool end_object() { return close(); }
@@ -165,9 +172,11 @@ class LimitedBuilder {
 
   Json& _root;
   const int _max_depth;
+  const bool _refuse_repeated_keys;
   std::vector<Json*> _stack;  // the open containers, outermost first
   Json* _member = nullptr;    // where the value after the last key goes
   bool _too_deep = false;
+  bool _repeated_key = false;
 };
 
 }  // namespace
@@ -182,11 +191,12 @@ std::optional<Json> parse(std::string_view text, const ParseLimits& limits, std:
   // reader takes one for the end of the input: whatever followed it would go unseen.
   if (text.find('\0') != std::string_view::npos) return fail("malformed JSON");
   Json result;
-  LimitedBuilder builder(result, limits.max_depth);
+  LimitedBuilder builder(result, limits.max_depth, limits.refuse_repeated_keys);
   // Strict: one document, with nothing but white space after it.
   const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder,
                                       Json::input_format_t::json, /*strict=*/true);
   if (builder.too_deep()) return fail("input nested deeper than the limit");
+  if (builder.repeated_key()) return fail("a key repeated in one object");
   if (!parsed) return fail("malformed JSON");
   return result;
 }

@@ -33,6 +33,9 @@ bool to_bool(const Json& value, bool fallback = false);
 struct ParseLimits {
   size_t max_bytes = 16u << 20;
   int max_depth = 64;
+  // A key twice in one object normally keeps its last value; with this set, such a text is
+  // refused (for documents that another reader, which may keep the first value, reads too).
+  bool refuse_repeated_keys = false;
 };
 
 // Parses text that holds exactly one JSON document, with nothing but white space around it,

@@ -44,6 +44,19 @@ bool acceptable_url(const std::string& url) {
   return ok;
 }
 
+// A header goes out as "name: value"; a line break would end it early (and could add headers or
+// a second request), a NUL would cut it short. Such a header is refused, never sent.
+bool sound_headers(const std::vector<std::pair<std::string, std::string>>& headers) {
+  for (const auto& [name, value] : headers) {
+    if (name.empty() ||
+        name.find_first_of(std::string_view(":\r\n\0 \t", 6)) != std::string::npos ||
+        value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
 HttpResult result_for(CURLcode code) {
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
@@ -120,7 +133,7 @@ void CurlHttpClient::set_trusted_certificates(std::string pem) { _trusted_pem = 
 size_t CurlHttpClient::active_count() const { return _transfers.size(); }
 
 std::shared_ptr<HttpExchange> CurlHttpClient::start(HttpRequest request) {
-  if (!_multi || !acceptable_url(request.url)) return nullptr;
+  if (!_multi || !acceptable_url(request.url) || !sound_headers(request.headers)) return nullptr;
   auto transfer = std::make_unique<Transfer>();
   transfer->easy = curl_easy_init();
   if (!transfer->easy) return nullptr;
@@ -209,10 +222,9 @@ void CurlHttpClient::finish(Transfer& transfer, int curl_code) {
   long status = 0;
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_OK) {
-    char* redirect = nullptr;
-    curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &redirect);
     response.status = static_cast<int>(status);
-    if (status >= 300 && status < 400 && redirect) {
+    // Every 3xx is a redirect, which is never followed, whether or not it names a Location.
+    if (status >= 300 && status < 400) {
       response.result = HttpResult::REDIRECTED;
     } else {
       response.result = HttpResult::COMPLETED;

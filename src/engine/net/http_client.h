@@ -17,7 +17,9 @@ enum class HttpMethod { GET, POST, PATCH, PUT };
 struct HttpRequest {
   HttpMethod method = HttpMethod::GET;
   std::string url;
-  // Sent as given ("Accept", "application/json"). Bodies and headers are never logged.
+  // Sent as given ("Accept", "application/json"); a name or value holding a line break or a NUL
+  // (or a name holding ":" or white space) keeps the request from starting. Bodies and headers
+  // are never logged.
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;  // not sent with GET
   double timeout_seconds = 12.0;
@@ -27,11 +29,11 @@ struct HttpRequest {
 
 enum class HttpResult {
   COMPLETED,       // a reply arrived whole (any status that is not a redirect)
-  NOT_STARTED,     // the request could not be started (bad address, no client)
+  NOT_STARTED,     // the request could not be started (bad address or header, no client)
   TIMED_OUT,       // the time-out passed before the reply was whole
   CONNECT_FAILED,  // no connection (refused, unreachable, unknown host)
   TLS_FAILED,      // the peer's certificate or host name did not verify, or the handshake failed
-  REDIRECTED,      // the server answered with a redirect, which is not followed
+  REDIRECTED,      // the server answered 3xx (a redirect, which is not followed)
   BODY_TOO_LARGE,  // the reply body passed max_body_bytes; nothing of it is kept
   TRANSPORT_FAILED,
   CANCELLED,

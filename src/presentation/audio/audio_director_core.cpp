@@ -92,7 +92,8 @@ void AudioDirectorCore::load_settings() {
         config.get_real(SECTION, "effects_volume", enabled ? DEFAULT_EFFECTS_VOLUME : 0.0), 0.0,
         1.0);
   } else {
-    // A damaged file has been kept aside by the store; the defaults stand until the next save.
+    // A damaged or unreadable file has been kept aside by the store; the defaults stand until the
+    // next save.
     if (result == ConfigFile::Error::Damaged || result == ConfigFile::Error::Unreadable) {
       log::warning("Audio settings unreadable, using the defaults: " + config.error_text());
     }
@@ -131,13 +132,15 @@ void AudioDirectorCore::schedule_save() {
 
 void AudioDirectorCore::save_settings() {
   if (!_dirty) return;
-  // Other keys (the legacy "enabled" among them) survive; a damaged file is kept aside by the
-  // store before a fresh one is written.
+  // Other keys (the legacy "enabled" among them) survive, read under the folder's lock; a damaged
+  // or unreadable file is kept aside by the store before a fresh one is written.
   ConfigFile config;
-  config.load(_settings_path);
-  config.set_value(SECTION, "music_volume", _music_volume);
-  config.set_value(SECTION, "effects_volume", _effects_volume);
-  if (config.save(_settings_path) != ConfigFile::Error::Ok) {
+  ConfigFile::Error saved = config.update(_settings_path, [this](ConfigFile& c, ConfigFile::Error) {
+    c.set_value(SECTION, "music_volume", _music_volume);
+    c.set_value(SECTION, "effects_volume", _effects_volume);
+    return true;
+  });
+  if (saved != ConfigFile::Error::Ok) {
     log::warning(text::fill("Could not save audio settings: %s", {config.error_text()}));
     return;
   }

@@ -7,6 +7,7 @@
 #include "domain/decorative_traffic.h"
 #include "domain/level_catalog.h"
 #include "domain/phase_tips.h"
+#include "engine/core/files.h"
 #include "engine/core/text_util.h"
 
 namespace velmor {
@@ -265,12 +266,7 @@ std::vector<std::string> EditorMapFiles::saved_map_names(const std::filesystem::
 }
 
 std::string EditorMapFiles::exported_file_name(const Json& map) {
-  std::string id = json::get_text(map, "id");
-  if (id.empty()) id = "mapa";
-  for (char& ch : id) {
-    if (std::string_view(":/\\?*\"|%<>").find(ch) != std::string_view::npos) ch = '_';
-  }
-  return id + std::string(EXTENSION);
+  return files::portable_file_name(json::get_text(map, "id"), "mapa", EXTENSION);
 }
 
 }  // namespace velmor

@@ -53,8 +53,8 @@ class EditorMapFiles {
   // read.
   static std::vector<std::string> saved_map_names(const std::filesystem::path& folder);
 
-  // The exported file's name: the map's id ("mapa" when none) with characters that file names
-  // may not hold replaced by "_", and ".json".
+  // The exported file's name: the map's id ("mapa" when none) in the safe subset of file-name
+  // characters (files::portable_file_name: every other character "_"), and ".json".
   static std::string exported_file_name(const Json& map);
 };
 

@@ -51,6 +51,8 @@ class Program {
     argv.push_back(nullptr);
     _pid = fork();
     if (_pid == 0) {
+      // As a server starts it: with the default disposition, whatever this test ignores.
+      signal(SIGPIPE, SIG_DFL);
       dup2(in_pipe[0], STDIN_FILENO);
       dup2(out_pipe[1], STDOUT_FILENO);
       int error_fd = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -90,6 +92,11 @@ class Program {
   void close_input() {
     if (_in >= 0) close(_in);
     _in = -1;
+  }
+  // The reader goes away: whatever the program writes from now on has nowhere to go.
+  void close_output() {
+    if (_out >= 0) close(_out);
+    _out = -1;
   }
 
   // The next line of output, line break included; "" at the end of output or after 20 s.
@@ -255,6 +262,12 @@ TEST_F(VerifierProgramTest, WorkerRequests) {
       {{endless}, "GO\n", 0, ready},
       {{endless}, "go\nGO\ngo\n", 0, ready + ENDLESS_VERDICT},
       {{endless}, "go\nstop\ngo\n", 0, ready + ENDLESS_VERDICT},
+      // Only ASCII white space goes round a request: a byte-order mark or a no-break space
+      // makes another request.
+      {{endless}, "\xEF\xBB\xBFgo\n", 0, ready},
+      {{endless}, "\xC2\xA0go\n", 0, ready},
+      {{endless}, "go\xC2\xA0\n", 0, ready},
+      {{endless}, "go\n\xEF\xBB\xBFgo\ngo\n", 0, ready + ENDLESS_VERDICT},
       {{array}, "go\n", 0, ready + line(R"({"ok": false})")},
       {{big}, "go\n", 0, ready + line(R"({"ok": false, "error": "invalid_seed"})")},
       {{no_board}, "go\n", 0, ready + line(R"({"ok": false, "error": "invalid_board"})")},
@@ -266,6 +279,59 @@ TEST_F(VerifierProgramTest, WorkerRequests) {
     EXPECT_EQ(result.code, c.code) << ::testing::PrintToString(c.input);
     EXPECT_EQ(result.out, c.out) << ::testing::PrintToString(c.input);
   }
+}
+
+// The server's side of the pipe goes away (it was restarted, or gave up on a slow verdict): the
+// worker's next verdict has no reader, and it ends as at the end of its requests.
+TEST_F(VerifierProgramTest, WorkerEndsCleanlyWhenItsReaderGoesAway) {
+  std::string path = file("proof.json", ENDLESS_WON);
+  Program worker(
+      {"--headless", "--main", "verify_worker", "--data-dir", _dir.path().string(), "--", path},
+      _dir.path());
+  ASSERT_TRUE(worker.started());
+  EXPECT_EQ(worker.read_line(), "VELMOR_READY\n");
+  worker.close_output();
+  worker.write("go\ngo\n");
+  worker.close_input();
+  EXPECT_EQ(worker.wait(), 0) << "ended by a signal, or with another code";
+}
+
+// A proof with a key twice: the server's reader may keep the first value ([[0, 4]], a delivery
+// that never happened) while a last-value reader scores the winning events.
+TEST_F(VerifierProgramTest, AProofWithARepeatedKeyIsMalformed) {
+  const std::string won_events =
+      "[[0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 3], [16, 4]]";
+  struct Case {
+    const char* what;
+    std::string entry;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"events twice", "verify_map",
+       R"({"board": "map:teste_faixa", "events": [[0, 4]], "events": )" + won_events + "}"},
+      {"board twice", "verify_map",
+       R"({"board": "map:nada", "board": "map:teste_faixa", "events": )" + won_events + "}"},
+      {"a key twice inside the map snapshot", "verify_map",
+       R"({"board": "map:teste_faixa", "official_map": {"id": "x", "id": "y"}, "events": )" +
+           won_events + "}"},
+      {"seed twice", "verify_endless", R"({"seed": 1, "seed": 123456, "board": "endless",
+          "events": [[0, 250000, 96]]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string proof = file("repeated.json", c.text);
+    Outcome result = run(c.entry, {proof});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, INVALID_PAYLOAD);
+    Outcome worker = run("verify_worker", {proof}, "go\n");
+    EXPECT_EQ(worker.code, 0);
+    EXPECT_EQ(worker.out, "VELMOR_READY\n" + line(R"({"ok": false})"));
+  }
+  // Written once, the same events still win.
+  Outcome plain =
+      run("verify_map",
+          {file("plain.json", R"({"board": "map:teste_faixa", "events": )" + won_events + "}")});
+  EXPECT_EQ(plain.code, 0) << plain.out;
 }
 
 TEST_F(VerifierProgramTest, WorkerAnswersEachRequestBeforeTheNext) {

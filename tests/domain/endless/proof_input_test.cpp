@@ -82,6 +82,10 @@ TEST(ProofInputTest, DecodeTakesOneDocumentAndNothingElse) {
       {proof + "\n" + R"({"seed": 100000})", false},
       {"\xEF\xBB\xBF" + proof, false},
       {proof + "\x1A", false},
+      // A key twice anywhere: another reader may keep the first value and see another proof.
+      {R"({"seed": 1, "events": [[0, 4]], "seed": 123456})", false},
+      {R"({"seed": 123456, "events": [], "official_map": {"rows": 3, "rows": 15}})", false},
+      {R"({"seed": 123456, "events": [{"a": 1}, {"a": 2}]})", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProofInput::decode(c.text).is_object(), c.decoded)

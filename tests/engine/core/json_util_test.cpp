@@ -71,6 +71,30 @@ TEST(JsonParse, ExactlyOneDocument) {
   EXPECT_EQ(json::parse(R"({"a": 1, "a": [2]})"), Json::parse(R"({"a": [2]})"));
 }
 
+TEST(JsonParse, RepeatedKeysRefusedWhenAsked) {
+  const json::ParseLimits strict{
+      .max_bytes = 1 << 20, .max_depth = 64, .refuse_repeated_keys = true};
+  struct Case {
+    std::string text;
+    bool parsed;
+  };
+  const Case cases[] = {
+      {R"({"a": 1, "b": 2})", true},
+      {R"({"a": 1, "a": 1})", false},
+      {R"({"a": {"b": 1}, "c": [{"b": 2}, {"b": 3}]})", true},  // the same key in other objects
+      {R"([{"k": 1}, {"x": {"k": 1, "k": 2}}])", false},
+      {R"({"a\u0062": 1, "ab": 2})", false},  // one key, written two ways
+      {R"({"": 1, "": 2})", false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(json::parse(c.text, strict, &error).has_value(), c.parsed) << c.text;
+    if (!c.parsed) {
+      EXPECT_EQ(error, "a key repeated in one object") << c.text;
+    }
+  }
+}
+
 TEST(JsonParse, DepthCountsEveryOpenContainer) {
   auto nested = [](int depth) {
     std::string text;

@@ -159,6 +159,41 @@ TEST_F(HttpClientTest, FailuresEndTheExchangeWithTheirReason) {
   EXPECT_TRUE(log_lines.empty());
 }
 
+// Every 3xx is a redirect, also one without a Location to follow.
+TEST_F(HttpClientTest, A3xxWithoutALocationIsARedirectToo) {
+  for (int status : {300, 302, 303, 304, 307, 308}) {
+    SCOPED_TRACE(status);
+    server.reply("GET", "/v1/moved", HttpReply::json(status, "{\"ok\":true}"));
+    HttpResponse response = fetch(get("/v1/moved"));
+    EXPECT_EQ(response.result, HttpResult::REDIRECTED);
+    EXPECT_EQ(response.status, status);
+    EXPECT_TRUE(response.body.empty());
+  }
+}
+
+// A header that would end early (and add headers, or a second request) never goes out.
+TEST_F(HttpClientTest, AHeaderWithALineBreakOrANulDoesNotStart) {
+  const std::vector<std::pair<std::string, std::string>> headers[] = {
+      {{"Authorization", "Bearer t\r\nX-Injected: yes"}},
+      {{"Authorization", "Bearer t\nX-Injected: yes"}},
+      {{"Authorization", std::string("Bearer t\0rest", 13)}},
+      {{"X-Bad\r\nX-Injected", "yes"}},
+      {{"X-Bad: x", "yes"}},
+      {{"", "yes"}},
+  };
+  for (const auto& list : headers) {
+    SCOPED_TRACE(::testing::PrintToString(list));
+    HttpRequest request = get("/v1/health");
+    request.headers = list;
+    EXPECT_EQ(fetch(request).result, HttpResult::NOT_STARTED);
+  }
+  EXPECT_EQ(server.request_count(), 0u);
+  HttpRequest plain = get("/v1/health");
+  plain.headers = {{"Authorization", "Bearer aZ09-._~+/=="}};
+  server.reply("GET", "/v1/health", HttpReply::json(200, "{}"));
+  EXPECT_EQ(fetch(plain).result, HttpResult::COMPLETED);
+}
+
 TEST_F(HttpClientTest, ARefusedConnectionFailsToConnect) {
   RefusedPort closed;
   HttpRequest request;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cmath>
 
 #include "audio_director_fixture.h"
@@ -150,6 +152,45 @@ TEST_F(AudioDirectorTest, ADamagedFileIsKeptAsideAndTheDefaultsStand) {
   ConfigFile saved;
   ASSERT_EQ(saved.load(user / "audio.cfg"), ConfigFile::Error::Ok);
   EXPECT_DOUBLE_EQ(saved.get_real("audio", "music_volume", -1), 0.4);
+}
+
+// An audio.cfg that cannot be read (over the store's size cap, or without read permission) is
+// kept aside like a damaged one: the next volume change writes a new file and its keys survive.
+TEST_F(AudioDirectorTest, AnUnreadableFileIsKeptAsideBeforeTheNextSave) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool no_permission;
+  };
+  const std::string keys = "[audio]\nenabled=false\nmusic_volume=0.25\n\n[other]\nkept=1\n";
+  const Case cases[] = {
+      {"over the size cap", keys + ";" + std::string(4u << 20, 'x') + "\n", false},
+      {"no read permission", keys, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.no_permission && geteuid() == 0) continue;  // the super-user reads every file
+    tree = std::make_unique<SceneTree>();
+    for (const char* name : {"audio.cfg", "audio.cfg.bad"}) std::filesystem::remove(user / name);
+    write_text(user / "audio.cfg", c.text);
+    if (c.no_permission) {
+      std::filesystem::permissions(user / "audio.cfg", std::filesystem::perms::none);
+    }
+    const int warned = count_log("Audio settings unreadable");
+    start();
+    EXPECT_DOUBLE_EQ(director->get_music_volume(), 0.72);
+    EXPECT_EQ(count_log("Audio settings unreadable"), warned + 1);
+    director->set_music_volume(0.4);
+    run(0.4);
+    EXPECT_FALSE(director->settings_dirty());
+    if (c.no_permission) {
+      std::filesystem::permissions(user / "audio.cfg.bad", std::filesystem::perms::owner_read);
+    }
+    EXPECT_EQ(read_text(user / "audio.cfg.bad"), c.text) << "its keys are kept";
+    ConfigFile saved;
+    ASSERT_EQ(saved.load(user / "audio.cfg"), ConfigFile::Error::Ok);
+    EXPECT_DOUBLE_EQ(saved.get_real("audio", "music_volume", -1), 0.4);
+  }
 }
 
 TEST_F(AudioDirectorTest, AFailedWriteWarnsAndTriesAgainLater) {

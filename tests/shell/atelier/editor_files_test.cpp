@@ -82,6 +82,27 @@ TEST(EditorFiles, SavingUnderATitleThatHasAFileReplacesIt) {
   EXPECT_EQ(entries, 1);
 }
 
+// A long title gives a long but valid file name (up to 255 bytes with ".json"): it saves, and
+// no temporary file stays beside it.
+TEST(EditorFiles, ALongTitleSaves) {
+  TempDir dir;
+  RecordingEditor editor(dir.path());
+  editor.open();
+  for (size_t length : {238u, 244u, 250u}) {
+    SCOPED_TRACE(length);
+    Json form = editor.screen_map();
+    form["name"] = std::string(length, 'm');
+    editor._save_editor_map(form);
+    EXPECT_THAT(editor.message(), StartsWith("Salvo neste dispositivo: custom_maps/mmm"));
+    EXPECT_TRUE(fs::exists(saved(dir, std::string(length, 'm'))));
+  }
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "custom_maps")) {
+    entries += 1, (void)entry;
+  }
+  EXPECT_EQ(entries, 3);
+}
+
 TEST(EditorFiles, SaveFailuresAreReportedAndChangeNothing) {
   TempDir dir;
   RecordingEditor editor(dir.path());
@@ -313,6 +334,14 @@ TEST(EditorFiles, SavedNamesAndExportedNames) {
   EXPECT_TRUE(EditorMapFiles::saved_map_names(dir / "missing").empty());
   EXPECT_EQ(EditorMapFiles::exported_file_name(Json{{"id", "a:b/c?d%e"}}), "a_b_c_d_e.json");
   EXPECT_EQ(EditorMapFiles::exported_file_name(Json::object()), "mapa.json");
+  // A map id from outside reaches the proposed name only in the safe subset: a NUL once cut the
+  // name short ("a\0_.._b.json" wrote "a").
+  EXPECT_EQ(EditorMapFiles::exported_file_name(Json{{"id", std::string("a\0/../b", 7)}}),
+            "a__.._b.json");
+  EXPECT_EQ(EditorMapFiles::exported_file_name(Json{{"id", "../../.bashrc"}}),
+            "_._.._.bashrc.json");
+  EXPECT_EQ(EditorMapFiles::exported_file_name(Json{{"id", "rivozariz__mapa_novo"}}),
+            "rivozariz__mapa_novo.json");
 }
 
 }  // namespace
