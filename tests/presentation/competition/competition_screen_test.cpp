@@ -352,6 +352,35 @@ TEST_F(CompetitionScreenTest, FilterDialogPicksAndApplies) {
   EXPECT_EQ(actions.size(), 1u);
 }
 
+TEST_F(CompetitionScreenTest, ALayoutSurvivesTurningBetweenLandscapeAndPortrait) {
+  make();
+  present("boards", boards_snapshot());
+  click("CompetitionRankingFilters");
+  auto* card = find("CompetitionFilterCard");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(screen->column()->size().x, 660);
+  EXPECT_GT(card->global_rect().left(), 640);  // the right half
+  auto turn = [&](ui::Vec2 size) {
+    ui_root->set_base_size(size);
+    ui_root->set_window_size(size);
+    frame(3);
+  };
+  turn({390, 844});
+  EXPECT_EQ(screen->column()->size().x, 364);
+  EXPECT_EQ(card->size().x, 366);  // the whole width less 24, capped at 386
+  EXPECT_LT(card->global_rect().left(), 20);
+  auto* title = find<ui::Label>("BannerTitle");
+  EXPECT_EQ(title->line_count(), 1);
+  // Nothing stands out of the screen.
+  for (const char* name : {"CompetitionRankings", "CompetitionSectionBanner", "CompetitionNav"}) {
+    EXPECT_LE(find(name)->global_rect().right(), 390.5f) << name;
+  }
+  turn({1280, 800});
+  EXPECT_EQ(screen->column()->size().x, 660);
+  EXPECT_GT(card->global_rect().left(), 640);
+  EXPECT_TRUE(screen->ranking().filters_open());  // the dialog lived through both turns
+}
+
 TEST_F(CompetitionScreenTest, WeeklyBoardsHaveTheirOwnHeaderAndNoTabs) {
   make();
   Json weekly = boards_snapshot(0, 0, 0);
