@@ -9,16 +9,33 @@ namespace velmor {
 using namespace audio_tables;
 
 AudioDirector::AudioDirector(AudioMixer& mixer, AudioDirectorOptions options)
-    : AudioDirectorEffects(mixer, std::move(options)) {}
+    : Node("AudioDirector"), _core(*this, mixer, std::move(options)) {
+  // Fades and the save delay follow the frame clock even while the game is paused.
+  set_process_mode(ProcessMode::ALWAYS);
+}
+
+AudioDirector::~AudioDirector() = default;
+
+void AudioDirector::enter_tree() { _core.enter_tree(); }
+
+void AudioDirector::exit_tree() {
+  _music.stop_fades();
+  _effects.stop_fades();
+  _core.exit_tree();
+}
+
+void AudioDirector::input(const InputEvent& event) {
+  if (_music.take_web_gesture(event)) _effects.on_web_unlocked();
+}
 
 Task<AudioDirector::LoadedSounds> AudioDirector::load_in_background(std::vector<std::string> paths,
                                                                     bool count_progress) {
   NodeRef<AudioDirector> self(this);
-  bool plain = options().web;
+  bool plain = _core.options().web;
   std::vector<bool> pending(paths.size(), false);
   if (!plain) {
     for (size_t i = 0; i < paths.size(); ++i) {
-      pending[i] = loader().exists(paths[i]) && loader().request(paths[i]);
+      pending[i] = _core.loader().exists(paths[i]) && _core.loader().request(paths[i]);
     }
   }
   LoadedSounds loaded;
@@ -27,15 +44,15 @@ Task<AudioDirector::LoadedSounds> AudioDirector::load_in_background(std::vector<
     if (!self || self->gone()) co_return LoadedSounds{};
     const std::string& path = paths[i];
     if (plain) {
-      if (loader().exists(path)) {
-        if (auto sound = loader().load(path)) loaded[path] = std::move(sound);
+      if (_core.loader().exists(path)) {
+        if (auto sound = _core.loader().load(path)) loaded[path] = std::move(sound);
       }
     } else if (pending[i]) {
-      while (loader().status(path) == BackgroundLoadStatus::IN_PROGRESS) {
+      while (_core.loader().status(path) == BackgroundLoadStatus::IN_PROGRESS) {
         co_await next_frame();
         if (!self || self->gone()) co_return LoadedSounds{};
       }
-      if (auto sound = loader().take(path)) loaded[path] = std::move(sound);
+      if (auto sound = _core.loader().take(path)) loaded[path] = std::move(sound);
     }
     if (count_progress) _progress = static_cast<double>(i + 1) / paths.size();
   }
@@ -67,10 +84,10 @@ Task<bool> AudioDirector::prepare_for_loading() {
     co_return false;
   }
   auto menu = loaded.find(paths[0]);
-  _prepared_opening = menu != loaded.end() ? menu->second : nullptr;
+  _core.prepared.opening = menu != loaded.end() ? menu->second : nullptr;
   for (const StagedEffect& e : STARTUP_EFFECTS) {
     auto it = loaded.find(EFFECTS_FOLDER + std::string(e.file));
-    cache_loaded(e.file, it != loaded.end() ? it->second : nullptr, e.fallback);
+    _core.cache_loaded(e.file, it != loaded.end() ? it->second : nullptr, e.fallback);
   }
   _progress = 1.0;
   _startup_running = false;
@@ -92,9 +109,9 @@ Task<bool> AudioDirector::prepare_stage_audio(std::string level_id, std::string 
   if (key == _last_stage_key) {
     bool music_ready = (current_music_cue() == music && music_player(active_music_player()) &&
                         music_player(active_music_player())->is_playing()) ||
-                       (_prepared_stage_track && _prepared_stage_file == music);
+                       (_core.prepared.stage_track && _core.prepared.stage_file == music);
     bool ambience_ready = ambience.empty() || is_cached(ambience) ||
-                          (_prepared_ambience && _prepared_ambience_file == ambience);
+                          (_core.prepared.ambience && _core.prepared.ambience_file == ambience);
     if (music_ready && ambience_ready) co_return true;
   }
   _stage_busy = true;
@@ -109,13 +126,13 @@ Task<bool> AudioDirector::prepare_stage_audio(std::string level_id, std::string 
 Task<bool> AudioDirector::run_stage_step(std::string music, std::string ambience) {
   NodeRef<AudioDirector> self(this);
   uint64_t serial = ++_stage_serial;
-  if (_prepared_stage_track && _prepared_stage_file != music) {
-    _prepared_stage_track.reset();
-    _prepared_stage_file.clear();
+  if (_core.prepared.stage_track && _core.prepared.stage_file != music) {
+    _core.prepared.stage_track.reset();
+    _core.prepared.stage_file.clear();
   }
-  if (_prepared_ambience && _prepared_ambience_file != ambience) {
-    _prepared_ambience.reset();
-    _prepared_ambience_file.clear();
+  if (_core.prepared.ambience && _core.prepared.ambience_file != ambience) {
+    _core.prepared.ambience.reset();
+    _core.prepared.ambience_file.clear();
   }
   auto music_is_active = [&] {
     AudioStreamPlayer* active = music_player(active_music_player());
@@ -124,8 +141,8 @@ Task<bool> AudioDirector::run_stage_step(std::string music, std::string ambience
   std::string music_path = MUSIC_FOLDER + music;
   std::string ambience_path = EFFECTS_FOLDER + ambience;
   std::vector<std::string> paths;
-  if (!music_is_active() && !_prepared_stage_track) paths.push_back(music_path);
-  bool want_ambience = !ambience.empty() && !is_cached(ambience) && !_prepared_ambience;
+  if (!music_is_active() && !_core.prepared.stage_track) paths.push_back(music_path);
+  bool want_ambience = !ambience.empty() && !is_cached(ambience) && !_core.prepared.ambience;
   if (want_ambience) paths.push_back(ambience_path);
   std::vector<StagedEffect> effects(STAGE_ENTRY_EFFECTS.begin(), STAGE_ENTRY_EFFECTS.end());
   std::vector<std::string> cue_files;
@@ -145,19 +162,19 @@ Task<bool> AudioDirector::run_stage_step(std::string music, std::string ambience
   };
   if (!music_is_active()) {
     if (auto track = found(music_path)) {
-      _prepared_stage_track = std::move(track);
-      _prepared_stage_file = music;
+      _core.prepared.stage_track = std::move(track);
+      _core.prepared.stage_file = music;
     }
   }
   if (!ambience.empty() && !is_cached(ambience)) {
     if (auto sound = found(ambience_path)) {
-      _prepared_ambience = std::move(sound);
-      _prepared_ambience_file = ambience;
+      _core.prepared.ambience = std::move(sound);
+      _core.prepared.ambience_file = ambience;
     }
   }
   for (const StagedEffect& e : effects) {
     if (!is_cached(e.file))
-      cache_loaded(e.file, found(EFFECTS_FOLDER + std::string(e.file)), e.fallback);
+      _core.cache_loaded(e.file, found(EFFECTS_FOLDER + std::string(e.file)), e.fallback);
   }
   co_return true;
 }

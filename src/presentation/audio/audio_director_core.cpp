@@ -22,8 +22,8 @@ constexpr const char* SECTION = "audio";
 
 }  // namespace
 
-AudioDirectorCore::AudioDirectorCore(AudioMixer& mixer, AudioDirectorOptions options)
-    : Node("AudioDirector"), _mixer(mixer), _options(std::move(options)) {
+AudioDirectorCore::AudioDirectorCore(Node& owner, AudioMixer& mixer, AudioDirectorOptions options)
+    : _owner(owner), _mixer(mixer), _options(std::move(options)) {
   if (!_options.resolver) {
     _options.resolver = [](std::string_view path) { return find_packaged_file(path); };
   }
@@ -31,8 +31,6 @@ AudioDirectorCore::AudioDirectorCore(AudioMixer& mixer, AudioDirectorOptions opt
   _settings_path = _options.settings_path.empty() ? files::user_data_dir() / SETTINGS_FILE
                                                   : _options.settings_path;
   _loader = std::make_unique<SoundLoader>(_options.resolver, _options.loader_threads);
-  // Fades and the save delay follow the frame clock even while the game is paused.
-  set_process_mode(ProcessMode::ALWAYS);
 }
 
 AudioDirectorCore::~AudioDirectorCore() = default;
@@ -42,7 +40,7 @@ void AudioDirectorCore::enter_tree() {
   ensure_buses();
   load_settings();
   if (!_save_timer) {
-    _save_timer = make_child<Timer>("SaveTimer");
+    _save_timer = _owner.make_child<Timer>("SaveTimer");
     _save_timer->set_one_shot(true);
     _save_timer->set_clock(Clock::FRAME);
     _save_timer->set_process_mode(ProcessMode::ALWAYS);
@@ -60,14 +58,9 @@ void AudioDirectorCore::enter_tree() {
 }
 
 void AudioDirectorCore::exit_tree() {
-  stop_fades();
   stop_players();
   _cache.clear();
-  _prepared_opening.reset();
-  _prepared_stage_track.reset();
-  _prepared_stage_file.clear();
-  _prepared_ambience.reset();
-  _prepared_ambience_file.clear();
+  prepared = Prepared();
   if (_dirty && !_options.headless) save_settings();
 }
 
@@ -150,7 +143,7 @@ void AudioDirectorCore::save_settings() {
 void AudioDirectorCore::make_players() {
   if (_players_ready) return;
   auto make = [&](const std::string& name, const char* bus, float db) {
-    auto* player = make_child<AudioStreamPlayer>(_mixer, name);
+    auto* player = _owner.make_child<AudioStreamPlayer>(_mixer, name);
     player->set_bus(bus);
     player->set_volume_db(db);
     if (_options.web) player->set_playback_type(AudioStreamPlayer::PlaybackType::SAMPLE);
@@ -198,10 +191,10 @@ void AudioDirectorCore::log_missing_once(const std::string& path, const std::str
 
 std::shared_ptr<AudioStream> AudioDirectorCore::cached_sound(const std::string& name,
                                                              BuiltIn fallback) {
-  if (_prepared_ambience && name == _prepared_ambience_file) {
-    _cache[name] = std::move(_prepared_ambience);
-    _prepared_ambience.reset();
-    _prepared_ambience_file.clear();
+  if (prepared.ambience && name == prepared.ambience_file) {
+    _cache[name] = std::move(prepared.ambience);
+    prepared.ambience.reset();
+    prepared.ambience_file.clear();
   }
   auto it = _cache.find(name);
   if (it != _cache.end()) return it->second;
@@ -230,7 +223,8 @@ std::shared_ptr<AudioStream> AudioDirectorCore::load_music_file(const std::strin
 }
 
 double AudioDirectorCore::now_ms() const {
-  return tree() ? tree()->clock_now(Clock::REAL) * 1000.0 : 0.0;
+  SceneTree* tree = _owner.tree();
+  return tree ? tree->clock_now(Clock::REAL) * 1000.0 : 0.0;
 }
 
 }  // namespace velmor

@@ -30,17 +30,22 @@ struct AudioDirectorOptions {
   int loader_threads = 2;
 };
 
-// The director's first link: the mixer buses and the two user volumes with their settings file,
-// the players, the built-in sounds, the sound cache and the items the staged loading prepares.
-class AudioDirectorCore : public Node {
+// The director's (audio_director.h) shared core: the mixer buses and the two user volumes with
+// their settings file, the players, the built-in sounds, the sound cache and the items the staged
+// loading prepares. The players and the save timer are children of the director's node, which
+// calls enter_tree() and exit_tree() as it enters and leaves the scene tree.
+class AudioDirectorCore {
  public:
   static constexpr double DEFAULT_MUSIC_VOLUME = 0.72;
   static constexpr double DEFAULT_EFFECTS_VOLUME = 0.82;
   static constexpr double SAVE_DELAY = 0.35;
   static constexpr double MUTE_VOLUME = 0.0001;
 
-  AudioDirectorCore(AudioMixer& mixer, AudioDirectorOptions options);
-  ~AudioDirectorCore() override;
+  // `owner` is the director's node: it holds the players and outlives the core.
+  AudioDirectorCore(Node& owner, AudioMixer& mixer, AudioDirectorOptions options);
+  ~AudioDirectorCore();
+  AudioDirectorCore(const AudioDirectorCore&) = delete;
+  AudioDirectorCore& operator=(const AudioDirectorCore&) = delete;
 
   double get_music_volume() const { return _music_volume; }
   double get_effects_volume() const { return _effects_volume; }
@@ -52,6 +57,7 @@ class AudioDirectorCore : public Node {
   bool settings_dirty() const { return _dirty; }
   const std::filesystem::path& settings_path() const { return _settings_path; }
   AudioMixer& mixer() const { return _mixer; }
+  Node& owner() const { return _owner; }
 
   // ---- players (children once the director has entered the tree)
   AudioStreamPlayer* music_player(int index) const;
@@ -68,12 +74,13 @@ class AudioDirectorCore : public Node {
                                             audio_tables::BuiltIn fallback);
   bool is_cached(const std::string& name) const { return _cache.count(name) > 0; }
 
- protected:
-  void enter_tree() override;
-  void exit_tree() override;
+  // ---- the director's life
+  void enter_tree();
+  // Drops the players' sounds, the cache and the prepared items, and writes pending volumes;
+  // the parts stop their ramps first.
+  void exit_tree();
 
-  // Links stop their ramps here when the director leaves the tree.
-  virtual void stop_fades() {}
+  // ---- for the director's parts
   // Caches a sound loaded elsewhere under its name, or the fallback when it is null. A name
   // already cached keeps its entry.
   void cache_loaded(const std::string& name, std::shared_ptr<AudioStream> sound,
@@ -87,11 +94,14 @@ class AudioDirectorCore : public Node {
   double now_ms() const;
 
   // Filled by the staged loading, each taken by its first use.
-  std::shared_ptr<AudioStream> _prepared_opening;
-  std::shared_ptr<AudioStream> _prepared_stage_track;
-  std::string _prepared_stage_file;
-  std::shared_ptr<AudioStream> _prepared_ambience;
-  std::string _prepared_ambience_file;
+  struct Prepared {
+    std::shared_ptr<AudioStream> opening;
+    std::shared_ptr<AudioStream> stage_track;
+    std::string stage_file;
+    std::shared_ptr<AudioStream> ambience;
+    std::string ambience_file;
+  };
+  Prepared prepared;
 
  private:
   void ensure_buses();
@@ -102,6 +112,7 @@ class AudioDirectorCore : public Node {
   void make_players();
   void stop_players();
 
+  Node& _owner;
   AudioMixer& _mixer;
   AudioDirectorOptions _options;
   std::filesystem::path _settings_path;

@@ -27,12 +27,12 @@ std::string AudioDirectorEffects::alternate(const std::string& base) {
 
 void AudioDirectorEffects::play_effect(const std::string& recording, BuiltIn fallback,
                                        float level_db, int priority) {
-  if (web_gesture_pending() || !players_ready()) return;
-  auto sound = cached_sound(recording, fallback);
+  if (_core.web_gesture_pending() || !_core.players_ready()) return;
+  auto sound = _core.cached_sound(recording, fallback);
   int chosen = -1;
   for (int i = 0; i < EFFECT_VOICES && chosen < 0; ++i) {
     int v = (_cursor + i) % EFFECT_VOICES;
-    if (!effect_player(v)->is_playing()) chosen = v;
+    if (!_core.effect_player(v)->is_playing()) chosen = v;
   }
   for (int i = 0; i < EFFECT_VOICES && chosen < 0; ++i) {
     int v = (_cursor + i) % EFFECT_VOICES;
@@ -41,7 +41,7 @@ void AudioDirectorEffects::play_effect(const std::string& recording, BuiltIn fal
   if (chosen < 0) return;
   _cursor = (chosen + 1) % EFFECT_VOICES;
   _priority[chosen] = priority;
-  AudioStreamPlayer* voice = effect_player(chosen);
+  AudioStreamPlayer* voice = _core.effect_player(chosen);
   voice->stop();
   voice->set_stream(sound);
   voice->set_pitch_scale(1.0f);
@@ -96,12 +96,12 @@ void AudioDirectorEffects::play_delivery_failed() {
 void AudioDirectorEffects::play_cue(const std::string& cue) {
   const NamedCue* entry = find_cue(cue);
   if (!entry) return;
-  double now = now_ms();
+  double now = _core.now_ms();
   auto it = _recent_cue_ms.find(cue);
   double last = it == _recent_cue_ms.end() ? NEVER_PLAYED_MS : it->second;
   if (now - last < CUE_REPEAT_MS) return;
   _recent_cue_ms[cue] = now;
-  if (entry->ducks_music) duck_music();
+  if (entry->ducks_music) _music.duck_music();
   std::string recording = cue == "editor_place" ? alternate("editor_place") : cue + ".wav";
   play_effect(recording, BuiltIn::CLICK, entry->level_db, entry->priority);
 }
@@ -112,13 +112,13 @@ void AudioDirectorEffects::set_engine_active(bool active) {
   if (_engine_fade) _engine_fade->kill();
   _engine_fade.reset();
   if (active) {
-    if (web_gesture_pending()) return;
+    if (_core.web_gesture_pending()) return;
     start_engine();
     return;
   }
-  AudioStreamPlayer* engine = engine_player();
-  if (!engine || !engine->is_playing() || !tree()) return;
-  _engine_fade = new_tween();
+  AudioStreamPlayer* engine = _core.engine_player();
+  if (!engine || !engine->is_playing() || !_core.owner().tree()) return;
+  _engine_fade = _music.new_tween();
   _engine_fade
       ->tween_property<float>([engine] { return engine->volume_db(); },
                               [engine](const float& v) { engine->set_volume_db(v); },
@@ -129,15 +129,15 @@ void AudioDirectorEffects::set_engine_active(bool active) {
 }
 
 void AudioDirectorEffects::start_engine() {
-  AudioStreamPlayer* engine = engine_player();
-  if (!engine || !tree()) return;
+  AudioStreamPlayer* engine = _core.engine_player();
+  if (!engine || !_core.owner().tree()) return;
   if (!engine->is_playing()) {
-    auto sound = cached_sound("engine_loop.wav", BuiltIn::ENGINE);
+    auto sound = _core.cached_sound("engine_loop.wav", BuiltIn::ENGINE);
     engine->set_stream(sound ? sound->looping_copy() : nullptr);
     engine->set_volume_db(SILENT_MUSIC_DB);
     engine->play();
   }
-  _engine_fade = new_tween();
+  _engine_fade = _music.new_tween();
   _engine_fade
       ->tween_property<float>([engine] { return engine->volume_db(); },
                               [engine](const float& v) { engine->set_volume_db(v); }, ENGINE_ON_DB,
@@ -151,7 +151,6 @@ void AudioDirectorEffects::on_web_unlocked() {
 }
 
 void AudioDirectorEffects::stop_fades() {
-  AudioDirectorMusic::stop_fades();
   if (_engine_fade) _engine_fade->kill();
   _engine_fade.reset();
 }

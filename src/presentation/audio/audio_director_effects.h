@@ -8,11 +8,12 @@
 
 namespace velmor {
 
-// The director's third link: the short sounds of play and of the interface on a pool of eight
-// voices, the named cues, and the van's engine loop.
-class AudioDirectorEffects : public AudioDirectorMusic {
+// The director's effects part: the short sounds of play and of the interface on a pool of eight
+// voices, the named cues, and the van's engine loop. Urgent cues dip the music through `music`.
+class AudioDirectorEffects {
  public:
-  using AudioDirectorMusic::AudioDirectorMusic;
+  AudioDirectorEffects(AudioDirectorCore& core, AudioDirectorMusic& music)
+      : _core(core), _music(music) {}
 
   void play_click();
   void play_arrow();
@@ -38,9 +39,9 @@ class AudioDirectorEffects : public AudioDirectorMusic {
   int voice_priority(int voice) const { return _priority.at(voice); }
   bool engine_requested() const { return _engine_requested; }
 
- protected:
-  void stop_fades() override;
-  void on_web_unlocked() override;
+  void stop_fades();
+  // The web gesture unlocked the sound: the engine loop asked for meanwhile starts.
+  void on_web_unlocked();
 
  private:
   // Plays a recording of the effects folder on a free voice, or on a busy one of lower priority.
@@ -50,6 +51,8 @@ class AudioDirectorEffects : public AudioDirectorMusic {
   std::string alternate(const std::string& base);
   void start_engine();
 
+  AudioDirectorCore& _core;
+  AudioDirectorMusic& _music;
   std::array<int, audio_tables::EFFECT_VOICES> _priority{};
   int _cursor = 0;
   std::map<std::string, double> _recent_cue_ms;

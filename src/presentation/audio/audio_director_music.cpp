@@ -33,7 +33,7 @@ PropertyTweener<float>& ramp(Tween& tween, AudioStreamPlayer* player, float db, 
 }  // namespace
 
 std::shared_ptr<Tween> AudioDirectorMusic::new_tween() {
-  auto tween = tree()->create_tween(this);
+  auto tween = _core.owner().tree()->create_tween(&_core.owner());
   tween->set_pause_mode(TweenPauseMode::PROCESS);
   return tween;
 }
@@ -43,12 +43,13 @@ std::string AudioDirectorMusic::current_music_cue() const {
 }
 
 std::shared_ptr<AudioStream> AudioDirectorMusic::take_track(const std::string& file) {
-  if (file == MENU_MUSIC && _prepared_opening) return std::move(_prepared_opening);
-  if (_prepared_stage_track && _prepared_stage_file == file) {
-    _prepared_stage_file.clear();
-    return std::move(_prepared_stage_track);
+  AudioDirectorCore::Prepared& prepared = _core.prepared;
+  if (file == MENU_MUSIC && prepared.opening) return std::move(prepared.opening);
+  if (prepared.stage_track && prepared.stage_file == file) {
+    prepared.stage_file.clear();
+    return std::move(prepared.stage_track);
   }
-  return load_music_file(file);
+  return _core.load_music_file(file);
 }
 
 void AudioDirectorMusic::set_mode(const std::string& mode, const std::string& level_id,
@@ -58,26 +59,27 @@ void AudioDirectorMusic::set_mode(const std::string& mode, const std::string& le
   _last_play_mode = play_mode;
   _last_challenge = challenge;
   _has_request = true;
-  if (web_gesture_pending() || !players_ready() || !tree()) return;
+  if (_core.web_gesture_pending() || !_core.players_ready() || !_core.owner().tree()) return;
 
   std::string file = audio_tables::music_cue_for(mode, level_id, play_mode, challenge);
   update_ambience(mode, level_id, play_mode);
 
   float target = music_level_for(mode, play_mode);
-  bool stay = _active >= 0 && music_player(_active)->is_playing() && _music_files[_active] == file;
+  bool stay =
+      _active >= 0 && _core.music_player(_active)->is_playing() && _music_files[_active] == file;
   if (stay && std::fabs(target - _target_db) <= LEVEL_TOLERANCE) return;
   _target_db = target;
   int next = stay ? _active : (_active < 0 ? 0 : 1 - _active);
   kill(_crossfade);
 
-  AudioStreamPlayer* player = music_player(next);
+  AudioStreamPlayer* player = _core.music_player(next);
   if (!stay && !(player->is_playing() && _music_files[next] == file)) {
     auto track = take_track(file);
     player->stop();
     if (track) {
       player->set_stream(track->looping_copy());
     } else {
-      auto loop = built_in(is_play_mode(mode) ? BuiltIn::PLAY_LOOP : BuiltIn::MENU_LOOP);
+      auto loop = _core.built_in(is_play_mode(mode) ? BuiltIn::PLAY_LOOP : BuiltIn::MENU_LOOP);
       player->set_stream(loop ? loop->looping_copy() : nullptr);
     }
     _music_files[next] = file;
@@ -91,7 +93,7 @@ void AudioDirectorMusic::set_mode(const std::string& mode, const std::string& le
   ramp(*_crossfade, player, target, stay ? STAY_FADE : SWITCH_FADE)
       .set_trans(TransitionType::SINE)
       .set_ease(EaseType::OUT);
-  AudioStreamPlayer* other = music_player(1 - next);
+  AudioStreamPlayer* other = _core.music_player(1 - next);
   if (other->is_playing()) {
     ramp(*_crossfade, other, SILENT_MUSIC_DB, OUTGOING_FADE)
         .set_trans(TransitionType::SINE)
@@ -117,7 +119,7 @@ void AudioDirectorMusic::update_ambience(const std::string& mode, const std::str
   kill(_ambience_fade);
   if (wanted.empty() && _ambience_loaded.empty()) return;
 
-  AudioStreamPlayer* player = ambience_player();
+  AudioStreamPlayer* player = _core.ambience_player();
   _ambience_fade = new_tween();
   if (wanted != _ambience_loaded) {
     _ambience_fade->tween_property<float>([player] { return player->volume_db(); },
@@ -128,7 +130,7 @@ void AudioDirectorMusic::update_ambience(const std::string& mode, const std::str
       player->stop();
       player->set_stream(nullptr);
       if (wanted.empty()) return;
-      auto sound = cached_sound(wanted, BuiltIn::ENGINE);
+      auto sound = _core.cached_sound(wanted, BuiltIn::ENGINE);
       player->set_stream(sound ? sound->looping_copy() : nullptr);
       player->play();
     });
@@ -141,9 +143,9 @@ void AudioDirectorMusic::update_ambience(const std::string& mode, const std::str
 }
 
 void AudioDirectorMusic::duck_music() {
-  if (!tree()) return;
+  if (!_core.owner().tree()) return;
   kill(_duck);
-  AudioMixer* m = &mixer();
+  AudioMixer* m = &_core.mixer();
   int bus = m->bus_index(FOCUS_BUS);
   auto get = [m, bus] { return m->bus_volume_db(bus); };
   auto set = [m, bus](const float& v) { m->set_bus_volume_db(bus, v); };
@@ -159,14 +161,14 @@ void AudioDirectorMusic::stop_fades() {
   kill(_duck);
 }
 
-void AudioDirectorMusic::input(const InputEvent& event) {
-  if (!web_gesture_pending() || !event.pressed) return;
+bool AudioDirectorMusic::take_web_gesture(const InputEvent& event) {
+  if (!_core.web_gesture_pending() || !event.pressed) return false;
   bool gesture = event.type == InputEventType::TOUCH || event.type == InputEventType::KEY ||
                  (event.type == InputEventType::MOUSE_BUTTON && event.button == MouseButton::LEFT);
-  if (!gesture) return;
-  clear_web_lock();
+  if (!gesture) return false;
+  _core.clear_web_lock();
   if (_has_request) set_mode(_last_mode, _last_level, _last_play_mode, _last_challenge);
-  on_web_unlocked();
+  return true;
 }
 
 }  // namespace velmor

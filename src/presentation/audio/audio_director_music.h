@@ -3,16 +3,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/input_event.h"
 #include "engine/core/tween.h"
 #include "presentation/audio/audio_director_core.h"
 
 namespace velmor {
 
-// The director's second link: music and ambience chosen by screen mode, their crossfades, the
-// ducking of the music under urgent cues, and the web build's wait for the first gesture.
-class AudioDirectorMusic : public AudioDirectorCore {
+// The director's music part: music and ambience chosen by screen mode, their crossfades, the
+// ducking of the music under urgent cues, and the web build's wait for the first gesture. Its
+// ramps are tweens of the director's node.
+class AudioDirectorMusic {
  public:
-  using AudioDirectorCore::AudioDirectorCore;
+  explicit AudioDirectorMusic(AudioDirectorCore& core) : _core(core) {}
 
   // Selects the music and ambience of a screen mode ("menu", "atlas", "atelier", "preview",
   // "gameplay", "pause", "result"; other texts behave like "menu"). Map screens pass the map's
@@ -35,13 +37,13 @@ class AudioDirectorMusic : public AudioDirectorCore {
   bool crossfade_running() const { return _crossfade && _crossfade->is_valid(); }
   bool duck_running() const { return _duck && _duck->is_valid(); }
 
- protected:
-  void input(const InputEvent& event) override;
-  void stop_fades() override;
+  // The web build's first gesture: unlocks the sound and restarts the music asked for; true
+  // when this event was that gesture.
+  bool take_web_gesture(const InputEvent& event);
+  void stop_fades();
   // Dips the music for an urgent cue.
   void duck_music();
-  // Called once the web gesture unlocked the sound, after the music restarted.
-  virtual void on_web_unlocked() {}
+  // A ramp on the director's node that runs while the game is paused too.
   std::shared_ptr<Tween> new_tween();
 
  private:
@@ -49,6 +51,7 @@ class AudioDirectorMusic : public AudioDirectorCore {
                        const std::string& play_mode);
   std::shared_ptr<AudioStream> take_track(const std::string& file);
 
+  AudioDirectorCore& _core;
   std::array<std::string, 2> _music_files;
   int _active = -1;
   float _target_db = audio_tables::SILENT_MUSIC_DB;

@@ -2,26 +2,34 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/json_util.h"
+#include "engine/core/node.h"
+#include "engine/core/signal.h"
+#include "persistence/android_release_update.h"
 #include "presentation/menu/android_update_dialog.h"
-#include "presentation/ui/game_ui_core.h"
+#include "presentation/ui/screen_part.h"
 
 namespace velmor {
 
+class GameUiContext;
+class ScreenNavigation;
 class ToyNotice;
 
 namespace ui {
-class Slider;
-}
+class Control;
+class Label;
+}  // namespace ui
 
-// The game UI's menu link: the home screen ("menu"), the options ("options"), the how-to
+// The game UI's menu part: the home screen ("menu"), the options ("options"), the how-to
 // ("howto"), the developers' play-log viewer ("logs") and the Android update dialog over the
-// home, plus the rebuild of whichever overlay screen shows when the layout size changes.
-// Everything here reports to the main controller through the base's notifications, or calls
-// the owning service directly (audio volumes, haptics, the phase-tip preference).
-class GameUiMenu : public GameUiCore {
+// home. Everything here reports to the main controller through the context's notifications,
+// or calls the owning service directly (audio volumes, haptics, the phase-tip preference); the
+// options opened from the pause lead back to it through `screens`.
+class GameUiMenu final : public ScreenPart {
  public:
-  GameUiMenu();
+  GameUiMenu(GameUiContext& context, ScreenNavigation& screens);
   ~GameUiMenu() override;
 
   // Opens an address with the system; 0 for success (the main controller sets it from its
@@ -38,22 +46,21 @@ class GameUiMenu : public GameUiCore {
   bool legal_pages_enabled = false;
 
   // ---- home
-  void show_menu() override;
-  void update_home_profile(const Json& summary) override;
-  void reveal_prepared_city_menu() override;
+  void show_menu();
+  void update_home_profile(const Json& summary);
+  void reveal_prepared_city_menu();
 
   // ---- options
-  void show_options() override;
-  void close_options() override;
-  void refresh_android_rotation_tip() override;
-  std::string _tip_profile() const { return tip_profile(); }
+  void show_options();
+  void close_options();
+  void refresh_android_rotation_tip();
+  std::string _tip_profile() const;
 
   // ---- how-to, logs and the update dialog
-  void show_how_to() override;
-  void show_logs(const Json& entries, const std::string& log_path) override;
+  void show_how_to();
+  void show_logs(const Json& entries, const std::string& log_path);
   void _show_android_update_dialog();
-  void show_android_update_status(const std::string& status,
-                                  const AndroidRelease& release) override;
+  void show_android_update_status(const std::string& status, const AndroidRelease& release);
   bool android_update_dialog_open() const { return _update_model.is_open(); }
   // "ANDROID_UPDATE_INSTALLED" with the build's version: the dialog's first line.
   std::string android_update_installed_line() const { return _update_model.installed_line(); }
@@ -80,11 +87,10 @@ class GameUiMenu : public GameUiCore {
   };
   static HomeMetrics home_metrics(bool compact_web, bool short_screen, bool portrait, bool narrow);
 
- protected:
-  void _reflow_visible_overlay() override;
-
-  bool _options_return_to_pause = false;
-  ui::Label* _android_rotation_tip = nullptr;
+  // ---- the part: the city behind the home goes with it; the home and the options are built
+  // again for a new size
+  void screen_switching(std::vector<ui::Control*>& kept) override;
+  bool relayout() override;
 
  private:
   void add_home_profile_card(ui::Control& parent, bool compact);
@@ -96,6 +102,12 @@ class GameUiMenu : public GameUiCore {
   void add_language_selector(ui::Control& parent);
   void reset_audio_sliders();
 
+  GameUiContext& _ctx;
+  ScreenNavigation& _screens;
+  // The showcase city of the board view stands behind the home (else the painted title).
+  bool _city_menu_active = false;
+  bool _options_return_to_pause = false;
+  ui::Label* _android_rotation_tip = nullptr;
   AndroidUpdateDialog _update_model;
   NodeRef<ToyNotice> _android_update_dialog;
   Connection _update_changed;

@@ -14,6 +14,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_rect.h"
 #include "presentation/menu/game_ui_menu.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/velmor_ui.h"
 
@@ -113,33 +114,33 @@ GameUiMenu::AccountLine GameUiMenu::account_line(const Json& summary) {
 }
 
 void GameUiMenu::show_menu() {
-  if (!root) return;
-  _set_audio_mode("menu");
-  screen = "menu";
-  _clear_screen(Color(0, 0, 0, 0));
-  _use_toy_theme();
-  Vec2 size = _layout_viewport_size();
-  _overlay_size = size;
+  if (!_ctx.root) return;
+  _ctx._set_audio_mode("menu");
+  _ctx.screen = "menu";
+  _ctx._clear_screen(Color(0, 0, 0, 0));
+  _ctx._use_toy_theme();
+  Vec2 size = _ctx._layout_viewport_size();
+  _ctx._overlay_size = size;
   bool portrait = size.x < size.y;
 
-  _city_menu_active = city_menu_presenter && city_menu_presenter(true, portrait);
-  if (!_city_menu_active) _add_image_backdrop();
+  _city_menu_active = _ctx.city_menu_presenter && _ctx.city_menu_presenter(true, portrait);
+  if (!_city_menu_active) _ctx._add_image_backdrop();
 
-  bool compact_web = browser_touch() && portrait;
-  bool short_screen = compact_web || size.y < 520 || _short_touch_landscape(size);
+  bool compact_web = _ctx.browser_touch() && portrait;
+  bool short_screen = compact_web || size.y < 520 || _ctx._short_touch_landscape(size);
   bool narrow = size.x < 390;
   HomeMetrics m = home_metrics(compact_web, short_screen, portrait, narrow);
 
-  Json summary = menu_summary();
+  Json summary = _ctx.menu_summary();
   int64_t completed = json::get_int(summary, "completed");
-  int64_t total =
-      std::max<int64_t>(1, json::get_int(summary, "total", static_cast<int64_t>(levels.size())));
+  int64_t total = std::max<int64_t>(
+      1, json::get_int(summary, "total", static_cast<int64_t>(_ctx.levels.size())));
   int64_t next_index = json::get_int(summary, "next_index", -1);
   std::string next_name = json::get_text(summary, "next_name");
   bool returning = completed > 0;
 
   // ---- frame
-  auto* frame = root->make_child<MarginContainer>("HomeFrame");
+  auto* frame = _ctx.root->make_child<MarginContainer>("HomeFrame");
   frame->set_anchors_preset(LayoutPreset::FULL_RECT);
   frame->set_mouse_filter(MouseFilter::IGNORE);
   if (portrait || short_screen)
@@ -208,19 +209,19 @@ void GameUiMenu::show_menu() {
 
   // ---- play
   std::string primary_text = !returning ? "JOGAR" : next_index >= 0 ? "CONTINUAR" : "ESCOLHER MAPA";
-  Button* primary = _toy_button(
+  Button* primary = _ctx._toy_button(
       *stack, primary_text, "primary",
       [this, returning, next_index] {
         if (returning && next_index >= 0)
-          level_selected.emit(static_cast<int>(next_index));
+          _ctx.level_selected.emit(static_cast<int>(next_index));
         else
-          play_requested.emit();
+          _ctx.play_requested.emit();
       },
       m.primary_font, m.primary_height);
   primary->set_name("HomePlay");
   primary->set_h_size_flags(SIZE_EXPAND_FILL);
   if (compact_web) {
-    _web_touch_button(*primary);
+    _ctx._web_touch_button(*primary);
     primary->set_custom_minimum_size(Vec2(primary->custom_minimum_size().x, 50));
   }
   if (returning && next_index >= 0 && !next_name.empty()) {
@@ -239,31 +240,31 @@ void GameUiMenu::show_menu() {
     const char* name;
     std::function<void()> action;
   };
-  for (const Way& way : {Way{"MAPAS", "HomeMaps", [this] { play_requested.emit(); }},
+  for (const Way& way : {Way{"MAPAS", "HomeMaps", [this] { _ctx.play_requested.emit(); }},
                          Way{"AJUDA", "HomeHelp", [this] { show_how_to(); }},
                          Way{"OPÇÕES", "HomeOptions", [this] { show_options(); }}}) {
-    Button* b =
-        _toy_button(*ways, way.text, "soft", way.action, m.row_font, m.row_height, m.row_margin);
+    Button* b = _ctx._toy_button(*ways, way.text, "soft", way.action, m.row_font, m.row_height,
+                                 m.row_margin);
     b->set_name(way.name);
     b->set_h_size_flags(SIZE_EXPAND_FILL);
-    if (compact_web) _web_touch_button(*b);
+    if (compact_web) _ctx._web_touch_button(*b);
   }
 
   // ---- footer
   HBoxContainer* footer = add_row(*stack, "HomeFooter", 8);
   bool atelier = json::get_bool(summary, "atelier_allowed", true);
-  Button* atelier_button = _toy_button(
+  Button* atelier_button = _ctx._toy_button(
       *footer, atelier ? "CRIAR MAPA" : "COMP_ATELIER_LOCKED", "ghost",
-      [this] { editor_requested.emit(); }, 16, 44, 12);
+      [this] { _ctx.editor_requested.emit(); }, 16, 44, 12);
   atelier_button->set_name("HomeAtelier");
   if (json::get_bool(summary, "developer_tools")) {
-    Button* logs = _toy_button(
-        *footer, "LOGS", "ghost", [this] { logs_requested.emit(); }, 16, 44, 12);
+    Button* logs = _ctx._toy_button(
+        *footer, "LOGS", "ghost", [this] { _ctx.logs_requested.emit(); }, 16, 44, 12);
     logs->set_name("HomeDeveloperLogs");
   }
   footer->make_child<Control>("HomeFooterSpace")->set_h_size_flags(SIZE_EXPAND_FILL);
-  if (android_update_check) {
-    Button* update = _toy_button(
+  if (_ctx.android_update_check) {
+    Button* update = _ctx._toy_button(
         *footer, "ANDROID_UPDATE_ACTION", "secondary", [this] { _show_android_update_dialog(); },
         14, 44, 10);
     update->set_name("HomeAndroidUpdate");
@@ -281,15 +282,16 @@ void GameUiMenu::show_menu() {
     bool translate = true;
     if (!_city_menu_active) {
       tag = DEFAULT_DISTRICT;
-      if (!levels.empty()) {
-        int64_t at = std::clamp<int64_t>(next_index, 0, static_cast<int64_t>(levels.size()) - 1);
+      if (!_ctx.levels.empty()) {
+        int64_t at =
+            std::clamp<int64_t>(next_index, 0, static_cast<int64_t>(_ctx.levels.size()) - 1);
         std::string district =
-            json::get_text(levels[static_cast<size_t>(at)], "district", DEFAULT_DISTRICT);
+            json::get_text(_ctx.levels[static_cast<size_t>(at)], "district", DEFAULT_DISTRICT);
         tag = text::to_upper(district_text(district));
         translate = false;
       }
     }
-    auto* pill = root->add_child(Toy::pill(tag, Toy::CREAM, Toy::INK, Toy::T_LABEL));
+    auto* pill = _ctx.root->add_child(Toy::pill(tag, Toy::CREAM, Toy::INK, Toy::T_LABEL));
     pill->set_name("CityMenuTag");
     pill->set_mouse_filter(MouseFilter::IGNORE);
     if (auto* l = dynamic_cast<Label*>(pill->child(0))) l->set_auto_translate(translate);
@@ -301,8 +303,8 @@ void GameUiMenu::show_menu() {
   }
 
   update_home_profile(summary);
-  _animate_screen();
-  home_presented.emit();
+  _ctx._animate_screen();
+  _ctx.home_presented.emit();
 }
 
 void GameUiMenu::add_home_profile_card(Control& parent, bool compact) {
@@ -331,19 +333,19 @@ void GameUiMenu::add_home_profile_card(Control& parent, bool compact) {
   for (const Section& s : {Section{"COMP_PROFILE", "CompetitionProfile", "profile"},
                            Section{"COMP_BOARDS", "CompetitionBoards", "boards"}}) {
     std::string section = s.section;
-    Button* b = _toy_button(
-        *row, s.key, "soft", [this, section] { competition_requested.emit(section); },
+    Button* b = _ctx._toy_button(
+        *row, s.key, "soft", [this, section] { _ctx.competition_requested.emit(section); },
         compact ? 13 : 15, 44, 7);
     b->set_name(s.node);
     b->set_v_size_flags(SIZE_SHRINK_CENTER);
-    _web_touch_button(*b);
+    _ctx._web_touch_button(*b);
   }
 }
 
 void GameUiMenu::update_home_profile(const Json& summary) {
-  if (screen != "menu" || !root) return;
-  auto* name = dynamic_cast<Label*>(root->find_descendant("HomeProfileName"));
-  auto* status = dynamic_cast<Label*>(root->find_descendant("HomeProfileStatus"));
+  if (_ctx.screen != "menu" || !_ctx.root) return;
+  auto* name = dynamic_cast<Label*>(_ctx.root->find_descendant("HomeProfileName"));
+  auto* status = dynamic_cast<Label*>(_ctx.root->find_descendant("HomeProfileStatus"));
   if (!name || !status) return;
   AccountLine line = account_line(summary.is_object() ? summary : Json::object());
   name->set_text(line.name);
@@ -354,12 +356,12 @@ void GameUiMenu::update_home_profile(const Json& summary) {
 }
 
 void GameUiMenu::reveal_prepared_city_menu() {
-  if (screen != "menu" || _city_menu_active || !root) return;
+  if (_ctx.screen != "menu" || _city_menu_active || !_ctx.root) return;
   _city_menu_active = true;
-  if (Node* art = root->find_child(BACKDROP_NAME)) {
-    root->remove_child(art);
+  if (Node* art = _ctx.root->find_child(GameUiContext::BACKDROP_NAME)) {
+    _ctx.root->remove_child(art);
   }
-  if (Node* tag = root->find_child("CityMenuTag")) {
+  if (Node* tag = _ctx.root->find_child("CityMenuTag")) {
     for (Node* child : tag->children())
       if (auto* l = dynamic_cast<Label*>(child)) {
         l->set_auto_translate(true);
@@ -369,28 +371,23 @@ void GameUiMenu::reveal_prepared_city_menu() {
   }
 }
 
-// ---------------------------------------------------------------- relayout
+// ---------------------------------------------------------------- the part
 
-void GameUiMenu::_reflow_visible_overlay() {
-  Vec2 size = _layout_viewport_size();
-  if (std::fabs(size.x - _overlay_size.x) < 0.01f && std::fabs(size.y - _overlay_size.y) < 0.01f)
-    return;
-  if (screen == "menu")
+void GameUiMenu::screen_switching(std::vector<Control*>& /*kept*/) {
+  if (_city_menu_active && _ctx.screen != "menu" && _ctx.city_menu_presenter) {
+    _ctx.city_menu_presenter(false, false);
+    _city_menu_active = false;
+  }
+}
+
+bool GameUiMenu::relayout() {
+  if (_ctx.screen != "menu" && _ctx.screen != "options") return false;
+  if (!_ctx._overlay_size_changed()) return true;
+  if (_ctx.screen == "menu")
     show_menu();
-  else if (screen == "options")
+  else
     show_options();
-  else if (screen == "preview")
-    _reflow_preview();
-  else if (screen == "pause")
-    show_pause();
-  else if (screen == "result")
-    _reflow_result();
-  else if (screen == "selection")
-    _reflow_selection();
-  else if (screen == "modes")
-    show_modes();
-  else if (screen == "endless_routes")
-    _rebuild_endless_routes();
+  return true;
 }
 
 }  // namespace velmor

@@ -1,4 +1,4 @@
-// Three small screens of the menu link: the how-to (four illustrated steps and a warning), the
+// Three small screens of the menu part: the how-to (four illustrated steps and a warning), the
 // developers' play-log viewer, and the Android update dialog drawn as a notice over the home.
 #include <algorithm>
 
@@ -11,6 +11,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "presentation/menu/game_ui_menu.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/toy_notice.h"
@@ -58,20 +59,21 @@ VBoxContainer* centred_card(Control& root, const std::string& name, Vec2 min_siz
 // ---------------------------------------------------------------- how-to
 
 void GameUiMenu::show_how_to() {
-  if (!root) return;
-  _set_audio_mode("menu");
-  screen = "howto";
-  _clear_screen(Color(0, 0, 0, 0));
-  _use_toy_theme();
-  _add_toy_backdrop(0.22f);
-  Vec2 size = _layout_viewport_size();
+  if (!_ctx.root) return;
+  _ctx._set_audio_mode("menu");
+  _ctx.screen = "howto";
+  _ctx._clear_screen(Color(0, 0, 0, 0));
+  _ctx._use_toy_theme();
+  _ctx._add_toy_backdrop(0.22f);
+  Vec2 size = _ctx._layout_viewport_size();
   bool portrait = size.x < size.y;
 
   Vec2 card_size(std::clamp(size.x - 24, 280.0f, 860.0f), std::min(size.y - 24, 720.0f));
-  VBoxContainer* stack = centred_card(*root, "HowToCard", card_size, 36, portrait ? 20 : 28, 16);
+  VBoxContainer* stack =
+      centred_card(*_ctx.root, "HowToCard", card_size, 36, portrait ? 20 : 28, 16);
   stack->add_child(Toy::label("Como jogar", Toy::T_TITLE, Toy::INK, true, false));
 
-  auto* scroll = stack->add_child(_touch_scroll());
+  auto* scroll = stack->add_child(_ctx._touch_scroll());
   scroll->set_name("HowToScroll");
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
   scroll->set_v_size_flags(SIZE_EXPAND_FILL);
@@ -113,11 +115,11 @@ void GameUiMenu::show_how_to() {
       "Só os itens dão pontos: chegar ao destino sem coletar nada vale zero. Planeje o desvio!",
       Toy::T_LABEL, Toy::TERRACOTTA_DARK, true, true));
 
-  Button* done = _toy_button(
+  Button* done = _ctx._toy_button(
       *stack, "PERCEBI", "primary", [this] { show_menu(); }, 18, 46);
   done->set_name("HowToDone");
   done->set_h_size_flags(SIZE_EXPAND_FILL);
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 // ---------------------------------------------------------------- play-log viewer
@@ -134,22 +136,22 @@ std::string GameUiMenu::log_entry_text(const Json& entry) {
 }
 
 void GameUiMenu::show_logs(const Json& entries, const std::string& log_path) {
-  if (!root) return;
-  _set_audio_mode("menu");
-  screen = "logs";
-  _clear_screen(Color(0.04f, 0.11f, 0.12f, 0.82f));
-  _use_toy_theme();
-  Vec2 size = _layout_viewport_size();
+  if (!_ctx.root) return;
+  _ctx._set_audio_mode("menu");
+  _ctx.screen = "logs";
+  _ctx._clear_screen(Color(0.04f, 0.11f, 0.12f, 0.82f));
+  _ctx._use_toy_theme();
+  Vec2 size = _ctx._layout_viewport_size();
 
   Vec2 card_size(std::min(920.0f, size.x - 28), std::min(620.0f, size.y - 28));
-  VBoxContainer* stack = centred_card(*root, "LogsCard", card_size, 28, 20, 10);
+  VBoxContainer* stack = centred_card(*_ctx.root, "LogsCard", card_size, 28, 20, 10);
   stack->add_child(Toy::label("Registro da sessão", Toy::T_TITLE, Toy::INK, true, true));
   Label* where = stack->add_child(Toy::label(Localization::text("Arquivo: ") + log_path,
                                              Toy::T_CAPTION, Toy::INK_SOFT, false, true));
   where->set_name("LogsLocation");
   where->set_auto_translate(false);
 
-  auto* scroll = stack->add_child(_touch_scroll());
+  auto* scroll = stack->add_child(_ctx._touch_scroll());
   scroll->set_name("LogsScroll");
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
   scroll->set_v_size_flags(SIZE_EXPAND_FILL);
@@ -176,24 +178,24 @@ void GameUiMenu::show_logs(const Json& entries, const std::string& log_path) {
     }
   }
 
-  Button* back = _toy_button(
-      *stack, "VOLTAR AO MENU", "primary", [this] { logs_closed.emit(); }, 18, 50);
+  Button* back = _ctx._toy_button(
+      *stack, "VOLTAR AO MENU", "primary", [this] { _ctx.logs_closed.emit(); }, 18, 50);
   back->set_name("LogsBack");
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 // ---------------------------------------------------------------- Android update dialog
 
 void GameUiMenu::_show_android_update_dialog() {
-  if (_update_model.is_open() || _android_update_dialog || !android_update_check) return;
-  _update_model.set_check(android_update_check);
-  if (android_update_open_url)
-    _update_model.set_open_url(android_update_open_url);
+  if (_update_model.is_open() || _android_update_dialog || !_ctx.android_update_check) return;
+  _update_model.set_check(_ctx.android_update_check);
+  if (_ctx.android_update_open_url)
+    _update_model.set_open_url(_ctx.android_update_open_url);
   else
     _update_model.set_open_url(system_url_opener);
 
   ToyNotice* notice = ToyNotice::open_in(
-      *this, "AndroidUpdateDialog", Localization::text("ANDROID_UPDATE_TITLE"),
+      _ctx.layer(), "AndroidUpdateDialog", Localization::text("ANDROID_UPDATE_TITLE"),
       _update_model.installed_line() + "\n" + Localization::text("ANDROID_UPDATE_CHECKING"),
       Localization::text("ANDROID_UPDATE_DOWNLOAD"));
   _android_update_dialog = notice;

@@ -22,7 +22,9 @@
 #include "presentation/audio/android_haptics.h"
 #include "presentation/audio/audio_director_core.h"
 #include "presentation/menu/game_ui_menu.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
+#include "presentation/ui/screen_navigation.h"
 #include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/velmor_ui.h"
 
@@ -71,29 +73,33 @@ std::string percent_text(double volume) {
 
 }  // namespace
 
-GameUiMenu::GameUiMenu() : app_version(build_version()), _update_model(build_version()) {
+GameUiMenu::GameUiMenu(GameUiContext& context, ScreenNavigation& screens)
+    : app_version(build_version()),
+      _ctx(context),
+      _screens(screens),
+      _update_model(build_version()) {
   legal_pages_enabled = build_settings::legal_pages_enabled();
 }
 
 GameUiMenu::~GameUiMenu() = default;
 
 void GameUiMenu::show_options() {
-  if (!root) return;
-  if (screen != "options") _options_return_to_pause = screen == "pause";
-  if (!_options_return_to_pause) _set_audio_mode("menu");
-  screen = "options";
-  _clear_screen(Color(0, 0, 0, 0));
-  _use_toy_theme();
-  _add_toy_backdrop(0.22f);
+  if (!_ctx.root) return;
+  if (_ctx.screen != "options") _options_return_to_pause = _ctx.screen == "pause";
+  if (!_options_return_to_pause) _ctx._set_audio_mode("menu");
+  _ctx.screen = "options";
+  _ctx._clear_screen(Color(0, 0, 0, 0));
+  _ctx._use_toy_theme();
+  _ctx._add_toy_backdrop(0.22f);
   _android_rotation_tip = nullptr;
 
-  Vec2 size = _layout_viewport_size();
-  _overlay_size = size;
-  bool compact = _short_touch_landscape(size);
+  Vec2 size = _ctx._layout_viewport_size();
+  _ctx._overlay_size = size;
+  bool compact = _ctx._short_touch_landscape(size);
 
   // The scroll area covers the whole screen and the 10 px frame lies inside it, so a card
   // taller than the screen runs off its edge rather than being cut short of it.
-  auto* scroll = root->add_child(_touch_scroll());
+  auto* scroll = _ctx.root->add_child(_ctx._touch_scroll());
   scroll->set_name("OptionsScroll");
   scroll->set_anchors_preset(LayoutPreset::FULL_RECT);
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
@@ -124,20 +130,20 @@ void GameUiMenu::show_options() {
   add_heading(*stack, "Áudio");
   add_audio_volume_slider(*stack, true);
   add_audio_volume_slider(*stack, false);
-  Button* reset = _toy_button(
+  Button* reset = _ctx._toy_button(
       *stack, "OPTIONS_RESET_AUDIO", "soft", [this] { reset_audio_sliders(); }, 16, 44);
   reset->set_name("ResetAudio");
 
-  bool android = device().is_android();
-  bool web = web_presentation || device().is_web();
+  bool android = _ctx.device().is_android();
+  bool web = _ctx.web_presentation || _ctx.device().is_web();
   if (android) add_android_haptic_options(*stack);
 
   if (!web) {
     add_heading(*stack, "Câmera");
-    add_option_switch(*stack, "FollowVehicleOption", "OPTIONS_FOLLOW_VEHICLE", car_camera_enabled,
-                      [this](bool on) {
-                        car_camera_enabled = on;
-                        car_camera_requested.emit(on);
+    add_option_switch(*stack, "FollowVehicleOption", "OPTIONS_FOLLOW_VEHICLE",
+                      _ctx.car_camera_enabled, [this](bool on) {
+                        _ctx.car_camera_enabled = on;
+                        _ctx.car_camera_requested.emit(on);
                       });
   }
 
@@ -145,22 +151,22 @@ void GameUiMenu::show_options() {
     add_heading(*stack, "Orientação da tela");
     int selected = 0;
     for (int i = 0; i < 3; ++i)
-      if (android_orientation == ORIENTATIONS[i]) selected = i;
+      if (_ctx.android_orientation == ORIENTATIONS[i]) selected = i;
     auto* row = stack->add_child(
         Toy::segmented({"PAISAGEM", "RETRATO", "ORIENTATION_AUTO"}, selected, [this](int i) {
           // The UI's copy follows the choice at once, so the tip can answer it.
-          android_orientation = ORIENTATIONS[i];
-          android_orientation_requested.emit(android_orientation);
+          _ctx.android_orientation = ORIENTATIONS[i];
+          _ctx.android_orientation_requested.emit(_ctx.android_orientation);
           refresh_android_rotation_tip();
         }));
     row->set_name("OrientationChoice");
     _android_rotation_tip = add_caption(*stack, "ORIENTATION_LOCK_TIP", "AndroidRotationLockTip");
     refresh_android_rotation_tip();
-  } else if (!device().is_mobile_os() && !web) {
+  } else if (!_ctx.device().is_mobile_os() && !web) {
     add_heading(*stack, "Tela");
-    auto* row = stack->add_child(
-        Toy::segmented({"DESKTOP", "MOBILE"}, device_profile == "mobile" ? 1 : 0, [this](int i) {
-          device_profile_requested.emit(std::string(i == 1 ? "mobile" : "desktop"));
+    auto* row = stack->add_child(Toy::segmented(
+        {"DESKTOP", "MOBILE"}, _ctx.device_profile == "mobile" ? 1 : 0, [this](int i) {
+          _ctx.device_profile_requested.emit(std::string(i == 1 ? "mobile" : "desktop"));
         }));
     row->set_name("DisplayProfileChoice");
     add_caption(*stack, "Mobile abre uma janela de teste vertical (430×860).",
@@ -176,21 +182,21 @@ void GameUiMenu::show_options() {
     for (auto [key, document] :
          {std::pair{"COMP_LEGAL_TERMS", "terms"}, std::pair{"COMP_LEGAL_PRIVACY", "privacy"}}) {
       std::string doc = document;
-      _toy_button(
+      _ctx._toy_button(
           *legal, key, "soft",
           [this, doc] {
-            std::string url = legal_url_provider ? legal_url_provider(doc, language) : "";
+            std::string url = legal_url_provider ? legal_url_provider(doc, _ctx.language) : "";
             if (!url.empty() && system_url_opener) system_url_opener(url);
           },
           15, 44);
     }
   }
 
-  Button* back = _toy_button(
+  Button* back = _ctx._toy_button(
       *stack, "VOLTAR", "primary", [this] { close_options(); }, 22, 60);
   back->set_name("OptionsBack");
   back->set_h_size_flags(SIZE_EXPAND_FILL);
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 void GameUiMenu::add_language_selector(Control& parent) {
@@ -205,13 +211,13 @@ void GameUiMenu::add_language_selector(Control& parent) {
   for (size_t i = 0; i < Localization::LOCALES.size(); ++i) {
     TextureRef flag = texture_cache().load(LANGUAGE_FLAGS[i]);
     list->add_item(std::string(Localization::LOCALE_NAMES[i]), flag);
-    if (language == Localization::LOCALES[i]) selected = static_cast<int>(i);
+    if (_ctx.language == Localization::LOCALES[i]) selected = static_cast<int>(i);
   }
   list->select(selected);
   list->set_tooltip_text(Localization::text("LANGUAGE_TITLE"));
   list->item_selected.connect_forever([this](int i) {
     if (i >= 0 && i < static_cast<int>(Localization::LOCALES.size()))
-      language_requested.emit(std::string(Localization::LOCALES[static_cast<size_t>(i)]));
+      _ctx.language_requested.emit(std::string(Localization::LOCALES[static_cast<size_t>(i)]));
   });
 }
 
@@ -233,7 +239,8 @@ void GameUiMenu::add_audio_volume_slider(Control& parent, bool music) {
   head->add_child(Toy::label(music ? "Música" : "Efeitos", 16, Toy::INK, true, false));
   double volume =
       music ? AudioDirectorCore::DEFAULT_MUSIC_VOLUME : AudioDirectorCore::DEFAULT_EFFECTS_VOLUME;
-  if (GameUiAudio* a = audio()) volume = music ? a->get_music_volume() : a->get_effects_volume();
+  if (ScreenSounds* a = _ctx.audio())
+    volume = music ? a->get_music_volume() : a->get_effects_volume();
   Label* value = head->add_child(Toy::label(percent_text(volume), 14, Toy::INK_SOFT, true, false));
   value->set_name("VolumeValue");
   value->set_auto_translate(false);
@@ -251,7 +258,7 @@ void GameUiMenu::add_audio_volume_slider(Control& parent, bool music) {
   NodeRef<Label> value_ref(value);
   slider->value_changed.connect_forever([this, value_ref, music](double v) {
     if (Label* l = value_ref.get()) l->set_text(percent_text(v));
-    if (GameUiAudio* a = audio()) {
+    if (ScreenSounds* a = _ctx.audio()) {
       if (music)
         a->set_music_volume(v);
       else
@@ -261,11 +268,11 @@ void GameUiMenu::add_audio_volume_slider(Control& parent, bool music) {
 }
 
 void GameUiMenu::reset_audio_sliders() {
-  if (!root) return;
+  if (!_ctx.root) return;
   // The sliders pass the values on as if the player had moved them.
-  if (auto* m = dynamic_cast<Slider*>(root->find_descendant("MusicVolume")))
+  if (auto* m = dynamic_cast<Slider*>(_ctx.root->find_descendant("MusicVolume")))
     m->set_value(AudioDirectorCore::DEFAULT_MUSIC_VOLUME);
-  if (auto* e = dynamic_cast<Slider*>(root->find_descendant("EffectsVolume")))
+  if (auto* e = dynamic_cast<Slider*>(_ctx.root->find_descendant("EffectsVolume")))
     e->set_value(AudioDirectorCore::DEFAULT_EFFECTS_VOLUME);
 }
 
@@ -276,6 +283,8 @@ void GameUiMenu::add_android_haptic_options(Control& parent) {
   if (status != 0)
     add_caption(parent, AndroidHaptics::diagnostic_key(status), "AndroidHapticsStatus");
 }
+
+std::string GameUiMenu::_tip_profile() const { return _ctx.tip_profile(); }
 
 void GameUiMenu::add_phase_tips_option(Control& parent) {
   std::string profile = _tip_profile();
@@ -295,15 +304,15 @@ void GameUiMenu::add_phase_tips_option(Control& parent) {
 }
 
 void GameUiMenu::refresh_android_rotation_tip() {
-  if (screen != "options" || !_android_rotation_tip) return;
-  bool locked = android_rotation_locked_provider && android_rotation_locked_provider();
-  _android_rotation_tip->set_visible(android_orientation == "auto" && locked);
+  if (_ctx.screen != "options" || !_android_rotation_tip) return;
+  bool locked = _ctx.android_rotation_locked_provider && _ctx.android_rotation_locked_provider();
+  _android_rotation_tip->set_visible(_ctx.android_orientation == "auto" && locked);
 }
 
 void GameUiMenu::close_options() {
-  if (screen != "options") return;
+  if (_ctx.screen != "options") return;
   if (_options_return_to_pause)
-    show_pause();
+    _screens.show_pause();
   else
     show_menu();
 }

@@ -12,6 +12,8 @@
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
 #include "presentation/ui/card_button.h"
+#include "presentation/ui/game_ui_context.h"
+#include "presentation/ui/screen_navigation.h"
 #include "presentation/ui/shown_label.h"
 #include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/velmor_ui.h"
@@ -48,35 +50,38 @@ StyleBoxFlatRef GameUiModes::_mode_box(Color fill, Color border, float radius) {
   return box;
 }
 
-// ---------------------------------------------------------------- the page
+GameUiModes::GameUiModes(GameUiContext& context, ScreenNavigation& screens)
+    : _ctx(context), _screens(screens) {}
 
-MarginContainer* GameUiModes::_card_scroll(Control& parent, const std::string& name) {
-  TouchScroll* scroll = parent.add_child(_touch_scroll());
-  scroll->set_name(name);
-  scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
-  scroll->set_v_size_flags(SIZE_EXPAND_FILL);
-  auto* pad = scroll->make_child<MarginContainer>(name + "Pad");
-  // Room for the cards' shadows; the right margin keeps the scroll bar off the cards.
-  pad->set_margins(4, 6, 16, 30);
-  pad->set_h_size_flags(SIZE_EXPAND_FILL);
-  return pad;
+void GameUiModes::screen_switching(std::vector<Control*>& /*kept*/) {}
+
+bool GameUiModes::relayout() {
+  if (_ctx.screen != "modes" && _ctx.screen != "endless_routes") return false;
+  if (!_ctx._overlay_size_changed()) return true;
+  if (_ctx.screen == "modes")
+    show_modes();
+  else
+    _rebuild_endless_routes();
+  return true;
 }
+
+// ---------------------------------------------------------------- the page
 
 GridContainer* GameUiModes::_mode_catalog(const std::string& title, const ShownText& subtitle,
                                           std::function<void()> go_back) {
-  _set_audio_mode("atlas");
-  Vec2 layout = _layout_viewport_size();
-  _overlay_size = layout;
-  _clear_screen(Color(0, 0, 0, 0));
-  _use_toy_theme();
-  _add_image_backdrop();
-  auto* wash = root->make_child<ColorRect>(WASH, "ModeBackdropWash");
+  _ctx._set_audio_mode("atlas");
+  Vec2 layout = _ctx._layout_viewport_size();
+  _ctx._overlay_size = layout;
+  _ctx._clear_screen(Color(0, 0, 0, 0));
+  _ctx._use_toy_theme();
+  _ctx._add_image_backdrop();
+  auto* wash = _ctx.root->make_child<ColorRect>(WASH, "ModeBackdropWash");
   wash->set_anchors_preset(LayoutPreset::FULL_RECT);
   wash->set_mouse_filter(MouseFilter::IGNORE);
 
   const float side = MenuCards::page_side_margin(layout.x);
   const bool short_screen = layout.y < MenuCards::SHORT_SCREEN_HEIGHT;
-  auto* frame = root->make_child<MarginContainer>("ModePageFrame");
+  auto* frame = _ctx.root->make_child<MarginContainer>("ModePageFrame");
   frame->set_anchors_preset(LayoutPreset::FULL_RECT);
   frame->set_mouse_filter(MouseFilter::IGNORE);
   frame->set_margins(side, short_screen ? 10 : 22, side, 0);
@@ -101,17 +106,17 @@ GridContainer* GameUiModes::_mode_catalog(const std::string& title, const ShownT
   add_shown_label(*texts, ShownText::key(title), layout.x < 560 ? Toy::T_HEADING : Toy::T_TITLE,
                   Toy::INK, true)
       ->set_name("ModeTitle");
-  if (!subtitle.empty() && MenuCards::shows_subtitle(layout.y, screen == "endless_routes")) {
+  if (!subtitle.empty() && MenuCards::shows_subtitle(layout.y, _ctx.screen == "endless_routes")) {
     add_shown_label(*texts, subtitle, layout.x < 560 ? Toy::T_CAPTION + 1 : Toy::T_LABEL,
                     Toy::INK_SOFT, false)
         ->set_name("ModeSubtitle");
   }
-  Button* back = _toy_button(*head_row, "VOLTAR", "soft", std::move(go_back), 17, 48, 20);
+  Button* back = _ctx._toy_button(*head_row, "VOLTAR", "soft", std::move(go_back), 17, 48, 20);
   back->set_name("ModeBack");
   back->set_v_size_flags(SIZE_SHRINK_CENTER);
 
   // ---- the cards
-  MarginContainer* pad = _card_scroll(*page, "ModeCardsScroll");
+  MarginContainer* pad = _ctx._card_scroll(*page, "ModeCardsScroll");
   auto* column = pad->make_child<VBoxContainer>("ModeCardsColumn");
   column->add_theme_constant_override("separation", GRID_GAP);
   auto* grid = column->make_child<GridContainer>("ModeCards");
@@ -126,7 +131,7 @@ GridContainer* GameUiModes::_mode_catalog(const std::string& title, const ShownT
 
 Button* GameUiModes::_build_mode_card(Control& grid, const ModeCardView& card, bool short_screen,
                                       std::function<void()> action) {
-  Vec2 layout = _layout_viewport_size();
+  Vec2 layout = _ctx._layout_viewport_size();
   auto* button = grid.add_child(std::make_unique<CardButton>("ModeCard_" + card.id));
   button->set_h_size_flags(SIZE_EXPAND_FILL);
   button->set_disabled(!card.pressable);
@@ -222,7 +227,7 @@ Button* GameUiModes::_build_mode_card(Control& grid, const ModeCardView& card, b
   ignore_pointer(*body);
   if (action) {
     button->pressed.connect_forever([this, action = std::move(action)] {
-      _play_ui_click();
+      _ctx._play_ui_click();
       action();
     });
   }
@@ -232,18 +237,19 @@ Button* GameUiModes::_build_mode_card(Control& grid, const ModeCardView& card, b
 // ---------------------------------------------------------------- the mode screen
 
 void GameUiModes::show_modes() {
-  if (!root) return;
-  screen = "modes";
+  if (!_ctx.root) return;
+  _ctx.screen = "modes";
   GridContainer* grid = _mode_catalog("MODE_SELECT_TITLE", ShownText::key("MODE_SELECT_SUBTITLE"),
-                                      [this] { show_menu(); });
-  Vec2 layout = _layout_viewport_size();
+                                      [this] { _screens.show_menu(); });
+  Vec2 layout = _ctx._layout_viewport_size();
   const bool short_screen = layout.y < MenuCards::SHORT_SCREEN_HEIGHT;
   ModeScreenModel model =
-      mode_screen_model([this](const std::string& mode) { return mode_status(mode); });
+      mode_screen_model([this](const std::string& mode) { return _ctx.mode_status(mode); });
   grid->set_columns(model.columns(layout.x));
   for (const ModeCardView& card : model.cards) {
     std::string mode = card.id;
-    _build_mode_card(*grid, card, short_screen, [this, mode] { game_mode_requested.emit(mode); });
+    _build_mode_card(*grid, card, short_screen,
+                     [this, mode] { _ctx.game_mode_requested.emit(mode); });
   }
   if (model.none()) {
     auto* none = grid->add_child(Toy::label("MODE_NONE", Toy::T_BODY, Toy::CREAM, true, true));
@@ -251,7 +257,7 @@ void GameUiModes::show_modes() {
     none->set_horizontal_alignment(HAlign::CENTER);
   }
   _build_mode_card(*grid, model.teaser, short_screen, {});
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 }  // namespace velmor

@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "presentation/menu/game_ui_modes.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -14,7 +15,7 @@ using namespace velmor::ui;
 
 void GameUiModes::show_endless_routes(const std::string& page, const Json& routes,
                                       const Json& archived, bool waiting) {
-  screen = "endless_routes";
+  _ctx.screen = "endless_routes";
   _endless_page = page;
   _endless_routes = routes.is_object() ? routes : Json::object();
   _endless_archived = archived.is_object() ? archived : Json::object();
@@ -23,20 +24,21 @@ void GameUiModes::show_endless_routes(const std::string& page, const Json& route
 }
 
 void GameUiModes::_rebuild_endless_routes() {
-  if (!root) return;
-  screen = "endless_routes";
+  if (!_ctx.root) return;
+  _ctx.screen = "endless_routes";
   EndlessPage model =
       endless_page(_endless_page, _endless_routes, _endless_archived, _endless_waiting);
-  GridContainer* grid = _mode_catalog(
-      model.title, model.subtitle, [this] { endless_card_requested.emit("back", Json::object()); });
-  Vec2 layout = _layout_viewport_size();
+  GridContainer* grid = _mode_catalog(model.title, model.subtitle, [this] {
+    _ctx.endless_card_requested.emit("back", Json::object());
+  });
+  Vec2 layout = _ctx._layout_viewport_size();
   const bool short_screen = layout.y < MenuCards::SHORT_SCREEN_HEIGHT;
   grid->set_columns(model.columns(layout.x));
   for (const EndlessCard& card : model.cards) {
     std::string action = card.action;
     Json route = card.route;
     _build_mode_card(*grid, card.card, short_screen,
-                     [this, action, route] { endless_card_requested.emit(action, route); });
+                     [this, action, route] { _ctx.endless_card_requested.emit(action, route); });
   }
 
   // Paging and retry buttons send without the click: the page answers at once.
@@ -46,7 +48,7 @@ void GameUiModes::_rebuild_endless_routes() {
     std::string action = b.action;
     Json route = b.route;
     button->pressed.connect_forever(
-        [this, action, route] { endless_card_requested.emit(action, route); });
+        [this, action, route] { _ctx.endless_card_requested.emit(action, route); });
     return button;
   };
   if (!model.paging.empty()) {
@@ -69,7 +71,7 @@ void GameUiModes::_rebuild_endless_routes() {
       retry->set_h_size_flags(SIZE_SHRINK_CENTER);
     }
   }
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 }  // namespace velmor

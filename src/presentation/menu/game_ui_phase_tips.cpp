@@ -22,6 +22,7 @@
 #include "engine/ui/texture_rect.h"
 #include "presentation/menu/phase_tip_asset.h"
 #include "presentation/menu/phase_tip_carousel.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -63,11 +64,20 @@ std::unique_ptr<PanelContainer> framed_picture(std::unique_ptr<Control> picture)
 
 }  // namespace
 
+GameUiPhaseTips::GameUiPhaseTips(GameUiContext& context) : _ctx(context) {}
+
+GameUiPhaseTips::~GameUiPhaseTips() = default;
+
+// The overlay is one of the root's controls: the switch takes it with the rest.
+void GameUiPhaseTips::screen_switching(std::vector<Control*>& /*kept*/) {}
+
+bool GameUiPhaseTips::relayout() { return false; }
+
 // ---------------------------------------------------------------- the overlay slot
 
 bool GameUiPhaseTips::phase_tip_overlay_open() const {
   Control* overlay = _phase_tip_overlay.get();
-  return overlay && root && overlay->parent() == root;
+  return overlay && _ctx.root && overlay->parent() == _ctx.root;
 }
 
 void GameUiPhaseTips::_close_phase_tip_overlay() {
@@ -77,12 +87,12 @@ void GameUiPhaseTips::_close_phase_tip_overlay() {
   overlay->hide();
   auto& held = closing_overlays();
   held.push_back(overlay->parent()->remove_child(overlay));
-  if (held.size() == 1) call_deferred([] { closing_overlays().clear(); });
+  if (held.size() == 1) _ctx.layer().call_deferred([] { closing_overlays().clear(); });
 }
 
 VBoxContainer* GameUiPhaseTips::_phase_tip_reader() {
   _close_phase_tip_overlay();
-  auto* shade = root->make_child<ColorRect>(READER_SHADE, OVERLAY_NAME);
+  auto* shade = _ctx.root->make_child<ColorRect>(READER_SHADE, OVERLAY_NAME);
   shade->set_anchors_preset(LayoutPreset::FULL_RECT);
   shade->set_mouse_filter(MouseFilter::STOP);
   _phase_tip_overlay = shade;
@@ -91,13 +101,13 @@ VBoxContainer* GameUiPhaseTips::_phase_tip_reader() {
   center->set_anchors_preset(LayoutPreset::FULL_RECT);
   center->set_mouse_filter(MouseFilter::IGNORE);
   auto* panel = center->make_child<PanelContainer>("PhaseTipReader");
-  auto box = Toy::card_box(30, _layout_viewport_size().x < 420 ? 14 : 20);
+  auto box = Toy::card_box(30, _ctx._layout_viewport_size().x < 420 ? 14 : 20);
   box->bg_color = Toy::CREAM.with_alpha(0.97f);
   panel->add_theme_stylebox_override("panel", box);
   NodeRef<PanelContainer> panel_ref(panel);
   auto fit = [this, panel_ref] {
     if (PanelContainer* p = panel_ref.get()) {
-      p->set_custom_minimum_size(PhaseTipReader::reader_size(_layout_viewport_size()));
+      p->set_custom_minimum_size(PhaseTipReader::reader_size(_ctx._layout_viewport_size()));
     }
   };
   fit();
@@ -109,11 +119,11 @@ VBoxContainer* GameUiPhaseTips::_phase_tip_reader() {
 
 VBoxContainer* GameUiPhaseTips::_phase_tip_sheet() {
   _close_phase_tip_overlay();
-  auto* shade = root->make_child<ColorRect>(SHEET_SHADE, OVERLAY_NAME);
+  auto* shade = _ctx.root->make_child<ColorRect>(SHEET_SHADE, OVERLAY_NAME);
   shade->set_anchors_preset(LayoutPreset::FULL_RECT);
   shade->set_mouse_filter(MouseFilter::STOP);
   _phase_tip_overlay = shade;
-  glm::vec2 margins = PhaseTipReader::sheet_margins(_layout_viewport_size());
+  glm::vec2 margins = PhaseTipReader::sheet_margins(_ctx._layout_viewport_size());
   auto* frame = shade->make_child<MarginContainer>("PhaseTipSheetFrame");
   frame->set_anchors_preset(LayoutPreset::FULL_RECT);
   frame->set_mouse_filter(MouseFilter::IGNORE);
@@ -126,7 +136,7 @@ VBoxContainer* GameUiPhaseTips::_phase_tip_sheet() {
 }
 
 BoxContainer* GameUiPhaseTips::_tip_content_row(Control& parent) {
-  bool vertical = _layout_viewport_size().x < PhaseTipReader::CONTENT_ROW_VERTICAL_BELOW;
+  bool vertical = _ctx._layout_viewport_size().x < PhaseTipReader::CONTENT_ROW_VERTICAL_BELOW;
   auto* row = parent.make_child<BoxContainer>(vertical, "PhaseTipContent");
   row->add_theme_constant_override("separation", 12);
   row->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -138,7 +148,7 @@ BoxContainer* GameUiPhaseTips::_tip_content_row(Control& parent) {
 bool GameUiPhaseTips::phase_tips_need_intro(const Json& level) const {
   Json cards = PhaseTips::cards(level);
   if (cards.empty()) return false;
-  std::string profile = tip_profile();
+  std::string profile = _ctx.tip_profile();
   Json visible = phase_tip_prefs_path
                      ? PhaseTipPrefs::visible_cards(cards, profile, *phase_tip_prefs_path)
                      : PhaseTipPrefs::visible_cards(cards, profile);
@@ -147,7 +157,7 @@ bool GameUiPhaseTips::phase_tips_need_intro(const Json& level) const {
 
 void GameUiPhaseTips::_open_phase_tip_cards(const Json& level, bool intro_only) {
   Json all = PhaseTips::cards(level);
-  std::string profile = tip_profile();
+  std::string profile = _ctx.tip_profile();
   Json cards = all;
   if (intro_only) {
     cards = phase_tip_prefs_path ? PhaseTipPrefs::visible_cards(all, profile, *phase_tip_prefs_path)
@@ -159,7 +169,7 @@ void GameUiPhaseTips::_open_phase_tip_cards(const Json& level, bool intro_only) 
   }
   bool was_open = phase_tip_overlay_open();
   VBoxContainer* column = _phase_tip_reader();
-  if (!was_open) _play_audio_cue("stage_tip");
+  if (!was_open) _ctx._play_audio_cue("stage_tip");
 
   Label* heading = add_label(*column, "Dicas da fase", Toy::T_HEADING, Toy::INK, true);
   heading->set_horizontal_alignment(HAlign::CENTER);
@@ -175,7 +185,7 @@ void GameUiPhaseTips::_open_phase_tip_cards(const Json& level, bool intro_only) 
   auto* actions = column->make_child<VBoxContainer>("PhaseTipActions");
   actions->set_alignment(BoxAlignment::CENTER);
   actions->add_theme_constant_override("separation", 10);
-  bool narrow = _layout_viewport_size().x < 420;
+  bool narrow = _ctx._layout_viewport_size().x < 420;
   auto choices = std::make_shared<PhaseTipChoices>(cards, profile, phase_tip_prefs_path);
   NodeRef<Label> message_ref(message);
   auto say = [message_ref](const std::string& key) {
@@ -222,7 +232,7 @@ void GameUiPhaseTips::_open_phase_tip_cards(const Json& level, bool intro_only) 
   buttons->set_alignment(BoxAlignment::CENTER);
   buttons->add_theme_constant_override("separation", narrow ? 8 : 14);
   if (intro_only) {
-    Button* off = _toy_button(
+    Button* off = _ctx._toy_button(
         *buttons, "PHASE_TIPS_DISABLE_AUTOMATIC", "soft",
         [this, choices, say] {
           PhaseTipChoices::Outcome out = choices->disable_automatic();
@@ -235,7 +245,7 @@ void GameUiPhaseTips::_open_phase_tip_cards(const Json& level, bool intro_only) 
     // On a phone the longest languages would push the reader past the screen's edge.
     off->set_clip_text(narrow);
   }
-  Button* close = _toy_button(
+  Button* close = _ctx._toy_button(
       *buttons, "Fechar", "primary",
       [this, choices, say, hide_box] {
         CheckBox* box = hide_box.get();
@@ -271,7 +281,7 @@ Control* GameUiPhaseTips::add_carousel(Control& parent, const Json& cards) {
   auto* scroll = row->add_child(std::make_unique<PhaseTipCarousel>(count));
   scroll->set_h_size_flags(SIZE_EXPAND_FILL);
   scroll->set_v_size_flags(SIZE_EXPAND_FILL);
-  scroll->set_height_limit(0.5f * _layout_viewport_size().y);
+  scroll->set_height_limit(0.5f * _ctx._layout_viewport_size().y);
   VBoxContainer* right = rail("PhaseTipRailRight");
 
   auto* content = scroll->make_child<HBoxContainer>("PhaseTipContent");
@@ -283,7 +293,7 @@ Control* GameUiPhaseTips::add_carousel(Control& parent, const Json& cards) {
     NodeRef<PhaseTipCarousel> ref(scroll);
     auto arrow = [&](VBoxContainer& rail_box, const char* symbol, const char* name,
                      const char* label, int direction) {
-      Button* b = _toy_button(
+      Button* b = _ctx._toy_button(
           rail_box, symbol, "soft",
           [ref, direction] {
             if (PhaseTipCarousel* s = ref.get()) s->step_by(direction);

@@ -10,7 +10,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_rect.h"
+#include "presentation/menu/phase_tip_cards.h"
 #include "presentation/result/game_ui_result_fit.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/shown_label.h"
 #include "presentation/ui/velmor_ui.h"
@@ -53,8 +55,16 @@ bool full_plan_row_fits(float width) {
 
 }  // namespace
 
-void GameUiPreview::_reflow_preview() {
-  if (_preview_shown) show_preview(_preview_level, current_level_index, _preview_preparing);
+GameUiPreview::GameUiPreview(GameUiContext& context, PhaseTipCards& tips)
+    : _ctx(context), _tips(tips) {}
+
+void GameUiPreview::screen_switching(std::vector<Control*>& /*kept*/) {}
+
+bool GameUiPreview::relayout() {
+  if (_ctx.screen != "preview") return false;
+  if (_ctx._overlay_size_changed() && _preview_shown)
+    show_preview(_preview_level, _ctx.current_level_index, _preview_preparing);
+  return true;
 }
 
 PanelContainer* GameUiPreview::_toy_preview_chip(Control& parent, const std::string& caption,
@@ -78,14 +88,15 @@ std::pair<PanelContainer*, Control*> GameUiPreview::add_briefing_panel(const Map
   // A side column in the side layout (its content in a scrolling stack), else a band along
   // the top (identity) or the bottom (actions) edge, as high as its content.
   if (l.side) {
-    PanelContainer* panel = _side_hud_panel(actions, PANEL_FILL);
+    PanelContainer* panel = _ctx._side_hud_panel(actions, PANEL_FILL);
     panel->add_theme_stylebox_override("panel", panel_box(false));
-    return {panel, _side_hud_stack(*panel)};
+    return {panel, _ctx._side_hud_stack(*panel)};
   }
   float edge = actions ? 1.0f : 0.0f;
-  PanelContainer* panel = _anchored_panel(Vec2(0.015f, edge), Vec2(0.985f, edge), PANEL_FILL, 12);
+  PanelContainer* panel =
+      _ctx._anchored_panel(Vec2(0.015f, edge), Vec2(0.985f, edge), PANEL_FILL, 12);
   panel->add_theme_stylebox_override("panel", panel_box(true));
-  _fit_portrait_bar(*panel, actions);
+  _ctx._fit_portrait_bar(*panel, actions);
   return {panel, panel};
 }
 
@@ -101,9 +112,9 @@ PanelContainer* GameUiPreview::add_info_panel(const MapBriefing::Layout& l) {
   identity->set_alignment(BoxAlignment::CENTER);
   identity->add_theme_constant_override("separation", 0);
   const bool wrap = l.side || l.narrow_portrait;
-  add_shown_label(*identity,
-                  ShownText::as_is(MapBriefing::meta_line(_preview_level, current_level_index)),
-                  Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true, wrap)
+  add_shown_label(
+      *identity, ShownText::as_is(MapBriefing::meta_line(_preview_level, _ctx.current_level_index)),
+      Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true, wrap)
       ->set_name("PreviewMeta");
   add_shown_label(*identity, ShownText::key(json::get_text(_preview_level, "name", "Entrega")),
                   l.narrow_portrait ? 24 : (l.side ? 26 : Toy::T_TITLE), Toy::INK, true, wrap)
@@ -114,7 +125,7 @@ PanelContainer* GameUiPreview::add_info_panel(const MapBriefing::Layout& l) {
   chips->add_theme_constant_override("separation", 8);
   chips->set_alignment(BoxAlignment::CENTER);
   if (stacked && !l.side) chips->set_h_size_flags(SIZE_EXPAND_FILL);
-  for (const MapBriefing::Chip& chip : MapBriefing::chips(_preview_level, language)) {
+  for (const MapBriefing::Chip& chip : MapBriefing::chips(_preview_level, _ctx.language)) {
     _toy_preview_chip(*chips, chip.caption, chip.value, l.narrow_portrait);
   }
   return panel;
@@ -135,8 +146,8 @@ PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, b
                           BACK_LOOK.side_margin);
   back->set_name("PreviewBack");
   back->pressed.connect_forever([this] {
-    _play_ui_click();
-    menu_requested.emit();
+    _ctx._play_ui_click();
+    _ctx.menu_requested.emit();
   });
   _preview_plan_caption = MapBriefing::plan_caption(l);
   auto plan = Toy::button(
@@ -145,13 +156,13 @@ PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, b
   plan->set_name("PreviewPlan");
   plan->set_disabled(_preview_preparing);
   plan->pressed.connect_forever([this] {
-    _play_ui_click();
-    planning_requested.emit();
+    _ctx._play_ui_click();
+    _ctx.planning_requested.emit();
   });
   if (!l.mobile) plan->set_custom_minimum_size(Vec2(PLAN_MIN_WIDTH, 0));
   if (l.compact_web) {
-    _web_touch_button(*back);
-    _web_touch_button(*plan);
+    _ctx._web_touch_button(*back);
+    _ctx._web_touch_button(*plan);
   }
   std::unique_ptr<Button> tips;
   if (has_tips) {
@@ -159,8 +170,8 @@ PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, b
     tips->set_name(TIPS_BUTTON);
     tips->set_disabled(_preview_preparing);
     tips->pressed.connect_forever([this] {
-      _play_ui_click();
-      _open_phase_tip_cards(_preview_level, false);
+      _ctx._play_ui_click();
+      _tips._open_phase_tip_cards(_preview_level, false);
     });
   }
   _preview_plan_button = plan.get();
@@ -184,7 +195,8 @@ PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, b
     row->add_child(std::move(plan));
     // A caption too long for the row (the preparing one on a narrow phone) takes smaller
     // margins and type, and at worst puts the two buttons one above the other.
-    if (!result_fit::shrink_row(*row, {BACK_LOOK, PLAN_LOOK}, band_room(_layout_viewport_size().x)))
+    if (!result_fit::shrink_row(*row, {BACK_LOOK, PLAN_LOOK},
+                                band_room(_ctx._layout_viewport_size().x)))
       result_fit::stack_row(*row, ACTION_GAP);
     if (tips) stack->add_child(std::move(tips));
   } else {
@@ -204,27 +216,28 @@ PanelContainer* GameUiPreview::add_actions_panel(const MapBriefing::Layout& l, b
 }
 
 void GameUiPreview::show_preview(const Json& level, int index, bool preparing) {
-  if (!root) return;
+  if (!_ctx.root) return;
   _preview_preparing = preparing;
   const Json record = level.is_object() ? level : Json::object();
-  std::string play_mode = json::get_text(record, "game_mode", selected_game_mode);
-  _set_audio_mode("preview", json::get_text(record, "id"), play_mode,
-                  json::get_int(record, "challenge_number", static_cast<int64_t>(index) + 1));
-  screen = "preview";
-  current_level_index = index;
+  std::string play_mode = json::get_text(record, "game_mode", _ctx.selected_game_mode);
+  _ctx._set_audio_mode("preview", json::get_text(record, "id"), play_mode,
+                       json::get_int(record, "challenge_number", static_cast<int64_t>(index) + 1));
+  _ctx.screen = "preview";
+  _ctx.current_level_index = index;
   _preview_level = record;
   _preview_shown = true;
-  Vec2 size = _layout_viewport_size();
-  _overlay_size = size;
+  Vec2 size = _ctx._layout_viewport_size();
+  _ctx._overlay_size = size;
 
-  MapBriefing::Layout l = MapBriefing::layout(size.x, size.y, _is_mobile_layout(), browser_touch());
+  MapBriefing::Layout l =
+      MapBriefing::layout(size.x, size.y, _ctx._is_mobile_layout(), _ctx.browser_touch());
   // A phone held upright too narrow for back and the full plan caption side by side takes the
   // narrow forms (the short caption, compact chips, wrapping name lines), as below 400 px.
   if (l.portrait && !l.narrow_portrait && !full_plan_row_fits(size.x)) l.narrow_portrait = true;
-  _clear_screen(BOARD_TINT);
-  _use_toy_theme();
-  if (preparing) _add_image_backdrop();
-  map_side_hud_requested.emit(MapBriefing::side_fraction(l));
+  _ctx._clear_screen(BOARD_TINT);
+  _ctx._use_toy_theme();
+  if (preparing) _ctx._add_image_backdrop();
+  _ctx.map_side_hud_requested.emit(MapBriefing::side_fraction(l));
 
   const bool has_tips = !PhaseTips::cards(_preview_level).empty();
   PanelContainer* info = add_info_panel(l);
@@ -232,44 +245,45 @@ void GameUiPreview::show_preview(const Json& level, int index, bool preparing) {
   // The board keeps the map clear of the two panels, at the height their content gives them.
   NodeRef<PanelContainer> top(info), bottom(actions);
   auto band = [this, top, bottom, side = l.side] {
-    const Rect2 area = global_rect();
+    const Rect2 area = _ctx.layer().global_rect();
     PanelContainer* t = top.get();
     PanelContainer* b = bottom.get();
-    if (screen != "preview" || !t || !b || area.size.y <= 0.0f) return;
+    if (_ctx.screen != "preview" || !t || !b || area.size.y <= 0.0f) return;
     if (side) {
-      map_hud_band_requested.emit(0.0, 0.0);
+      _ctx.map_hud_band_requested.emit(0.0, 0.0);
       return;
     }
-    map_hud_band_requested.emit(
+    _ctx.map_hud_band_requested.emit(
         std::max(0.0f, (t->global_rect().bottom() - area.top()) / area.size.y),
         std::max(0.0f, (area.bottom() - b->global_rect().top()) / area.size.y));
   };
   for (PanelContainer* p : {info, actions})
-    if (p) p->resized.connect_forever([this, band] { call_deferred(band); });
-  if (has_tips && !preparing && phase_tips_need_intro(_preview_level)) {
-    _open_phase_tip_cards(_preview_level, true);
+    if (p) p->resized.connect_forever([this, band] { _ctx.layer().call_deferred(band); });
+  if (has_tips && !preparing && _tips.phase_tips_need_intro(_preview_level)) {
+    _tips._open_phase_tip_cards(_preview_level, true);
   }
-  add_map_reset_button(*info, l.side);
-  _animate_screen();
+  _ctx.add_map_reset_button(*info, l.side);
+  _ctx._animate_screen();
 }
 
 void GameUiPreview::reveal_prepared_preview() {
-  if (screen != "preview" || !_preview_preparing || !root) return;
+  if (_ctx.screen != "preview" || !_preview_preparing || !_ctx.root) return;
   _preview_preparing = false;
-  if (Node* art = root->find_child(BACKDROP_NAME)) {
-    if (auto owned = root->remove_child(art)) {
+  if (Node* art = _ctx.root->find_child(GameUiContext::BACKDROP_NAME)) {
+    if (auto owned = _ctx.root->remove_child(art)) {
       // Freed at the end of the frame, like any control leaving the screen.
       auto held = std::make_shared<std::unique_ptr<Node>>(std::move(owned));
-      call_deferred([held] { held->reset(); });
+      _ctx.layer().call_deferred([held] { held->reset(); });
     }
   }
   if (Button* plan = _preview_plan_button.get()) {
     plan->set_text(_preview_plan_caption);
     plan->set_disabled(false);
   }
-  if (auto* tips = dynamic_cast<Button*>(root->find_descendant(TIPS_BUTTON))) {
+  if (auto* tips = dynamic_cast<Button*>(_ctx.root->find_descendant(TIPS_BUTTON))) {
     tips->set_disabled(false);
-    if (phase_tips_need_intro(_preview_level)) _open_phase_tip_cards(_preview_level, true);
+    if (_tips.phase_tips_need_intro(_preview_level))
+      _tips._open_phase_tip_cards(_preview_level, true);
   }
 }
 

@@ -12,7 +12,9 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
+#include "presentation/ui/screen_navigation.h"
 #include "presentation/ui/shown_label.h"
 #include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/velmor_ui.h"
@@ -31,76 +33,86 @@ constexpr float CARD_GAP = 12;
 
 }  // namespace
 
+GameUiSelection::GameUiSelection(GameUiContext& context, ScreenNavigation& screens)
+    : _ctx(context), _screens(screens) {}
+
+void GameUiSelection::screen_switching(std::vector<Control*>& /*kept*/) {}
+
+bool GameUiSelection::relayout() {
+  if (_ctx.screen != "selection") return false;
+  if (_ctx._overlay_size_changed()) show_selection(_selection_progress, campaign_current_tab());
+  return true;
+}
+
 CampaignAtlas::Context GameUiSelection::atlas_context(const Json& progress) const {
   CampaignAtlas::Context c;
-  c.mode = selected_game_mode;
+  c.mode = _ctx.selected_game_mode;
   c.progress = progress.is_object() ? progress : Json::object();
-  c.granted = [this](int index, const std::string& mode) { return campaign_granted(index, mode); };
-  c.developer = developer_tools();
-  c.atelier = atelier_access();
-  Vec2 layout = _layout_viewport_size();
+  c.granted = [this](int index, const std::string& mode) {
+    return _ctx.campaign_granted(index, mode);
+  };
+  c.developer = _ctx.developer_tools();
+  c.atelier = _ctx.atelier_access();
+  Vec2 layout = _ctx._layout_viewport_size();
   c.layout_width = layout.x;
   c.layout_height = layout.y;
-  c.browser_touch = browser_touch();
+  c.browser_touch = _ctx.browser_touch();
   return c;
 }
 
 int GameUiSelection::campaign_current_tab() const {
-  return _atlas.current_tab(levels, selected_game_mode, static_cast<int>(_active_atlas_chapter),
-                            selected_season_index);
+  return _atlas.current_tab(_ctx.levels, _ctx.selected_game_mode,
+                            static_cast<int>(_active_atlas_chapter), _ctx.selected_season_index);
 }
 
 int GameUiSelection::campaign_chapter_for_level(int index) const {
-  return _atlas.chapter_for_level(levels, selected_game_mode, index,
-                                  static_cast<int>(_active_atlas_chapter), selected_season_index);
-}
-
-void GameUiSelection::_reflow_selection() {
-  show_selection(_selection_progress, campaign_current_tab());
+  return _atlas.chapter_for_level(_ctx.levels, _ctx.selected_game_mode, index,
+                                  static_cast<int>(_active_atlas_chapter),
+                                  _ctx.selected_season_index);
 }
 
 void GameUiSelection::show_empty_atlas() {
-  screen = "selection";
-  _clear_screen(EMPTY_BACKDROP);
-  PanelContainer* card = _center_card(420);
+  _ctx.screen = "selection";
+  _ctx._clear_screen(EMPTY_BACKDROP);
+  PanelContainer* card = _ctx._center_card(420);
   auto* stack = card->make_child<VBoxContainer>("AtlasEmpty");
   stack->add_theme_constant_override("separation", 14);
-  auto text = _label(EMPTY_TEXT, 18, INK);
+  auto text = _ctx._label(EMPTY_TEXT, 18, GameUiContext::INK);
   text->set_horizontal_alignment(HAlign::CENTER);
   stack->add_child(std::move(text));
-  _add_button(
-      *stack, "MODE_BACK", [this] { show_modes(); }, true);
-  _animate_screen();
+  _ctx._add_button(
+      *stack, "MODE_BACK", [this] { _screens.show_modes(); }, true);
+  _ctx._animate_screen();
 }
 
 void GameUiSelection::show_selection(const Json& progress, int requested_season) {
-  if (!root) return;
+  if (!_ctx.root) return;
   _selection_progress = progress.is_object() ? progress : Json::object();
-  _set_audio_mode("atlas");
-  const bool already_here = screen == "selection";
-  const std::string mode = selected_game_mode;
-  std::vector<CampaignAtlas::Group> groups = _atlas.groups(levels, mode);
+  _ctx._set_audio_mode("atlas");
+  const bool already_here = _ctx.screen == "selection";
+  const std::string mode = _ctx.selected_game_mode;
+  std::vector<CampaignAtlas::Group> groups = _atlas.groups(_ctx.levels, mode);
   if (groups.empty()) {
     show_empty_atlas();
     return;
   }
-  int tab = CampaignAtlas::choose_tab(groups, levels, _selection_progress, requested_season,
-                                      already_here, selected_season_index);
-  selected_season_index = tab;
+  int tab = CampaignAtlas::choose_tab(groups, _ctx.levels, _selection_progress, requested_season,
+                                      already_here, _ctx.selected_season_index);
+  _ctx.selected_season_index = tab;
   _active_atlas_chapter = groups[static_cast<size_t>(tab)].id;
 
-  screen = "selection";
-  _clear_screen(Color(0, 0, 0, 0));
-  _use_toy_theme();
-  _add_toy_backdrop(ATLAS_BACKDROP_TINT);
-  Vec2 layout = _layout_viewport_size();
-  _overlay_size = layout;
+  _ctx.screen = "selection";
+  _ctx._clear_screen(Color(0, 0, 0, 0));
+  _ctx._use_toy_theme();
+  _ctx._add_toy_backdrop(ATLAS_BACKDROP_TINT);
+  Vec2 layout = _ctx._layout_viewport_size();
+  _ctx._overlay_size = layout;
   CampaignAtlas::Context context = atlas_context(_selection_progress);
   const float side = CampaignAtlas::side_margin(layout.x);
   const bool narrow = layout.x < 560;
   const bool short_screen = layout.y < 500;
 
-  auto* frame = root->make_child<MarginContainer>("AtlasFrame");
+  auto* frame = _ctx.root->make_child<MarginContainer>("AtlasFrame");
   frame->set_anchors_preset(LayoutPreset::FULL_RECT);
   frame->set_mouse_filter(MouseFilter::IGNORE);
   frame->set_margins(side, short_screen ? 8 : (narrow ? 14 : 24), side, 0);
@@ -121,8 +133,8 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
   Button* back = back_button.get();
   back->set_name("BackToModes");
   back->pressed.connect_forever([this] {
-    _play_ui_click();
-    show_modes();
+    _ctx._play_ui_click();
+    _screens.show_modes();
   });
   if (narrow) {
     back->set_h_size_flags(SIZE_SHRINK_BEGIN);
@@ -153,7 +165,7 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
   }
   if (_atlas.shows_tabs(mode) && !tabs_in_head) add_atlas_tabs(*header_stack, groups, context);
 
-  CampaignAtlas::Summary sums = _atlas.summary(levels, groups, tab, context);
+  CampaignAtlas::Summary sums = _atlas.summary(_ctx.levels, groups, tab, context);
   auto* summary = header_stack->make_child<PanelContainer>("AtlasSummary");
   summary->add_theme_stylebox_override("panel", Toy::inset_box(20, narrow ? 10 : 14));
   auto* sums_stack = summary->make_child<VBoxContainer>("AtlasSummaryStack");
@@ -175,7 +187,7 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
   bar->set_custom_minimum_size(Vec2(0, narrow ? 10 : 12));
 
   // ---- the maps
-  MarginContainer* pad = _card_scroll(*column, "CampaignScroll");
+  MarginContainer* pad = _ctx._card_scroll(*column, "CampaignScroll");
   const int columns = CampaignAtlas::grid_columns(mode, layout.x);
   auto* grid = pad->make_child<GridContainer>("CampaignCards");
   grid->set_columns(columns);
@@ -183,10 +195,10 @@ void GameUiSelection::show_selection(const Json& progress, int requested_season)
   grid->add_theme_constant_override("v_separation", CARD_GAP);
   const float art_height = CampaignAtlas::card_art_height(layout.x, columns);
   for (const CampaignAtlas::Card& card :
-       _atlas.cards(levels, groups[static_cast<size_t>(tab)], context)) {
+       _atlas.cards(_ctx.levels, groups[static_cast<size_t>(tab)], context)) {
     add_map_card(*grid, card, art_height);
   }
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 float GameUiSelection::head_width(const std::string& mode,
@@ -199,7 +211,7 @@ float GameUiSelection::head_width(const std::string& mode,
   float width = text_width(CampaignAtlas::header_title(mode), Toy::T_TITLE) +
                 back.combined_minimum_size().x + 2 * 12;
   const float tab_min = CampaignAtlas::tab_min_width(context);
-  for (const CampaignAtlas::Tab& tab : _atlas.tabs(groups, selected_season_index, context)) {
+  for (const CampaignAtlas::Tab& tab : _atlas.tabs(groups, _ctx.selected_season_index, context)) {
     std::string caption =
         tab.caption.translated ? Localization::text(tab.caption.text) : tab.caption.text;
     width += std::max(tab_min, (bold ? bold->string_width(caption, 16) : 0) + 32) + 8;
@@ -214,7 +226,7 @@ void GameUiSelection::add_atlas_tabs(Control& parent,
   row->set_mouse_filter(MouseFilter::IGNORE);
   row->set_h_size_flags(SIZE_EXPAND_FILL);
   row->set_v_size_flags(SIZE_SHRINK_CENTER);
-  TouchScroll* strip = row->add_child(_touch_scroll());
+  TouchScroll* strip = row->add_child(_ctx._touch_scroll());
   // A strip wider than the card fades into it where more tabs lie beyond.
   strip->add_theme_color_override("fade_color", Toy::CREAM);
   strip->add_theme_constant_override("fade_size", 36);
@@ -228,7 +240,7 @@ void GameUiSelection::add_atlas_tabs(Control& parent,
   const float min_width = CampaignAtlas::tab_min_width(context);
   const bool share = min_width <= 0;
   int position = 0;
-  for (const CampaignAtlas::Tab& tab : _atlas.tabs(groups, selected_season_index, context)) {
+  for (const CampaignAtlas::Tab& tab : _atlas.tabs(groups, _ctx.selected_season_index, context)) {
     const bool small = context.layout_width < 430;
     Button* b =
         tabs_row->add_child(Toy::button(tab.caption.text, tab.selected ? "secondary" : "soft",
@@ -239,13 +251,13 @@ void GameUiSelection::add_atlas_tabs(Control& parent,
     if (tab.ellipsis) b->set_clip_text(true);
     if (share) {
       b->set_h_size_flags(SIZE_EXPAND_FILL);
-      _web_touch_button(*b, 54);
+      _ctx._web_touch_button(*b, 54);
     } else {
       b->set_custom_minimum_size(Vec2(min_width, 44));
     }
     int chosen = position++;
     b->pressed.connect_forever([this, chosen] {
-      _play_ui_click();
+      _ctx._play_ui_click();
       show_selection(_selection_progress, chosen);
     });
   }
@@ -303,9 +315,9 @@ void GameUiSelection::add_map_card(Control& grid, const CampaignAtlas::Card& car
   }
   if (!card.play.caption.empty()) {
     int index = card.index;
-    Button* play = _toy_button(
-        *stack, card.play.caption, card.play.kind, [this, index] { level_selected.emit(index); },
-        17, 48, 20);
+    Button* play = _ctx._toy_button(
+        *stack, card.play.caption, card.play.kind,
+        [this, index] { _ctx.level_selected.emit(index); }, 17, 48, 20);
     play->set_name("CampaignPlay");
   } else {
     Label* locked = add_shown_label(*stack, ShownText::key(card.locked_text), Toy::T_CAPTION + 1,
@@ -315,9 +327,9 @@ void GameUiSelection::add_map_card(Control& grid, const CampaignAtlas::Card& car
   }
   if (card.edit) {
     int index = card.index;
-    Button* edit = _toy_button(
+    Button* edit = _ctx._toy_button(
         *stack, "EDITAR NO ATELIÊ", "soft",
-        [this, index] { editor_campaign_requested.emit(index); }, 15, 42, 16);
+        [this, index] { _ctx.editor_campaign_requested.emit(index); }, 15, 42, 16);
     edit->set_name("EditCampaignMap");
   }
 }

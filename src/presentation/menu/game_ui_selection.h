@@ -1,28 +1,44 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/json_util.h"
 #include "presentation/menu/campaign_atlas.h"
-#include "presentation/menu/game_ui_modes.h"
+#include "presentation/ui/screen_part.h"
 
 namespace velmor {
 
-// The game UI's selection link: the campaign atlas ("selection") of the three map modes, one
+class GameUiContext;
+class ScreenNavigation;
+
+namespace ui {
+class Button;
+class Control;
+}  // namespace ui
+
+// The game UI's selection part: the campaign atlas ("selection") of the three map modes, one
 // chapter at a time behind a row of chapter tabs, with the chapter's sums and a card per map.
-// Choosing a map only reports it (`level_selected`); the shell checks access again.
-class GameUiSelection : public GameUiModes {
+// Choosing a map only reports it (`level_selected`); the shell checks access again. The way
+// back leads to the mode screen through `screens`.
+class GameUiSelection final : public ScreenPart {
  public:
   static constexpr int CAMPAIGN_CHAPTER_SIZE = CampaignAtlas::CAMPAIGN_CHAPTER_SIZE;
   static constexpr const char* EMPTY_TEXT = "Ainda não há rotas disponíveis.";
 
-  void set_campaign_chapters(const Json& chapters) override { _atlas.set_chapters(chapters); }
+  GameUiSelection(GameUiContext& context, ScreenNavigation& screens);
+
+  void set_campaign_chapters(const Json& chapters) { _atlas.set_chapters(chapters); }
   // requested_season: a tab position, or negative for the automatic choice.
-  void show_selection(const Json& progress = Json::object(), int requested_season = -1) override;
-  int campaign_current_tab() const override;
-  int campaign_chapter_for_level(int index) const override;
+  void show_selection(const Json& progress = Json::object(), int requested_season = -1);
+  int campaign_current_tab() const;
+  int campaign_chapter_for_level(int index) const;
 
   const CampaignAtlas& atlas() const { return _atlas; }
   int active_atlas_chapter() const { return static_cast<int>(_active_atlas_chapter); }
 
- protected:
-  void _reflow_selection() override;
+  // ---- the part: the atlas is built again for a new size
+  void screen_switching(std::vector<ui::Control*>& kept) override;
+  bool relayout() override;
 
  private:
   void show_empty_atlas();
@@ -34,6 +50,8 @@ class GameUiSelection : public GameUiModes {
   void add_map_card(ui::Control& grid, const CampaignAtlas::Card& card, float art_height);
   CampaignAtlas::Context atlas_context(const Json& progress) const;
 
+  GameUiContext& _ctx;
+  ScreenNavigation& _screens;
   CampaignAtlas _atlas;
   Json _selection_progress = Json::object();
   int64_t _active_atlas_chapter = 0;

@@ -7,12 +7,15 @@
 
 #include "domain/game_session.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/tween.h"
 #include "engine/platform/device_queries.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "presentation/play/game_ui_gameplay_hud.h"
+#include "presentation/play/play_hand_over.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -37,11 +40,13 @@ void place(Control& c, const Placement& where) {
 
 }  // namespace
 
-GameUiGameplay::GameUiGameplay() = default;
+GameUiGameplay::GameUiGameplay(GameUiContext& context, PlayHandOver& hand_over)
+    : _ctx(context), _hand_over(hand_over) {}
+
 GameUiGameplay::~GameUiGameplay() = default;
 
 int64_t GameUiGameplay::now_ms() const {
-  SceneTree* t = tree();
+  SceneTree* t = _ctx.layer().tree();
   return t ? static_cast<int64_t>(std::llround(t->clock_now(Clock::REAL) * 1000.0)) : 0;
 }
 
@@ -51,49 +56,49 @@ void GameUiGameplay::show_game(VelmorSession& session, int level_index) {
   const Json& map = session.level();
   std::string mode(game_mode_name(session.game_mode()));
   if (mode.empty()) mode = json::get_text(map, "game_mode", "classic");
-  _set_audio_mode("gameplay", json::get_text(map, "id"), mode,
-                  json::get_int(map, "challenge_number", level_index + 1));
+  _ctx._set_audio_mode("gameplay", json::get_text(map, "id"), mode,
+                       json::get_int(map, "challenge_number", level_index + 1));
 
-  std::string signature = _current_game_layout_signature();
-  Vec2 size = _layout_viewport_size();
-  bool resume = !_suspended_hud.empty() && &session == _active_game_session &&
-                level_index == current_level_index && signature == _game_layout_signature &&
+  std::string signature = _ctx._current_game_layout_signature();
+  Vec2 size = _ctx._layout_viewport_size();
+  bool resume = !_hud.suspended.empty() && &session == _ctx._active_game_session &&
+                level_index == _ctx.current_level_index && signature == _game_layout_signature &&
                 about_the_same(size, _game_layout_size);
-  screen = "game";
-  _forget_result_session();
+  _ctx.screen = "game";
+  _hand_over._forget_result_session();
   if (resume) {
     _restore_game_hud(session);
     return;
   }
 
-  current_level_index = level_index;
-  if (&session != _active_game_session) {
+  _ctx.current_level_index = level_index;
+  if (&session != _ctx._active_game_session) {
     _web_feedback_until = 0;
     // A new attempt starts with the routes hidden, on the board too.
-    if (_traffic_routes_shown) traffic_routes_toggled.emit(false);
+    if (_traffic_routes_shown) _ctx.traffic_routes_toggled.emit(false);
     _traffic_routes_shown = false;
   }
-  _active_game_session = &session;
+  _ctx._active_game_session = &session;
   _game_layout_signature = signature;
   _game_layout_size = size;
 
   play_layout::Viewport viewport;
   viewport.size = size;
-  viewport.device.profile = device_profile;
-  viewport.device.mobile_os = device().is_mobile_os();
-  viewport.device.browser_touch = browser_touch();
-  viewport.web_build = web_presentation;
-  viewport.mobile_layout = _is_mobile_layout();
-  viewport.touch_height = _touch_height();
+  viewport.device.profile = _ctx.device_profile;
+  viewport.device.mobile_os = _ctx.device().is_mobile_os();
+  viewport.device.browser_touch = _ctx.browser_touch();
+  viewport.web_build = _ctx.web_presentation;
+  viewport.mobile_layout = _ctx._is_mobile_layout();
+  viewport.touch_height = _ctx._touch_height();
   _layout = play_layout::layout_flags(viewport);
   _side_game_hud = _layout.side;
   _web_portrait_hud = _layout.web_portrait;
   _portrait_controls = _layout.portrait_controls;
-  compact_controls = _layout.compact_controls;
+  _ctx.compact_controls = _layout.compact_controls;
 
   // Events from before this build raise no toast.
-  last_event_sequence = session.event_sequence();
-  _clear_screen(Color(0, 0, 0, 0));
+  _last_event_sequence = session.event_sequence();
+  _ctx._clear_screen(Color(0, 0, 0, 0));
   forget_hud_widgets();
   _queue_needs_build = true;
 
@@ -105,21 +110,47 @@ void GameUiGameplay::show_game(VelmorSession& session, int level_index) {
     _request_desktop_framing();
   }
   build_toast_panel();
-  if (PanelContainer* top = _top_hud_panel.get()) add_map_reset_button(*top, _layout.side);
+  if (PanelContainer* top = _top_hud_panel.get()) _ctx.add_map_reset_button(*top, _layout.side);
   // The bar toggles stand above every other control.
   for (Button* b : {_top_hud_reveal.get(), _bottom_hud_reveal.get(), _bottom_hud_collapse.get()})
-    if (b && b->parent() == root) root->move_child(b, root->children().size() - 1);
+    if (b && b->parent() == _ctx.root) _ctx.root->move_child(b, _ctx.root->children().size() - 1);
 
-  _game_hud_nodes.clear();
-  for (Node* child : root->children())
-    if (auto* c = dynamic_cast<Control*>(child)) _game_hud_nodes.emplace_back(c);
+  _hud.root_nodes.clear();
+  for (Node* child : _ctx.root->children())
+    if (auto* c = dynamic_cast<Control*>(child)) _hud.root_nodes.emplace_back(c);
   update_game(session);
   _place_portrait_controls_toggle();
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 void GameUiGameplay::_rebuild_game_layout() {
-  if (_active_game_session) show_game(*_active_game_session, current_level_index);
+  if (_ctx._active_game_session) show_game(*_ctx._active_game_session, _ctx.current_level_index);
+}
+
+// ---------------------------------------------------------------- the part
+
+void GameUiGameplay::screen_switching(std::vector<Control*>& kept) {
+  // The HUD stays, hidden, under the pause and the options opened from it, and comes back
+  // with its own restore; every other screen takes it away.
+  bool keep = !_hud.suspended.empty() &&
+              (_restoring_hud || _ctx.screen == "pause" || _ctx.screen == "options");
+  if (_event_toast_tween) {
+    _event_toast_tween->kill();
+    _event_toast_tween.reset();
+  }
+  if (keep) {
+    for (auto& [node, visible] : _hud.suspended)
+      if (Control* c = node.get()) kept.push_back(c);
+  } else {
+    _hud = PlayHudControls();
+  }
+}
+
+bool GameUiGameplay::relayout() {
+  if (_ctx.screen != "game") return false;
+  if (_ctx._active_game_session && _ctx._current_game_layout_signature() != _game_layout_signature)
+    show_game(*_ctx._active_game_session, _ctx.current_level_index);
+  return true;
 }
 
 void GameUiGameplay::forget_hud_widgets() {
@@ -142,21 +173,22 @@ PanelContainer* GameUiGameplay::hud_panel(const Placement& where, bool top,
   const float margin = play_layout::panel_margin(_layout, top);
   PanelContainer* panel = nullptr;
   if (where.kind == Placement::Kind::SIDE) {
-    panel = _side_hud_panel(where.right, VelmorUI::PETROL_900, _layout.side_fraction);
+    panel = _ctx._side_hud_panel(where.right, VelmorUI::PETROL_900, _layout.side_fraction);
   } else {
-    panel = _anchored_panel(Vec2(where.from.x, where.from.y), Vec2(where.to.x, where.to.y),
-                            VelmorUI::PETROL_900, margin);
+    panel = _ctx._anchored_panel(Vec2(where.from.x, where.from.y), Vec2(where.to.x, where.to.y),
+                                 VelmorUI::PETROL_900, margin);
   }
   panel->set_name(name);
   // The board keeps the map clear of the bars at whatever height their content gives them.
-  panel->resized.connect_forever([this] { call_deferred([this] { _request_hud_band(); }); });
+  panel->resized.connect_forever(
+      [this] { _ctx.layer().call_deferred([this] { _request_hud_band(); }); });
   panel->add_theme_stylebox_override(
       "panel",
       VelmorUI::hud_bar_box(top ? play_layout::TOP_RADIUS : play_layout::BOTTOM_RADIUS, margin));
   switch (where.kind) {
     case Placement::Kind::PIN_TOP:
     case Placement::Kind::PIN_BOTTOM:
-      _fit_portrait_bar(*panel, where.kind == Placement::Kind::PIN_BOTTOM);
+      _ctx._fit_portrait_bar(*panel, where.kind == Placement::Kind::PIN_BOTTOM);
       break;
     case Placement::Kind::CENTRED:
       panel->set_offset(SIDE_LEFT, -where.width / 2);
@@ -176,7 +208,7 @@ PanelContainer* GameUiGameplay::hud_panel(const Placement& where, bool top,
 
 void GameUiGameplay::build_toast_panel() {
   if (_layout.web_portrait) return;  // the event shows in the feedback line instead
-  auto* panel = _anchored_panel(Vec2(0), Vec2(1), VelmorUI::PETROL_900, 10);
+  auto* panel = _ctx._anchored_panel(Vec2(0), Vec2(1), VelmorUI::PETROL_900, 10);
   place(*panel, play_layout::toast_panel(_layout));
   panel->set_name("GameplayEventToast");
   panel->add_theme_stylebox_override("panel", VelmorUI::hud_bar_box(16, 10));
@@ -200,9 +232,9 @@ void GameUiGameplay::build_toast_panel() {
   event->set_v_size_flags(SIZE_EXPAND_FILL);
   pickup->hide();
   panel->hide();
-  event_toast_panel = panel;
-  event_toast_label = event;
-  event_toast_pickup_label = pickup;
+  _hud.event_toast_panel = panel;
+  _hud.event_toast_label = event;
+  _hud.event_toast_pickup_label = pickup;
 }
 
 // ---------------------------------------------------------------- the mobile bars
@@ -210,12 +242,13 @@ void GameUiGameplay::build_toast_panel() {
 Button* GameUiGameplay::_create_mobile_hud_toggle(const std::string& caption,
                                                   const std::string& tooltip, Placement where,
                                                   std::function<void()> callback) {
-  auto* b = root->add_child(VelmorUI::button(caption, "soft", 14, browser_touch() ? 44 : 42, 10));
+  auto* b = _ctx.root->add_child(
+      VelmorUI::button(caption, "soft", 14, _ctx.browser_touch() ? 44 : 42, 10));
   place(*b, where);
   b->set_tooltip_text(tooltip);
   b->set_clip_text(true);
   tighten_hud_button(*b);
-  _web_touch_button(*b);
+  _ctx._web_touch_button(*b);
   b->pressed.connect_forever([callback = std::move(callback)] {
     if (callback) callback();
   });
@@ -248,7 +281,7 @@ void GameUiGameplay::build_bar_toggles() {
     if (PanelContainer* panel = _bottom_hud_panel.get()) {
       panel->resized.connect_forever([this] { place_bottom_collapse(); });
       panel->minimum_size_changed.connect_forever(
-          [this] { call_deferred([this] { place_bottom_collapse(); }); });
+          [this] { _ctx.layer().call_deferred([this] { place_bottom_collapse(); }); });
     }
   }
 }
@@ -262,8 +295,8 @@ void GameUiGameplay::place_bottom_collapse() {
   // place (a long feedback sentence, large touch targets) takes the button up with it.
   Button* b = _bottom_hud_collapse.get();
   PanelContainer* panel = _bottom_hud_panel.get();
-  if (!b || !panel || panel->parent() != root || b->parent() != root) return;
-  float height = root->size().y;
+  if (!b || !panel || panel->parent() != _ctx.root || b->parent() != _ctx.root) return;
+  float height = _ctx.root->size().y;
   float anchored = panel->anchor(SIDE_TOP) * height;
   float rise = std::min(0.0f, panel->position().y - anchored);
   b->set_offset(SIDE_TOP, rise);
@@ -276,8 +309,8 @@ float GameUiGameplay::portrait_collapse_height() const { return _layout.browser_
 void GameUiGameplay::_place_portrait_controls_toggle() {
   Button* b = _bottom_hud_collapse.get();
   PanelContainer* panel = _bottom_hud_panel.get();
-  Vec2 size = _layout_viewport_size();
-  if (!b || !panel || panel->parent() != root || screen != "game" || !(size.y > size.x) ||
+  Vec2 size = _ctx._layout_viewport_size();
+  if (!b || !panel || panel->parent() != _ctx.root || _ctx.screen != "game" || !(size.y > size.x) ||
       _layout.layout_class() != LayoutClass::PORTRAIT)
     return;
   Rect2 r = panel->rect();
@@ -301,12 +334,12 @@ void GameUiGameplay::set_bottom_collapsed(bool collapsed) {
 
 void GameUiGameplay::_toggle_top_hud() {
   set_top_collapsed(!_mobile_top_hud_collapsed);
-  _play_ui_click();
+  _ctx._play_ui_click();
 }
 
 void GameUiGameplay::_toggle_bottom_hud() {
   set_bottom_collapsed(!_mobile_bottom_hud_collapsed);
-  _play_ui_click();
+  _ctx._play_ui_click();
 }
 
 void GameUiGameplay::_apply_mobile_hud_visibility() {
@@ -319,24 +352,24 @@ void GameUiGameplay::_apply_mobile_hud_visibility() {
   play_layout::MapFraming framing = play_layout::collapse_framing(
       _layout, _mobile_top_hud_collapsed, _mobile_bottom_hud_collapsed);
   if (_layout.side) {
-    if (framing.scale) map_view_scale_requested.emit(*framing.scale);
-    map_side_hud_requested.emit(framing.side_fraction);
-    map_hud_band_requested.emit(0.0, 0.0);
+    if (framing.scale) _ctx.map_view_scale_requested.emit(*framing.scale);
+    _ctx.map_side_hud_requested.emit(framing.side_fraction);
+    _ctx.map_hud_band_requested.emit(0.0, 0.0);
     return;
   }
-  map_side_hud_requested.emit(0.0);
-  if (framing.scale) map_view_scale_requested.emit(*framing.scale);
-  call_deferred([this] { _request_hud_band(); });
+  _ctx.map_side_hud_requested.emit(0.0);
+  if (framing.scale) _ctx.map_view_scale_requested.emit(*framing.scale);
+  _ctx.layer().call_deferred([this] { _request_hud_band(); });
 }
 
 void GameUiGameplay::_request_desktop_framing() {
-  map_side_hud_requested.emit(0.0);
-  call_deferred([this] { _request_hud_band(); });
+  _ctx.map_side_hud_requested.emit(0.0);
+  _ctx.layer().call_deferred([this] { _request_hud_band(); });
 }
 
 void GameUiGameplay::_request_hud_band() {
-  if (screen != "game") return;
-  const Rect2 area = global_rect();
+  if (_ctx.screen != "game") return;
+  const Rect2 area = _ctx.layer().global_rect();
   if (area.size.y <= 0.0f) return;
   double top = 0.0, bottom = 0.0;
   // Side panels leave the whole height to the map; a folded bar covers nothing.
@@ -346,27 +379,29 @@ void GameUiGameplay::_request_hud_band() {
     if (t && t->is_visible()) top = (t->global_rect().bottom() - area.top()) / area.size.y;
     if (b && b->is_visible()) bottom = (area.bottom() - b->global_rect().top()) / area.size.y;
   }
-  map_hud_band_requested.emit(std::max(0.0, top), std::max(0.0, bottom));
+  _ctx.map_hud_band_requested.emit(std::max(0.0, top), std::max(0.0, bottom));
 }
 
 // ---------------------------------------------------------------- pause and options
 
 void GameUiGameplay::_suspend_game_hud() {
-  if (event_toast_panel) event_toast_panel->hide();
-  _suspended_hud.clear();
-  for (NodeRef<Control>& ref : _game_hud_nodes) {
+  if (_hud.event_toast_panel) _hud.event_toast_panel->hide();
+  _hud.suspended.clear();
+  for (NodeRef<Control>& ref : _hud.root_nodes) {
     Control* c = ref.get();
-    if (!c || c->parent() != root) continue;
-    _suspended_hud.emplace_back(ref, c->is_visible());
+    if (!c || c->parent() != _ctx.root) continue;
+    _hud.suspended.emplace_back(ref, c->is_visible());
     c->hide();
   }
 }
 
 void GameUiGameplay::_restore_game_hud(VelmorSession& session) {
-  _clear_screen(Color(0, 0, 0, 0), true);
-  for (auto& [ref, visible] : _suspended_hud)
+  _restoring_hud = true;
+  _ctx._clear_screen(Color(0, 0, 0, 0));
+  _restoring_hud = false;
+  for (auto& [ref, visible] : _hud.suspended)
     if (Control* c = ref.get()) c->set_visible(visible);
-  _suspended_hud.clear();
+  _hud.suspended.clear();
   if (_layout.mobile_hud) {
     _apply_mobile_hud_visibility();
   } else {
@@ -374,7 +409,7 @@ void GameUiGameplay::_restore_game_hud(VelmorSession& session) {
   }
   _place_portrait_controls_toggle();
   update_game(session);
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 }  // namespace velmor

@@ -1,47 +1,65 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "domain/grid_cell.h"
+#include "engine/core/color.h"
 #include "engine/core/node.h"
 #include "engine/core/task.h"
-#include "presentation/menu/game_ui_preview.h"
+#include "engine/ui/rect2.h"
 #include "presentation/play/game_ui_gameplay_layout.h"
+#include "presentation/play/play_hud_controls.h"
+#include "presentation/ui/screen_part.h"
 
 namespace velmor {
 
+class GameUiContext;
+class PlayHandOver;
+class Tween;
+class VelmorSession;
+
 namespace ui {
+class Button;
+class Control;
 class GridContainer;
+class HBoxContainer;
+class Label;
+class PanelContainer;
+class ProgressBar;
 class TextureRect;
+class VBoxContainer;
 }  // namespace ui
 
 // The kit's buttons are made for cards; on the HUD bars their boxes keep the same edge and press
 // travel with `less` pixels less above and below the caption (never under 3).
 void tighten_hud_button(ui::Button& b, float less = 7);
 
-// The game UI's play-screen link: the screen "game", the HUD drawn over the board while the
+// The game UI's play-screen part: the screen "game", the HUD drawn over the board while the
 // player queues arrows and the van drives.
 //
 // The main controller calls `show_game` when planning begins, when a paused attempt resumes and
 // when the editor starts a test drive (index -1), and `update_game` on every `changed` of the
-// session while the screen is "game". Everything the player does leaves as one of the base's
+// session while the screen is "game". Everything the player does leaves as one of the context's
 // notifications: `move_requested(delta)`, `go_requested`, `undo_requested`, `clear_requested`,
 // `pause_requested`, `traffic_routes_toggled(on)`, `car_camera_requested(on)` and
 // `map_recenter_requested`; the board is asked for room through `map_view_scale_requested` and
-// `map_side_hud_requested`. The HUD only reads the session.
+// `map_side_hud_requested`. The HUD only reads the session. The extra-order dialog and the
+// result screen take over through `hand_over`.
 //
-// The HUD is built once per session and layout class (the base's layout signature); a resize
+// The HUD is built once per session and layout class (the context's layout signature); a resize
 // that keeps the class, a pause and a visit to the options keep the built controls. Which
 // controls exist and where they sit follows the six layout classes of game_ui_gameplay_layout.h;
 // what they show follows the rules of game_ui_gameplay_hud.h.
-class GameUiGameplay : public GameUiPreview {
+class GameUiGameplay final : public ScreenPart {
  public:
-  GameUiGameplay();
+  GameUiGameplay(GameUiContext& context, PlayHandOver& hand_over);
   ~GameUiGameplay() override;
 
-  void show_game(VelmorSession& session, int level_index) override;
-  void update_game(VelmorSession& session) override;
+  void show_game(VelmorSession& session, int level_index);
+  void update_game(VelmorSession& session);
 
   // The layout flags and class of the last HUD build.
   const play_layout::LayoutFlags& game_layout_flags() const { return _layout; }
@@ -54,10 +72,20 @@ class GameUiGameplay : public GameUiPreview {
   void _toggle_top_hud();
   void _toggle_bottom_hud();
 
- protected:
-  // ---- the frame (game_ui_gameplay.cpp)
-  void _suspend_game_hud() override;
+  // Hides the HUD under the pause (or the options opened from it), remembering what showed.
+  void _suspend_game_hud();
   void _restore_game_hud(VelmorSession& session);
+  // The HUD's controls (its tests read them, and stand them in).
+  PlayHudControls& hud_controls() { return _hud; }
+  const std::string& game_layout_signature() const { return _game_layout_signature; }
+
+  // ---- the part: the suspended HUD stays under the pause and the options; the HUD is built
+  // again when the layout class changes
+  void screen_switching(std::vector<ui::Control*>& kept) override;
+  bool relayout() override;
+
+ private:
+  // ---- the frame (game_ui_gameplay.cpp)
   void _rebuild_game_layout();
   void _apply_mobile_hud_visibility();
   void _place_portrait_controls_toggle();
@@ -84,53 +112,9 @@ class GameUiGameplay : public GameUiPreview {
   Task<void> _reveal_queue_tail_after_layout(int revision);
   void _show_game_event(VelmorSession& session);
 
-  // ---- the screens around the attempt (pause, result, extra order) belong to the next link;
-  // these are the points where the play screen hands over to them.
-  // Every refresh in the phase "ir_continue" asks for the extra-order dialog.
-  virtual void _show_ir_continue(VelmorSession& /*session*/) {}
-  // The game screen shows: the result screen's session is no longer current.
-  virtual void _forget_result_session() {}
-
-  // ---- layout state of the last build
-  play_layout::LayoutFlags _layout;
-  bool _side_game_hud = false;
-  bool _web_portrait_hud = false;
-  bool _portrait_controls = false;
-  bool _mobile_top_hud_collapsed = false;
-  bool _mobile_bottom_hud_collapsed = false;
-  // The player showed the traffic routes during this attempt.
-  bool _traffic_routes_shown = false;
-  NodeRef<ui::PanelContainer> _top_hud_panel;
-  NodeRef<ui::PanelContainer> _bottom_hud_panel;
-  NodeRef<ui::Button> _top_hud_reveal;
-  NodeRef<ui::Button> _bottom_hud_reveal;
-  NodeRef<ui::Button> _bottom_hud_collapse;
-
-  // ---- HUD widgets besides the base's
-  std::map<std::string, ui::TextureRect*> _hud_metric_icons;
-  NodeRef<ui::Control> _queue_active_slot;
-  NodeRef<ui::Button> _undo_button;
-  NodeRef<ui::Button> _clear_button;
-  NodeRef<ui::Button> _follow_camera_switch;
-
-  // ---- what the HUD shows now
-  int64_t _web_feedback_until = 0;  // monotonic milliseconds
-  std::vector<GridCell> _shown_queue;
-  GridCell _shown_active_direction;
-  bool _queue_needs_build = true;
-  bool _queue_follow_tail = false;
-  int _queue_scroll_revision = 0;
-  // The feedback line's type size, the least it may shrink to and the lines it may take before
-  // it wraps further; no lines: it wraps freely at its size.
-  struct FeedbackFit {
-    float size = 14;
-    float floor = 12;
-    int lines = 0;
-  } _feedback_fit;
   // Sizes the feedback line to show its whole text in its width.
   void _fit_feedback_line(ui::Label& line);
 
- private:
   void forget_hud_widgets();
   // The HUD panel at its place, in the HUD bar style.
   ui::PanelContainer* hud_panel(const play_layout::Placement& where, bool top,
@@ -176,6 +160,53 @@ class GameUiGameplay : public GameUiPreview {
 
   // Applies one metric to its chip.
   void show_metric(VelmorSession& session, const std::string& key);
+
+  GameUiContext& _ctx;
+  PlayHandOver& _hand_over;
+  PlayHudControls _hud;
+  std::shared_ptr<Tween> _event_toast_tween;
+  int64_t _last_event_sequence = 0;
+  // The switch under way is the HUD's own restore.
+  bool _restoring_hud = false;
+  std::string _game_layout_signature;
+  ui::Vec2 _game_layout_size{0.0f};
+
+  // ---- layout state of the last build
+  play_layout::LayoutFlags _layout;
+  bool _side_game_hud = false;
+  bool _web_portrait_hud = false;
+  bool _portrait_controls = false;
+  bool _mobile_top_hud_collapsed = false;
+  bool _mobile_bottom_hud_collapsed = false;
+  // The player showed the traffic routes during this attempt.
+  bool _traffic_routes_shown = false;
+  NodeRef<ui::PanelContainer> _top_hud_panel;
+  NodeRef<ui::PanelContainer> _bottom_hud_panel;
+  NodeRef<ui::Button> _top_hud_reveal;
+  NodeRef<ui::Button> _bottom_hud_reveal;
+  NodeRef<ui::Button> _bottom_hud_collapse;
+
+  // ---- HUD widgets besides the shared ones
+  std::map<std::string, ui::TextureRect*> _hud_metric_icons;
+  NodeRef<ui::Control> _queue_active_slot;
+  NodeRef<ui::Button> _undo_button;
+  NodeRef<ui::Button> _clear_button;
+  NodeRef<ui::Button> _follow_camera_switch;
+
+  // ---- what the HUD shows now
+  int64_t _web_feedback_until = 0;  // monotonic milliseconds
+  std::vector<GridCell> _shown_queue;
+  GridCell _shown_active_direction;
+  bool _queue_needs_build = true;
+  bool _queue_follow_tail = false;
+  int _queue_scroll_revision = 0;
+  // The feedback line's type size, the least it may shrink to and the lines it may take before
+  // it wraps further; no lines: it wraps freely at its size.
+  struct FeedbackFit {
+    float size = 14;
+    float floor = 12;
+    int lines = 0;
+  } _feedback_fit;
 };
 
 }  // namespace velmor

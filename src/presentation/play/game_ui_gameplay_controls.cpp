@@ -17,6 +17,7 @@
 #include "engine/ui/toggle_switch.h"
 #include "presentation/play/game_ui_gameplay.h"
 #include "presentation/play/game_ui_gameplay_hud.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/velmor_ui.h"
@@ -43,7 +44,7 @@ Label* hud_line(Control& parent, const std::string& name, float size, Color colo
 }
 
 // Every button of the HUD leaves the keyboard to the game's own keys (Space launches the order
-// whichever button was pressed last); kit buttons on touch pages keep the base's touch sizing.
+// whichever button was pressed last); kit buttons on touch pages keep the context's touch sizing.
 void settle_buttons(Node& node, bool tighten_boxes) {
   for (Node* child : node.children()) {
     if (auto* b = dynamic_cast<Button*>(child)) {
@@ -93,7 +94,7 @@ Label* GameUiGameplay::add_title(Control& parent) {
   Label* title = hud_line(parent, "GameplayTitle", size, VelmorUI::WARM_WHITE, true);
   one_line(*title, true);
   title->set_v_size_flags(SIZE_SHRINK_CENTER);
-  header_labels["level"] = title;
+  _hud.header_labels["level"] = title;
   return title;
 }
 
@@ -107,20 +108,20 @@ void GameUiGameplay::add_routes_toggle(Control& parent, VelmorSession& session) 
   b->set_toggle_mode(true);
   b->set_tooltip_text("Mostra ou oculta os circuitos do trânsito no mapa (ou clica num veículo).");
   b->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _web_touch_button(*b);
+  _ctx._web_touch_button(*b);
   // A rebuild for the same attempt shows the routes as the player left them.
   b->set_pressed_no_signal(_traffic_routes_shown);
   b->toggled.connect_forever([this](bool on) {
-    _play_ui_click();
+    _ctx._play_ui_click();
     _traffic_routes_shown = on;
-    traffic_routes_toggled.emit(on);
+    _ctx.traffic_routes_toggled.emit(on);
   });
-  traffic_routes_toggle = b;
+  _hud.traffic_routes_toggle = b;
 }
 
 Button* GameUiGameplay::add_pause(Control& parent) {
-  Button* b = _add_button(
-      parent, "Ⅱ", [this] { pause_requested.emit(); }, false);
+  Button* b = _ctx._add_button(
+      parent, "Ⅱ", [this] { _ctx.pause_requested.emit(); }, false);
   b->set_name("GameplayPause");
   float side = _layout.mobile_hud ? std::max(44.0f, _layout.touch_height) : 44.0f;
   b->set_custom_minimum_size(Vec2(side, _layout.mobile_hud ? side : 42.0f));
@@ -128,20 +129,20 @@ Button* GameUiGameplay::add_pause(Control& parent) {
   b->set_tooltip_text("Pausar a entrega");
   b->set_accessibility_name("PAUSAR");
   b->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _web_touch_button(*b);
+  _ctx._web_touch_button(*b);
   return b;
 }
 
 Button* GameUiGameplay::add_top_collapse(Control& parent) {
-  // The base's factory plays the click; the flip itself stays silent.
-  Button* b = _add_button(
+  // The context's factory plays the click; the flip itself stays silent.
+  Button* b = _ctx._add_button(
       parent, "⌃", [this] { set_top_collapsed(!_mobile_top_hud_collapsed); }, false);
   b->set_name("GameplayTopCollapse");
   b->set_custom_minimum_size(Vec2(34, 34));
   VelmorUI::style_button(*b, "soft", 20, 34, 4);
   b->set_tooltip_text("Minimizar informações do jogo");
   b->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _web_touch_button(*b);
+  _ctx._web_touch_button(*b);
   return b;
 }
 
@@ -150,7 +151,7 @@ void GameUiGameplay::add_direction_row(Control& parent) {
   if (_layout.mobile_hud) row->set_alignment(BoxAlignment::CENTER);
   for (auto [symbol, delta] :
        {std::pair{"↑", UP}, std::pair{"←", LEFT}, std::pair{"↓", DOWN}, std::pair{"→", RIGHT}})
-    _add_direction(*row, symbol, delta);
+    _ctx._add_direction(*row, symbol, delta);
 }
 
 void GameUiGameplay::add_direction_cross(Control& parent, bool spacers) {
@@ -160,17 +161,17 @@ void GameUiGameplay::add_direction_cross(Control& parent, bool spacers) {
   cross->add_theme_constant_override("v_separation", 4);
   auto empty = [&] {
     if (spacers) {
-      _add_pad_spacer(*cross);
+      _ctx._add_pad_spacer(*cross);
     } else {
       cross->make_child<Control>("PadCell")->set_mouse_filter(MouseFilter::IGNORE);
     }
   };
   empty();
-  _add_direction(*cross, "↑", UP);
+  _ctx._add_direction(*cross, "↑", UP);
   empty();
-  _add_direction(*cross, "←", LEFT);
-  _add_direction(*cross, "↓", DOWN);
-  _add_direction(*cross, "→", RIGHT);
+  _ctx._add_direction(*cross, "←", LEFT);
+  _ctx._add_direction(*cross, "↓", DOWN);
+  _ctx._add_direction(*cross, "→", RIGHT);
 }
 
 void GameUiGameplay::add_portrait_pad(Control& parent) {
@@ -181,7 +182,7 @@ void GameUiGameplay::add_portrait_pad(Control& parent) {
   pad->set_v_size_flags(SIZE_SHRINK_CENTER);
   Vec2 viewport = _game_layout_size;
   auto arrow = [&](const char* symbol, GridCell delta) {
-    _add_direction(*pad, symbol, delta);
+    _ctx._add_direction(*pad, symbol, delta);
     auto* b = dynamic_cast<Button*>(pad->children().back());
     VelmorUI::style_portrait_direction(*b, viewport);
   };
@@ -204,7 +205,7 @@ void GameUiGameplay::add_queue_strip(Control& parent) {
   slot->hide();
   _queue_active_slot = slot;
 
-  auto* scroll = strip->add_child(_touch_scroll());
+  auto* scroll = strip->add_child(_ctx._touch_scroll());
   scroll->set_name("ArrowSequenceScroll");
   scroll->set_horizontal_scroll_mode(ScrollMode::AUTO);
   scroll->set_vertical_scroll_mode(ScrollMode::DISABLED);
@@ -227,8 +228,8 @@ void GameUiGameplay::add_queue_strip(Control& parent) {
   chips->add_theme_constant_override("separation", 5);
   chips->set_v_size_flags(SIZE_SHRINK_CENTER);
   scroll->scroll_range_changed.connect_forever([this] { _queue_range_changed(); });
-  queue_scroll = scroll;
-  queue_chips_row = chips;
+  _hud.queue_scroll = scroll;
+  _hud.queue_chips_row = chips;
 }
 
 Label* GameUiGameplay::add_queue_line(Control& parent) {
@@ -236,7 +237,7 @@ Label* GameUiGameplay::add_queue_line(Control& parent) {
   LayoutClass layout = _layout.layout_class();
   one_line(*l, layout == LayoutClass::SIDE || layout == LayoutClass::WEB_INLINE ||
                    layout == LayoutClass::PORTRAIT);
-  queue_label = l;
+  _hud.queue_label = l;
   return l;
 }
 
@@ -249,7 +250,7 @@ Label* GameUiGameplay::add_status_line(Control& parent) {
   } else {
     l->set_autowrap(AutowrapMode::WORD_SMART);
   }
-  active_status_label = l;
+  _hud.active_status_label = l;
   return l;
 }
 
@@ -286,7 +287,7 @@ Label* GameUiGameplay::add_feedback_line(Control& parent) {
       break;
   }
   if (_feedback_fit.lines > 0) l->resized.connect_forever([this, l] { _fit_feedback_line(*l); });
-  feedback_label = l;
+  _hud.feedback_label = l;
   return l;
 }
 
@@ -321,8 +322,8 @@ void GameUiGameplay::add_queue_block(Control& parent, bool caption) {
 }
 
 Button* GameUiGameplay::add_go(Control& parent) {
-  Button* b = _add_button(
-      parent, "IR  ▶", [this] { go_requested.emit(); }, true);
+  Button* b = _ctx._add_button(
+      parent, "IR  ▶", [this] { _ctx.go_requested.emit(); }, true);
   b->set_name("GameplayGo");
   b->set_auto_translate(false);
   b->set_text(Localization::text("IR  ▶"));
@@ -332,8 +333,8 @@ Button* GameUiGameplay::add_go(Control& parent) {
   if (_layout.layout_class() == LayoutClass::PORTRAIT) least = Vec2(44, 46);
   b->set_custom_minimum_size(least);
   VelmorUI::style_button(*b, "primary", 16, least.y, 10);
-  _web_touch_button(*b, 58);
-  go_button = b;
+  _ctx._web_touch_button(*b, 58);
+  _hud.go_button = b;
   return b;
 }
 
@@ -342,7 +343,7 @@ void GameUiGameplay::add_edit_buttons(Control& parent, bool symbols) {
   symbols = symbols || _layout.browser_touch;
   float height = _layout.mobile_hud ? std::max(46.0f, _layout.touch_height) : 0.0f;
   auto make = [&](const char* word, const char* symbol, const char* name, Signal<>& notification) {
-    Button* b = _add_button(
+    Button* b = _ctx._add_button(
         parent, symbols ? symbol : word, [&notification] { notification.emit(); }, false);
     b->set_name(name);
     if (symbols) {
@@ -354,11 +355,11 @@ void GameUiGameplay::add_edit_buttons(Control& parent, bool symbols) {
     least.y = std::max(least.y, height);
     b->set_custom_minimum_size(least);
     VelmorUI::style_button(*b, "soft", symbols ? 22 : 14, least.y, symbols ? 6 : 10);
-    _web_touch_button(*b);
+    _ctx._web_touch_button(*b);
     return b;
   };
-  _undo_button = make("DESFAZER", "↶", "GameplayUndo", undo_requested);
-  _clear_button = make("LIMPAR", "×", "GameplayClear", clear_requested);
+  _undo_button = make("DESFAZER", "↶", "GameplayUndo", _ctx.undo_requested);
+  _clear_button = make("LIMPAR", "×", "GameplayClear", _ctx.clear_requested);
   if (symbols || _layout.mobile_hud || _layout.compact_controls) return;
   // On the desktop bar the two stand as wide as the longer word needs, so that the row keeps
   // room for the strip and the camera switch at the narrowest desktop width.
@@ -376,13 +377,13 @@ void GameUiGameplay::add_bottom_collapse(Control& parent, float side) {
   b->set_tooltip_text("Minimizar controles");
   b->set_custom_minimum_size(Vec2(side, side));
   b->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _web_touch_button(*b);
+  _ctx._web_touch_button(*b);
   b->pressed.connect_forever([this] { _toggle_bottom_hud(); });
   _bottom_hud_collapse = b;
 }
 
 void GameUiGameplay::add_follow_switch(Control& parent, bool short_caption) {
-  if (web_presentation) return;
+  if (_ctx.web_presentation) return;
   auto* s = parent.make_child<ToggleSwitch>(short_caption ? "Câmera" : "Câmera do carro",
                                             "FollowVehicleHud");
   s->set_tooltip_text(
@@ -390,7 +391,7 @@ void GameUiGameplay::add_follow_switch(Control& parent, bool short_caption) {
   VelmorUI::style_toggle(*s, _layout.mobile_hud ? 40 : 36, 13, true);
   // The HUD keeps room for the whole caption: a cut one reads as a different switch.
   s->set_clip_text(false);
-  s->set_pressed_no_signal(car_camera_enabled);
+  s->set_pressed_no_signal(_ctx.car_camera_enabled);
   s->set_focus_mode(FocusMode::NONE);
   s->set_v_size_flags(SIZE_SHRINK_CENTER);
   s->set_h_size_flags(SIZE_SHRINK_BEGIN);
@@ -399,9 +400,9 @@ void GameUiGameplay::add_follow_switch(Control& parent, bool short_caption) {
 }
 
 void GameUiGameplay::_on_car_camera_toggled(bool enabled) {
-  if (web_presentation) return;
-  car_camera_enabled = enabled;
-  car_camera_requested.emit(enabled);
+  if (_ctx.web_presentation) return;
+  _ctx.car_camera_enabled = enabled;
+  _ctx.car_camera_requested.emit(enabled);
 }
 
 // ---------------------------------------------------------------- metric chips
@@ -449,9 +450,9 @@ void GameUiGameplay::_build_gameplay_metrics(Control& stats_row, bool mobile_hud
     column->set_v_size_flags(SIZE_SHRINK_CENTER);
     Label* value = hud_line(*column, "Value", mobile_hud ? 13 : 16, VelmorUI::WARM_WHITE, true);
     one_line(*value, false);
-    header_labels[key] = value;
-    if (key == "fuel") fuel_bar = column->add_child(_mini_hud_bar(play_hud::FUEL_BAR));
-    if (key == "time") time_bar = column->add_child(_mini_hud_bar(play_hud::TIME_BAR));
+    _hud.header_labels[key] = value;
+    if (key == "fuel") _hud.fuel_bar = column->add_child(_mini_hud_bar(play_hud::FUEL_BAR));
+    if (key == "time") _hud.time_bar = column->add_child(_mini_hud_bar(play_hud::TIME_BAR));
   }
 }
 
@@ -476,7 +477,7 @@ void GameUiGameplay::_build_game_panels(VelmorSession& session) {
       build_mobile_bar(*top, *bottom, session);
       break;
     case LayoutClass::SIDE:
-      build_side(*_side_hud_stack(*top), *_side_hud_stack(*bottom), session);
+      build_side(*_ctx._side_hud_stack(*top), *_ctx._side_hud_stack(*bottom), session);
       break;
     case LayoutClass::PORTRAIT:
       build_portrait(*top, *bottom, session);
@@ -595,10 +596,10 @@ void GameUiGameplay::build_side(Control& left, Control& right, VelmorSession& se
     grid->set_columns(2);
     grid->add_theme_constant_override("h_separation", 4);
     grid->add_theme_constant_override("v_separation", 4);
-    _add_direction(*grid, "↑", UP);
-    _add_direction(*grid, "←", LEFT);
-    _add_direction(*grid, "↓", DOWN);
-    _add_direction(*grid, "→", RIGHT);
+    _ctx._add_direction(*grid, "↑", UP);
+    _ctx._add_direction(*grid, "←", LEFT);
+    _ctx._add_direction(*grid, "↓", DOWN);
+    _ctx._add_direction(*grid, "→", RIGHT);
   }
   add_queue_strip(right);
   // A narrow panel (a phone held sideways) has no room for every caption at the bars' type:

@@ -9,7 +9,7 @@
 #include "domain/session_values.h"
 #include "engine/core/text_util.h"
 #include "engine/ui/text_layout.h"
-#include "presentation/ui/game_ui_core.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/velmor_ui.h"
 
@@ -139,7 +139,7 @@ Metric metric(const VelmorSession& session, std::string_view key, bool mobile_la
   return lives_metric(session);
 }
 
-std::string arrow_symbol(GridCell move) { return GameUiCore::_arrow_symbol(move); }
+std::string arrow_symbol(GridCell move) { return GameUiContext::_arrow_symbol(move); }
 
 std::vector<std::string> queue_chips(const std::vector<GridCell>& queue) {
   std::vector<std::string> chips;

@@ -14,6 +14,8 @@
 #include "engine/ui/texture_rect.h"
 #include "presentation/play/game_ui_gameplay.h"
 #include "presentation/play/game_ui_gameplay_hud.h"
+#include "presentation/play/play_hand_over.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/velmor_ui.h"
@@ -36,11 +38,11 @@ void show_line(Label* l, const play_hud::Line& line) {
 }  // namespace
 
 void GameUiGameplay::update_game(VelmorSession& session) {
-  if (screen != "game") return;
-  if (session.phase() == SessionPhase::IR_CONTINUE) _show_ir_continue(session);
+  if (_ctx.screen != "game") return;
+  if (session.phase() == SessionPhase::IR_CONTINUE) _hand_over._show_ir_continue(session);
   Json window = session.delivery_window_status();
 
-  if (Label* title = header_labels.count("level") ? header_labels["level"] : nullptr) {
+  if (Label* title = _hud.header_labels.count("level") ? _hud.header_labels["level"] : nullptr) {
     std::string text = play_hud::title(session);
     title->set_text(text);
     title->set_tooltip_text(text);
@@ -49,35 +51,35 @@ void GameUiGameplay::update_game(VelmorSession& session) {
 
   _refresh_queue_chips(session);
 
-  const bool new_event = session.event_sequence() > last_event_sequence;
+  const bool new_event = session.event_sequence() > _last_event_sequence;
   if (_layout.web_portrait && new_event) _web_feedback_until = now_ms() + play_hud::WEB_FEEDBACK_MS;
-  if (active_status_label) {
+  if (_hud.active_status_label) {
     std::string status = play_hud::status_line(session, window);
-    active_status_label->set_text(status);
-    active_status_label->set_tooltip_text(status);
+    _hud.active_status_label->set_text(status);
+    _hud.active_status_label->set_tooltip_text(status);
   }
-  show_line(feedback_label, play_hud::feedback_line(session, window, _layout.web_portrait,
-                                                    now_ms() < _web_feedback_until));
-  if (feedback_label) _fit_feedback_line(*feedback_label);
+  show_line(_hud.feedback_label, play_hud::feedback_line(session, window, _layout.web_portrait,
+                                                         now_ms() < _web_feedback_until));
+  if (_hud.feedback_label) _fit_feedback_line(*_hud.feedback_label);
   if (new_event) {
-    last_event_sequence = session.event_sequence();
+    _last_event_sequence = session.event_sequence();
     _show_game_event(session);
   }
 
-  if (go_button) {
+  if (_hud.go_button) {
     play_hud::GoButton go = play_hud::go_button(session, _layout.portrait_controls);
-    go_button->set_text(go.caption);
-    go_button->set_disabled(go.disabled);
+    _hud.go_button->set_text(go.caption);
+    _hud.go_button->set_disabled(go.disabled);
     if (_layout.portrait_controls) {
-      go_button->set_tooltip_text(go.accessible_name);
-      go_button->set_accessibility_name(go.accessible_name);
+      _hud.go_button->set_tooltip_text(go.accessible_name);
+      _hud.go_button->set_accessibility_name(go.accessible_name);
     }
   }
 }
 
 void GameUiGameplay::show_metric(VelmorSession& session, const std::string& key) {
-  auto found = header_labels.find(key);
-  if (found == header_labels.end() || !found->second) return;
+  auto found = _hud.header_labels.find(key);
+  if (found == _hud.header_labels.end() || !found->second) return;
   play_hud::Metric m = play_hud::metric(session, key, _layout.mobile_hud);
   Label& value = *found->second;
   value.set_text(m.text);
@@ -85,7 +87,7 @@ void GameUiGameplay::show_metric(VelmorSession& session, const std::string& key)
   set_color(value, m.color);
   if (auto icon = _hud_metric_icons.find(key); icon != _hud_metric_icons.end() && icon->second)
     icon->second->set_self_modulate(m.color);
-  ProgressBar* bar = key == "fuel" ? fuel_bar : key == "time" ? time_bar : nullptr;
+  ProgressBar* bar = key == "fuel" ? _hud.fuel_bar : key == "time" ? _hud.time_bar : nullptr;
   if (!bar) return;
   bar->set_visible(m.bar_shown);
   bar->set_max(std::max(1.0, m.bar_max));
@@ -110,10 +112,10 @@ void GameUiGameplay::_refresh_queue_chips(VelmorSession& session) {
     if (!active.is_zero()) _add_arrow_chip(*slot, play_hud::active_chip(active), true);
   }
   const bool presence_changed = active.is_zero() != _shown_active_direction.is_zero();
-  if (queue_chips_row && (rebuild || session.queue() != _shown_queue || presence_changed)) {
-    _clear_arrow_chips(*queue_chips_row);
+  if (_hud.queue_chips_row && (rebuild || session.queue() != _shown_queue || presence_changed)) {
+    _clear_arrow_chips(*_hud.queue_chips_row);
     if (session.queue().empty() && active.is_zero()) {
-      auto* hint = queue_chips_row->add_child(
+      auto* hint = _hud.queue_chips_row->add_child(
           VelmorUI::hud_label(Localization::text("Adicione setas"), 14, play_hud::QUEUE_HINT));
       hint->set_name("QueueHint");
       hint->set_auto_translate(false);
@@ -121,20 +123,20 @@ void GameUiGameplay::_refresh_queue_chips(VelmorSession& session) {
       hint->set_v_size_flags(SIZE_SHRINK_CENTER);
     }
     for (const std::string& chip : play_hud::queue_chips(session.queue()))
-      _add_arrow_chip(*queue_chips_row, chip);
+      _add_arrow_chip(*_hud.queue_chips_row, chip);
     _shown_queue = session.queue();
     _queue_follow_tail = !driving && !session.queue().empty();
     ++_queue_scroll_revision;
     if (_queue_follow_tail) {
-      if (SceneTree* t = tree())
-        t->start(_reveal_queue_tail_after_layout(_queue_scroll_revision), this);
-    } else if (queue_scroll) {
-      queue_scroll->set_scroll(Vec2(0, queue_scroll->scroll().y));
+      if (SceneTree* t = _ctx.layer().tree())
+        t->start(_reveal_queue_tail_after_layout(_queue_scroll_revision), &_ctx.layer());
+    } else if (_hud.queue_scroll) {
+      _hud.queue_scroll->set_scroll(Vec2(0, _hud.queue_scroll->scroll().y));
     }
   }
   _shown_active_direction = active;
   _queue_needs_build = false;
-  show_line(queue_label, play_hud::queue_line(session));
+  show_line(_hud.queue_label, play_hud::queue_line(session));
 }
 
 void GameUiGameplay::_add_arrow_chip(Control& parent, const std::string& text_value, bool active) {
@@ -152,15 +154,16 @@ void GameUiGameplay::_add_arrow_chip(Control& parent, const std::string& text_va
 void GameUiGameplay::_clear_arrow_chips(Control& parent) { parent.free_children(); }
 
 void GameUiGameplay::_queue_range_changed() {
-  if (!_queue_follow_tail || !queue_scroll) return;
-  float end = queue_scroll->max_scroll().x;
-  queue_scroll->set_scroll(Vec2(std::round(std::max(0.0f, end)), queue_scroll->scroll().y));
+  if (!_queue_follow_tail || !_hud.queue_scroll) return;
+  float end = _hud.queue_scroll->max_scroll().x;
+  _hud.queue_scroll->set_scroll(
+      Vec2(std::round(std::max(0.0f, end)), _hud.queue_scroll->scroll().y));
 }
 
 Task<void> GameUiGameplay::_reveal_queue_tail_after_layout(int revision) {
   co_await next_frame();
   co_await next_frame();
-  if (revision != _queue_scroll_revision || !queue_scroll) co_return;
+  if (revision != _queue_scroll_revision || !_hud.queue_scroll) co_return;
   _queue_range_changed();
   _queue_follow_tail = false;
 }
@@ -168,32 +171,32 @@ Task<void> GameUiGameplay::_reveal_queue_tail_after_layout(int revision) {
 // ---------------------------------------------------------------- the event toast
 
 void GameUiGameplay::_show_game_event(VelmorSession& session) {
-  if (!event_toast_panel || !event_toast_label) return;
-  if (event_toast_tween) {
-    event_toast_tween->kill();
-    event_toast_tween.reset();
+  if (!_hud.event_toast_panel || !_hud.event_toast_label) return;
+  if (_event_toast_tween) {
+    _event_toast_tween->kill();
+    _event_toast_tween.reset();
   }
   play_hud::Toast toast = play_hud::event_toast(session);
-  event_toast_label->set_text(toast.event_line);
-  set_color(*event_toast_label, toast.color);
-  if (event_toast_pickup_label) {
-    event_toast_pickup_label->set_text(toast.pickup_line);
-    event_toast_pickup_label->set_visible(!toast.pickup_line.empty());
+  _hud.event_toast_label->set_text(toast.event_line);
+  set_color(*_hud.event_toast_label, toast.color);
+  if (_hud.event_toast_pickup_label) {
+    _hud.event_toast_pickup_label->set_text(toast.pickup_line);
+    _hud.event_toast_pickup_label->set_visible(!toast.pickup_line.empty());
   }
-  PanelContainer* panel = event_toast_panel;
+  PanelContainer* panel = _hud.event_toast_panel;
   panel->set_modulate(Color(1, 1, 1, 1));
   panel->show();
-  SceneTree* t = tree();
+  SceneTree* t = _ctx.layer().tree();
   if (!t) return;
   NodeRef<PanelContainer> ref(panel);
-  event_toast_tween = t->create_tween(panel);
-  event_toast_tween->tween_interval(toast.hold_seconds);
-  event_toast_tween->tween_method<float>(
+  _event_toast_tween = t->create_tween(panel);
+  _event_toast_tween->tween_interval(toast.hold_seconds);
+  _event_toast_tween->tween_method<float>(
       [ref](const float& alpha) {
         if (PanelContainer* p = ref.get()) p->set_modulate(Color(1, 1, 1, alpha));
       },
       1.0f, 0.0f, play_hud::TOAST_FADE);
-  event_toast_tween->tween_callback([ref] {
+  _event_toast_tween->tween_callback([ref] {
     if (PanelContainer* p = ref.get()) p->hide();
   });
 }

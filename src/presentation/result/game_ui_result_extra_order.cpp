@@ -10,6 +10,7 @@
 #include "engine/ui/message_dialog.h"
 #include "presentation/result/game_ui_result.h"
 #include "presentation/result/game_ui_result_fit.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/velmor_ui.h"
 
@@ -26,9 +27,9 @@ ConfirmDialog* GameUiResult::ir_continue_dialog() const { return _ir_continue_di
 void GameUiResult::_show_ir_continue(VelmorSession& session) {
   if (ConfirmDialog* open = _ir_continue_dialog.get())
     if (open->is_inside_tree() && open->is_visible()) return;
-  if (!root) return;
+  if (!_ctx.root) return;
 
-  auto* dialog = root->make_child<ConfirmDialog>(EXTRA_ORDER_DIALOG);
+  auto* dialog = _ctx.root->make_child<ConfirmDialog>(EXTRA_ORDER_DIALOG);
   _ir_continue_dialog = dialog;
   // The game's petrol dialog, like the other questions asked over the play screen.
   dialog->add_theme_stylebox_override("panel", Toy::dialog_box(PADDING));
@@ -71,7 +72,7 @@ void GameUiResult::_show_ir_continue(VelmorSession& session) {
   dialog->canceled.connect_forever(
       [this, self, offered] { resolve_ir_continue(self.get(), offered, false); });
 
-  const float width = result_rules::extra_order_dialog_width(_layout_viewport_size().x);
+  const float width = result_rules::extra_order_dialog_width(_ctx._layout_viewport_size().x);
   // Both answers stay side by side inside the dialog when they can, else one under the other.
   const result_fit::Look buy_look{"primary", 14, 46, 10}, end_look{"soft", 14, 46, 10};
   if (!result_fit::shrink_row(*dialog->button_row(), {buy_look, end_look}, width - 2 * PADDING))
@@ -94,10 +95,10 @@ void GameUiResult::resolve_ir_continue(ConfirmDialog* dialog, VelmorSession* ses
   if (Node* parent = dialog->parent()) {
     // It is answering from its own button: it goes at the end of the frame.
     std::shared_ptr<Node> gone(parent->remove_child(dialog).release());
-    call_deferred([gone] {});
+    _ctx.layer().call_deferred([gone] {});
   }
   // The answer belongs to the attempt it was asked in, on the play screen.
-  if (screen != "game" || !session || session != _active_game_session) return;
+  if (_ctx.screen != "game" || !session || session != _ctx._active_game_session) return;
   session->resolve_ir_continue(accept);
 }
 

@@ -4,37 +4,29 @@
 
 #include "presentation/result/game_ui_result.h"
 #include "presentation/review/game_ui_attempt_replay.h"
+#include "presentation/ui/game_ui_context.h"
 
 namespace velmor {
 
 using namespace velmor::ui;
 
-// ---------------------------------------------------------------- the plain layer
+// ---------------------------------------------------------------- the layer
 
 AttemptReplayLayer::AttemptReplayLayer(std::string name) : Control(std::move(name)) {
   set_anchors_preset(LayoutPreset::FULL_RECT);
   set_mouse_filter(MouseFilter::STOP);
 }
 
-void AttemptReplayLayer::build(bool /*has_order*/,
-                               const DeliveryResult::ButtonFactory& /*button_factory*/,
-                               bool /*allow_follow*/) {}
-
-void AttemptReplayLayer::set_following_car(bool /*active*/) {}
-
-void AttemptReplayLayer::update_frame(const ReplaySample& /*sample*/, double /*elapsed*/,
-                                      double /*duration*/, double /*speed*/, bool /*paused*/) {}
-
 // ---------------------------------------------------------------- the screen
 
 void GameUiResult::show_collision_replay(bool has_order) {
-  if (screen != "result" || !root) return;
-  _play_audio_cue("replay_mark");
-  _collision_replay_origin_size = _layout_viewport_size();
-  screen = "collision_replay";
+  if (_ctx.screen != "result" || !_ctx.root) return;
+  _ctx._play_audio_cue("replay_mark");
+  _collision_replay_origin_size = _ctx._layout_viewport_size();
+  _ctx.screen = "collision_replay";
 
   _collision_replay_visibility.clear();
-  for (Node* child : root->children()) {
+  for (Node* child : _ctx.root->children()) {
     auto* c = dynamic_cast<Control*>(child);
     if (!c) continue;
     _collision_replay_visibility.emplace_back(NodeRef<Control>(c), c->is_visible());
@@ -44,16 +36,17 @@ void GameUiResult::show_collision_replay(bool has_order) {
   std::unique_ptr<AttemptReplayLayer> made = replay_layer_maker ? replay_layer_maker() : nullptr;
   if (!made) made = std::make_unique<AttemptReplayView>();
   made->set_name(AttemptReplayLayer::NAME);
-  AttemptReplayLayer* layer = root->add_child(std::move(made));
+  AttemptReplayLayer* layer = _ctx.root->add_child(std::move(made));
   _collision_replay_layer = layer;
-  layer->closed.connect_forever([this] { collision_replay_closed.emit(); });
-  layer->seeked.connect_forever([this](double at) { collision_replay_seeked.emit(at); });
-  layer->pause_requested.connect_forever([this] { collision_replay_pause_requested.emit(); });
-  layer->speed_requested.connect_forever([this] { collision_replay_speed_requested.emit(); });
+  layer->closed.connect_forever([this] { _ctx.collision_replay_closed.emit(); });
+  layer->seeked.connect_forever([this](double at) { _ctx.collision_replay_seeked.emit(at); });
+  layer->pause_requested.connect_forever([this] { _ctx.collision_replay_pause_requested.emit(); });
+  layer->speed_requested.connect_forever([this] { _ctx.collision_replay_speed_requested.emit(); });
   layer->last_order_requested.connect_forever(
-      [this] { collision_replay_last_order_requested.emit(); });
-  layer->camera_requested.connect_forever([this] { collision_replay_camera_requested.emit(); });
-  layer->build(has_order, _toy_button_factory(), !web_presentation);
+      [this] { _ctx.collision_replay_last_order_requested.emit(); });
+  layer->camera_requested.connect_forever(
+      [this] { _ctx.collision_replay_camera_requested.emit(); });
+  layer->build(has_order, _toy_button_factory(), !_ctx.web_presentation);
 }
 
 void GameUiResult::update_collision_replay(const ReplaySample& sample, double elapsed,
@@ -67,13 +60,13 @@ void GameUiResult::set_collision_replay_following_car(bool active) {
 }
 
 void GameUiResult::close_collision_replay() {
-  if (screen != "collision_replay") return;
-  screen = "result";
+  if (_ctx.screen != "collision_replay") return;
+  _ctx.screen = "result";
   if (AttemptReplayLayer* layer = _collision_replay_layer.get()) {
     // The close may come from the overlay's own back button: it goes at the end of the frame.
     if (Node* parent = layer->parent()) {
       std::shared_ptr<Node> gone(parent->remove_child(layer).release());
-      call_deferred([gone] {});
+      _ctx.layer().call_deferred([gone] {});
     }
   }
   _collision_replay_layer = nullptr;
@@ -82,10 +75,10 @@ void GameUiResult::close_collision_replay() {
   _collision_replay_visibility.clear();
 
   // Turned while the replay showed: the result screen is built again for the new size.
-  const Vec2 now = _layout_viewport_size();
+  const Vec2 now = _ctx._layout_viewport_size();
   if (std::fabs(now.x - _collision_replay_origin_size.x) > 0.01f ||
       std::fabs(now.y - _collision_replay_origin_size.y) > 0.01f)
-    _on_layout_size_changed();
+    _ctx._on_layout_size_changed();
 }
 
 }  // namespace velmor

@@ -10,8 +10,7 @@ namespace velmor {
 
 // What the replay screen hosts over the hidden result screen: a full-screen layer that takes
 // every pointer event over it and reports the player's replay controls. The attempt review's
-// overlay derives from it and draws the controls; this base draws nothing, so the screen
-// works (and can be left) before that overlay exists.
+// overlay (AttemptReplayView) implements it and draws the controls; tests hand in their own.
 class AttemptReplayLayer : public ui::Control {
  public:
   static constexpr const char* NAME = "CollisionReplayOverlay";
@@ -21,12 +20,12 @@ class AttemptReplayLayer : public ui::Control {
   // Builds the controls once: `has_order` offers the jump to the last order, `allow_follow`
   // the follow-van camera (outside the web presentation).
   virtual void build(bool has_order, const DeliveryResult::ButtonFactory& button_factory,
-                     bool allow_follow);
-  virtual void set_following_car(bool active);
+                     bool allow_follow) = 0;
+  virtual void set_following_car(bool active) = 0;
   // The instant of playback shown, with the playback position and duration (seconds of
   // playback), the speed and whether playback is paused.
   virtual void update_frame(const ReplaySample& sample, double elapsed, double duration,
-                            double speed, bool paused);
+                            double speed, bool paused) = 0;
 
   Signal<> closed;
   Signal<double> seeked;  // progress fraction, 0 to 1

@@ -1,4 +1,4 @@
-// The pause screen and the result screen of the game UI's play-screen link.
+// The pause screen and the result screen of the game UI's result part.
 #include <cmath>
 
 #include "domain/game_session.h"
@@ -10,8 +10,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/panel_container.h"
+#include "presentation/menu/phase_tip_cards.h"
 #include "presentation/result/game_ui_result.h"
 #include "presentation/result/game_ui_result_fit.h"
+#include "presentation/ui/game_ui_context.h"
+#include "presentation/ui/screen_navigation.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -33,37 +36,53 @@ long long challenge_number(const VelmorSession& session, int level_index) {
 
 }  // namespace
 
-GameUiResult::GameUiResult() = default;
+GameUiResult::GameUiResult(GameUiContext& context, ScreenNavigation& screens, PhaseTipCards& tips)
+    : _ctx(context), _screens(screens), _tips(tips) {}
+
 GameUiResult::~GameUiResult() = default;
 
+// ---------------------------------------------------------------- the part
+
+void GameUiResult::screen_switching(std::vector<Control*>& /*kept*/) {}
+
+bool GameUiResult::relayout() {
+  if (_ctx.screen != "pause" && _ctx.screen != "result") return false;
+  if (!_ctx._overlay_size_changed()) return true;
+  if (_ctx.screen == "pause")
+    show_pause();
+  else
+    _reflow_result();
+  return true;
+}
+
 DeliveryResult::ButtonFactory GameUiResult::_toy_button_factory() {
-  return [this](Control& parent, const std::string& text, std::string_view kind,
-                std::function<void()> callback, float font_size, float min_height,
-                float side_margin) {
-    return _toy_button(parent, text, kind, std::move(callback), font_size, min_height, side_margin);
-  };
+  return
+      [this](Control& parent, const std::string& text, std::string_view kind,
+             std::function<void()> callback, float font_size, float min_height, float side_margin) {
+        return _ctx._toy_button(parent, text, kind, std::move(callback), font_size, min_height,
+                                side_margin);
+      };
 }
 
 // ---------------------------------------------------------------- pause
 
 void GameUiResult::show_pause() {
-  if (VelmorSession* s = _active_game_session)
-    _set_audio_mode("pause", json::get_text(s->level(), "id"), mode_text(*s),
-                    challenge_number(*s, current_level_index));
-  if (screen == "game") _suspend_game_hud();
-  screen = "pause";
-  _clear_screen(PAUSE_BACKDROP);
-  _use_toy_theme();
+  if (VelmorSession* s = _ctx._active_game_session)
+    _ctx._set_audio_mode("pause", json::get_text(s->level(), "id"), mode_text(*s),
+                         challenge_number(*s, _ctx.current_level_index));
+  _ctx.screen = "pause";
+  _ctx._clear_screen(PAUSE_BACKDROP);
+  _ctx._use_toy_theme();
   add_pause_card();
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 void GameUiResult::add_pause_card() {
-  const Vec2 viewport = _layout_viewport_size();
-  _overlay_size = viewport;
+  const Vec2 viewport = _ctx._layout_viewport_size();
+  _ctx._overlay_size = viewport;
   const result_rules::PauseCard metrics = result_rules::pause_card(viewport);
 
-  auto* center = root->make_child<CenterContainer>("PauseCenter");
+  auto* center = _ctx.root->make_child<CenterContainer>("PauseCenter");
   center->set_anchors_preset(LayoutPreset::FULL_RECT);
   auto* card = center->make_child<PanelContainer>("PauseCard");
   card->add_theme_stylebox_override("panel", Toy::card_box(metrics.radius, metrics.padding));
@@ -71,12 +90,13 @@ void GameUiResult::add_pause_card() {
   auto* column = card->make_child<VBoxContainer>("PauseColumn");
   column->add_theme_constant_override("separation", metrics.spacing);
 
-  const Json level = _active_game_session ? _active_game_session->level() : Json::object();
+  const Json level =
+      _ctx._active_game_session ? _ctx._active_game_session->level() : Json::object();
   std::function<void()> open_tips;
   if (!PhaseTips::cards(level).empty())
     open_tips = [this, level] {
-      _play_ui_click();
-      _open_phase_tip_cards(level, false);
+      _ctx._play_ui_click();
+      _tips._open_phase_tip_cards(level, false);
     };
   Toy::pause_heading(*column, "Dicas da fase", open_tips, PAUSE_INFO_BUTTON);
 
@@ -102,26 +122,29 @@ void GameUiResult::add_pause_card() {
   const float pf = metrics.primary_font, bf = metrics.button_font;
   const float ph = metrics.primary_height, bh = metrics.button_height;
   const float margin = metrics.compact ? 16 : 24;
-  full(_toy_button(
-           *column, "CONTINUAR", "primary", [this] { resume_requested.emit(); }, pf, ph, margin))
+  full(_ctx._toy_button(
+           *column, "CONTINUAR", "primary", [this] { _ctx.resume_requested.emit(); }, pf, ph,
+           margin))
       ->set_name("PauseResume");
-  full(_toy_button(
-           *column, "OPÇÕES", "soft", [this] { show_options(); }, bf, bh, margin))
+  full(_ctx._toy_button(
+           *column, "OPÇÕES", "soft", [this] { _screens.show_options(); }, bf, bh, margin))
       ->set_name("PauseOptions");
-  full(_toy_button(
-           *column, "REINICIAR ENTREGA", "soft", [this] { restart_requested.emit(); }, bf, bh,
+  full(_ctx._toy_button(
+           *column, "REINICIAR ENTREGA", "soft", [this] { _ctx.restart_requested.emit(); }, bf, bh,
            margin))
       ->set_name("PauseRestart");
   auto* row = column->make_child<HBoxContainer>("PauseLastRow");
   row->add_theme_constant_override("separation", metrics.spacing);
   const float row_margin = metrics.compact ? 8 : 12;
-  full(_toy_button(
-           *row, "ESCOLHER MAPA", "soft", [this] { menu_requested.emit(); }, bf, bh, row_margin))
+  full(_ctx._toy_button(
+           *row, "ESCOLHER MAPA", "soft", [this] { _ctx.menu_requested.emit(); }, bf, bh,
+           row_margin))
       ->set_name("PauseChooseMap");
-  full(_toy_button(
+  full(_ctx._toy_button(
            *row, "PAUSE_HOME", "soft",
            [this] {
-             if (root) Toy::confirm_pause_home(*root, [this] { pause_home_requested.emit(); });
+             if (_ctx.root)
+               Toy::confirm_pause_home(*_ctx.root, [this] { _ctx.pause_home_requested.emit(); });
            },
            bf, bh, row_margin))
       ->set_name(PAUSE_HOME_BUTTON);
@@ -137,34 +160,35 @@ void GameUiResult::show_result(bool won, const std::string& reason, VelmorSessio
   // A new attempt's result starts without a status; a rebuild of the same one keeps it. The
   // session's address alone could be reused by the next attempt, so coming from the game
   // screen counts as a new result too.
-  if (&session != _result_session || screen == "game") _result_rank_status.clear();
+  if (&session != _result_session || _ctx.screen == "game") _result_rank_status.clear();
   _result_won = won;
   _result_reason = reason;
   _result_session = &session;
-  _set_audio_mode("result", json::get_text(session.level(), "id"), mode_text(session),
-                  challenge_number(session, current_level_index));
+  _ctx._set_audio_mode("result", json::get_text(session.level(), "id"), mode_text(session),
+                       challenge_number(session, _ctx.current_level_index));
 
-  screen = "result";
-  _clear_screen(RESULT_BACKDROP);
-  _use_toy_theme();
+  _ctx.screen = "result";
+  _ctx._clear_screen(RESULT_BACKDROP);
+  _ctx._use_toy_theme();
 
-  auto* card = root->add_child(std::make_unique<DeliveryResult>());
+  auto* card = _ctx.root->add_child(std::make_unique<DeliveryResult>());
   _result_view = card;
-  card->next_requested.connect_forever([this] { next_requested.emit(); });
-  card->retry_requested.connect_forever([this] { restart_requested.emit(); });
-  card->map_requested.connect_forever([this] { menu_requested.emit(); });
-  card->replay_requested.connect_forever([this] { collision_replay_requested.emit(); });
-  card->share_result_requested.connect_forever([this] { share_delivery_result_requested.emit(); });
+  card->next_requested.connect_forever([this] { _ctx.next_requested.emit(); });
+  card->retry_requested.connect_forever([this] { _ctx.restart_requested.emit(); });
+  card->map_requested.connect_forever([this] { _ctx.menu_requested.emit(); });
+  card->replay_requested.connect_forever([this] { _ctx.collision_replay_requested.emit(); });
+  card->share_result_requested.connect_forever(
+      [this] { _ctx.share_delivery_result_requested.emit(); });
 
-  const Vec2 viewport = _layout_viewport_size();
-  _overlay_size = viewport;
+  const Vec2 viewport = _ctx._layout_viewport_size();
+  _ctx._overlay_size = viewport;
   const bool short_wide =
-      result_rules::result_short_wide(viewport, _short_touch_landscape(viewport));
+      result_rules::result_short_wide(viewport, _ctx._short_touch_landscape(viewport));
   card->build(won, reason, session, viewport, short_wide, _collision_replay_available,
-              _toy_button_factory(), device().headless());
+              _toy_button_factory(), _ctx.device().headless());
   set_result_rank_status(_result_rank_status.key().empty() ? result_rank_status()
                                                            : _result_rank_status.key());
-  _animate_screen();
+  _ctx._animate_screen();
 }
 
 void GameUiResult::set_result_rank_status(const std::string& message) {

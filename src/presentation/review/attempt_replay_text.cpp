@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/text_util.h"
-#include "presentation/ui/game_ui_core.h"
+#include "presentation/ui/game_ui_context.h"
 
 namespace velmor::replay_text {
 namespace {
@@ -14,7 +14,7 @@ constexpr double MARGIN = 0.001;
 constexpr size_t SHOWN_ARROWS = 8;
 constexpr const char* SEPARATOR = "  ·  ";
 
-std::string arrow(GridCell d) { return GameUiCore::_arrow_symbol(d); }
+std::string arrow(GridCell d) { return GameUiContext::_arrow_symbol(d); }
 
 }  // namespace
 

@@ -37,7 +37,7 @@ Json tips(int count) {
   return cards;
 }
 
-// The game UI of the base's tests, at 1280 x 800, with tip choices in a folder of the test's own.
+// The game UI of the shared fixture, at 1280 x 800, with tip choices in a folder of the test's own.
 class MenuScreens : public testing::GameUiTest {
  protected:
   void SetUp() override {
@@ -225,7 +225,7 @@ TEST_F(MenuScreens, BriefingPreparesThenReveals) {
   EXPECT_GT(bands.back().second, 0.05);
   EXPECT_LT(bands.back().first + bands.back().second, 0.7);
   EXPECT_EQ(label_text("PreviewMeta"), "ROTA 03 · RIVOZARIZ · ENTREGA CLÁSSICA");
-  EXPECT_NE(ui->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
+  EXPECT_NE(ui->root->find_child(GameUiContext::BACKDROP_NAME), nullptr);
   ui::Button* plan = button("PreviewPlan");
   EXPECT_TRUE(plan->disabled());
   EXPECT_EQ(plan->text(), "Preparando o tabuleiro…");
@@ -239,7 +239,7 @@ TEST_F(MenuScreens, BriefingPreparesThenReveals) {
 
   ui->reveal_prepared_preview();
   settle();
-  EXPECT_EQ(ui->root->find_child(GameUiCore::BACKDROP_NAME), nullptr);
+  EXPECT_EQ(ui->root->find_child(GameUiContext::BACKDROP_NAME), nullptr);
   EXPECT_FALSE(button("PreviewPlan")->disabled());
   EXPECT_EQ(button("PreviewPlan")->text(), "COMEÇAR A PLANEJAR  →");
   EXPECT_FALSE(button("PhaseTipHelp")->disabled());
@@ -283,7 +283,7 @@ TEST_F(MenuScreens, BriefingPanelsStayOnAnUprightPhone) {
       [&](const Node& node, ui::Vec2 size, const std::string& at) {
         for (Node* child : node.children()) {
           auto* c = dynamic_cast<ui::Control*>(child);
-          if (!c || !c->is_visible_in_tree() || c->name() == GameUiCore::BACKDROP_NAME) continue;
+          if (!c || !c->is_visible_in_tree() || c->name() == GameUiContext::BACKDROP_NAME) continue;
           ui::Rect2 r = c->global_rect();
           EXPECT_TRUE(r.position.x >= -1 && r.right() <= size.x + 1)
               << at << " " << c->name() << " from " << r.position.x << " to " << r.right();

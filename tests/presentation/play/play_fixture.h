@@ -1,7 +1,6 @@
 #pragma once
-// The play screen of a real game UI under a UI root, no GPU: the base's fixture (fake device,
-// recording sounds, tables) with the play-screen link itself instead of the base's stand-in,
-// and small maps with a session on them.
+// The play screen of a real game UI under a UI root, no GPU: the game UI's fixture (fake
+// device, recording sounds, tables) and small maps with a session on them.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,15 +15,10 @@
 namespace velmor::testing {
 
 // The play screen with its inner workings in reach.
-class PlayProbe : public VelmorGameUI {
+class PlayProbe : public GameUiProbe {
  public:
-  using GameUiCore::_clear_screen;
-  using GameUiCore::_game_hud_nodes;
-  using GameUiCore::_suspended_hud;
-  using GameUiGameplay::_restore_game_hud;
-  using GameUiGameplay::_suspend_game_hud;
-
-  int extra_order_asks = 0;
+  void _suspend_game_hud() { gameplay()._suspend_game_hud(); }
+  void _restore_game_hud(VelmorSession& session) { gameplay()._restore_game_hud(session); }
 
   // What the pause screen does with the HUD: suspend it, then clear the screen over it.
   void pause_over_hud() {
@@ -32,9 +26,6 @@ class PlayProbe : public VelmorGameUI {
     screen = "pause";
     _clear_screen(Color(0.05f, 0.13f, 0.15f, 0.62f));
   }
-
- protected:
-  void _show_ir_continue(VelmorSession& /*session*/) override { ++extra_order_asks; }
 };
 
 class PlayScreenTest : public GameUiTest {

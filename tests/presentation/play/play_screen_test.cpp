@@ -570,7 +570,7 @@ TEST_F(PlayScreenTest, ExtraOrderDialogIsAskedForInItsPhase) {
     drive_out(s);
   }
   ASSERT_EQ(s.phase(), SessionPhase::IR_CONTINUE);
-  EXPECT_GT(play->extra_order_asks, 0);
+  EXPECT_NE(play->ir_continue_dialog(), nullptr) << "the extra-order dialog was asked for";
 }
 
 TEST_F(PlayScreenTest, BarsTellTheBoardTheHeightTheyCover) {

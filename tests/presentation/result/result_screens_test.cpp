@@ -15,12 +15,8 @@ namespace {
 
 using namespace velmor::testing;
 
-// The whole game UI, its play screen included, with the fields the tests look at.
-class ResultUi : public VelmorGameUI {
- public:
-  using GameUiCore::_active_game_session;
-  using GameUiCore::_overlay_size;
-};
+// The whole game UI with the fields the tests look at.
+using ResultUi = GameUiProbe;
 
 // A replay overlay that writes down what the screen hands it.
 class RecordingLayer : public AttemptReplayLayer {
@@ -77,7 +73,7 @@ struct Finished {
   std::string reason;
 };
 
-// The base's fixture with the result screens' UI in place of its probe.
+// The game UI's fixture with the UI made at once, laid out at 1280 x 800.
 class ResultScreensTest : public GameUiTest {
  protected:
   void SetUp() override {

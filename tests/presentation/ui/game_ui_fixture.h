@@ -3,7 +3,10 @@
 // service, a temporary user data folder and the translation tables.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/files.h"
@@ -11,6 +14,7 @@
 #include "engine/platform/fake_device_queries.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel_container.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
@@ -20,7 +24,7 @@ namespace velmor::testing {
 
 // Every call of the screens' sound service, in order ("mode menu", "click", "cue stage_tip",
 // "music 0.5"), and the volumes it holds.
-class RecordingAudio : public GameUiAudio {
+class RecordingAudio : public ScreenSounds {
  public:
   std::vector<std::string> calls;
   double music = 0.72, effects = 0.82;
@@ -49,50 +53,38 @@ class RecordingAudio : public GameUiAudio {
   }
 };
 
-// The game UI with its inner workings in reach, and stand-ins for the later links' screens
-// that the base and the menu reach by name.
+// The game UI with its inner workings in reach: the shared context's builders, layout and
+// screen switch, and the play part's HUD controls, under the names the screens use.
 class GameUiProbe : public VelmorGameUI {
  public:
-  using GameUiCore::_active_game_session;
-  using GameUiCore::_add_button;
-  using GameUiCore::_add_direction;
-  using GameUiCore::_anchored_panel;
-  using GameUiCore::_center_card;
-  using GameUiCore::_clear_screen;
-  using GameUiCore::_configure_responsive_scale;
-  using GameUiCore::_fit_portrait_bar;
-  using GameUiCore::_game_hud_nodes;
-  using GameUiCore::_game_layout_signature;
-  using GameUiCore::_on_layout_size_changed;
-  using GameUiCore::_overlay_size;
-  using GameUiCore::_side_hud_panel;
-  using GameUiCore::_suspended_hud;
-  using GameUiCore::_touch_scroll;
-  using GameUiCore::_use_toy_theme;
-  using GameUiCore::add_map_reset_button;
-  using GameUiCore::map_reset_button;
+  VelmorSession*& _active_game_session = context()._active_game_session;
+  ui::Vec2& _overlay_size = context()._overlay_size;
+  std::vector<NodeRef<ui::Control>>& _game_hud_nodes = gameplay().hud_controls().root_nodes;
+  std::vector<std::pair<NodeRef<ui::Control>, bool>>& _suspended_hud =
+      gameplay().hud_controls().suspended;
+  std::map<std::string, ui::Label*>& header_labels = gameplay().hud_controls().header_labels;
+  ui::Button*& go_button = gameplay().hud_controls().go_button;
+  ui::HBoxContainer*& queue_chips_row = gameplay().hud_controls().queue_chips_row;
 
-  int pause_shown = 0, game_shown = 0, overlay_reflows = 0;
-
-  void show_pause() override {
-    ++pause_shown;
-    screen = "pause";
-    _clear_screen(Color(0.05f, 0.13f, 0.15f, 0.62f));
+  ui::Button* _add_button(ui::Control& parent, const std::string& text,
+                          std::function<void()> callback, bool primary) {
+    return context()._add_button(parent, text, std::move(callback), primary);
   }
-  void show_game(VelmorSession& session, int level_index) override {
-    ++game_shown;
-    _active_game_session = &session;
-    current_level_index = level_index;
-    _game_layout_signature = _current_game_layout_signature();
-    screen = "game";
-    _clear_screen(Color(0, 0, 0, 0));
+  void _add_direction(ui::Control& parent, const std::string& symbol, GridCell delta) {
+    context()._add_direction(parent, symbol, delta);
   }
-
- protected:
-  void _reflow_visible_overlay() override {
-    ++overlay_reflows;
-    VelmorGameUI::_reflow_visible_overlay();
+  ui::PanelContainer* _anchored_panel(ui::Vec2 from, ui::Vec2 to, Color fill, float margin) {
+    return context()._anchored_panel(from, to, fill, margin);
   }
+  ui::PanelContainer* _center_card(float width) { return context()._center_card(width); }
+  void _clear_screen(Color overlay) { context()._clear_screen(overlay); }
+  void _configure_responsive_scale() { context()._configure_responsive_scale(); }
+  void _fit_portrait_bar(ui::Control& panel, bool lower) {
+    context()._fit_portrait_bar(panel, lower);
+  }
+  void _on_layout_size_changed() { context()._on_layout_size_changed(); }
+  void add_map_reset_button(ui::Control& header) { context().add_map_reset_button(header); }
+  ui::Button* map_reset_button() { return context().map_reset_button(); }
 };
 
 class GameUiTest : public ::testing::Test {

@@ -187,7 +187,7 @@ TEST_F(HomeTest, TheCityTagNamesTheDistrictUntilTheCityIsReady) {
   ui->set_levels(Json::array(
       {{{"id", "a"}, {"district", "Centro velho"}}, {{"id", "b"}, {"district", "Porto"}}}));
   show({{"completed", 1}, {"next_index", 1}});
-  EXPECT_TRUE(has(GameUiCore::BACKDROP_NAME));
+  EXPECT_TRUE(has(GameUiContext::BACKDROP_NAME));
   auto* tag = find<PanelContainer>("CityMenuTag");
   ASSERT_NE(tag, nullptr);
   auto text = [&] { return dynamic_cast<Label*>(tag->child(0))->displayed_text(); };
@@ -196,7 +196,7 @@ TEST_F(HomeTest, TheCityTagNamesTheDistrictUntilTheCityIsReady) {
   EXPECT_FLOAT_EQ(tag->global_rect().right(), 1280 - 40);
   EXPECT_FLOAT_EQ(tag->global_rect().bottom(), 800 - 40);
   ui->reveal_prepared_city_menu();
-  EXPECT_FALSE(has(GameUiCore::BACKDROP_NAME));
+  EXPECT_FALSE(has(GameUiContext::BACKDROP_NAME));
   EXPECT_EQ(text(), "CIDADE  /  MAQUETE");
 
   ui->set_levels(Json::array());

@@ -18,7 +18,9 @@ class WarmupTest : public GameUiTest {
     tree.process_frame(0.016);
     if (drawn) tree.frame_drawn();
   }
-  bool sample_present() const { return ui->find_child(GameUiCore::LOADING_SAMPLE_NAME) != nullptr; }
+  bool sample_present() const {
+    return ui->find_child(GameUiWarmup::LOADING_SAMPLE_NAME) != nullptr;
+  }
 };
 
 TEST_F(WarmupTest, BeforeTheUiIsInTheTreeItReturnsAndALaterCallDoesIt) {

@@ -81,20 +81,29 @@ TEST_F(OptionsTest, BackLeadsToWhereTheyWereOpenedFrom) {
 
   // From the pause: the music stays, and a rebuild for a new size keeps the way back.
   ui->show_pause();
+  NodeRef<Control> first_pause(find<Control>("PauseCard"));
+  ASSERT_TRUE(first_pause);
   audio->calls.clear();
   ui->show_options();
   EXPECT_EQ(audio->count("mode menu"), 0u);
   layout_at({900, 700});
   EXPECT_EQ(ui->screen, "options");
+  EXPECT_FALSE(first_pause);
   find<Button>("OptionsBack")->activate();
-  EXPECT_EQ(ui->pause_shown, 2);
+  NodeRef<Control> second_pause(find<Control>("PauseCard"));
+  EXPECT_TRUE(second_pause) << "the pause shown again";
   EXPECT_EQ(ui->screen, "pause");
   // The shell's Escape does the same; outside the options it does nothing.
   ui->show_options();
   ui->close_options();
-  EXPECT_EQ(ui->pause_shown, 3);
+  frame();
+  EXPECT_FALSE(second_pause);
+  NodeRef<Control> third_pause(find<Control>("PauseCard"));
+  EXPECT_TRUE(third_pause) << "the pause shown a third time";
   ui->close_options();
-  EXPECT_EQ(ui->pause_shown, 3);
+  frame();
+  EXPECT_EQ(find<Control>("PauseCard"), third_pause.get()) << "nothing shown again";
+  EXPECT_EQ(ui->screen, "pause");
 }
 
 TEST_F(OptionsTest, TheLanguageListShowsTheCurrentLanguage) {

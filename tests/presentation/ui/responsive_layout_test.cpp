@@ -185,10 +185,10 @@ TEST_F(GameUiTest, ATouchPageLaysOutAtItsViewport) {
 TEST_F(GameUiTest, BurstsOfSizeChangesRelayOutOnceAndTheHudOnlyWhenItsClassChanges) {
   make_ui();
   ui->show_menu();
-  ui->overlay_reflows = 0;
+  int relayouts = ui->relayouts_run();
   for (int i = 0; i < 3; ++i) ui->_on_layout_size_changed();
   frame();
-  EXPECT_EQ(ui->overlay_reflows, 1);
+  EXPECT_EQ(ui->relayouts_run(), relayouts + 1);
 
   // The same size again rebuilds nothing; another size rebuilds the home.
   NodeRef<ui::Control> card(find<ui::Control>("HomeCard"));
@@ -204,11 +204,16 @@ TEST_F(GameUiTest, BurstsOfSizeChangesRelayOutOnceAndTheHudOnlyWhenItsClassChang
   Json level = {{"id", "t"}, {"rows", 3}, {"cols", 3}, {"route", {{0, 0}, {0, 2}}}};
   VelmorSession session(level);
   ui->show_game(session, 0);
-  ui->game_shown = 0;
+  frame();
+  NodeRef<ui::Control> hud(find<ui::Control>("GameplayTopHud"));
+  ASSERT_TRUE(hud);
   layout_at({1120, 760});  // still compact desktop
-  EXPECT_EQ(ui->game_shown, 0);
+  EXPECT_EQ(find<ui::Control>("GameplayTopHud"), hud.get()) << "the HUD stays";
   layout_at({700, 900});  // portrait touch
-  EXPECT_EQ(ui->game_shown, 1);
+  frame();
+  EXPECT_FALSE(hud) << "the HUD was built again";
+  EXPECT_NE(find<ui::Control>("GameplayTopHud"), nullptr);
+  EXPECT_EQ(ui->screen, "game");
 }
 
 TEST_F(GameUiTest, PortraitBarsGrowFromTheirEdge) {

@@ -1,4 +1,4 @@
-// The screen switch, the map gesture test and the shared builders of the game UI's base.
+// The screen switch, the map gesture test and the shared builders of the game UI's shared context.
 #include <gtest/gtest.h>
 
 #include "domain/game_session.h"
@@ -100,7 +100,7 @@ TEST_F(ScreenSwitchTest, TheCityBehindTheHomeIsLetGoOnceWhenAnotherScreenComes) 
     return enabled;
   };
   ui->show_menu();
-  EXPECT_EQ(find<Control>(GameUiCore::BACKDROP_NAME), nullptr) << "the city stands behind";
+  EXPECT_EQ(find<Control>(GameUiContext::BACKDROP_NAME), nullptr) << "the city stands behind";
   ui->show_options();
   ui->show_menu();
   ui->show_menu();
@@ -145,11 +145,11 @@ TEST_F(ScreenSwitchTest, AScreenReplacedFromItsOwnButtonIsFreedAfterThePress) {
 
 TEST_F(ScreenSwitchTest, EveryScreenFadesInAndAnotherSwitchCutsTheFadeShort) {
   ui->show_menu();
-  EXPECT_FLOAT_EQ(ui->root->modulate().a, GameUiCore::FADE_FROM);
+  EXPECT_FLOAT_EQ(ui->root->modulate().a, GameUiContext::FADE_FROM);
   frame(0.08);
   frame(0.04);
   float midway = ui->root->modulate().a;
-  EXPECT_GT(midway, GameUiCore::FADE_FROM);
+  EXPECT_GT(midway, GameUiContext::FADE_FROM);
   EXPECT_LT(midway, 1.0f);
   // A switch stops the fade and shows the root whole; the next screen fades anew.
   enter("game");
@@ -201,15 +201,15 @@ TEST_F(ScreenSwitchTest, TheMapResetButtonHidesWhenPressedAndAsksOnce) {
 }
 
 TEST_F(ScreenSwitchTest, DirectionButtonsSendTheirMoveWithTheArrowSound) {
-  EXPECT_EQ(GameUiCore::_arrow_symbol({-1, 0}), "\u2191");
-  EXPECT_EQ(GameUiCore::_arrow_symbol({1, 0}), "\u2193");
-  EXPECT_EQ(GameUiCore::_arrow_symbol({0, -1}), "\u2190");
-  EXPECT_EQ(GameUiCore::_arrow_symbol({0, 0}), "\u2192");
+  EXPECT_EQ(GameUiContext::_arrow_symbol({-1, 0}), "\u2191");
+  EXPECT_EQ(GameUiContext::_arrow_symbol({1, 0}), "\u2193");
+  EXPECT_EQ(GameUiContext::_arrow_symbol({0, -1}), "\u2190");
+  EXPECT_EQ(GameUiContext::_arrow_symbol({0, 0}), "\u2192");
   std::vector<GridCell> moves;
   ui->move_requested.connect_forever([&](GridCell m) { moves.push_back(m); });
   auto* pad = ui->root->make_child<HBoxContainer>("Pad");
   pad->set_position({100, 100});
-  ui->_add_direction(*pad, GameUiCore::_arrow_symbol({-1, 0}), {-1, 0});
+  ui->_add_direction(*pad, GameUiContext::_arrow_symbol({-1, 0}), {-1, 0});
   frame();
   auto* up = dynamic_cast<Button*>(pad->child(0));
   ASSERT_NE(up, nullptr);

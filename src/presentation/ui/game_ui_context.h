@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,53 +11,46 @@
 #include "domain/mode_access.h"
 #include "engine/core/json_util.h"
 #include "engine/core/signal.h"
-#include "engine/core/task.h"
 #include "engine/ui/control.h"
 #include "engine/ui/style_box_flat.h"
 #include "engine/ui/theme.h"
-#include "persistence/android_release_update.h"
-#include "presentation/ui/game_ui_audio.h"
 #include "presentation/ui/responsive_layout.h"
+#include "presentation/ui/screen_sounds.h"
 
 namespace velmor {
 
 class AudioDirector;
 class DeviceQueries;
-class Node3D;
+class ScreenPart;
 class TouchScroll;
 class Tween;
 class VelmorSession;
 
 namespace ui {
-class BoxContainer;
 class Button;
-class HBoxContainer;
 class Label;
 class PanelContainer;
-class ProgressBar;
 class TextureRect;
-class UiRoot;
 class VBoxContainer;
+class MarginContainer;
 }  // namespace ui
 
-// The first link of the game UI (`VelmorGameUI`, game_ui.h): the one 2D layer over the board
-// in which every screen but the endless and competition screens is built, one at a time, under
-// `root`. This link holds what every screen shares:
-//   - the notifications that report the player's intentions to the main controller (it never
-//     changes game state itself) and the providers through which the controller answers;
-//   - the screen name and the screen switch (`_clear_screen`), the responsive layout rules and
-//     the relayout of the visible screen when the canvas changes size;
+// What every screen family of the game UI (`VelmorGameUI`, game_ui.h) shares, handed to each
+// family's part by reference:
+//   - the layer (the "GameUI" control) and its "UIRoot", under which every screen's controls
+//     are built, one screen at a time;
+//   - the state the screens share, which the main controller writes in part;
+//   - the notifications that report the player's intentions to the main controller (the UI
+//     never changes game state itself) and the providers through which the controller answers;
+//   - the screen switch (`_clear_screen`), the responsive layout rules and the relayout of the
+//     visible screen when the canvas changes size, both carried out with every registered part
+//     (screen_part.h);
 //   - the shared builders (legacy and kit buttons, labels, panels, the centred card, the
 //     illustrated backdrop, the screen fade, touch scrolling, the map reset button and the
-//     direction buttons) and the two themes of the root;
-//   - the loading warm-up the start-up cover waits for.
-// The later links (menu, phase tips, modes, selection, preview, editor, gameplay) add screens;
-// the operations of theirs that this link or the main controller call are declared at the end
-// with no-op defaults, so the chain builds before they exist.
-//
+//     direction buttons), the two themes of the root and the sound calls.
 // The layer is a control under the application's ui::UiRoot (the window's canvas); its content
 // scale is that root's. All of it runs on the main thread.
-class GameUiCore : public ui::Control {
+class GameUiContext {
  public:
   // ---- the older dark look (editor panels, the legacy buttons)
   static constexpr Color INK = Color::from_rgb24(0xF3EFE2);
@@ -83,15 +75,23 @@ class GameUiCore : public ui::Control {
       {"left", {0, -1}},
       {"right", {0, 1}},
   }};
-  // The warm-up's offscreen sample and its size.
-  static constexpr const char* LOADING_SAMPLE_NAME = "LoadingVisualSample";
-  static constexpr float LOADING_SAMPLE_WIDTH = 384;
-  static constexpr float LOADING_SAMPLE_HEIGHT = 260;
-  // Turn of the editor's tool preview, radians per second.
-  static constexpr double EDITOR_PREVIEW_TURN = 0.42;
 
-  GameUiCore();
-  ~GameUiCore() override;
+  // `layer` is the game UI's own control; it outlives the context.
+  explicit GameUiContext(ui::Control& layer);
+  ~GameUiContext();
+  GameUiContext(const GameUiContext&) = delete;
+  GameUiContext& operator=(const GameUiContext&) = delete;
+
+  // The "GameUI" control: deferred calls, the scene tree, the notices opened over the screens.
+  ui::Control& layer() const { return _layer; }
+
+  // ---- the parts, in the order the switch and the relayout ask them
+  void add_part(ScreenPart& part);
+
+  // ---- the layer's life (its control forwards these)
+  void enter_tree();
+  void exit_tree();
+  void process(double delta);
 
   // ---- state the screens share (the main controller writes the first group)
   ui::Control* root = nullptr;  // "UIRoot": every screen's controls are its direct children
@@ -106,6 +106,13 @@ class GameUiCore : public ui::Control {
   std::string android_orientation = "landscape";
   std::string selected_game_mode = "classic";
   int selected_season_index = 0;
+  // The play HUD's compact controls; the legacy buttons and the direction pad follow it.
+  bool compact_controls = false;
+  // The attempt the play screen shows (or showed last); the pause and the extra-order dialog
+  // belong to it.
+  VelmorSession* _active_game_session = nullptr;
+  // The layout size the visible overlay screen was built for.
+  ui::Vec2 _overlay_size{0.0f};
 
   // ---- providers the main controller sets; each falls back as noted when unset
   std::function<Json()> menu_summary_provider;                           // {} when unset
@@ -134,14 +141,11 @@ class GameUiCore : public ui::Control {
   // The director (a node that must outlive its use here, or be cleared with null).
   void set_audio_director(AudioDirector* director);
   // Any sound service behind the UI's interface (tests hand in a recording one).
-  void set_audio(std::shared_ptr<GameUiAudio> audio);
-  GameUiAudio* audio() const { return _audio.get(); }
+  void set_audio(std::shared_ptr<ScreenSounds> audio);
+  ScreenSounds* audio() const { return _audio.get(); }
   // The device answers (desktop values until set); must outlive the UI.
   void set_device_queries(const DeviceQueries& device);
   const DeviceQueries& device() const { return *_device; }
-  // Draws a sample of the interface once so the first screen does not stall; see the warm-up.
-  Task<void> prepare_loading_visuals();
-  bool loading_visuals_prepared() const { return _loading_visuals_prepared; }
   // Whether a touch or click at a canvas point may move the map.
   bool map_gesture_available_at(ui::Vec2 point) const;
   // Shows or hides the map reset button when one exists.
@@ -193,7 +197,6 @@ class GameUiCore : public ui::Control {
   Signal<bool> traffic_routes_toggled;
   Signal<> logs_requested;
   Signal<> logs_closed;
-  // Declared by later links' screens; here so the controller can connect them all at once.
   Signal<> home_presented;
   Signal<const std::string&, const Json&> endless_card_requested;  // action, route
   Signal<> pause_home_requested;
@@ -205,30 +208,6 @@ class GameUiCore : public ui::Control {
   Signal<> collision_replay_camera_requested;
   Signal<> collision_replay_pause_requested;
   Signal<> collision_replay_speed_requested;
-
-  // ---- references the play HUD fills; the screen switch clears them
-  std::map<std::string, ui::Label*> header_labels;
-  ui::Label* queue_label = nullptr;
-  TouchScroll* queue_scroll = nullptr;
-  ui::HBoxContainer* queue_chips_row = nullptr;
-  ui::ProgressBar* fuel_bar = nullptr;
-  ui::ProgressBar* time_bar = nullptr;
-  ui::Button* traffic_routes_toggle = nullptr;
-  ui::Label* active_status_label = nullptr;
-  ui::Label* feedback_label = nullptr;
-  ui::Button* go_button = nullptr;
-  ui::PanelContainer* event_toast_panel = nullptr;
-  ui::Label* event_toast_label = nullptr;
-  ui::Label* event_toast_pickup_label = nullptr;
-  std::shared_ptr<Tween> event_toast_tween;
-  int64_t last_event_sequence = 0;
-  bool compact_controls = false;
-
-  // ---- editor state the editor link fills (the base turns the tool preview)
-  std::string active_editor_tool_id = "road";
-  Json editor_current_map = Json::object();
-  std::string editor_preview_current_tool;
-  NodeRef<Node3D> editor_tool_preview_pivot;
 
   // ---- layout rules (responsive_layout.h over this UI's device and size)
   ui::Vec2 _layout_viewport_size() const;
@@ -246,60 +225,6 @@ class GameUiCore : public ui::Control {
   // The arrow text of a move: "↑", "↓", "←", otherwise "→".
   static std::string _arrow_symbol(GridCell direction);
 
-  // ================= operations of later links, with their defaults until those exist
-  // Menu link: the home, options, how-to, play log and the Android update dialog.
-  virtual void show_menu() {}
-  virtual void show_options() {}
-  virtual void close_options() {}
-  virtual void update_home_profile(const Json& /*summary*/) {}
-  virtual void reveal_prepared_city_menu() {}
-  virtual void refresh_android_rotation_tip() {}
-  virtual void show_how_to() {}
-  virtual void show_logs(const Json& /*entries*/, const std::string& /*log_path*/) {}
-  virtual void show_android_update_status(const std::string& /*status*/,
-                                          const AndroidRelease& /*release*/) {}
-  // Phase-tip link.
-  virtual bool phase_tip_overlay_open() const { return false; }
-  virtual bool phase_tips_need_intro(const Json& /*level*/) const { return false; }
-  virtual void _open_phase_tip_cards(const Json& /*level*/, bool /*intro_only*/ = true) {}
-  // Modes link.
-  virtual void show_modes() {}
-  virtual void show_endless_routes(const std::string& /*page*/, const Json& /*routes*/,
-                                   const Json& /*archived*/ = Json::object(),
-                                   bool /*waiting*/ = false) {}
-  virtual std::string _endless_date_range(const Json& /*route*/) const { return ""; }
-  // Selection link.
-  virtual void show_selection(const Json& /*progress_view*/, int /*requested_chapter*/) {}
-  virtual void set_campaign_chapters(const Json& /*chapters*/) {}
-  virtual int campaign_current_tab() const { return 0; }
-  virtual int campaign_chapter_for_level(int /*index*/) const { return 0; }
-  // Preview link.
-  virtual void show_preview(const Json& /*level*/, int /*index*/, bool /*preparing*/ = false) {}
-  virtual void reveal_prepared_preview() {}
-  // Editor link.
-  virtual void show_map_editor(const Json& /*map_data*/,
-                               const std::vector<std::string>& /*saved_maps*/ = {},
-                               const std::string& /*message*/ = "") {}
-  // Gameplay link.
-  virtual void show_game(VelmorSession& /*session*/, int /*level_index*/) {}
-  virtual void update_game(VelmorSession& /*session*/) {}
-  virtual void show_pause() {}
-  virtual void show_result(bool /*won*/, const std::string& /*reason*/,
-                           VelmorSession& /*session*/) {}
-  virtual void set_result_rank_status(const std::string& /*message*/) {}
-  virtual void show_collision_replay(bool /*has_order*/) {}
-  virtual void close_collision_replay() {}
-
- protected:
-  // ---- relayout (reached by name from the base; defined by later links)
-  virtual void _reflow_visible_overlay() {}
-  virtual void _reflow_editor_layout() {}
-  virtual void _reflow_preview() {}
-  virtual void _reflow_result() {}
-  virtual void _reflow_selection() {}
-  virtual void _rebuild_endless_routes() {}
-  virtual void _suspend_game_hud() {}
-
   // ---- audio forwarding: nothing happens without a sound service
   void _play_ui_click();
   void _play_ui_arrow();
@@ -307,19 +232,24 @@ class GameUiCore : public ui::Control {
   void _set_audio_mode(const std::string& mode, const std::string& level_id = "",
                        const std::string& play_mode = "", long long challenge = 0);
 
-  // ---- the screen switch: see game_ui_core.cpp
-  void _clear_screen(Color overlay, bool restore_hud = false);
+  // ---- the screen switch: see game_ui_context.cpp
+  void _clear_screen(Color overlay);
 
   // ---- layout and content scale
   void _configure_responsive_scale();
   void _refresh_browser_viewport_size();
+  // Schedules one relayout for the end of the frame, however many changes come before it.
   void _on_layout_size_changed();
   void _reflow_current_layout();
+  bool _layout_reflow_pending() const { return _reflow_pending; }
+  // How many relayouts ran.
+  int relayouts_run() const { return _relayouts_run; }
+  // Whether the layout size is no longer the one the visible overlay screen was built for.
+  bool _overlay_size_changed() const;
   void _web_touch_button(ui::Button& button, float width = responsive::TOUCH_SIZE) const;
   void _fit_portrait_bar(ui::Control& panel, bool lower) const;
   ui::PanelContainer* _side_hud_panel(bool right, Color color, float fraction = SIDE_HUD_FRACTION);
   ui::VBoxContainer* _side_hud_stack(ui::PanelContainer& parent);
-  bool _layout_reflow_pending() const { return _reflow_pending; }
 
   // ---- builders (texts are Portuguese sentences or keys, shown translated)
   ui::Button* _add_button(ui::Control& parent, const std::string& text,
@@ -341,6 +271,9 @@ class GameUiCore : public ui::Control {
   std::shared_ptr<Tween> _create_screen_fade(ui::Control& target);
   void add_map_reset_button(ui::Control& header, bool side_panel = false);
   std::unique_ptr<TouchScroll> _touch_scroll() const;
+  // A vertical touch scroll area named `name` filling the rest of `parent`; returns the padded
+  // holder its cards go in.
+  ui::MarginContainer* _card_scroll(ui::Control& parent, const std::string& name);
   void _add_direction(ui::Control& parent, const std::string& symbol, GridCell delta);
   void _add_pad_spacer(ui::Control& parent);
 
@@ -348,50 +281,28 @@ class GameUiCore : public ui::Control {
   const ui::ThemeRef& toy_theme() const { return _toy_theme; }
   ui::Button* map_reset_button() const { return _map_reset_button.get(); }
 
-  void enter_tree() override;
-  void exit_tree() override;
-  void process(double delta) override;
-
-  // ---- shared bookkeeping of the screens
-  ui::Vec2 _overlay_size{0.0f};  // layout size the visible overlay screen was built for
-  bool _city_menu_active = false;
-  std::vector<NodeRef<ui::Control>> _game_hud_nodes;
-  std::vector<std::pair<NodeRef<ui::Control>, bool>> _suspended_hud;
-  VelmorSession* _active_game_session = nullptr;
-  std::string _game_layout_signature;
-  ui::Vec2 _game_layout_size{0.0f};
-  ui::Vec2 cached_browser_viewport_size{0.0f};
-
  private:
   void build_root();
   static ui::ThemeRef make_legacy_theme();
   // Frees a control taken off the root at the end of the frame (a button may be switching
   // screens from its own press).
   void discard(Node* node);
-  void build_loading_sample(ui::Control& surface);
-  Task<void> count_drawn_frames(std::shared_ptr<bool> counting);
 
-  std::shared_ptr<GameUiAudio> _audio;
+  ui::Control& _layer;
+  std::vector<ScreenPart*> _parts;
+  std::shared_ptr<ScreenSounds> _audio;
   const DeviceQueries* _device;
   ui::ThemeRef _legacy_theme;
   ui::ThemeRef _toy_theme;
   bool _browser_touch = false;
   bool _reflow_pending = false;
+  int _relayouts_run = 0;
   std::optional<ui::Vec2> _layout_override;
+  ui::Vec2 _cached_browser_viewport_size{0.0f};
   std::shared_ptr<Tween> _screen_fade;
   NodeRef<ui::Button> _map_reset_button;
   Connection _canvas_connection;
   std::vector<std::unique_ptr<Node>> _discarded;
-  // Warm-up: completed, running, frames the renderer finished while it counted.
-  bool _loading_visuals_prepared = false;
-  bool _loading_visuals_in_progress = false;
-  int _loading_frames_drawn = 0;
-  int _loading_samples_built = 0;
-
- public:
-  // How many warm-up samples were ever built (one per run).
-  int loading_samples_built() const { return _loading_samples_built; }
-  int loading_frames_drawn() const { return _loading_frames_drawn; }
 };
 
 }  // namespace velmor

@@ -2,6 +2,8 @@
 // art, a kit card with display and body text and a button, a HUD bar with the arrow glyphs and
 // digits, the legacy face) is laid out and drawn for a frame or two, so fonts, glyph atlases,
 // styles and the art's texture are ready when the player sees the real screens.
+#include "presentation/ui/game_ui_warmup.h"
+
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/platform/device_queries.h"
@@ -11,7 +13,7 @@
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
-#include "presentation/ui/game_ui_core.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -29,13 +31,13 @@ constexpr const char* ROUTE_SAMPLE = "A \u2192 B";
 
 }  // namespace
 
-void GameUiCore::build_loading_sample(Control& surface) {
+void GameUiWarmup::build_loading_sample(Control& surface) {
   auto* content = surface.make_child<Control>("SampleContent");
   content->set_anchors_preset(LayoutPreset::FULL_RECT);
-  content->set_theme(_toy_theme);
+  content->set_theme(_ctx.toy_theme());
   content->set_mouse_filter(MouseFilter::IGNORE);
 
-  auto* art = content->make_child<TextureRect>(load_texture(MENU_ART), "SampleArt");
+  auto* art = content->make_child<TextureRect>(load_texture(GameUiContext::MENU_ART), "SampleArt");
   art->set_anchors_preset(LayoutPreset::FULL_RECT);
   art->set_ignore_texture_size(true);
   art->set_stretch_mode(StretchMode::COVER);
@@ -50,7 +52,7 @@ void GameUiCore::build_loading_sample(Control& surface) {
   column->add_child(Toy::button("CONTINUAR", "primary", 20, 48, 14));
 
   auto* bar = content->make_child<PanelContainer>("SampleHud");
-  bar->set_theme(_legacy_theme);
+  bar->set_theme(_ctx.legacy_theme());
   bar->add_theme_stylebox_override("panel", Toy::hud_bar_box(18, 8));
   bar->set_position(Vec2(16, 190));
   auto* row = bar->make_child<HBoxContainer>("SampleRow");
@@ -64,25 +66,26 @@ void GameUiCore::build_loading_sample(Control& surface) {
   for (Label* l : {mark, glyphs}) l->text_layout();
 }
 
-Task<void> GameUiCore::count_drawn_frames(std::shared_ptr<bool> counting) {
+Task<void> GameUiWarmup::count_drawn_frames(std::shared_ptr<bool> counting) {
   while (*counting) {
     co_await frame_drawn();
     if (*counting) ++_loading_frames_drawn;
   }
 }
 
-Task<void> GameUiCore::prepare_loading_visuals() {
-  if (_loading_visuals_prepared || !root) co_return;
+Task<void> GameUiWarmup::prepare_loading_visuals() {
+  if (_loading_visuals_prepared || !_ctx.root) co_return;
   while (_loading_visuals_in_progress) {
     co_await next_frame();
     if (_loading_visuals_prepared) co_return;
   }
   _loading_visuals_in_progress = true;
-  bool drawing = !_device->headless() && _device->frame_loop_running() && tree();
+  Control& layer = _ctx.layer();
+  bool drawing = !_ctx.device().headless() && _ctx.device().frame_loop_running() && layer.tree();
 
   // The sample lives on the layer, outside the root (screen switches never touch it), just
   // beyond the canvas's left edge: the real draw pass prepares it without anyone seeing it.
-  auto* sample = make_child<Control>(LOADING_SAMPLE_NAME);
+  auto* sample = layer.make_child<Control>(LOADING_SAMPLE_NAME);
   sample->set_mouse_filter(MouseFilter::IGNORE);
   sample->set_clip_contents(true);
   sample->set_offset(SIDE_LEFT, -LOADING_SAMPLE_WIDTH - 64);
@@ -94,10 +97,10 @@ Task<void> GameUiCore::prepare_loading_visuals() {
 
   if (drawing) {
     auto counting = std::make_shared<bool>(true);
-    tree()->start(count_drawn_frames(counting), this);
+    layer.tree()->start(count_drawn_frames(counting), &layer);
     std::shared_ptr<Tween> fade;
     if (auto* content = dynamic_cast<Control*>(sample->find_child("SampleContent"))) {
-      fade = _create_screen_fade(*content);
+      fade = _ctx._create_screen_fade(*content);
       if (fade) fade->set_pause_mode(TweenPauseMode::PROCESS);
     }
     int start = _loading_frames_drawn;
@@ -107,7 +110,7 @@ Task<void> GameUiCore::prepare_loading_visuals() {
     if (fade) fade->kill();
   }
   // Freed at once: nothing refers to it any more.
-  remove_child(sample);
+  layer.remove_child(sample);
   _loading_visuals_prepared = true;
   _loading_visuals_in_progress = false;
 }

@@ -1,4 +1,4 @@
-#include "presentation/ui/game_ui_audio.h"
+#include "presentation/ui/screen_sounds.h"
 
 #include "engine/core/node.h"
 #include "presentation/audio/audio_director.h"
@@ -7,7 +7,7 @@ namespace velmor {
 
 namespace {
 
-class DirectorLink : public GameUiAudio {
+class DirectorLink : public ScreenSounds {
  public:
   explicit DirectorLink(AudioDirector& director) : _director(&director) {}
 
@@ -45,7 +45,7 @@ class DirectorLink : public GameUiAudio {
 
 }  // namespace
 
-std::unique_ptr<GameUiAudio> audio_director_link(AudioDirector& director) {
+std::unique_ptr<ScreenSounds> audio_director_link(AudioDirector& director) {
   return std::make_unique<DirectorLink>(director);
 }
 

@@ -9,9 +9,9 @@ class AudioDirector;
 // The sound calls of the game UI's screens: music per screen, the interface click and arrow,
 // named cues and the two user volumes. The audio director answers them in the game; tests hand
 // in a recording stand-in.
-class GameUiAudio {
+class ScreenSounds {
  public:
-  virtual ~GameUiAudio() = default;
+  virtual ~ScreenSounds() = default;
   virtual void set_mode(const std::string& mode, const std::string& level_id,
                         const std::string& play_mode, long long challenge) = 0;
   virtual void play_click() = 0;
@@ -25,6 +25,6 @@ class GameUiAudio {
 };
 
 // The audio director behind that interface; its calls stop once the director node is gone.
-std::unique_ptr<GameUiAudio> audio_director_link(AudioDirector& director);
+std::unique_ptr<ScreenSounds> audio_director_link(AudioDirector& director);
 
 }  // namespace velmor

@@ -10,7 +10,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/ui_root.h"
-#include "presentation/ui/game_ui_core.h"
+#include "presentation/ui/game_ui_context.h"
+#include "presentation/ui/screen_part.h"
 #include "presentation/ui/touch_scroll.h"
 
 namespace velmor {
@@ -32,48 +33,48 @@ responsive::Device device_of(const std::string& profile, const DeviceQueries& de
 
 // ---------------------------------------------------------------- layout size and classes
 
-Vec2 GameUiCore::_layout_viewport_size() const {
+Vec2 GameUiContext::_layout_viewport_size() const {
   if (_layout_override) return *_layout_override;
   if (_device->is_web()) {
-    if (cached_browser_viewport_size.x <= 0)
-      const_cast<GameUiCore*>(this)->_refresh_browser_viewport_size();
-    if (cached_browser_viewport_size.x > 0) return cached_browser_viewport_size;
+    if (_cached_browser_viewport_size.x <= 0)
+      const_cast<GameUiContext*>(this)->_refresh_browser_viewport_size();
+    if (_cached_browser_viewport_size.x > 0) return _cached_browser_viewport_size;
   }
-  if (const UiRoot* ui = ui_root()) return ui->canvas_size();
+  if (const UiRoot* ui = _layer.ui_root()) return ui->canvas_size();
   return Vec2(UiRoot::BASE_WIDTH, UiRoot::BASE_HEIGHT);
 }
 
-bool GameUiCore::_is_mobile_layout() const {
+bool GameUiContext::_is_mobile_layout() const {
   return responsive::is_mobile_layout(device_of(device_profile, *_device, _browser_touch),
                                       _layout_viewport_size());
 }
 
-bool GameUiCore::_short_touch_landscape(Vec2 viewport_size) const {
+bool GameUiContext::_short_touch_landscape(Vec2 viewport_size) const {
   return responsive::short_touch_landscape(_is_touch_layout(), viewport_size);
 }
 
-bool GameUiCore::_uses_side_hud(Vec2 viewport_size, bool web_gameplay) const {
+bool GameUiContext::_uses_side_hud(Vec2 viewport_size, bool web_gameplay) const {
   return responsive::uses_side_hud(_is_touch_layout(), _browser_touch, viewport_size, web_gameplay);
 }
 
-float GameUiCore::_side_hud_fraction(Vec2 viewport_size) const {
+float GameUiContext::_side_hud_fraction(Vec2 viewport_size) const {
   return responsive::side_hud_fraction(_browser_touch, viewport_size);
 }
 
-std::string GameUiCore::_current_game_layout_signature() const {
+std::string GameUiContext::_current_game_layout_signature() const {
   return responsive::game_layout_signature(device_of(device_profile, *_device, _browser_touch),
                                            language, _layout_viewport_size());
 }
 
-float GameUiCore::_touch_height() const {
-  const UiRoot* ui = ui_root();
+float GameUiContext::_touch_height() const {
+  const UiRoot* ui = _layer.ui_root();
   float canvas = ui ? ui->canvas_size().x : _layout_viewport_size().x;
   float window =
       _device->is_web() ? _layout_viewport_size().x : (ui ? ui->window_size().x : canvas);
   return responsive::touch_height(_device->is_android() || _browser_touch, canvas, window);
 }
 
-void GameUiCore::set_layout_size_override(std::optional<Vec2> size) {
+void GameUiContext::set_layout_size_override(std::optional<Vec2> size) {
   if (_layout_override == size) return;
   _layout_override = size;
   _on_layout_size_changed();
@@ -81,16 +82,16 @@ void GameUiCore::set_layout_size_override(std::optional<Vec2> size) {
 
 // ---------------------------------------------------------------- content scale
 
-void GameUiCore::_refresh_browser_viewport_size() {
+void GameUiContext::_refresh_browser_viewport_size() {
   if (!_device->is_web()) return;
   glm::dvec2 page = _device->web_viewport_size();
   // A page that cannot say keeps the last size it gave.
   if (page.x > 0 && page.y > 0)
-    cached_browser_viewport_size = Vec2(static_cast<float>(page.x), static_cast<float>(page.y));
+    _cached_browser_viewport_size = Vec2(static_cast<float>(page.x), static_cast<float>(page.y));
 }
 
-void GameUiCore::_configure_responsive_scale() {
-  UiRoot* ui = ui_root();
+void GameUiContext::_configure_responsive_scale() {
+  UiRoot* ui = _layer.ui_root();
   if (!root || !ui || _layout_override) return;
   if (_device->is_android()) {
     Vec2 window = ui->window_size();
@@ -102,9 +103,10 @@ void GameUiCore::_configure_responsive_scale() {
     if (ui->content_scale_factor() != 1.0f) ui->set_content_scale_factor(1.0f);
     return;
   }
-  if (_browser_touch && cached_browser_viewport_size.x > 0 && cached_browser_viewport_size.y > 0) {
-    Vec2 base(std::round(cached_browser_viewport_size.x),
-              std::round(cached_browser_viewport_size.y));
+  if (_browser_touch && _cached_browser_viewport_size.x > 0 &&
+      _cached_browser_viewport_size.y > 0) {
+    Vec2 base(std::round(_cached_browser_viewport_size.x),
+              std::round(_cached_browser_viewport_size.y));
     if (base != ui->base_size()) ui->set_base_size(base);
     if (ui->content_scale_factor() != 1.0f) ui->set_content_scale_factor(1.0f);
     return;
@@ -118,34 +120,34 @@ void GameUiCore::_configure_responsive_scale() {
 
 // ---------------------------------------------------------------- relayout
 
-void GameUiCore::_on_layout_size_changed() {
+void GameUiContext::_on_layout_size_changed() {
   if (_reflow_pending) return;
   _reflow_pending = true;
-  if (is_inside_tree())
-    call_deferred([this] { _reflow_current_layout(); });
+  if (_layer.is_inside_tree())
+    _layer.call_deferred([this] { _reflow_current_layout(); });
   else
     _reflow_current_layout();
 }
 
-void GameUiCore::_reflow_current_layout() {
+void GameUiContext::_reflow_current_layout() {
   _refresh_browser_viewport_size();
   _configure_responsive_scale();
   _reflow_pending = false;
-  if (screen == "game") {
-    if (_active_game_session && _current_game_layout_signature() != _game_layout_signature)
-      show_game(*_active_game_session, current_level_index);
-  } else if (screen == "menu" || screen == "options" || screen == "preview" || screen == "pause" ||
-             screen == "result" || screen == "selection" || screen == "modes" ||
-             screen == "endless_routes") {
-    _reflow_visible_overlay();
-  } else if (screen == "editor") {
-    _reflow_editor_layout();
-  }
+  ++_relayouts_run;
+  // The screen shown belongs to one part at most.
+  for (ScreenPart* part : _parts)
+    if (part->relayout()) return;
+}
+
+bool GameUiContext::_overlay_size_changed() const {
+  Vec2 size = _layout_viewport_size();
+  return std::fabs(size.x - _overlay_size.x) >= 0.01f ||
+         std::fabs(size.y - _overlay_size.y) >= 0.01f;
 }
 
 // ---------------------------------------------------------------- touch sizing and bars
 
-void GameUiCore::_web_touch_button(Button& button, float width) const {
+void GameUiContext::_web_touch_button(Button& button, float width) const {
   if (!_browser_touch) return;
   Vec2 min = button.custom_minimum_size();
   button.set_custom_minimum_size(Vec2(std::max(min.x, width), std::max(min.y, 44.0f)));
@@ -159,7 +161,7 @@ void GameUiCore::_web_touch_button(Button& button, float width) const {
   }
 }
 
-void GameUiCore::_fit_portrait_bar(Control& panel, bool lower) const {
+void GameUiContext::_fit_portrait_bar(Control& panel, bool lower) const {
   float edge = lower ? 0.985f : 0.015f;
   panel.set_anchor(SIDE_TOP, edge);
   panel.set_anchor(SIDE_BOTTOM, edge);
@@ -169,13 +171,13 @@ void GameUiCore::_fit_portrait_bar(Control& panel, bool lower) const {
   panel.set_v_grow_direction(lower ? GrowDirection::BEGIN : GrowDirection::END);
 }
 
-PanelContainer* GameUiCore::_side_hud_panel(bool right, Color color, float fraction) {
+PanelContainer* GameUiContext::_side_hud_panel(bool right, Color color, float fraction) {
   responsive::Anchors a = responsive::side_hud_anchors(
       right, fraction, _device->is_android(), _device->screen_size(), _device->safe_area());
   return _anchored_panel(Vec2(a.left, a.top), Vec2(a.right, a.bottom), color, 8);
 }
 
-VBoxContainer* GameUiCore::_side_hud_stack(PanelContainer& parent) {
+VBoxContainer* GameUiContext::_side_hud_stack(PanelContainer& parent) {
   auto* scroll = parent.add_child(_touch_scroll());
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
   auto* stack = scroll->make_child<VBoxContainer>("SideHudStack");
@@ -201,14 +203,14 @@ VBoxContainer* GameUiCore::_side_hud_stack(PanelContainer& parent) {
   };
   // Once at the end of this frame, and once at the end of any frame the stack's size changed.
   auto pending = std::make_shared<bool>(true);
-  call_deferred([fit, pending] {
+  _layer.call_deferred([fit, pending] {
     *pending = false;
     fit();
   });
   auto schedule = [this, fit, pending] {
     if (*pending) return;
     *pending = true;
-    call_deferred([fit, pending] {
+    _layer.call_deferred([fit, pending] {
       *pending = false;
       fit();
     });

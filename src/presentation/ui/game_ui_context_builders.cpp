@@ -9,10 +9,11 @@
 #include "engine/ui/center_container.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
+#include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
-#include "presentation/ui/game_ui_core.h"
+#include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/velmor_ui.h"
 
@@ -37,8 +38,8 @@ void set_text_colors(Control& c, Color color) {
 
 // ---------------------------------------------------------------- themes
 
-StyleBoxFlatRef GameUiCore::_round_style(Color fill, float radius, Color border,
-                                         float border_width) {
+StyleBoxFlatRef GameUiContext::_round_style(Color fill, float radius, Color border,
+                                            float border_width) {
   auto box = std::make_shared<StyleBoxFlat>();
   box->bg_color = fill;
   box->border_color = border;
@@ -51,7 +52,8 @@ StyleBoxFlatRef GameUiCore::_round_style(Color fill, float radius, Color border,
   return box;
 }
 
-void GameUiCore::_set_panel_style(PanelContainer& panel, Color fill, float radius, Color border) {
+void GameUiContext::_set_panel_style(PanelContainer& panel, Color fill, float radius,
+                                     Color border) {
   auto box = _round_style(fill, radius, border, 1);
   box->shadow_color = Color(0, 0, 0, 0.25f);
   box->shadow_size = 18;
@@ -59,7 +61,7 @@ void GameUiCore::_set_panel_style(PanelContainer& panel, Color fill, float radiu
   panel.add_theme_stylebox_override("panel", box);
 }
 
-ThemeRef GameUiCore::make_legacy_theme() {
+ThemeRef GameUiContext::make_legacy_theme() {
   auto t = std::make_shared<Theme>();
   // The kit's body face carries the symbol face behind it, as the dark look needs.
   t->default_font = Toy::font_body();
@@ -86,14 +88,14 @@ ThemeRef GameUiCore::make_legacy_theme() {
   return t;
 }
 
-void GameUiCore::_use_toy_theme() {
+void GameUiContext::_use_toy_theme() {
   if (root) root->set_theme(_toy_theme);
 }
 
 // ---------------------------------------------------------------- buttons and labels
 
-Button* GameUiCore::_add_button(Control& parent, const std::string& text,
-                                std::function<void()> callback, bool primary) {
+Button* GameUiContext::_add_button(Control& parent, const std::string& text,
+                                   std::function<void()> callback, bool primary) {
   Vec2 layout = _layout_viewport_size();
   float compact_width = responsive::compact_button_width(layout.x);
   float width = compact_controls ? compact_width : (primary ? 150.0f : 120.0f);
@@ -122,9 +124,9 @@ Button* GameUiCore::_add_button(Control& parent, const std::string& text,
   return b;
 }
 
-Button* GameUiCore::_toy_button(Control& parent, const std::string& text, std::string_view kind,
-                                std::function<void()> callback, float font_size, float min_height,
-                                float side_margin) {
+Button* GameUiContext::_toy_button(Control& parent, const std::string& text, std::string_view kind,
+                                   std::function<void()> callback, float font_size,
+                                   float min_height, float side_margin) {
   auto* b = parent.add_child(Toy::button(text, kind, font_size, min_height, side_margin));
   b->pressed.connect_forever([this, callback = std::move(callback)] {
     _play_ui_click();
@@ -133,7 +135,8 @@ Button* GameUiCore::_toy_button(Control& parent, const std::string& text, std::s
   return b;
 }
 
-std::unique_ptr<Label> GameUiCore::_label(const std::string& text, float size, Color color) const {
+std::unique_ptr<Label> GameUiContext::_label(const std::string& text, float size,
+                                             Color color) const {
   auto l = std::make_unique<Label>(text);
   l->add_theme_font_size_override("font_size", size);
   l->add_theme_color_override("font_color", color);
@@ -143,7 +146,7 @@ std::unique_ptr<Label> GameUiCore::_label(const std::string& text, float size, C
 
 // ---------------------------------------------------------------- panels and cards
 
-PanelContainer* GameUiCore::_panel(Control& parent, float min_width, Color fill, float margin) {
+PanelContainer* GameUiContext::_panel(Control& parent, float min_width, Color fill, float margin) {
   auto* p = parent.make_child<PanelContainer>("Panel");
   if (min_width > 0) p->set_custom_minimum_size(Vec2(min_width, 0));
   auto box = _round_style(fill, 18, Color(0, 0, 0, 0), 0);
@@ -152,7 +155,7 @@ PanelContainer* GameUiCore::_panel(Control& parent, float min_width, Color fill,
   return p;
 }
 
-PanelContainer* GameUiCore::_anchored_panel(Vec2 from, Vec2 to, Color fill, float margin) {
+PanelContainer* GameUiContext::_anchored_panel(Vec2 from, Vec2 to, Color fill, float margin) {
   auto* p = root->make_child<PanelContainer>("AnchoredPanel");
   p->set_anchor(SIDE_LEFT, from.x);
   p->set_anchor(SIDE_TOP, from.y);
@@ -165,7 +168,7 @@ PanelContainer* GameUiCore::_anchored_panel(Vec2 from, Vec2 to, Color fill, floa
   return p;
 }
 
-PanelContainer* GameUiCore::_center_card(float width) {
+PanelContainer* GameUiContext::_center_card(float width) {
   auto* center = root->make_child<CenterContainer>("CenterCard");
   center->set_anchors_preset(LayoutPreset::FULL_RECT);
   auto* card = center->make_child<PanelContainer>("Card");
@@ -175,7 +178,7 @@ PanelContainer* GameUiCore::_center_card(float width) {
   return card;
 }
 
-TextureRect* GameUiCore::_add_image_backdrop() {
+TextureRect* GameUiContext::_add_image_backdrop() {
   auto* art = root->make_child<TextureRect>(load_texture(MENU_ART), BACKDROP_NAME);
   art->set_anchors_preset(LayoutPreset::FULL_RECT);
   art->set_ignore_texture_size(true);
@@ -185,7 +188,7 @@ TextureRect* GameUiCore::_add_image_backdrop() {
   return art;
 }
 
-void GameUiCore::_add_toy_backdrop(float shade) {
+void GameUiContext::_add_toy_backdrop(float shade) {
   _add_image_backdrop();
   if (shade <= 0) return;
   auto* tint = root->make_child<ColorRect>(WARM_TINT.with_alpha(shade), "BackdropTint");
@@ -195,10 +198,10 @@ void GameUiCore::_add_toy_backdrop(float shade) {
 
 // ---------------------------------------------------------------- the screen fade
 
-std::shared_ptr<Tween> GameUiCore::_create_screen_fade(Control& target) {
+std::shared_ptr<Tween> GameUiContext::_create_screen_fade(Control& target) {
   Color m = target.modulate();
   target.set_modulate(Color(m.r, m.g, m.b, FADE_FROM));
-  SceneTree* t = tree();
+  SceneTree* t = _layer.tree();
   if (!t) {
     target.set_modulate(Color(m.r, m.g, m.b, 1.0f));
     return nullptr;
@@ -219,7 +222,7 @@ std::shared_ptr<Tween> GameUiCore::_create_screen_fade(Control& target) {
   return tween;
 }
 
-void GameUiCore::_animate_screen() {
+void GameUiContext::_animate_screen() {
   if (!root) return;
   if (_screen_fade) _screen_fade->kill();
   _screen_fade = _create_screen_fade(*root);
@@ -227,7 +230,7 @@ void GameUiCore::_animate_screen() {
 
 // ---------------------------------------------------------------- map reset button
 
-void GameUiCore::add_map_reset_button(Control& header, bool side_panel) {
+void GameUiContext::add_map_reset_button(Control& header, bool side_panel) {
   auto* b = root->add_child(Toy::button("CENTRALIZAR", "soft", 12, 42, 9));
   b->set_name("MapResetButton");
   b->set_tooltip_text("Enquadrar todo o mapa de novo");
@@ -264,7 +267,7 @@ void GameUiCore::add_map_reset_button(Control& header, bool side_panel) {
       self->set_offset(SIDE_BOTTOM, top + 42);
     };
     header.resized.connect_forever(follow);
-    call_deferred(follow);
+    _layer.call_deferred(follow);
   }
   b->hide();
   _map_reset_button = b;
@@ -272,18 +275,30 @@ void GameUiCore::add_map_reset_button(Control& header, bool side_panel) {
 
 // ---------------------------------------------------------------- touch scrolling and pad
 
-std::unique_ptr<TouchScroll> GameUiCore::_touch_scroll() const {
+std::unique_ptr<TouchScroll> GameUiContext::_touch_scroll() const {
   return std::make_unique<TouchScroll>("TouchScroll");
 }
 
-std::string GameUiCore::_arrow_symbol(GridCell direction) {
+MarginContainer* GameUiContext::_card_scroll(Control& parent, const std::string& name) {
+  TouchScroll* scroll = parent.add_child(_touch_scroll());
+  scroll->set_name(name);
+  scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
+  scroll->set_v_size_flags(SIZE_EXPAND_FILL);
+  auto* pad = scroll->make_child<MarginContainer>(name + "Pad");
+  // Room for the cards' shadows; the right margin keeps the scroll bar off the cards.
+  pad->set_margins(4, 6, 16, 30);
+  pad->set_h_size_flags(SIZE_EXPAND_FILL);
+  return pad;
+}
+
+std::string GameUiContext::_arrow_symbol(GridCell direction) {
   if (direction == GridCell{-1, 0}) return "\u2191";
   if (direction == GridCell{1, 0}) return "\u2193";
   if (direction == GridCell{0, -1}) return "\u2190";
   return "\u2192";
 }
 
-void GameUiCore::_add_direction(Control& parent, const std::string& symbol, GridCell delta) {
+void GameUiContext::_add_direction(Control& parent, const std::string& symbol, GridCell delta) {
   bool touch = _is_touch_layout();
   float touch_height = _touch_height();
   float height = touch ? touch_height : (compact_controls ? 40.0f : 50.0f);
@@ -302,7 +317,7 @@ void GameUiCore::_add_direction(Control& parent, const std::string& symbol, Grid
   });
 }
 
-void GameUiCore::_add_pad_spacer(Control& parent) {
+void GameUiContext::_add_pad_spacer(Control& parent) {
   auto* spacer = parent.make_child<Control>("PadSpacer");
   spacer->set_mouse_filter(MouseFilter::IGNORE);
   spacer->set_custom_minimum_size(_is_touch_layout() ? Vec2(54, 50)
