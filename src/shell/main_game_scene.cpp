@@ -87,7 +87,7 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   ShellRun run;
   run.system_locale = options.system_locale.empty() ? system_locale() : options.system_locale;
   _main->set_run(run);
-  MainCore::Services services;
+  Main::Services services;
   services.ui = _ui_port.get();
   services.board = _board_port.get();
   services.audio = _audio_port.get();

@@ -49,7 +49,7 @@ struct GameSceneOptions {
   std::string system_locale;
   // The intro; the packaged one unless given.
   std::function<std::unique_ptr<StartupIntro>()> intro;
-  // The controller; a plain Main unless given (tests answer its online hooks).
+  // The controller; a plain Main unless given (tests give it online roads of their own).
   std::function<std::unique_ptr<Main>()> make_main;
 };
 

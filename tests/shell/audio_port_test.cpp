@@ -24,17 +24,17 @@ TEST(AudioDirectorPort, AnAttemptPlaysThroughTheRealDirector) {
   AudioDirectorPort port(*director);
   world.main->set_services({&world.ui, &world.board, &port, &world.review, &world.gestures,
                             &world.covers, &world.device, &world.platform});
-  TestMain& main = world.start();
+  Main& main = world.start();
   main._select_level(0);
   main._begin_planning();
   for (int i = 0; i < 4; ++i) main._queue_move({0, 1});
   main._undo();
   main._queue_move({0, 1});
   main._execute_order();
-  for (int i = 0; i < 60 && !is_final(main.session->phase()); ++i) {
+  for (int i = 0; i < 60 && !is_final(main.session()->phase()); ++i) {
     world.frames(1, VelmorSession::SIM_DT);
   }
-  EXPECT_EQ(main.session->phase(), SessionPhase::WON);
+  EXPECT_EQ(main.session()->phase(), SessionPhase::WON);
   // Without packaged sounds the stage step still answers.
   std::optional<bool> answer;
   world.tree.start([](AudioDirectorPort& p, std::optional<bool>& out) -> Task<void> {

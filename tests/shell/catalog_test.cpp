@@ -28,12 +28,12 @@ TEST(Catalogue, LoadsMarksDevelopmentMapsAndKeepsTheExclusiveLists) {
                  {"exclusive_mode_maps", {{"oneshot", {"a1"}}, {"delivery_window", Json::array()}}},
                  {"dev_levels", Json::array({straight_level("t1")})}};
   ShellWorld world(ShellRunOptions::headless_run(catalogue));
-  TestMain& main = world.start();
+  Main& main = world.start();
   EXPECT_EQ(ids_of(main.levels()), (std::vector<std::string>{"a1", "b1"}));
   EXPECT_EQ(main.levels()[0]["development_status"], "campaign");
   EXPECT_EQ(main.levels()[1]["development_status"], "DEV");
-  EXPECT_EQ(main.dev_levels[0]["development_status"], "DEV");
-  EXPECT_EQ(main.bundled_exclusive_mode_maps["oneshot"], Json({"a1"}));
+  EXPECT_EQ(main.catalog().dev_levels()[0]["development_status"], "DEV");
+  EXPECT_EQ(main.catalog().bundled_exclusive_mode_maps()["oneshot"], Json({"a1"}));
   EXPECT_TRUE(main.catalog_errors().empty());
   main._open_selection();
   EXPECT_TRUE(world.ui.notices.empty());
@@ -48,7 +48,7 @@ TEST(Catalogue, FaultyEntriesAreLeftOutReportedAndThePlayerIsTold) {
       {"levels", Json::array({straight_level("a1"), jumping, straight_level("a1"), unmarked})}};
   ShellWorld world(ShellRunOptions::headless_run(catalogue));
   std::vector<std::string> errors = capture_errors([&] { world.start(); });
-  TestMain& main = *world.raw;
+  Main& main = *world.raw;
   EXPECT_EQ(ids_of(main.levels()), (std::vector<std::string>{"a1", "b1"}));
   EXPECT_EQ(main.levels()[1]["development_status"], "DEV");
   EXPECT_EQ(errors, (std::vector<std::string>{"Level catalog: broken route jumps at step 1.",
@@ -56,7 +56,7 @@ TEST(Catalogue, FaultyEntriesAreLeftOutReportedAndThePlayerIsTold) {
   main._open_selection();
   main._open_selection();
   ASSERT_EQ(world.ui.notices.size(), 1u);
-  EXPECT_EQ(world.ui.notices[0].first, MainCore::CATALOG_NOTICE);
+  EXPECT_EQ(world.ui.notices[0].first, Main::CATALOG_NOTICE);
   EXPECT_NE(world.ui.notices[0].second.find("ficaram de fora"), std::string::npos);
 }
 
@@ -94,9 +94,10 @@ Json packaged_modes_catalogue() {
 
 TEST(Catalogue, AvailabilityByMode) {
   ShellWorld world(ShellRunOptions::headless_run(packaged_modes_catalogue()));
-  TestMain& main = world.start();
-  main.progress = Json{{"completed", {"cidade_mercado_dos_arcos"}},
-                       {"mode_stats", {{"oneshot", {{"completed", {"cidade_rua_das_janelas"}}}}}}};
+  Main& main = world.start();
+  main.catalog().progress() =
+      Json{{"completed", {"cidade_mercado_dos_arcos"}},
+           {"mode_stats", {{"oneshot", {{"completed", {"cidade_rua_das_janelas"}}}}}}};
   struct Case {
     const char* mode;
     int index;
@@ -116,20 +117,20 @@ TEST(Catalogue, AvailabilityByMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.index));
-    main.game_mode = c.mode;
+    main.catalog().assign_game_mode(c.mode);
     EXPECT_EQ(main._level_open(c.index), c.open);
   }
   // A won OneShot map is not replayed ahead of its order: winning the third alone does not open
   // it again when the second is still to win.
-  main.game_mode = "oneshot";
-  main.progress["mode_stats"]["oneshot"]["completed"] = {"biomas_estacao_da_lua"};
+  main.catalog().assign_game_mode("oneshot");
+  main.catalog().progress()["mode_stats"]["oneshot"]["completed"] = {"biomas_estacao_da_lua"};
   EXPECT_FALSE(main._level_open(4));
 }
 
 TEST(Catalogue, ChallengeNumbersAndModeIntros) {
   ShellWorld world(ShellRunOptions::headless_run(packaged_modes_catalogue()));
-  TestMain& main = world.start();
-  main.game_mode = "oneshot";
+  Main& main = world.start();
+  main.catalog().assign_game_mode("oneshot");
   const char* intro_2 =
       "A rota curta poupa tempo. O desvio pode render mais estrelas. Escolha antes de apertar IR.";
   struct Case {
@@ -148,12 +149,12 @@ TEST(Catalogue, ChallengeNumbersAndModeIntros) {
     EXPECT_EQ(level["challenge_is_final"], c.final);
     EXPECT_EQ(json::get_text(level, "intro").rfind(c.intro_start, 0), 0u) << level["intro"];
   }
-  main.game_mode = "delivery_window";
+  main.catalog().assign_game_mode("delivery_window");
   Json pilot = main._campaign_level_for_mode(3);
   EXPECT_EQ(pilot["challenge_number"], 1);
   EXPECT_EQ(pilot["challenge_is_final"], true);
   EXPECT_EQ(json::get_text(pilot, "intro").rfind("B só recebe durante as janelas.", 0), 0u);
-  main.game_mode = "classic";
+  main.catalog().assign_game_mode("classic");
   Json classic = main._campaign_level_for_mode(0);
   EXPECT_FALSE(classic.contains("challenge_number"));
   EXPECT_FALSE(classic.contains("intro"));
@@ -169,12 +170,12 @@ TEST(Catalogue, MapsPlacedByTheServerTakeTheDefaultIntrosWhenTheirsIsBlank) {
                {"delivery_window", {{"chapter_id", 1}, {"order", 2}}}}),
        placed("p2", "Minha entrada.", {{"delivery_window", {{"chapter_id", 1}, {"order", 1}}}})});
   ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", levels}}));
-  TestMain& main = world.start();
-  main.game_mode = "oneshot";
+  Main& main = world.start();
+  main.catalog().assign_game_mode("oneshot");
   Json one = main._campaign_level_for_mode(0);
   EXPECT_EQ(json::get_text(one, "intro").rfind("Enfileire o caminho inteiro", 0), 0u);
   EXPECT_FALSE(one.contains("__campaign_slots"));
-  main.game_mode = "delivery_window";
+  main.catalog().assign_game_mode("delivery_window");
   Json first = main._campaign_level_for_mode(1);
   Json second = main._campaign_level_for_mode(0);
   EXPECT_EQ(first["intro"], "Minha entrada.");
@@ -186,11 +187,11 @@ TEST(Catalogue, MapsPlacedByTheServerTakeTheDefaultIntrosWhenTheirsIsBlank) {
 
 TEST(Catalogue, HomeSummaryModesAndThePlainOpening) {
   ShellWorld world;
-  TestMain& main = world.start();
+  Main& main = world.start();
   Json summary = main._menu_summary();
   EXPECT_EQ(summary,
             Json({{"completed", 0}, {"total", 3}, {"next_index", 0}, {"next_name", "Mapa a1"}}));
-  main.progress["completed"] = {"a1", "a2", "a3"};
+  main.catalog().progress()["completed"] = {"a1", "a2", "a3"};
   summary = main._menu_summary();
   EXPECT_EQ(summary["completed"], 3);
   EXPECT_EQ(summary["next_index"], -1);
@@ -201,27 +202,27 @@ TEST(Catalogue, HomeSummaryModesAndThePlainOpening) {
     world.ui.current = "menu";
     main._set_game_mode(mode);
     EXPECT_EQ(world.ui.current, "modes");
-    EXPECT_EQ(main.game_mode, "classic");
+    EXPECT_EQ(main.catalog().game_mode(), "classic");
   }
   main._set_game_mode("oneshot");
   EXPECT_EQ(world.ui.current, "selection");
-  EXPECT_EQ(main.game_mode, "oneshot");
+  EXPECT_EQ(main.catalog().game_mode(), "oneshot");
   EXPECT_TRUE(journal_has(world.journal, "ui.selection:0"));
   main._set_game_mode("classic");
   EXPECT_TRUE(journal_has(world.journal, "ui.selection:-1"));
 
-  main.progress = MainCore::default_progress();
+  main.catalog().progress() = Main::default_progress();
   main._select_level(1);  // not open yet
   EXPECT_EQ(world.ui.current, "selection");
   main._select_level(0);
   EXPECT_EQ(world.ui.current, "preview");
   EXPECT_EQ(world.board.level()["id"], "a1");
-  EXPECT_EQ(main.current_level_index, 0);
+  EXPECT_EQ(main.catalog().current_level_index(), 0);
 }
 
 TEST(Catalogue, AQueuedRedrawRunsOnceAndOnlyOnItsScreen) {
   ShellWorld world;
-  TestMain& main = world.start();
+  Main& main = world.start();
   world.ui.current = "menu";
   main._queue_campaign_redraw();
   main._queue_campaign_redraw();

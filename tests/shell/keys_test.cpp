@@ -10,14 +10,14 @@ constexpr GridCell EAST{0, 1};
 // A world on the play screen of a1 with two moves queued.
 struct PlayingWorld {
   PlayingWorld() {
-    TestMain& m = world.start();
+    Main& m = world.start();
     m._select_level(0);
     m._begin_planning();
     m._queue_move(EAST);
     m._queue_move(EAST);
   }
-  TestMain& main() { return *world.raw; }
-  size_t queued() { return main().session ? main().session->queue().size() : 0; }
+  Main& main() { return *world.raw; }
+  size_t queued() { return main().session() ? main().session()->queue().size() : 0; }
   ShellWorld world;
 };
 
@@ -59,7 +59,7 @@ TEST(Keys, TheShortcutTable) {
     SCOPED_TRACE(c.name);
     PlayingWorld playing;
     playing.world.ui.current = c.screen;
-    playing.main().press(c.key, false, c.mods);
+    playing.world.press(c.key, false, c.mods);
     EXPECT_EQ(playing.world.ui.current, c.expected_screen);
     EXPECT_EQ(playing.queued(), c.expected_queue);
     EXPECT_EQ(playing.world.platform.is_fullscreen(), c.fullscreen);
@@ -72,19 +72,19 @@ TEST(Keys, TheShortcutTable) {
 
 TEST(Keys, HoldingBackspaceRemovesOneMove) {
   PlayingWorld playing;
-  playing.main().press(Key::BACKSPACE);
-  for (int i = 0; i < 5; ++i) playing.main().press(Key::BACKSPACE, true);
+  playing.world.press(Key::BACKSPACE);
+  for (int i = 0; i < 5; ++i) playing.world.press(Key::BACKSPACE, true);
   EXPECT_EQ(playing.queued(), 1u);
 }
 
 TEST(Keys, RestartAndResume) {
   PlayingWorld playing;
-  playing.main().press(Key::P);
+  playing.world.press(Key::P);
   EXPECT_EQ(playing.world.ui.current, "pause");
-  playing.main().press(Key::ESCAPE);
+  playing.world.press(Key::ESCAPE);
   EXPECT_EQ(playing.world.ui.current, "game");
-  EXPECT_FALSE(playing.main().session->paused());
-  playing.main().press(Key::R);
+  EXPECT_FALSE(playing.main().session()->paused());
+  playing.world.press(Key::R);
   EXPECT_EQ(playing.queued(), 0u);  // a new attempt
   EXPECT_EQ(playing.world.ui.current, "game");
 }
@@ -92,24 +92,24 @@ TEST(Keys, RestartAndResume) {
 TEST(Keys, ArrowsQueueBeforeTheControlsAndPlayTheirSound) {
   PlayingWorld playing;
   for (Key key : {Key::RIGHT, Key::D, Key::UP, Key::W, Key::LEFT, Key::A, Key::DOWN, Key::S}) {
-    playing.main().press(key);
+    playing.world.press(key);
     EXPECT_TRUE(playing.world.tree.is_input_handled());
   }
-  playing.main().press(Key::RIGHT, true);  // a repeat queues nothing
+  playing.world.press(Key::RIGHT, true);  // a repeat queues nothing
   EXPECT_EQ(playing.queued(), 10u);
   EXPECT_EQ(
       std::count(playing.world.audio.sounds.begin(), playing.world.audio.sounds.end(), "arrow"), 8);
   // While the van drives the sound plays and the session refuses the move.
-  playing.main().press(Key::SPACE);
-  ASSERT_EQ(playing.main().session->phase(), SessionPhase::DRIVING);
+  playing.world.press(Key::SPACE);
+  ASSERT_EQ(playing.main().session()->phase(), SessionPhase::DRIVING);
   size_t sounds = playing.world.audio.sounds.size();
   size_t queued = playing.queued();
-  playing.main().press(Key::RIGHT);
+  playing.world.press(Key::RIGHT);
   EXPECT_EQ(playing.world.audio.sounds.size(), sounds + 1);
   EXPECT_EQ(playing.world.audio.sounds.back(), "arrow");
   EXPECT_EQ(playing.queued(), queued);
-  EXPECT_EQ(std::count_if(playing.main().session_logger.entries().begin(),
-                          playing.main().session_logger.entries().end(),
+  EXPECT_EQ(std::count_if(playing.main().attempt().session_logger().entries().begin(),
+                          playing.main().attempt().session_logger().entries().end(),
                           [](const Json& e) { return e["event"] == "movement_queued"; }),
             10);
 }
@@ -117,8 +117,8 @@ TEST(Keys, ArrowsQueueBeforeTheControlsAndPlayTheirSound) {
 TEST(Keys, NothingActsUnderTheTipOverlayOrWhileEndlessIsOpen) {
   PlayingWorld playing;
   playing.world.ui.tip_overlay = true;
-  playing.main().press(Key::BACKSPACE);
-  playing.main().press(Key::F11);
+  playing.world.press(Key::BACKSPACE);
+  playing.world.press(Key::F11);
   EXPECT_EQ(playing.queued(), 2u);
   EXPECT_FALSE(playing.world.platform.is_fullscreen());
   playing.world.ui.current = "preview";
@@ -126,22 +126,22 @@ TEST(Keys, NothingActsUnderTheTipOverlayOrWhileEndlessIsOpen) {
   EXPECT_EQ(playing.world.ui.current, "preview");
 
   playing.world.ui.tip_overlay = false;
-  playing.main().endless = true;
-  playing.main().press(Key::F11);
+  playing.world.roads->endless = true;
+  playing.world.press(Key::F11);
   EXPECT_FALSE(playing.world.platform.is_fullscreen());
 }
 
 TEST(Keys, TheReplayTakesEveryKey) {
   PlayingWorld playing;
   playing.world.review.is_playing = true;
-  playing.main().press(Key::SPACE);
+  playing.world.press(Key::SPACE);
   EXPECT_EQ(playing.world.review.pauses, 1);
-  playing.main().press(Key::BACKSPACE);
+  playing.world.press(Key::BACKSPACE);
   EXPECT_EQ(playing.queued(), 2u);
   EXPECT_TRUE(playing.world.tree.is_input_handled());
-  playing.main().press(Key::ESCAPE);
+  playing.world.press(Key::ESCAPE);
   EXPECT_EQ(playing.world.review.closes, 1);
-  EXPECT_EQ(playing.main().session->phase(), SessionPhase::PLANNING);
+  EXPECT_EQ(playing.main().session()->phase(), SessionPhase::PLANNING);
 }
 
 }  // namespace

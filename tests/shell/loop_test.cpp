@@ -17,7 +17,7 @@ struct MenuWorld {
     world.frames(12);
     world.board.fail_builds = false;
   }
-  TestMain& main() { return *world.raw; }
+  Main& main() { return *world.raw; }
   ShellWorld world;
 };
 
@@ -81,21 +81,21 @@ TEST(MainLoop, TheMenuCityIsBuiltLaterAndAbandonedWhenTheMenuGoes) {
 
 TEST(MainLoop, TheAttemptRunsOnTheFrameClockUnlessTheReplayPlays) {
   ShellWorld world;
-  TestMain& main = world.start();
+  Main& main = world.start();
   main._select_level(0);
   main._begin_planning();
   world.frames(3, VelmorSession::SIM_DT);
-  EXPECT_EQ(main.session->sim_tick(), 3);
+  EXPECT_EQ(main.session()->sim_tick(), 3);
   EXPECT_EQ(world.review.samples, 3);
   world.review.is_playing = true;
   world.frames(3, VelmorSession::SIM_DT);
-  EXPECT_EQ(main.session->sim_tick(), 3);
+  EXPECT_EQ(main.session()->sim_tick(), 3);
   EXPECT_EQ(world.review.ticks, 3);
 }
 
 TEST(MainLoop, TheRoomTheBarsAndPanelsTakeReachesTheBoard) {
   ShellWorld world;
-  TestMain& main = world.start();
+  Main& main = world.start();
   main._select_level(0);
   main._begin_planning();
   ShellUiSignals& ui = world.ui.signals;
@@ -109,7 +109,7 @@ TEST(MainLoop, TheRoomTheBarsAndPanelsTakeReachesTheBoard) {
 
 TEST(MainLoop, AGestureStopsWhenTheVanSetsOffAndTheResetButtonFollows) {
   ShellWorld world;
-  TestMain& main = world.start();
+  Main& main = world.start();
   main._select_level(0);
   world.board.framed_by_hand = true;
   world.frames(1);
@@ -127,13 +127,13 @@ TEST(MainLoop, AGestureStopsWhenTheVanSetsOffAndTheResetButtonFollows) {
 
 TEST(MainLoop, AWaitingCatalogueIsAppliedOnlyOnAMenuScreen) {
   ShellWorld world;
-  TestMain& main = world.start();
+  Main& main = world.start();
   Main::CatalogUpdate update;
   update.maps = Json::array({straight_level("s1")});
   update.chapters = Json::array({{{"id", 1}}});
   update.revision = 7;
   update.explicit_structure = true;
-  main.server_catalog = update;
+  world.roads->server_catalog = update;
   main._queue_campaign_catalog_update();
   main._select_level(0);
   main._begin_planning();
@@ -152,7 +152,7 @@ TEST(MainLoop, InputPassesOnWhileTheExtraOrderIsOffered) {
   // An item on the way gives the points the extra order costs.
   Json level = straight_level("a1", 5, {{"pickups", {{{"at", {0, 1}}, {"kind", "collectible"}}}}});
   ShellWorld world(ShellRunOptions::headless_run(Json{{"levels", Json::array({level})}}));
-  TestMain& main = world.start();
+  Main& main = world.start();
   main._select_level(0);
   main._begin_planning();
   world.gestures.take_events = true;
@@ -162,17 +162,17 @@ TEST(MainLoop, InputPassesOnWhileTheExtraOrderIsOffered) {
   for (int order = 0; order < 3; ++order) {
     main._queue_move(EAST);
     main._execute_order();
-    for (int i = 0; i < 20 && main.session->phase() == SessionPhase::DRIVING; ++i) {
+    for (int i = 0; i < 20 && main.session()->phase() == SessionPhase::DRIVING; ++i) {
       world.frames(1, VelmorSession::SIM_DT);
     }
   }
-  ASSERT_EQ(main.session->phase(), SessionPhase::IR_CONTINUE) << main.session->feedback();
+  ASSERT_EQ(main.session()->phase(), SessionPhase::IR_CONTINUE) << main.session()->feedback();
   world.tree.push_input(InputEvent::touch(0, {10, 10}, true));
   EXPECT_FALSE(world.tree.is_input_handled());
-  main.press(Key::RIGHT);
-  main.press(Key::ESCAPE);
+  world.press(Key::RIGHT);
+  world.press(Key::ESCAPE);
   EXPECT_FALSE(world.tree.is_input_handled());
-  EXPECT_TRUE(main.session->queue().empty());
+  EXPECT_TRUE(main.session()->queue().empty());
   EXPECT_EQ(world.ui.current, "game");
 }
 

@@ -36,7 +36,7 @@ class DesktopWorld {
     world.ui.current = "selection";
     world.journal.clear();
   }
-  TestMain& main() { return *world.raw; }
+  Main& main() { return *world.raw; }
   std::vector<std::string> printed() {
     std::vector<std::string> out;
     std::istringstream in(lines.str());
@@ -106,7 +106,7 @@ TEST(OpenMap, EffectsWarmOncePerLookAndNeverWhenSwitchedOff) {
     SCOPED_TRACE(switched_off);
     DesktopWorld desktop(switched_off ? std::vector<std::string>{"--no-map-warm-fx"}
                                       : std::vector<std::string>{});
-    desktop.main().progress["completed"] = {"a1"};
+    desktop.main().catalog().progress()["completed"] = {"a1"};
     for (int index : {0, 1}) {
       desktop.world.ui.current = "selection";
       desktop.main()._open_level_from_ui(index);
@@ -136,13 +136,13 @@ TEST(OpenMap, StepByStepBehindThePreview) {
   desktop.world.frames(3);
   EXPECT_EQ(desktop.main().native_board_purpose(), "preview");
   desktop.main()._begin_planning();  // the board is not ready yet
-  EXPECT_FALSE(desktop.main().session);
+  EXPECT_FALSE(desktop.main().session());
   desktop.world.board.release_builds();
   desktop.world.frames(2);
   EXPECT_TRUE(journal_has(desktop.world.journal, "ui.reveal_preview"));
   EXPECT_TRUE(desktop.world.board.visible());
   desktop.main()._begin_planning();
-  EXPECT_TRUE(desktop.main().session);
+  EXPECT_TRUE(desktop.main().session());
   EXPECT_TRUE(desktop.printed().empty());  // only the covered road prints timings
 }
 
@@ -165,7 +165,7 @@ TEST(OpenMap, LeavingThePreviewBeforeTheBoardIsReadyAbandonsTheBuild) {
 
 TEST(OpenMap, AHeadlessRunOpensAtOnceAndAnUnavailableMapNotAtAll) {
   ShellWorld world;
-  TestMain& main = world.start();
+  Main& main = world.start();
   world.ui.current = "selection";
   main._open_level_from_ui(1);
   EXPECT_EQ(world.ui.current, "selection");
@@ -182,24 +182,24 @@ TEST(OpenMap, AMapGoneFromTheCatalogueOpensNothing) {
   Main::CatalogUpdate update;
   update.maps = Json::array({straight_level("a2"), straight_level("a1")});
   update.revision = 3;
-  world.main->server_catalog = update;
-  TestMain& main = world.start();
+  world.roads->server_catalog = update;
+  Main& main = world.start();
   // The start-up already applied the catalogue the sync held.
   EXPECT_EQ(main._campaign_catalog_revision(), 3);
   EXPECT_EQ(main.levels()[0]["id"], "a2");
 
   update.maps = Json::array({straight_level("a1"), straight_level("a3")});
   update.revision = 4;
-  main.server_catalog = update;
+  world.roads->server_catalog = update;
   main._queue_campaign_catalog_update();
   world.ui.current = "selection";
   main._open_level_from_ui(1);  // a1 in the list the player saw; first in the new one
-  EXPECT_EQ(main.current_level_index, 0);
+  EXPECT_EQ(main.catalog().current_level_index(), 0);
   EXPECT_EQ(world.ui.previews.back().first["id"], "a1");
 
   update.maps = Json::array({straight_level("a3")});
   update.revision = 5;
-  main.server_catalog = update;
+  world.roads->server_catalog = update;
   main._queue_campaign_catalog_update();
   world.ui.current = "selection";
   size_t shown = world.ui.previews.size();
@@ -218,7 +218,7 @@ TEST(OpenMap, BehindTheWebCoverOneOpeningAtATimeWithTheTipsInTurn) {
   } page;
   world.main->set_services({&world.ui, &world.board, &world.audio, &world.review, &world.gestures,
                             &world.covers, &page, &world.platform});
-  TestMain& main = world.start();
+  Main& main = world.start();
   for (int opening = 0; opening < 3; ++opening) {
     world.ui.current = "selection";
     main._open_level_from_ui(0);
@@ -268,7 +268,7 @@ TEST(OpenMap, TheRoadFollowsThePlatformAndTheStartUpOptions) {
     world.main->set_services({&world.ui, &world.board, &world.audio, &world.review, &world.gestures,
                               &world.covers, &page, &world.platform});
     world.covers.intro_available = false;
-    TestMain& main = world.start();
+    Main& main = world.start();
     world.frames(12);
     world.ui.current = "selection";
     world.journal.clear();
@@ -285,8 +285,8 @@ TEST(OpenMap, TheRoadFollowsThePlatformAndTheStartUpOptions) {
   }
   // Whatever the road, a mode that is not open shows the mode list.
   ShellWorld world;
-  TestMain& main = world.start();
-  main.mode_access_rules = Json{{"classic", {{"suspended", true}}}};
+  Main& main = world.start();
+  main.catalog().set_mode_access_rules(Json{{"classic", {{"suspended", true}}}});
   main._open_level_from_ui(0);
   EXPECT_EQ(world.ui.current, "modes");
 }

@@ -29,15 +29,17 @@
 #include "presentation/ui/localization.h"
 #include "shell/main.h"
 #include "shell/main_game_scene.h"
+#include "shell/main_offline_roads.h"
 #include "support/test_support.h"
 
 namespace velmor::testing {
 namespace {
 
-// The controller as it runs when the score of an ordinary map attempt has been reserved with
-// the server: it records the proof events of the attempt.
-class ScoredMain : public Main {
+// The controller's online roads as they answer when the score of an ordinary map attempt has
+// been reserved with the server: the attempt then records its proof events.
+class ScoredRoads : public MainOfflineRoads {
  public:
+  using MainOfflineRoads::MainOfflineRoads;
   bool _reserve_ordinary_score_attempt(const std::string& board_key, int64_t) override {
     reserved = board_key;
     return true;
@@ -111,11 +113,14 @@ TEST_F(PlaythroughTest, FirstCampaignMapFromHomeToTheResultCard) {
   GameSceneOptions options;
   options.silent = true;
   options.system_locale = "pt_BR";
-  ScoredMain* main = nullptr;
-  options.make_main = [&main] {
-    auto made = std::make_unique<ScoredMain>();
-    main = made.get();
-    return made;
+  ScoredRoads* roads = nullptr;
+  options.make_main = [&roads] {
+    return std::make_unique<Main>(platform_file_dialogs(),
+                                  [&roads](MainServices& services, ShellRoadsHost& host) {
+                                    auto made = std::make_unique<ScoredRoads>(services, host);
+                                    roads = made.get();
+                                    return made;
+                                  });
   };
   set_user_args({"--loading-diagnostics"});
   scene = std::make_unique<GameScene>(platform, options);
@@ -153,8 +158,8 @@ TEST_F(PlaythroughTest, FirstCampaignMapFromHomeToTheResultCard) {
   EXPECT_EQ(diagnostics.str().rfind("[Velmor loading] {", 0), 0u) << diagnostics.str();
   click("PreviewPlan");
   ASSERT_TRUE(until_screen("game"));
-  ASSERT_TRUE(scene->main().session);
-  EXPECT_EQ(main->reserved, "map:" + id);
+  ASSERT_TRUE(scene->main().session());
+  EXPECT_EQ(roads->reserved, "map:" + id);
 
   // The solution's moves and orders as keys. The clock runs while the player plans, so each
   // group of inputs the solution gives one tick is typed within one frame, the first group as
@@ -163,14 +168,14 @@ TEST_F(PlaythroughTest, FirstCampaignMapFromHomeToTheResultCard) {
   const std::map<std::pair<int, int>, Key> arrows = {
       {{-1, 0}, Key::UP}, {{1, 0}, Key::DOWN}, {{0, -1}, Key::LEFT}, {{0, 1}, Key::RIGHT}};
   const Json& inputs = json::get_array(solution, "events");
-  const int64_t offset = scene->main().session->sim_tick();
+  const int64_t offset = scene->main().session()->sim_tick();
   Json expected = Json::array();
   for (size_t i = 0; i < inputs.size();) {
     const int64_t tick = json::to_int(inputs[i][0], 0);
     if (json::to_int(inputs[i][1], -1) == 4) break;  // the win, recorded by the game itself
-    ASSERT_TRUE(
-        until([&] { return scene->main().session->sim_tick() >= tick + offset; }, 900, 1.0 / 60.0));
-    ASSERT_EQ(scene->main().session->sim_tick(), tick + offset) << "the van went past the plan";
+    ASSERT_TRUE(until([&] { return scene->main().session()->sim_tick() >= tick + offset; }, 900,
+                      1.0 / 60.0));
+    ASSERT_EQ(scene->main().session()->sim_tick(), tick + offset) << "the van went past the plan";
     for (; i < inputs.size() && json::to_int(inputs[i][0], 0) == tick; ++i) {
       const Json& event = inputs[i];
       const int64_t op = json::to_int(event[1], -1);
@@ -198,7 +203,7 @@ TEST_F(PlaythroughTest, FirstCampaignMapFromHomeToTheResultCard) {
   EXPECT_EQ(events.back().size(), 2u);
 
   // The play log of the attempt.
-  const Json& log = scene->main().session_logger.entries();
+  const Json& log = scene->main().attempt().session_logger().entries();
   auto count = [&](const std::string& name) {
     int n = 0;
     for (const Json& e : log) n += json::get_text(e, "event") == name;
@@ -207,14 +212,14 @@ TEST_F(PlaythroughTest, FirstCampaignMapFromHomeToTheResultCard) {
   EXPECT_EQ(count("session_started"), 1);
   EXPECT_GE(count("order_executed"), 1);
   EXPECT_EQ(count("session_finished"), 1);
-  ASSERT_FALSE(scene->main().session_logger.current_path().empty());
+  ASSERT_FALSE(scene->main().attempt().session_logger().current_path().empty());
 
   // The win is kept in progress.json.
   Json progress = read_json(data.path() / "progress.json");
   ASSERT_TRUE(progress.is_object());
-  const int64_t shown_score = scene->main().session->official_score();
+  const int64_t shown_score = scene->main().session()->official_score();
   const int64_t shown_stars =
-      json::get_int(VelmorSession::evaluate_stars(scene->main().session.get()), "stars", 0);
+      json::get_int(VelmorSession::evaluate_stars(scene->main().session()), "stars", 0);
   EXPECT_EQ(json::get_int(progress["best_scores"], id, -1), shown_score);
   EXPECT_EQ(json::get_int(progress["best_stars"], id, -1), shown_stars);
   EXPECT_EQ(json::get_array(progress, "completed"), Json::array({id}));

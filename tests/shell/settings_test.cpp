@@ -51,11 +51,11 @@ TEST(Settings, StoredValuesAreReadAndNormalised) {
     world.run.system_locale = c.system_locale;
     world.main->set_run(world.run);
     world.main->_load_user_settings();
-    EXPECT_EQ(world.main->language, c.language);
+    EXPECT_EQ(world.main->settings().language(), c.language);
     EXPECT_EQ(Localization::current(), c.language);
-    EXPECT_EQ(world.main->device_profile, c.profile);
-    EXPECT_EQ(world.main->android_orientation, c.orientation);
-    EXPECT_EQ(world.main->car_camera_enabled, c.camera);
+    EXPECT_EQ(world.main->settings().device_profile(), c.profile);
+    EXPECT_EQ(world.main->settings().android_orientation(), c.orientation);
+    EXPECT_EQ(world.main->settings().car_camera_enabled(), c.camera);
   }
 }
 
@@ -63,7 +63,7 @@ TEST(Settings, EveryWriteKeepsTheOtherKeys) {
   ShellWorld world;
   const auto path = world.data / "settings.cfg";
   write_settings(path, "[controls]\nandroid_haptics = false\n[display]\nprofile = \"mobile\"\n");
-  TestMain& main = *world.main;
+  Main& main = *world.main;
   main._set_language("fr-CA");
   main._set_android_orientation("auto");
   main._set_car_camera(false);
@@ -97,7 +97,7 @@ TEST(Settings, TheDisplayProfileIsStoredOutsideHeadlessRunsAndSizesTheWindow) {
   {
     ShellWorld world;  // headless
     world.main->_set_device_profile("mobile");
-    EXPECT_EQ(world.main->device_profile, "mobile");
+    EXPECT_EQ(world.main->settings().device_profile(), "mobile");
     EXPECT_EQ(world.ui.profile, "mobile");
     EXPECT_FALSE(std::filesystem::exists(world.data / "settings.cfg"));
   }
@@ -113,7 +113,7 @@ TEST(Settings, TheDisplayProfileIsStoredOutsideHeadlessRunsAndSizesTheWindow) {
   EXPECT_EQ(file.get_value("camera", "follow_vehicle"), Json(true));
   world.ui.current = "game";
   world.main->_set_device_profile("tablet");
-  EXPECT_EQ(world.main->device_profile, "desktop");
+  EXPECT_EQ(world.main->settings().device_profile(), "desktop");
   EXPECT_EQ(world.platform.window_size(), glm::ivec2(1280, 800));
   EXPECT_EQ(world.ui.current, "menu");
 }
@@ -128,8 +128,8 @@ TEST(Settings, AFailedWriteWarnsAndTheValueHoldsForTheRun) {
   world.main->_set_language("es");
   world.main->_set_car_camera(false);
   log::set_sink(previous);
-  EXPECT_EQ(world.main->language, "es_ES");
-  EXPECT_FALSE(world.main->car_camera_enabled);
+  EXPECT_EQ(world.main->settings().language(), "es_ES");
+  EXPECT_FALSE(world.main->settings().car_camera_enabled());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("Não foi possível salvar o idioma: ", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1].rfind("Could not save camera preference: ", 0), 0u) << lines[1];
@@ -143,9 +143,9 @@ TEST(Settings, TheWebBuildNeverStoresOrFollowsWithTheCamera) {
   world.main->set_run(world.run);
   world.board.refuse_follow_camera = true;
   world.main->_load_user_settings();
-  EXPECT_FALSE(world.main->car_camera_enabled);
+  EXPECT_FALSE(world.main->settings().car_camera_enabled());
   world.main->_set_car_camera(true);
-  EXPECT_FALSE(world.main->car_camera_enabled);
+  EXPECT_FALSE(world.main->settings().car_camera_enabled());
   EXPECT_EQ(read_text(world.data / "settings.cfg"), "[camera]\nfollow_vehicle = true\n");
 }
 

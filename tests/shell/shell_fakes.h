@@ -1,8 +1,9 @@
 #pragma once
-// Recording stand-ins for the services around the main controller, and a small world that runs
-// a Main headless in a scene tree with a user data folder and a catalogue of its own. Every
-// stand-in writes what it was asked into one shared journal, so a test can read the order of
-// the start-up or of an attempt across the screen, board, sound and covers.
+// Recording stand-ins for the services around the main controller, online roads whose answers
+// the test sets, and a small world that runs a Main headless in a scene tree with a user data
+// folder and a catalogue of its own. Every stand-in writes what it was asked into one shared
+// journal, so a test can read the order of the start-up or of an attempt across the screen, board,
+// sound and covers.
 
 #include <deque>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "domain/game_session.h"
+#include "engine/core/files.h"
 #include "engine/core/input_event.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -18,6 +20,7 @@
 #include "engine/platform/file_dialog_recording.h"
 #include "engine/platform/headless_platform.h"
 #include "shell/main.h"
+#include "shell/main_offline_roads.h"
 #include "support/test_support.h"
 
 namespace velmor::testing {
@@ -324,10 +327,10 @@ class FakeDevice : public ShellDevice {
   int rotation_setting() const override { return rotation; }
 };
 
-// A Main whose online answers the test sets.
-class TestMain : public Main {
+// The online roads as the offline game answers them, but for the answers the test sets.
+class TestRoads : public MainOfflineRoads {
  public:
-  using Main::Main;
+  using MainOfflineRoads::MainOfflineRoads;
   bool reserve_scores = false;
   std::string scope = "visitor";
   std::vector<int64_t> feedback_offers;
@@ -354,12 +357,6 @@ class TestMain : public Main {
     rank_lookups.emplace_back(board, score);
     return []() -> Task<int> { co_return 3; };
   }
-
-  void press(Key key, bool echo = false, KeyModifiers mods = {}) {
-    InputEvent e = InputEvent::key_event(key, true, mods);
-    e.echo = echo;
-    tree()->push_input(e);
-  }
 };
 
 // A level one row high: the van starts at column 0 and delivers at the last column.
@@ -381,9 +378,11 @@ inline Json straight_level(const std::string& id, int cols = 5, Json extra = Jso
 }
 
 struct ShellRunOptions {
+  using RoadsFactory = std::function<std::unique_ptr<TestRoads>(MainServices&, ShellRoadsHost&)>;
   bool headless = true;
   std::vector<std::string> user_args;
-  Json catalogue;  // {"levels": [...]}; null: three straight maps
+  Json catalogue;           // {"levels": [...]}; null: three straight maps
+  RoadsFactory make_roads;  // a TestRoads unless given
 
   static ShellRunOptions headless_run(Json catalogue = Json()) {
     ShellRunOptions options;
@@ -413,7 +412,18 @@ class ShellWorld {
     }
     write_text(data / "levels.json", json::write_pretty(catalogue));
     platform.init({}, nullptr);
-    main = std::make_unique<TestMain>(dialogs);
+    ShellRunOptions::RoadsFactory make_roads = options.make_roads;
+    if (!make_roads) {
+      make_roads = [](MainServices& services, ShellRoadsHost& host) {
+        return std::make_unique<TestRoads>(services, host);
+      };
+    }
+    main = std::make_unique<Main>(dialogs,
+                                  [this, make_roads](MainServices& services, ShellRoadsHost& host) {
+                                    std::unique_ptr<TestRoads> made = make_roads(services, host);
+                                    roads = made.get();
+                                    return made;
+                                  });
     main->set_levels_path(data / "levels.json");
     run.headless = options.headless;
     run.system_locale = "pt_BR";
@@ -426,10 +436,16 @@ class ShellWorld {
     set_user_args({});
   }
 
-  TestMain& start() {
+  Main& start() {
     raw = main.get();
     tree.root()->add_child(std::move(main));
     return *raw;
+  }
+  // A key pressed as the window would report it.
+  void press(Key key, bool echo = false, KeyModifiers mods = {}) {
+    InputEvent e = InputEvent::key_event(key, true, mods);
+    e.echo = echo;
+    tree.push_input(e);
   }
   void frames(int count, double delta = 1.0 / 60.0) {
     for (int i = 0; i < count; ++i) {
@@ -451,8 +467,9 @@ class ShellWorld {
   FakeDevice device;
   HeadlessPlatform platform;
   SceneTree tree;
-  std::unique_ptr<TestMain> main;
-  TestMain* raw = nullptr;
+  std::unique_ptr<Main> main;
+  Main* raw = nullptr;
+  TestRoads* roads = nullptr;  // owned by the Main
 };
 
 }  // namespace velmor::testing

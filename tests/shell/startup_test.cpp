@@ -14,7 +14,7 @@ class StartupTest : public ::testing::Test {
 
 TEST_F(StartupTest, AHeadlessRunInitialisesAtOnceAndShowsNoIntroOrCover) {
   ShellWorld world(ShellRunOptions::headless_run());
-  TestMain& main = world.start();
+  Main& main = world.start();
   EXPECT_TRUE(main.runtime_initialized());
   world.frames(3);
   EXPECT_EQ(world.covers.intros, 0);
@@ -23,7 +23,7 @@ TEST_F(StartupTest, AHeadlessRunInitialisesAtOnceAndShowsNoIntroOrCover) {
   EXPECT_EQ(main.levels().size(), 3u);
   EXPECT_EQ(world.ui.levels_given, main.levels());
   EXPECT_EQ(world.ui.templates_given, main.levels());
-  EXPECT_EQ(main.language, "pt_BR");
+  EXPECT_EQ(main.settings().language(), "pt_BR");
 }
 
 // Saves killed before their rename left temporary files in the user folder: start-up removes
@@ -59,7 +59,7 @@ TEST_F(StartupTest, StartUpRemovesTemporariesOfKilledSaves) {
 
 TEST_F(StartupTest, WithThePreparationCoverTheStepsRunInOrder) {
   ShellWorld world(ShellRunOptions::desktop_run());
-  TestMain& main = world.start();
+  Main& main = world.start();
   EXPECT_FALSE(main.runtime_initialized());
   ASSERT_EQ(world.covers.intros, 1);
   world.frames(2);
@@ -98,7 +98,7 @@ TEST_F(StartupTest, WithThePreparationCoverTheStepsRunInOrder) {
 TEST_F(StartupTest, NoPreparacaoStillPlaysTheIntroOnceThenOpensTheMenu) {
   {
     ShellWorld world(ShellRunOptions::desktop_run({"--no-preparacao"}));
-    TestMain& main = world.start();
+    Main& main = world.start();
     EXPECT_TRUE(main.runtime_initialized());
     ASSERT_EQ(world.covers.intros, 1);
     EXPECT_LT(journal_at(world.journal, "ui.levels"), journal_at(world.journal, "intro"));
@@ -118,7 +118,7 @@ TEST_F(StartupTest, NoPreparacaoStillPlaysTheIntroOnceThenOpensTheMenu) {
 TEST_F(StartupTest, AMissingIntroGoesStraightToTheCover) {
   ShellWorld world(ShellRunOptions::desktop_run());
   world.covers.intro_available = false;
-  TestMain& main = world.start();
+  Main& main = world.start();
   world.frames(12);
   EXPECT_TRUE(main.runtime_initialized());
   EXPECT_EQ(world.ui.current, "menu");
@@ -129,7 +129,7 @@ TEST_F(StartupTest, AMissingIntroGoesStraightToTheCover) {
 TEST_F(StartupTest, InputIsSwallowedUntilTheRuntimeIsReadyAndUnderTheCover) {
   ShellWorld world(ShellRunOptions::desktop_run());
   world.covers.intro_available = false;
-  TestMain& main = world.start();
+  Main& main = world.start();
   InputEvent key = InputEvent::key_event(Key::F11, true);
   world.tree.push_input(key);
   EXPECT_TRUE(world.tree.is_input_handled());
@@ -140,7 +140,7 @@ TEST_F(StartupTest, InputIsSwallowedUntilTheRuntimeIsReadyAndUnderTheCover) {
   EXPECT_TRUE(world.tree.is_input_handled());
   EXPECT_FALSE(world.platform.is_fullscreen());
   world.frames(12);
-  main.press(Key::F11);
+  world.press(Key::F11);
   EXPECT_TRUE(world.platform.is_fullscreen());
 }
 

@@ -1,13 +1,11 @@
 #pragma once
-// The atelier's link of the main controller: it keeps the working map (`editor_map`), changes
-// it only through these handlers, refreshes the editor screen and the board after each change,
-// and owns the undo history, the campaign draft binding and the map transfer. The map rules live
-// in the concern classes it uses (EditorCells, EditorRoutes, EditorHistory, EditorTraffic,
-// EditorMapFiles, EditorDrafts, EditorTransfer).
-//
-// It stands on MainEditorHost, the seam where the core link of the main controller slots in;
-// the top link overrides the rights and the four server hooks below, whose defaults here answer
-// as an offline game.
+// The atelier's controller: it keeps the working map, changes it only through these handlers,
+// refreshes the editor screen and the board after each change, and owns the undo history, the
+// campaign draft binding and the map transfer. The map rules live in the concern classes it
+// uses (EditorCells, EditorRoutes, EditorHistory, EditorTraffic, EditorMapFiles, EditorDrafts,
+// EditorTransfer). It reaches the rest of the main controller only through the MainEditorHost
+// it is given: the player's rights, the attempt of a test drive, the screens, the board, sound
+// and the game server's campaign calls.
 
 #include <functional>
 #include <memory>
@@ -17,23 +15,32 @@
 #include "engine/platform/file_dialog.h"
 #include "main_map_editor_drafts.h"
 #include "main_map_editor_history.h"
+#include "main_map_editor_host.h"
 #include "main_map_editor_records.h"
 #include "main_map_editor_transfer.h"
-#include "shell/main_core.h"
 
 namespace velmor {
 
-class MainMapEditor : public MainCore {
+class MainMapEditor {
  public:
-  // publication outcome: ok, the new revision on success, the error code otherwise.
-  using PublishCompleted = std::function<void(bool ok, int64_t revision, const std::string& error)>;
-  using CatalogReply = std::function<void(const Json& reply)>;
+  using PublishCompleted = MainEditorHost::PublishCompleted;
+  using CatalogReply = MainEditorHost::CatalogReply;
+  using OrganizerSubmit = MainEditorHost::OrganizerSubmit;
+  using OrganizerReply = MainEditorHost::OrganizerReply;
 
-  explicit MainMapEditor(FileDialogService& dialogs = platform_file_dialogs());
-  ~MainMapEditor() override;
+  MainMapEditor(MainEditorHost& host, FileDialogService& dialogs = platform_file_dialogs());
+  ~MainMapEditor();
+  MainMapEditor(const MainMapEditor&) = delete;
+  MainMapEditor& operator=(const MainMapEditor&) = delete;
+
+  // The map being edited ({} before the atelier first opens).
+  const Json& editor_map() const { return _editor_map; }
+  // Puts a map in the editor as it stands, outside the handlers (tests, and the restored edit).
+  void set_editor_map(Json map) { _editor_map = std::move(map); }
 
   // ---- Opening, closing, cell tools, environment, templates.
-  virtual void _open_map_editor();
+  // Opens the atelier on the starter map, or resumes the edit the same profile left open.
+  void _open_map_editor();
   void _close_map_editor();
   void _edit_map_cell(int row, int col, const std::string& tool, const Json& map_data);
   void _set_editor_environment(const std::string& profile, const Json& map_data);
@@ -43,13 +50,12 @@ class MainMapEditor : public MainCore {
   bool _copy_campaign_draft(const Json& source, bool campaign = false);
   Json _new_editor_map() const;
   void _show_atelier_denied();
-  virtual std::string _atelier_denial_key() const { return "COMP_ATELIER_BLOCKED"; }
 
   // ---- Size, route, fuel, refresh.
   void _resize_editor_map(int rows, int cols, const Json& map_data);
   std::vector<GridCell> _editor_find_path(const Json& map) const;
   Json _editor_route_fuel_summary(Json& map, const std::vector<GridCell>& route) const;
-  virtual void _refresh_map_editor(const std::string& message = "");
+  void _refresh_map_editor(const std::string& message = "");
 
   // ---- Undo history.
   void _clear_editor_history();
@@ -63,6 +69,10 @@ class MainMapEditor : public MainCore {
   // ---- Test play, local files, import check, transfer.
   void _play_editor_map(const Json& map_data, bool show_intro = true);
   void _begin_editor_planning();
+  // The test drive again from its start, without the tips.
+  void _restart_editor_test();
+  // The test drive ends: back to the edit when the same profile left it open, else home.
+  void _leave_editor_test();
   void _save_editor_map(const Json& map_data);
   void _duplicate_editor_map(const Json& map_data);
   void _load_editor_map(const std::string& file_name, bool into_campaign = false);
@@ -91,27 +101,25 @@ class MainMapEditor : public MainCore {
   void _reset_campaign_editor_binding();
   bool _can_publish_editor_campaign() const;
   void _set_campaign_publish_ui();
-  virtual void _return_to_atlas_after_editor();
+  // The campaign controls again (the player's rights changed).
+  void _refresh_editor_campaign_controls() { _set_campaign_publish_ui(); }
+  void _return_to_atlas_after_editor();
   const EditorDrafts& campaign_binding() const { return _drafts; }
 
-  // Server hooks; the top link sends them to the game server.
-  virtual int64_t _campaign_catalog_revision() const { return -1; }
-  virtual void _submit_campaign_map(const std::string& id, int64_t expected_revision,
-                                    const Json& payload, PublishCompleted completed);
-  virtual Json _campaign_editor_snapshot() const;
-  virtual void _send_editor_catalog(const std::string& method, const std::string& path,
-                                    const Json& payload, CatalogReply done);
-
- protected:
+ private:
   // Takes the screen's copy of the map as the working map when it sent one.
   void adopt_screen_map(const Json& map_data);
 
- private:
+  MainEditorHost& _host;
+  Json _editor_map = Json::object();
   EditorHistory _history;
   EditorDrafts _drafts;
   Json _editor_playable_map = Json::object();
   std::unique_ptr<EditorTransfer> _editor_transfer;
   bool _transfer_configured = false;
+  // The profile whose edit was left paused, and the profile the open edit belongs to.
+  std::string _atelier_paused_for;
+  std::string _atelier_editor_for;
   // Replies that arrive after this object is gone find it expired.
   std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };

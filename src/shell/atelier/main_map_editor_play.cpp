@@ -5,6 +5,7 @@
 #include "domain/level_catalog.h"
 #include "engine/core/files.h"
 #include "engine/core/text_util.h"
+#include "engine/ui/translation_server.h"
 #include "main_map_editor.h"
 #include "main_map_editor_files.h"
 #include "main_map_editor_routes.h"
@@ -27,7 +28,7 @@ void add_missing(Json& map, const char* key, Json value) {
 }  // namespace
 
 fs::path MainMapEditor::custom_map_dir() const {
-  return user_data_dir() / std::string(EditorMapFiles::CUSTOM_MAP_DIR);
+  return _host.user_data_dir() / std::string(EditorMapFiles::CUSTOM_MAP_DIR);
 }
 
 std::vector<std::string> MainMapEditor::_saved_map_names() const {
@@ -48,7 +49,7 @@ void MainMapEditor::_play_editor_map(const Json& map_data, bool show_intro) {
   if (R::empty_map(map_data)) return;
   std::vector<GridCell> route = _editor_find_path(map_data);
   if (route.empty()) {
-    editor_map = map_data;
+    _editor_map = map_data;
     _refresh_map_editor(
         EditorText::tr("Não dá para testar: A e B precisam de uma estrada ligada."));
     return;
@@ -56,37 +57,50 @@ void MainMapEditor::_play_editor_map(const Json& map_data, bool show_intro) {
   _cancel_editor_transfer();
   Json level = EditorRoutes::playable_level(map_data, route);
   // The working map keeps its stored route until the next refresh.
-  editor_map = map_data;
+  _editor_map = map_data;
   _editor_playable_map = level;
-  testing_custom_map = true;
-  current_level_index = -1;
-  board_show_level(level);
-  board_set_suggested_route_visible(false);
-  if (show_intro && phase_tips_need_intro(level)) {
-    drop_session();
-    show_preview(level, -1);
+  _host.set_testing_custom_map(true);
+  _host.set_current_level_index(-1);
+  _host.board_show_level(level);
+  _host.board_set_suggested_route_visible(false);
+  if (show_intro && _host.phase_tips_need_intro(level)) {
+    _host.drop_session();
+    _host.show_preview(level, -1);
     return;
   }
   _begin_editor_planning();
 }
 
 void MainMapEditor::_begin_editor_planning() {
-  if (!testing_custom_map || R::empty_map(_editor_playable_map)) return;
-  start_test_attempt(std::make_unique<VelmorSession>(_editor_playable_map, true));
-  if (!session) return;
-  session->begin_planning();
-  show_game(*session, -1);
-  board_update_session(*session);
+  if (!_host.testing_custom_map() || R::empty_map(_editor_playable_map)) return;
+  _host.start_test_attempt(std::make_unique<VelmorSession>(_editor_playable_map, true));
+  if (!_host.session()) return;
+  _host.session()->begin_planning();
+  _host.show_game(*_host.session(), -1);
+  _host.board_update_session(*_host.session());
+}
+
+void MainMapEditor::_restart_editor_test() { _play_editor_map(_editor_map, false); }
+
+void MainMapEditor::_leave_editor_test() {
+  if (_host.can_access_atelier() && _atelier_editor_for == _host.active_profile_local_id()) {
+    _host.set_testing_custom_map(false);
+    _refresh_map_editor(ui::tr("Edição retomada."));
+    return;
+  }
+  _host.set_testing_custom_map(false);
+  _host.show_menu();
+  if (!_host.can_access_atelier()) _show_atelier_denied();
 }
 
 // ---------------------------------------------------------------- saving, duplicating, loading
 
 void MainMapEditor::_save_editor_map(const Json& map_data) {
-  if (!can_access_atelier() || R::empty_map(map_data)) return;
+  if (!_host.can_access_atelier() || R::empty_map(map_data)) return;
   Json copy = map_data;
   std::vector<GridCell> route = _editor_find_path(copy);
   if (route.empty()) {
-    editor_map = copy;
+    _editor_map = copy;
     _refresh_map_editor(
         EditorText::tr("Corrija a rota antes de salvar: A e B precisam estar conectados."));
     return;
@@ -94,7 +108,7 @@ void MainMapEditor::_save_editor_map(const Json& map_data) {
   copy["route"] = R::cells_json(route);
   std::string title = title_or_default(copy);
   copy["name"] = title;
-  bool campaign = _can_publish_editor_campaign() && active_profile_local_id() != "visitor";
+  bool campaign = _can_publish_editor_campaign() && _host.active_profile_local_id() != "visitor";
   std::string file_id =
       campaign ? "rascunho_campanha_" + _drafts.campaign_id : _editor_file_id(title);
   copy["id"] = file_id;
@@ -102,7 +116,7 @@ void MainMapEditor::_save_editor_map(const Json& map_data) {
   if (campaign) {
     content["campaign_draft"] = Json{{"target", _drafts.campaign_id},
                                      {"revision", _drafts.base_revision},
-                                     {"owner", active_profile_local_id()}};
+                                     {"owner", _host.active_profile_local_id()}};
   }
   // A campaign id from the server is never put into a path unless it is a plain name.
   if (!EditorMapFiles::plain_file_name(file_id)) {
@@ -129,13 +143,13 @@ void MainMapEditor::_save_editor_map(const Json& map_data) {
                                : EditorText::tr("Falha ao salvar o arquivo do mapa: %s", {error}));
     return;
   }
-  editor_map = std::move(copy);
+  _editor_map = std::move(copy);
   _refresh_map_editor(EditorText::tr(
       "Salvo neste dispositivo: custom_maps/%s.json. Encontre-o na aba Mapas → Abrir.", {file_id}));
 }
 
 void MainMapEditor::_duplicate_editor_map(const Json& map_data) {
-  if (!can_access_atelier() || R::empty_map(map_data)) return;
+  if (!_host.can_access_atelier() || R::empty_map(map_data)) return;
   _reset_campaign_editor_binding();
   std::string prefix = title_or_default(map_data) + " · cópia";
   std::string candidate = prefix;
@@ -150,13 +164,13 @@ void MainMapEditor::_duplicate_editor_map(const Json& map_data) {
   copy["name"] = candidate;
   copy["id"] = _editor_file_id(candidate);
   _clear_editor_history();
-  editor_map = std::move(copy);
+  _editor_map = std::move(copy);
   _refresh_map_editor(
       EditorText::tr("Cópia em edição. Use Salvar para guardar sem alterar o original."));
 }
 
 void MainMapEditor::_load_editor_map(const std::string& file_name, bool into_campaign) {
-  if (!can_access_atelier()) return;
+  if (!_host.can_access_atelier()) return;
   std::string name = file_name;
   if (R::ends_with(name, EditorMapFiles::EXTENSION)) {
     name.resize(name.size() - EditorMapFiles::EXTENSION.size());
@@ -196,13 +210,13 @@ void MainMapEditor::_load_editor_map(const std::string& file_name, bool into_cam
   } else {
     _reset_campaign_editor_binding();
     _drafts.from_atlas = -1;
-    std::string scope = active_profile_local_id();
+    std::string scope = _host.active_profile_local_id();
     // A whole number of at least -1; anything else cannot bind.
     int64_t revision = json::get_int(stamp, "revision", -2);
-    if (can_access_developer_tools() && scope != "visitor" &&
+    if (_host.can_access_developer_tools() && scope != "visitor" &&
         json::get_text(stamp, "owner") == scope && revision >= -1) {
       std::string target = json::get_text(stamp, "target");
-      const Json& list = levels();
+      const Json& list = _host.levels();
       for (size_t i = 0; i < list.size(); ++i) {
         const Json& level = list[i];
         if (json::get_text(level, "id") != target || target.empty() ||
@@ -229,12 +243,12 @@ void MainMapEditor::_load_editor_map(const std::string& file_name, bool into_cam
     add_missing(map, "start", route.front());
     add_missing(map, "goal", route.back());
   }
-  editor_map = std::move(map);
+  _editor_map = std::move(map);
   if (_can_publish_editor_campaign()) {
     _refresh_map_editor(EditorText::tr("Rascunho carregado para %s. Nada foi publicado.",
                                        {_drafts.campaign_title}));
   } else {
-    std::string shown = json::get_text(editor_map, "name");
+    std::string shown = json::get_text(_editor_map, "name");
     _refresh_map_editor(EditorText::tr("Mapa %s carregado.", {shown.empty() ? name : shown}));
   }
 }
@@ -261,13 +275,13 @@ void MainMapEditor::_configure_editor_transfer() {
 void MainMapEditor::_cancel_editor_transfer() { _editor_transfer->cancel_pending(); }
 
 bool MainMapEditor::_can_transfer_editor_map() const {
-  return ui_screen() == "editor" && can_access_atelier();
+  return _host.ui_screen() == "editor" && _host.can_access_atelier();
 }
 
 void MainMapEditor::_apply_imported_editor_map(const Json& map, const std::string& file_name) {
   _reset_campaign_editor_binding();
   _clear_editor_history();
-  editor_map = map;
+  _editor_map = map;
   _refresh_map_editor(EditorText::tr(
       "Mapa %s importado. Use Salvar para guardar uma cópia neste dispositivo.", {file_name}));
 }

@@ -33,24 +33,24 @@ std::string uri_encode(const std::string& value) {
 }  // namespace
 
 void MainMapEditor::_edit_campaign_from_atlas(int index) {
-  if (!can_access_atelier()) {
+  if (!_host.can_access_atelier()) {
     _show_atelier_denied();
     return;
   }
-  const Json& list = levels();
-  if (!can_access_developer_tools() || index < 0 || static_cast<size_t>(index) >= list.size() ||
-      ui_screen() != "selection") {
+  const Json& list = _host.levels();
+  if (!_host.can_access_developer_tools() || index < 0 ||
+      static_cast<size_t>(index) >= list.size() || _host.ui_screen() != "selection") {
     return;
   }
-  drop_session();
-  testing_custom_map = false;
+  _host.drop_session();
+  _host.set_testing_custom_map(false);
   const Json& level = list[static_cast<size_t>(index)];
   if (json::get_text(level, "development_status") != "campaign") return;
   _reset_campaign_editor_binding();
   _drafts.from_atlas = index;
   std::string id = json::get_text(level, "id");
   std::string title = json::get_text(level, "name");
-  _drafts.bind(id, title.empty() ? id : title, _campaign_catalog_revision());
+  _drafts.bind(id, title.empty() ? id : title, _host._campaign_catalog_revision());
   std::string draft = _latest_local_draft_for_campaign();
   if (!draft.empty()) {
     _load_editor_map(draft, true);
@@ -60,21 +60,23 @@ void MainMapEditor::_edit_campaign_from_atlas(int index) {
 }
 
 std::string MainMapEditor::_latest_local_draft_for_campaign() const {
-  std::string scope = active_profile_local_id();
+  std::string scope = _host.active_profile_local_id();
   if (!_can_publish_editor_campaign() || scope == "visitor" || scope.empty()) return "";
   return EditorDrafts::latest_local_draft(custom_map_dir(), scope, _drafts.campaign_id,
                                           _drafts.base_revision);
 }
 
 void MainMapEditor::_load_saved_into_campaign_draft(const std::string& file_name) {
-  if (!_can_publish_editor_campaign() || _drafts.publishing || ui_screen() != "editor") return;
+  if (!_can_publish_editor_campaign() || _drafts.publishing || _host.ui_screen() != "editor")
+    return;
   _load_editor_map(file_name, true);
 }
 
 void MainMapEditor::_request_editor_campaign_publish(const Json& payload, bool tips_only) {
-  if (!_can_publish_editor_campaign() || _drafts.publishing || ui_screen() != "editor") return;
+  if (!_can_publish_editor_campaign() || _drafts.publishing || _host.ui_screen() != "editor")
+    return;
   if (_drafts.base_revision < 0) {
-    set_editor_publish_status(
+    _host.set_editor_publish_status(
         EditorText::tr("A campanha não foi sincronizada. Salve o rascunho e reabra o "
                        "mapa pelo Atlas quando estiver online."));
     return;
@@ -90,7 +92,7 @@ void MainMapEditor::_request_editor_campaign_publish(const Json& payload, bool t
   } else {
     std::vector<GridCell> route = _editor_find_path(copy);
     if (route.empty() || !_is_importable_map(copy)) {
-      set_editor_publish_status(
+      _host.set_editor_publish_status(
           EditorText::tr("Revise a rota, as peças e as dicas antes de publicar."));
       return;
     }
@@ -98,24 +100,24 @@ void MainMapEditor::_request_editor_campaign_publish(const Json& payload, bool t
   }
   _drafts.publishing = true;
   _set_campaign_publish_ui();
-  set_editor_publish_status(EditorText::tr("Publicando na campanha…"));
+  _host.set_editor_publish_status(EditorText::tr("Publicando na campanha…"));
   int64_t context = _drafts.context;
   std::weak_ptr<int> alive = _lifetime;
-  _submit_campaign_map(
+  _host._submit_campaign_map(
       _drafts.campaign_id, _drafts.base_revision, body,
       [this, alive, context](bool ok, int64_t revision, const std::string& error) {
         if (alive.expired() || context != _drafts.context) return;
         _drafts.publishing = false;
         if (ok) _drafts.base_revision = revision;
-        if (ui_screen() != "editor") return;
+        if (_host.ui_screen() != "editor") return;
         _set_campaign_publish_ui();
-        set_editor_publish_status(EditorDrafts::publish_outcome(ok, revision, error).text());
+        _host.set_editor_publish_status(EditorDrafts::publish_outcome(ok, revision, error).text());
       });
 }
 
 void MainMapEditor::_open_campaign_organizer(const Json& draft) {
-  if (ui_screen() != "editor" || !can_access_developer_tools() || !can_access_atelier() ||
-      _drafts.publishing || campaign_organizer_open()) {
+  if (_host.ui_screen() != "editor" || !_host.can_access_developer_tools() ||
+      !_host.can_access_atelier() || _drafts.publishing || _host.campaign_organizer_open()) {
     return;
   }
   int64_t context = _drafts.context;
@@ -126,8 +128,9 @@ void MainMapEditor::_open_campaign_organizer(const Json& draft) {
     _edit_campaign_organization(action, id, expected, fields, bound_draft, context,
                                 std::move(done));
   };
-  open_campaign_organizer([this] { return _campaign_editor_snapshot(); }, std::move(submit),
-                          text::trim(json::get_text(draft, "name")), _drafts.campaign_id);
+  _host.open_campaign_organizer([this] { return _host._campaign_editor_snapshot(); },
+                                std::move(submit), text::trim(json::get_text(draft, "name")),
+                                _drafts.campaign_id);
 }
 
 void MainMapEditor::_edit_campaign_organization(const std::string& action, const std::string& id,
@@ -137,8 +140,8 @@ void MainMapEditor::_edit_campaign_organization(const std::string& action, const
   auto answer = [&done](const Json& reply) {
     if (done) done(reply);
   };
-  if (ui_screen() != "editor" || context != _drafts.context || _drafts.publishing ||
-      !can_access_developer_tools() || !can_access_atelier()) {
+  if (_host.ui_screen() != "editor" || context != _drafts.context || _drafts.publishing ||
+      !_host.can_access_developer_tools() || !_host.can_access_atelier()) {
     answer(refusal("forbidden"));
     return;
   }
@@ -172,7 +175,7 @@ void MainMapEditor::_edit_campaign_organization(const std::string& action, const
   _set_campaign_publish_ui();
   std::weak_ptr<int> alive = _lifetime;
   std::string title = text::trim(json::get_text(draft, "name"));
-  _send_editor_catalog(
+  _host._send_editor_catalog(
       method, path, body,
       [this, alive, context, expected, map_id, new_map, title, done](const Json& reply) {
         if (alive.expired() || context != _drafts.context) {
@@ -201,18 +204,18 @@ Json MainMapEditor::_prepare_new_campaign_draft(const Json& source) const {
 
 void MainMapEditor::_reset_campaign_editor_binding() {
   _drafts.reset();
-  if (campaign_organizer_open()) close_campaign_organizer();
-  set_editor_campaign_publish({}, false, {}, "");
-  set_editor_campaign_organizer({}, false);
+  if (_host.campaign_organizer_open()) _host.close_campaign_organizer();
+  _host.set_editor_campaign_publish({}, false, {}, "");
+  _host.set_editor_campaign_organizer({}, false);
 }
 
 bool MainMapEditor::_can_publish_editor_campaign() const {
-  return _drafts.bound() && can_access_developer_tools() && can_access_atelier();
+  return _drafts.bound() && _host.can_access_developer_tools() && _host.can_access_atelier();
 }
 
 void MainMapEditor::_set_campaign_publish_ui() {
   if (_can_publish_editor_campaign()) {
-    set_editor_campaign_publish(
+    _host.set_editor_campaign_publish(
         [this](const Json& payload, bool tips_only) {
           _request_editor_campaign_publish(payload, tips_only);
         },
@@ -220,35 +223,18 @@ void MainMapEditor::_set_campaign_publish_ui() {
         [this](const std::string& file_name) { _load_saved_into_campaign_draft(file_name); },
         _drafts.campaign_title);
   } else {
-    set_editor_campaign_publish({}, _drafts.publishing, {}, _drafts.campaign_title);
+    _host.set_editor_campaign_publish({}, _drafts.publishing, {}, _drafts.campaign_title);
   }
-  bool organise = can_access_developer_tools() && can_access_atelier();
+  bool organise = _host.can_access_developer_tools() && _host.can_access_atelier();
   if (organise) {
-    set_editor_campaign_organizer([this](const Json& draft) { _open_campaign_organizer(draft); },
-                                  _drafts.publishing);
+    _host.set_editor_campaign_organizer(
+        [this](const Json& draft) { _open_campaign_organizer(draft); }, _drafts.publishing);
   } else {
-    set_editor_campaign_organizer({}, _drafts.publishing);
-    if (campaign_organizer_open()) close_campaign_organizer();
+    _host.set_editor_campaign_organizer({}, _drafts.publishing);
+    if (_host.campaign_organizer_open()) _host.close_campaign_organizer();
   }
 }
 
-void MainMapEditor::_return_to_atlas_after_editor() { show_level_selection(); }
-
-void MainMapEditor::_submit_campaign_map(const std::string& /*id*/, int64_t /*expected_revision*/,
-                                         const Json& /*payload*/, PublishCompleted completed) {
-  if (completed) completed(false, -1, "network");
-}
-
-Json MainMapEditor::_campaign_editor_snapshot() const {
-  return Json{{"revision", -1},
-              {"maps", Json::array()},
-              {"chapters", Json::array()},
-              {"placements", Json::array()}};
-}
-
-void MainMapEditor::_send_editor_catalog(const std::string& /*method*/, const std::string& /*path*/,
-                                         const Json& /*payload*/, CatalogReply done) {
-  if (done) done(refusal("network"));
-}
+void MainMapEditor::_return_to_atlas_after_editor() { _host.show_level_selection(); }
 
 }  // namespace velmor

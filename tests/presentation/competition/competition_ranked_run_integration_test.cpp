@@ -50,11 +50,11 @@ int index_of(const Json& levels, const std::string& id) {
   return -1;
 }
 
-// The main controller with the online hooks a score needs answered by the competition
-// controller, as the online top link answers them.
-class OnlineMain : public testing::TestMain {
+// The main controller's online roads with the answers a score needs given by the competition
+// controller, as the online roads give them.
+class OnlineRoads : public testing::TestRoads {
  public:
-  using TestMain::TestMain;
+  using TestRoads::TestRoads;
   Competition* competition = nullptr;
   std::shared_ptr<ScoreAttempt> attempt;
 
@@ -85,16 +85,22 @@ class RankedRun : public ::testing::Test {
     });
     server.add_player(TOKEN, {{"id", PLAYER}, {"display_name", "Rita"}});
 
-    auto online = std::make_unique<OnlineMain>(shell.dialogs);
+    auto online =
+        std::make_unique<Main>(shell.dialogs, [this](MainServices& services, ShellRoadsHost& host) {
+          auto made = std::make_unique<OnlineRoads>(services, host);
+          roads = made.get();
+          return made;
+        });
     online->set_levels_path(shell.data / "levels.json");
     online->set_run(shell.run);
     online->set_services({&shell.ui, &shell.board, &shell.audio, &shell.review, &shell.gestures,
                           &shell.covers, &shell.device, &shell.platform});
     shell.main = std::move(online);
+    shell.roads = roads;
     competition = shell.tree.root()->make_child<Competition>(http);
     competition->boards_provider = [this] { return main->_competitive_boards(); };
-    main = static_cast<OnlineMain*>(&shell.start());
-    main->competition = competition;
+    main = &shell.start();
+    roads->competition = competition;
     ASSERT_TRUE(competition->client().adopt({{"token", TOKEN}, {"profile", {{"id", PLAYER}}}}));
     frames_until([] { return false; }, 0.05);
   }
@@ -128,26 +134,26 @@ class RankedRun : public ::testing::Test {
   void play(const std::string& map, int pause) {
     int index = index_of(main->levels(), map);
     ASSERT_GE(index, 0);
-    if (main->ranked_map_ticket.empty()) {
+    if (main->attempt().ranked_map_ticket().empty()) {
       main->_select_level(index);
     } else {
       // A ticket opens its map whether or not the campaign has reached it yet.
-      main->current_level_index = index;
+      main->catalog().set_current_level_index(index);
     }
     main->_begin_planning();
-    ASSERT_TRUE(main->session);
-    ASSERT_EQ(json::get_text(main->session->level(), "id"), map);
+    ASSERT_TRUE(main->session());
+    ASSERT_EQ(json::get_text(main->session()->level(), "id"), map);
     for (const std::vector<GridCell>& order : orders_of_solution(map)) {
-      ASSERT_TRUE(frames_until([&] { return main->session->phase() == SessionPhase::PLANNING; }));
+      ASSERT_TRUE(frames_until([&] { return main->session()->phase() == SessionPhase::PLANNING; }));
       for (GridCell arrow : order) {
         main->_queue_move(arrow);
         shell.frames(pause);
       }
       main->_execute_order();
     }
-    ASSERT_TRUE(frames_until([&] { return main->session->phase() != SessionPhase::DRIVING; }));
-    ASSERT_EQ(main->session->phase(), SessionPhase::WON) << main->session->feedback();
-    seen_score = main->session->official_score();
+    ASSERT_TRUE(frames_until([&] { return main->session()->phase() != SessionPhase::DRIVING; }));
+    ASSERT_EQ(main->session()->phase(), SessionPhase::WON) << main->session()->feedback();
+    seen_score = main->session()->official_score();
   }
 
   CurlHttpClient http;  // outlives the tree of the shell, which holds its exchanges
@@ -155,7 +161,8 @@ class RankedRun : public ::testing::Test {
   testing::TestGameServer server;
   std::optional<testing::ApiUrl> api;
   Competition* competition = nullptr;
-  OnlineMain* main = nullptr;
+  Main* main = nullptr;
+  OnlineRoads* roads = nullptr;
   std::vector<Json> verdicts;
   int64_t seen_score = -1;
 };
@@ -174,17 +181,17 @@ TEST_F(RankedRun, ARankedRunIsVerifiedToTheScoreThePlayerSaw) {
   ASSERT_TRUE(frames_until([&] { return ticket.has_value(); }));
   EXPECT_EQ(competition->screen(), nullptr);  // closed for the run, without `closed`
   EXPECT_EQ((*ticket)["board"], board);
-  main->ranked_map_ticket = *ticket;
+  main->attempt().set_ranked_map_ticket(*ticket);
 
   std::optional<std::pair<std::string, Json>> finished;
-  auto hook = main->ranked_map_finished.connect(
+  auto hook = main->attempt().ranked_map_finished.connect(
       [&](const std::string& run_id, const Json& events) { finished.emplace(run_id, events); });
   // On a map with signals the plan needs its timing: each order goes as soon as planning opens.
   play(map, 0);
   ASSERT_TRUE(finished.has_value());
   ASSERT_GT(seen_score, 0);
   EXPECT_EQ(finished->first, (*ticket)["run_id"]);
-  EXPECT_EQ(finished->second.back(), Json::array({main->session->sim_tick(), 4}));
+  EXPECT_EQ(finished->second.back(), Json::array({main->session()->sim_tick(), 4}));
 
   std::optional<std::string> message =
       await(competition->submit(finished->first, finished->second));
@@ -208,19 +215,20 @@ TEST_F(RankedRun, ARankedRunIsVerifiedToTheScoreThePlayerSaw) {
 TEST_F(RankedRun, AnOrdinaryAttemptReservedAtPlanningIsScoredTheSameWay) {
   const std::string map = "cidade_rua_das_janelas";
   std::optional<Json> finished;
-  auto hook = main->ordinary_map_finished.connect([&](const Json& events) { finished = events; });
+  auto hook =
+      main->attempt().ordinary_map_finished.connect([&](const Json& events) { finished = events; });
   play(map, 3);
   ASSERT_TRUE(finished.has_value());
   EXPECT_GT(finished->at(finished->size() - 2)[0], 0);  // the order went after some ticks
-  ASSERT_NE(main->attempt, nullptr);  // reserved when planning began, as Main does
+  ASSERT_NE(roads->attempt, nullptr);  // reserved when planning began, as Main does
   std::optional<std::string> message =
-      await(competition->finish_score_attempt(main->attempt, *finished));
+      await(competition->finish_score_attempt(roads->attempt, *finished));
   EXPECT_EQ(message, ui::tr("COMP_SCORE_SENT"));
   EXPECT_EQ(last_reservation(), Json({{"board", "map:" + map}}));
   ASSERT_EQ(verdicts.size(), 1u);
   EXPECT_EQ(verdicts[0]["score"], seen_score);
   // A second finish of the same attempt says nothing and sends nothing.
-  EXPECT_EQ(await(competition->finish_score_attempt(main->attempt, *finished)), "");
+  EXPECT_EQ(await(competition->finish_score_attempt(roads->attempt, *finished)), "");
   EXPECT_EQ(verdicts.size(), 1u);
 
   // A proof that does not replay to a win is refused by the verifier and told to the player.

@@ -275,15 +275,17 @@ TEST(EditorCells, ToolTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingEditor editor(dir.path());
-    editor.editor_map = road_board();
-    for (const auto& [r, col, tool] : c.before) editor._edit_map_cell(r, col, tool, Json());
-    Json before = editor.editor_map;
-    editor._edit_map_cell(c.row, c.col, c.tool, Json());
+    editor.controller.set_editor_map(road_board());
+    for (const auto& [r, col, tool] : c.before)
+      editor.controller._edit_map_cell(r, col, tool, Json());
+    Json before = editor.controller.editor_map();
+    editor.controller._edit_map_cell(c.row, c.col, c.tool, Json());
     EXPECT_EQ(editor.message(), c.message);
     if (c.changed) {
-      EXPECT_TRUE(c.changed(editor.editor_map)) << editor.editor_map.dump();
+      EXPECT_TRUE(c.changed(editor.controller.editor_map()))
+          << editor.controller.editor_map().dump();
     } else {
-      EXPECT_EQ(without_route(editor.editor_map), without_route(before));
+      EXPECT_EQ(without_route(editor.controller.editor_map()), without_route(before));
     }
   }
 }
@@ -316,14 +318,14 @@ TEST(EditorCells, TwoCellPieceOnTheLastColumnIsAnchoredOnItsFirstCell) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  editor._edit_map_cell(2, 4, "farm_01", editor.screen_map());
-  const Json& piece = editor.editor_map["wall_styles"].back();
+  editor.controller._edit_map_cell(2, 4, "farm_01", editor.screen_map());
+  const Json& piece = editor.controller.editor_map()["wall_styles"].back();
   EXPECT_EQ(piece["at"], cell(2, 3));
   EXPECT_EQ(piece["footprint"], Json::array({cell(2, 3), cell(2, 4)}));
-  EXPECT_TRUE(has_any_at(editor.editor_map, "walls", cell(2, 3)));
+  EXPECT_TRUE(has_any_at(editor.controller.editor_map(), "walls", cell(2, 3)));
 
-  editor._edit_map_cell(4, 4, CORREIOS, editor.screen_map());
-  EXPECT_EQ(editor.editor_map["wall_styles"].back()["footprint"],
+  editor.controller._edit_map_cell(4, 4, CORREIOS, editor.screen_map());
+  EXPECT_EQ(editor.controller.editor_map()["wall_styles"].back()["footprint"],
             Json::array({cell(3, 3), cell(3, 4), cell(4, 3), cell(4, 4)}));
   EXPECT_EQ(editor.message(), "Peça colocada.");
 }
@@ -332,10 +334,10 @@ TEST(EditorCells, TwoCellPieceWhoseSecondCellIsTheGoalIsRefused) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  Json before = editor.editor_map;
-  editor._edit_map_cell(0, 1, "farm_02", editor.screen_map());
+  Json before = editor.controller.editor_map();
+  editor.controller._edit_map_cell(0, 1, "farm_02", editor.screen_map());
   EXPECT_EQ(editor.message(), "Esse bloco ocupa 2 casas; mantém A, B e C livres.");
-  EXPECT_EQ(editor.editor_map, before);
+  EXPECT_EQ(editor.controller.editor_map(), before);
   EXPECT_TRUE(editor.cues.empty());
   EXPECT_FALSE(editor.can_undo);
 }
@@ -345,12 +347,13 @@ TEST(EditorCells, ErasingEitherCellClearsTheWholePiece) {
     TempDir dir;
     RecordingEditor editor(dir.path());
     editor.open();
-    editor._edit_map_cell(4, 3, "farm_01", editor.screen_map());
-    ASSERT_TRUE(has_any_at(editor.editor_map, "walls", cell(4, 4)));
-    editor._edit_map_cell(erased.row, erased.col, "erase", editor.screen_map());
-    EXPECT_FALSE(has_any_at(editor.editor_map, "walls", cell(4, 3)));
-    EXPECT_FALSE(has_any_at(editor.editor_map, "walls", cell(4, 4)));
-    EXPECT_FALSE(has_record(editor.editor_map, "wall_styles", cell(4, 3), "style", "farm_01"));
+    editor.controller._edit_map_cell(4, 3, "farm_01", editor.screen_map());
+    ASSERT_TRUE(has_any_at(editor.controller.editor_map(), "walls", cell(4, 4)));
+    editor.controller._edit_map_cell(erased.row, erased.col, "erase", editor.screen_map());
+    EXPECT_FALSE(has_any_at(editor.controller.editor_map(), "walls", cell(4, 3)));
+    EXPECT_FALSE(has_any_at(editor.controller.editor_map(), "walls", cell(4, 4)));
+    EXPECT_FALSE(
+        has_record(editor.controller.editor_map(), "wall_styles", cell(4, 3), "style", "farm_01"));
     EXPECT_THAT(editor.cues, ElementsAre("editor_place", "editor_remove"));
   }
 }
@@ -368,12 +371,13 @@ TEST(EditorCells, StarterMapRouteAndMessage) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  EXPECT_EQ(editor.editor_map["route"], Json::array({cell(4, 2), cell(3, 2), cell(3, 3), cell(2, 3),
-                                                     cell(1, 3), cell(0, 3), cell(0, 2)}));
+  EXPECT_EQ(editor.controller.editor_map()["route"],
+            Json::array({cell(4, 2), cell(3, 2), cell(3, 3), cell(2, 3), cell(1, 3), cell(0, 3),
+                         cell(0, 2)}));
   EXPECT_EQ(editor.status(),
             "Escolha uma ferramenta e experimente as peças do pack 3D.\n"
             "Rota de 6 passos · 20 L");
-  editor._edit_map_cell(4, 0, "landmark:station", editor.screen_map());
+  editor.controller._edit_map_cell(4, 0, "landmark:station", editor.screen_map());
   EXPECT_EQ(editor.message(), "Rota válida: 7 casas.");
   EXPECT_TRUE(editor.suggested_route);
   // The board shows a preview copy without playable traffic.
@@ -386,41 +390,41 @@ TEST(EditorCells, StopsItemsAndFuelValues) {
   RecordingEditor editor(dir.path());
   editor.open();
   // Moving the start onto an item keeps the item.
-  editor._edit_map_cell(2, 3, "start", editor.screen_map());
-  EXPECT_EQ(editor.editor_map["start"], cell(2, 3));
-  EXPECT_TRUE(has_any_at(editor.editor_map, "pickups", cell(2, 3)));
+  editor.controller._edit_map_cell(2, 3, "start", editor.screen_map());
+  EXPECT_EQ(editor.controller.editor_map()["start"], cell(2, 3));
+  EXPECT_TRUE(has_any_at(editor.controller.editor_map(), "pickups", cell(2, 3)));
   // A fuel can takes the can value of the moment; a later change leaves it.
   Json form = editor.screen_map();
   form["fuel_value"] = 3;
-  editor._edit_map_cell(4, 0, "pickup:fuel", form);
-  EXPECT_TRUE(has_record(editor.editor_map, "pickups", cell(4, 0), "value", 3));
+  editor.controller._edit_map_cell(4, 0, "pickup:fuel", form);
+  EXPECT_TRUE(has_record(editor.controller.editor_map(), "pickups", cell(4, 0), "value", 3));
   form = editor.screen_map();
   form["fuel_value"] = 5;
-  editor._edit_map_cell(0, 0, "road", form);
-  EXPECT_TRUE(has_record(editor.editor_map, "pickups", cell(4, 0), "value", 3));
+  editor.controller._edit_map_cell(0, 0, "road", form);
+  EXPECT_TRUE(has_record(editor.controller.editor_map(), "pickups", cell(4, 0), "value", 3));
   // Erasing the only checkpoint: the goal is the next destination again.
-  editor._edit_map_cell(2, 0, "checkpoint", editor.screen_map());
-  ASSERT_EQ(editor.editor_map["checkpoints"].size(), 1u);
-  editor._edit_map_cell(2, 0, "erase", editor.screen_map());
-  EXPECT_TRUE(editor.editor_map["checkpoints"].empty());
+  editor.controller._edit_map_cell(2, 0, "checkpoint", editor.screen_map());
+  ASSERT_EQ(editor.controller.editor_map()["checkpoints"].size(), 1u);
+  editor.controller._edit_map_cell(2, 0, "erase", editor.screen_map());
+  EXPECT_TRUE(editor.controller.editor_map()["checkpoints"].empty());
 }
 
 TEST(EditorCells, EnvironmentProfiles) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  editor._set_editor_environment("city_night", editor.screen_map());
-  EXPECT_EQ(editor.editor_map["theme"], "city");
-  EXPECT_EQ(editor.editor_map["lighting"], "night");
+  editor.controller._set_editor_environment("city_night", editor.screen_map());
+  EXPECT_EQ(editor.controller.editor_map()["theme"], "city");
+  EXPECT_EQ(editor.controller.editor_map()["lighting"], "night");
   EXPECT_EQ(editor.message(), "Ambiente: Cidade noturna.");
-  EXPECT_EQ(editor.editor_history().undo_size(), 1u);
+  EXPECT_EQ(editor.controller.editor_history().undo_size(), 1u);
   // The profile the map already has changes nothing and records nothing.
-  editor._set_editor_environment("city_night", editor.screen_map());
-  EXPECT_EQ(editor.editor_history().undo_size(), 1u);
+  editor.controller._set_editor_environment("city_night", editor.screen_map());
+  EXPECT_EQ(editor.controller.editor_history().undo_size(), 1u);
   // Unknown profiles and empty maps are ignored without a message.
   size_t refreshes = editor.shown.size();
-  editor._set_editor_environment("desert", editor.screen_map());
-  editor._set_editor_environment("neve", Json::object());
+  editor.controller._set_editor_environment("desert", editor.screen_map());
+  editor.controller._set_editor_environment("neve", Json::object());
   EXPECT_EQ(editor.shown.size(), refreshes);
 }
 

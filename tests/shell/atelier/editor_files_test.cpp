@@ -41,10 +41,10 @@ TEST(EditorFiles, SaveAndLoadRoundTrip) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  editor._edit_map_cell(4, 0, "pickup:fuel", editor.screen_map());
+  editor.controller._edit_map_cell(4, 0, "pickup:fuel", editor.screen_map());
   Json form = editor.screen_map();
   form["name"] = "  Rivozariz · mapa novo  ";
-  editor._save_editor_map(form);
+  editor.controller._save_editor_map(form);
   EXPECT_EQ(editor.message(),
             "Salvo neste dispositivo: custom_maps/rivozariz__mapa_novo.json. Encontre-o na aba "
             "Mapas → Abrir.");
@@ -55,14 +55,14 @@ TEST(EditorFiles, SaveAndLoadRoundTrip) {
   EXPECT_EQ(stored["id"], "rivozariz__mapa_novo");
   EXPECT_EQ(stored["name"], "Rivozariz · mapa novo");
   EXPECT_EQ(stored["route"].size(), 7u);
-  EXPECT_EQ(editor.editor_map, stored);
+  EXPECT_EQ(editor.controller.editor_map(), stored);
   EXPECT_TRUE(editor.can_undo);  // saving neither records nor clears
   EXPECT_THAT(editor.shown.back().saved, ElementsAre("rivozariz__mapa_novo"));
 
   RecordingEditor other(dir.path());
   other.open();
-  other._load_editor_map("rivozariz__mapa_novo.json");
-  EXPECT_EQ(other.editor_map, stored);
+  other.controller._load_editor_map("rivozariz__mapa_novo.json");
+  EXPECT_EQ(other.controller.editor_map(), stored);
   EXPECT_EQ(other.message(), "Mapa Rivozariz · mapa novo carregado.");
   EXPECT_FALSE(other.can_undo);
 }
@@ -71,10 +71,10 @@ TEST(EditorFiles, SavingUnderATitleThatHasAFileReplacesIt) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  editor._save_editor_map(editor.screen_map());
-  editor._edit_map_cell(4, 0, "landmark:well", editor.screen_map());
-  editor._save_editor_map(editor.screen_map());
-  EXPECT_THAT(editor._saved_map_names(), ElementsAre("rivozariz__mapa_novo"));
+  editor.controller._save_editor_map(editor.screen_map());
+  editor.controller._edit_map_cell(4, 0, "landmark:well", editor.screen_map());
+  editor.controller._save_editor_map(editor.screen_map());
+  EXPECT_THAT(editor.controller._saved_map_names(), ElementsAre("rivozariz__mapa_novo"));
   EXPECT_EQ(read_json(saved(dir, "rivozariz__mapa_novo"))["landmarks"].size(), 2u);
   // The write went through a temporary file; none is left beside the map.
   int entries = 0;
@@ -92,7 +92,7 @@ TEST(EditorFiles, ALongTitleSaves) {
     SCOPED_TRACE(length);
     Json form = editor.screen_map();
     form["name"] = std::string(length, 'm');
-    editor._save_editor_map(form);
+    editor.controller._save_editor_map(form);
     EXPECT_THAT(editor.message(), StartsWith("Salvo neste dispositivo: custom_maps/mmm"));
     EXPECT_TRUE(fs::exists(saved(dir, std::string(length, 'm'))));
   }
@@ -107,19 +107,19 @@ TEST(EditorFiles, SaveFailuresAreReportedAndChangeNothing) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  Json before = editor.editor_map;
+  Json before = editor.controller.editor_map();
   // Without a route nothing is written.
   Json cut = editor.screen_map();
   cut["walls"].push_back(cell(3, 2));
   cut["walls"].push_back(cell(4, 1));
   cut["walls"].push_back(cell(4, 3));
-  editor._save_editor_map(cut);
+  editor.controller._save_editor_map(cut);
   EXPECT_EQ(editor.message(), "Corrija a rota antes de salvar: A e B precisam estar conectados.");
   EXPECT_FALSE(fs::exists(dir.path() / "custom_maps"));
 
   // A folder where the file should go: the rename fails and the folder stays as it was.
   fs::create_directories(saved(dir, "rivozariz__mapa_novo"));
-  editor._save_editor_map(before);
+  editor.controller._save_editor_map(before);
   EXPECT_EQ(editor.message(), "Falha ao concluir a gravação do mapa.");
   EXPECT_TRUE(fs::is_directory(saved(dir, "rivozariz__mapa_novo")));
 
@@ -128,7 +128,7 @@ TEST(EditorFiles, SaveFailuresAreReportedAndChangeNothing) {
   write_text(blocked / "custom_maps", "not a folder");
   RecordingEditor elsewhere(blocked.path());
   elsewhere.open();
-  elsewhere._save_editor_map(elsewhere.screen_map());
+  elsewhere.controller._save_editor_map(elsewhere.screen_map());
   EXPECT_THAT(elsewhere.message(), StartsWith("Falha ao salvar o arquivo do mapa: "));
 }
 
@@ -139,10 +139,10 @@ TEST(EditorFiles, DuplicatingPicksTheFirstFreeName) {
   editor.open();
   Json form = editor.screen_map();
   form["name"] = "";
-  editor._edit_map_cell(4, 0, "landmark:well", form);
-  editor._duplicate_editor_map(editor.screen_map());
-  EXPECT_EQ(editor.editor_map["name"], "Mapa novo · cópia 2");
-  EXPECT_EQ(editor.editor_map["id"], "mapa_novo__copia_2");
+  editor.controller._edit_map_cell(4, 0, "landmark:well", form);
+  editor.controller._duplicate_editor_map(editor.screen_map());
+  EXPECT_EQ(editor.controller.editor_map()["name"], "Mapa novo · cópia 2");
+  EXPECT_EQ(editor.controller.editor_map()["id"], "mapa_novo__copia_2");
   EXPECT_EQ(editor.message(), "Cópia em edição. Use Salvar para guardar sem alterar o original.");
   EXPECT_FALSE(editor.can_undo);
   EXPECT_FALSE(fs::exists(saved(dir, "mapa_novo__copia_2")));
@@ -158,8 +158,8 @@ TEST(EditorFiles, LoadingFillsMissingKeysFromTheRoute) {
   write_text(saved(dir, "sem_inicio"), file.dump());
   RecordingEditor editor(dir.path());
   editor.open();
-  editor._load_editor_map("sem_inicio");
-  const Json& map = editor.editor_map;
+  editor.controller._load_editor_map("sem_inicio");
+  const Json& map = editor.controller.editor_map();
   EXPECT_EQ(map["start"], cell(4, 2));
   EXPECT_EQ(map["goal"], cell(0, 2));
   EXPECT_EQ(map["pickups"], Json::array());
@@ -209,15 +209,15 @@ TEST(EditorFiles, LoadRefusals) {
     SCOPED_TRACE(c.name);
     RecordingEditor editor(dir.path());
     editor.open();
-    Json before = editor.editor_map;
+    Json before = editor.controller.editor_map();
     size_t refreshes = editor.shown.size();
-    editor._load_editor_map(c.name);
+    editor.controller._load_editor_map(c.name);
     if (c.message.empty()) {
       EXPECT_EQ(editor.shown.size(), refreshes);
     } else {
       EXPECT_EQ(editor.message(), c.message);
     }
-    EXPECT_EQ(editor.editor_map, before);
+    EXPECT_EQ(editor.controller.editor_map(), before);
   }
 }
 
@@ -228,9 +228,9 @@ TEST(EditorFiles, ASavedMapWithTrafficOffTheBoardStillLoads) {
   write_text(saved(dir, "antigo"), file.dump());
   RecordingEditor editor(dir.path());
   editor.open();
-  editor._load_editor_map("antigo");
+  editor.controller._load_editor_map("antigo");
   EXPECT_EQ(editor.message(), "Mapa Rivozariz · mapa novo carregado.");
-  EXPECT_FALSE(EditorMapFiles::is_importable(editor.editor_map));
+  EXPECT_FALSE(EditorMapFiles::is_importable(editor.controller.editor_map()));
 }
 
 TEST(EditorFiles, ImportCheckTable) {

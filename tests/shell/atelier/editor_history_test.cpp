@@ -12,7 +12,8 @@ Json without_route(Json map) {
 
 // One edit that always changes the map: the landmark on [4,0] flips between two kinds.
 void edit(RecordingEditor& editor, int n) {
-  editor._edit_map_cell(4, 0, n % 2 ? "landmark:well" : "landmark:crop", editor.screen_map());
+  editor.controller._edit_map_cell(4, 0, n % 2 ? "landmark:well" : "landmark:crop",
+                                   editor.screen_map());
 }
 
 TEST(EditorHistory, FortyUndosBringBackTheMapAfterTheFirstEdit) {
@@ -20,18 +21,18 @@ TEST(EditorHistory, FortyUndosBringBackTheMapAfterTheFirstEdit) {
   RecordingEditor editor(dir.path());
   editor.open();
   edit(editor, 1);
-  Json after_first = editor.editor_map;
+  Json after_first = editor.controller.editor_map();
   for (int n = 2; n <= 41; ++n) edit(editor, n);
-  EXPECT_EQ(editor.editor_history().undo_size(), 40u);
-  for (int n = 0; n < 40; ++n) editor._restore_editor_change(false, editor.screen_map());
-  EXPECT_EQ(without_route(editor.editor_map), without_route(after_first));
+  EXPECT_EQ(editor.controller.editor_history().undo_size(), 40u);
+  for (int n = 0; n < 40; ++n) editor.controller._restore_editor_change(false, editor.screen_map());
+  EXPECT_EQ(without_route(editor.controller.editor_map()), without_route(after_first));
   EXPECT_EQ(editor.message(), "Edição desfeita.");
   EXPECT_FALSE(editor.can_undo);
   EXPECT_TRUE(editor.can_redo);
   size_t refreshes = editor.shown.size();
-  editor._restore_editor_change(false, editor.screen_map());
+  editor.controller._restore_editor_change(false, editor.screen_map());
   EXPECT_EQ(editor.shown.size(), refreshes);
-  EXPECT_EQ(editor.editor_history().redo_size(), 40u);
+  EXPECT_EQ(editor.controller.editor_history().redo_size(), 40u);
 }
 
 TEST(EditorHistory, UndoAndRedoKeepTheFormFieldsTheScreenHas) {
@@ -43,17 +44,17 @@ TEST(EditorHistory, UndoAndRedoKeepTheFormFieldsTheScreenHas) {
   form["name"] = "Praça nova";
   form["seconds"] = 45;
   form["initial_fuel"] = 7;
-  editor._restore_editor_change(false, form);
-  EXPECT_EQ(editor.editor_map["name"], "Praça nova");
-  EXPECT_EQ(editor.editor_map["seconds"], 45);
-  EXPECT_EQ(editor.editor_map["initial_fuel"], 7);
-  EXPECT_FALSE(editor.editor_map["landmarks"].back()["asset"] == "well");
+  editor.controller._restore_editor_change(false, form);
+  EXPECT_EQ(editor.controller.editor_map()["name"], "Praça nova");
+  EXPECT_EQ(editor.controller.editor_map()["seconds"], 45);
+  EXPECT_EQ(editor.controller.editor_map()["initial_fuel"], 7);
+  EXPECT_FALSE(editor.controller.editor_map()["landmarks"].back()["asset"] == "well");
 
   form = editor.screen_map();
   form["name"] = "Outro nome";
-  editor._restore_editor_change(true, form);
-  EXPECT_EQ(editor.editor_map["landmarks"].back()["asset"], "well");
-  EXPECT_EQ(editor.editor_map["name"], "Outro nome");
+  editor.controller._restore_editor_change(true, form);
+  EXPECT_EQ(editor.controller.editor_map()["landmarks"].back()["asset"], "well");
+  EXPECT_EQ(editor.controller.editor_map()["name"], "Outro nome");
   EXPECT_EQ(editor.message(), "Edição refeita.");
 }
 
@@ -63,14 +64,15 @@ TEST(EditorHistory, RedoIsClearedByANewEditButNotByARefusedOne) {
   editor.open();
   edit(editor, 1);
   edit(editor, 2);
-  editor._restore_editor_change(false, editor.screen_map());
+  editor.controller._restore_editor_change(false, editor.screen_map());
   ASSERT_TRUE(editor.can_redo);
-  editor._edit_map_cell(4, 2, "pickup:shield", editor.screen_map());  // refused: the start
+  editor.controller._edit_map_cell(4, 2, "pickup:shield",
+                                   editor.screen_map());  // refused: the start
   EXPECT_EQ(editor.message(), "Coloque os itens fora das casas A, B e C.");
   EXPECT_TRUE(editor.can_redo);
   edit(editor, 2);
   EXPECT_FALSE(editor.can_redo);
-  EXPECT_EQ(editor.editor_history().redo_size(), 0u);
+  EXPECT_EQ(editor.controller.editor_history().redo_size(), 0u);
 }
 
 TEST(EditorHistory, AChangeOfTheStoredRouteAloneRecordsNothing) {
@@ -88,14 +90,14 @@ TEST(EditorHistory, OtherMapsClearTheHistory) {
   editor.templates = Json::array({starter_with_route()});
   editor.open();
   edit(editor, 1);
-  editor._duplicate_editor_map(editor.screen_map());
+  editor.controller._duplicate_editor_map(editor.screen_map());
   EXPECT_FALSE(editor.can_undo);
   edit(editor, 2);
-  editor._use_level_template(0);
-  EXPECT_FALSE(editor.editor_history().can_undo());
+  editor.controller._use_level_template(0);
+  EXPECT_FALSE(editor.controller.editor_history().can_undo());
   edit(editor, 3);
-  editor._open_map_editor();
-  EXPECT_FALSE(editor.editor_history().can_undo());
+  editor.controller._open_map_editor();
+  EXPECT_FALSE(editor.controller.editor_history().can_undo());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct DraftFixture {
     editor.level_list = Json::array({starter_with_route(), campaign_level()});
     editor.screen = "selection";
   }
-  void open_from_atlas() { editor._edit_campaign_from_atlas(1); }
+  void open_from_atlas() { editor.controller._edit_campaign_from_atlas(1); }
   void write_draft(const std::string& name, const std::string& owner, int64_t revision,
                    int seconds_old) {
     Json file = starter_with_route();
@@ -67,39 +67,39 @@ TEST(EditorDrafts, OfflineHooksAndNoDeveloperTools) {
   f.editor.hold_server_replies = false;
   f.open_from_atlas();
   ASSERT_TRUE(f.editor.publish_offered);
-  f.editor._request_editor_campaign_publish(f.editor.screen_map());
+  f.editor.controller._request_editor_campaign_publish(f.editor.screen_map());
   EXPECT_THAT(f.editor.publish_status,
               ElementsAre("Publicando na campanha…",
                           "Não foi possível publicar. Seu rascunho foi mantido neste Ateliê."));
-  EXPECT_FALSE(f.editor.campaign_binding().publishing);
+  EXPECT_FALSE(f.editor.controller.campaign_binding().publishing);
 }
 
 TEST(EditorDrafts, EditingFromTheAtlasCopiesTheCampaignMap) {
   DraftFixture f;
   f.open_from_atlas();
-  const Json& map = f.editor.editor_map;
+  const Json& map = f.editor.controller.editor_map();
   EXPECT_EQ(map["name"], "Praça");
   EXPECT_EQ(map["id"], "copia_campanha_1");
   EXPECT_EQ(map["development_status"], "DEV");
   EXPECT_FALSE(map.contains("__campaign_slots"));
   EXPECT_EQ(f.editor.message(),
             "Rascunho da campanha. Salvar guarda só neste aparelho; Publicar envia a revisão.");
-  EXPECT_EQ(f.editor.campaign_binding().campaign_id, "campanha_1");
-  EXPECT_EQ(f.editor.campaign_binding().base_revision, 4);
+  EXPECT_EQ(f.editor.controller.campaign_binding().campaign_id, "campanha_1");
+  EXPECT_EQ(f.editor.controller.campaign_binding().base_revision, 4);
   EXPECT_EQ(f.editor.publish_title, "Praça");
 
   // Saving a bound draft stamps it and names it after the campaign map.
-  f.editor._save_editor_map(f.editor.screen_map());
+  f.editor.controller._save_editor_map(f.editor.screen_map());
   Json stored = Json::parse(read_text(f.dir / "custom_maps" / "rascunho_campanha_campanha_1.json"));
   EXPECT_EQ(stored["campaign_draft"],
             (Json{{"target", "campanha_1"}, {"revision", 4}, {"owner", "perfil_1"}}));
-  EXPECT_FALSE(f.editor.editor_map.contains("campaign_draft"));
+  EXPECT_FALSE(f.editor.controller.editor_map().contains("campaign_draft"));
 
   // Closing returns to the atlas at that map.
-  f.editor._close_map_editor();
+  f.editor.controller._close_map_editor();
   EXPECT_EQ(f.editor.selections, 1);
   EXPECT_EQ(f.editor.current_level_index, 1);
-  EXPECT_FALSE(f.editor.campaign_binding().bound());
+  EXPECT_FALSE(f.editor.controller.campaign_binding().bound());
 }
 
 TEST(EditorDrafts, TheNewestMatchingLocalDraftIsOpened) {
@@ -112,8 +112,8 @@ TEST(EditorDrafts, TheNewestMatchingLocalDraftIsOpened) {
             "rascunho_novo");
   f.open_from_atlas();
   EXPECT_EQ(f.editor.message(), "Rascunho carregado para Praça. Nada foi publicado.");
-  EXPECT_EQ(f.editor.editor_map["name"], "Praça");
-  EXPECT_EQ(f.editor.campaign_binding().campaign_id, "campanha_1");
+  EXPECT_EQ(f.editor.controller.editor_map()["name"], "Praça");
+  EXPECT_EQ(f.editor.controller.campaign_binding().campaign_id, "campanha_1");
 }
 
 TEST(EditorDrafts, AdoptingASavedMapThatCannotBeTheDraftIsRefused) {
@@ -122,25 +122,25 @@ TEST(EditorDrafts, AdoptingASavedMapThatCannotBeTheDraftIsRefused) {
   Json broken = starter_with_route();
   broken["checkpoints"] = Json::array({cell(0, 2)});
   write_text(f.dir / "custom_maps" / "torto.json", broken.dump());
-  Json before = f.editor.editor_map;
-  f.editor._load_saved_into_campaign_draft("torto");
+  Json before = f.editor.controller.editor_map();
+  f.editor.controller._load_saved_into_campaign_draft("torto");
   EXPECT_EQ(f.editor.message(), "O mapa salvo não pode substituir o rascunho atual.");
-  EXPECT_EQ(f.editor.editor_map, before);
-  EXPECT_EQ(f.editor.campaign_binding().campaign_id, "campanha_1");
+  EXPECT_EQ(f.editor.controller.editor_map(), before);
+  EXPECT_EQ(f.editor.controller.campaign_binding().campaign_id, "campanha_1");
 }
 
 TEST(EditorDrafts, APlainLoadOfAStampedDraftBindsForItsOwner) {
   DraftFixture f;
   f.write_draft("meu_rascunho", "perfil_1", 4, 10);
   f.editor.screen = "editor";
-  f.editor._load_editor_map("meu_rascunho");
-  EXPECT_EQ(f.editor.campaign_binding().campaign_id, "campanha_1");
-  EXPECT_EQ(f.editor.campaign_binding().from_atlas, 1);
+  f.editor.controller._load_editor_map("meu_rascunho");
+  EXPECT_EQ(f.editor.controller.campaign_binding().campaign_id, "campanha_1");
+  EXPECT_EQ(f.editor.controller.campaign_binding().from_atlas, 1);
   EXPECT_EQ(f.editor.message(), "Rascunho carregado para Praça. Nada foi publicado.");
 
   f.editor.scope = "perfil_2";
-  f.editor._load_editor_map("meu_rascunho");
-  EXPECT_FALSE(f.editor.campaign_binding().bound());
+  f.editor.controller._load_editor_map("meu_rascunho");
+  EXPECT_FALSE(f.editor.controller.campaign_binding().bound());
   EXPECT_EQ(f.editor.message(), "Mapa meu_rascunho carregado.");
 }
 
@@ -150,7 +150,7 @@ TEST(EditorDrafts, PublishingWaitsForTheServerAndShowsTheOutcome) {
   Json form = f.editor.screen_map();
   form["branches"] = Json::array({Json{
       {"start_index", 0}, {"end_index", 99}, {"path", Json::array({cell(4, 0), cell(4, 1)})}}});
-  f.editor._request_editor_campaign_publish(form);
+  f.editor.controller._request_editor_campaign_publish(form);
   ASSERT_EQ(f.editor.publications.size(), 1u);
   EXPECT_TRUE(f.editor.publish_pending);
   const Json& payload = f.editor.publications[0].payload;
@@ -163,17 +163,17 @@ TEST(EditorDrafts, PublishingWaitsForTheServerAndShowsTheOutcome) {
   EXPECT_TRUE(payload["branches"].empty());
 
   // A second request while one waits is ignored.
-  f.editor._request_editor_campaign_publish(form);
+  f.editor.controller._request_editor_campaign_publish(form);
   EXPECT_EQ(f.editor.publications.size(), 1u);
 
   f.editor.reply_publication(true, 8, "");
   EXPECT_EQ(f.editor.publish_status.back(),
             "Publicado na campanha. A revisão 8 está disponível para sincronização.");
-  EXPECT_EQ(f.editor.campaign_binding().base_revision, 8);
+  EXPECT_EQ(f.editor.controller.campaign_binding().base_revision, 8);
   EXPECT_FALSE(f.editor.publish_pending);
   // Publishing never changes the working map or the history.
   EXPECT_FALSE(f.editor.can_undo);
-  EXPECT_EQ(f.editor.editor_map["id"], "copia_campanha_1");
+  EXPECT_EQ(f.editor.controller.editor_map()["id"], "copia_campanha_1");
 }
 
 TEST(EditorDrafts, PublicationOutcomeTexts) {
@@ -206,35 +206,35 @@ TEST(EditorDrafts, PublicationOutcomeTexts) {
   }
   DraftFixture f;
   f.open_from_atlas();
-  f.editor._request_editor_campaign_publish(f.editor.screen_map());
+  f.editor.controller._request_editor_campaign_publish(f.editor.screen_map());
   f.editor.reply_publication(false, 4, "revision_conflict");
   EXPECT_EQ(f.editor.publish_status.back(), conflict);
-  EXPECT_EQ(f.editor.campaign_binding().base_revision, 4);
+  EXPECT_EQ(f.editor.controller.campaign_binding().base_revision, 4);
 }
 
 TEST(EditorDrafts, RefusalsBeforeSending) {
   DraftFixture f;
   f.editor.catalog_revision = -1;
   f.open_from_atlas();
-  f.editor._request_editor_campaign_publish(f.editor.screen_map());
+  f.editor.controller._request_editor_campaign_publish(f.editor.screen_map());
   EXPECT_THAT(f.editor.publish_status, ElementsAre(NOT_SYNCED));
 
   DraftFixture g;
   g.open_from_atlas();
   Json broken = g.editor.screen_map();
   broken["checkpoints"] = Json::array({cell(0, 2)});
-  g.editor._request_editor_campaign_publish(broken);
+  g.editor.controller._request_editor_campaign_publish(broken);
   EXPECT_THAT(g.editor.publish_status,
               ElementsAre("Revise a rota, as peças e as dicas antes de publicar."));
 
   // Tips only: an invalid list does nothing and shows nothing; a valid one is sent alone.
   Json form = g.editor.screen_map();
   form["phase_tips"] = Json::array({Json{{"id", "1x"}}});
-  g.editor._request_editor_campaign_publish(form, true);
+  g.editor.controller._request_editor_campaign_publish(form, true);
   EXPECT_EQ(g.editor.publish_status.size(), 1u);
   EXPECT_TRUE(g.editor.publications.empty());
   form["phase_tips"] = tips();
-  g.editor._request_editor_campaign_publish(form, true);
+  g.editor.controller._request_editor_campaign_publish(form, true);
   ASSERT_EQ(g.editor.publications.size(), 1u);
   EXPECT_EQ(g.editor.publications[0].payload, (Json{{"phase_tips", tips()}}));
 }
@@ -242,15 +242,15 @@ TEST(EditorDrafts, RefusalsBeforeSending) {
 TEST(EditorDrafts, AReplyAfterTheEditorClosedChangesNothing) {
   DraftFixture f;
   f.open_from_atlas();
-  f.editor._request_editor_campaign_publish(f.editor.screen_map());
-  f.editor._close_map_editor();
+  f.editor.controller._request_editor_campaign_publish(f.editor.screen_map());
+  f.editor.controller._close_map_editor();
   size_t statuses = f.editor.publish_status.size();
   size_t refreshes = f.editor.shown.size();
   f.editor.reply_publication(true, 9, "");
   EXPECT_EQ(f.editor.publish_status.size(), statuses);
   EXPECT_EQ(f.editor.shown.size(), refreshes);
-  EXPECT_EQ(f.editor.campaign_binding().base_revision, -1);
-  EXPECT_FALSE(f.editor.campaign_binding().publishing);
+  EXPECT_EQ(f.editor.controller.campaign_binding().base_revision, -1);
+  EXPECT_FALSE(f.editor.controller.campaign_binding().publishing);
 }
 
 TEST(EditorDrafts, OrganiserChanges) {
@@ -274,7 +274,7 @@ TEST(EditorDrafts, OrganiserChanges) {
   f.editor.organizer_submit("chapter", "", 4, Json::object(), keep);
   EXPECT_EQ(replies.back(), (Json{{"ok", false}, {"error", "forbidden"}}));
   f.editor.reply_catalog(Json{{"ok", true}, {"revision", 5}});
-  EXPECT_EQ(f.editor.campaign_binding().base_revision, 5);
+  EXPECT_EQ(f.editor.controller.campaign_binding().base_revision, 5);
   EXPECT_EQ(replies.back(), (Json{{"ok", true}, {"revision", 5}, {"map_id", ""}}));
 
   // Placements of a new map: the draft becomes a campaign map with a fresh id.
@@ -288,8 +288,8 @@ TEST(EditorDrafts, OrganiserChanges) {
   EXPECT_EQ(request.payload["map"]["name"], "Praça");
   EXPECT_EQ(request.payload["map"]["development_status"], "campaign");
   f.editor.reply_catalog(Json{{"ok", true}, {"revision", 6}});
-  EXPECT_EQ(f.editor.campaign_binding().campaign_id, id);
-  EXPECT_EQ(f.editor.campaign_binding().base_revision, 6);
+  EXPECT_EQ(f.editor.controller.campaign_binding().campaign_id, id);
+  EXPECT_EQ(f.editor.controller.campaign_binding().base_revision, 6);
   EXPECT_EQ(replies.back()["map_id"], id);
 }
 
@@ -306,9 +306,9 @@ TEST(EditorDrafts, ANewCampaignMapNeedsATitleOfAtMost96Characters) {
   EXPECT_THAT(f.editor.catalog_requests, IsEmpty());
 
   draft["name"] = std::string(96, 'a');
-  EXPECT_FALSE(f.editor._prepare_new_campaign_draft(draft).empty());
+  EXPECT_FALSE(f.editor.controller._prepare_new_campaign_draft(draft).empty());
   draft["name"] = "  ";
-  EXPECT_TRUE(f.editor._prepare_new_campaign_draft(draft).empty());
+  EXPECT_TRUE(f.editor.controller._prepare_new_campaign_draft(draft).empty());
 }
 
 TEST(EditorDrafts, AStaleOrganiserReplyIsHandedBackUntouched) {
@@ -318,11 +318,11 @@ TEST(EditorDrafts, AStaleOrganiserReplyIsHandedBackUntouched) {
   std::vector<Json> replies;
   f.editor.organizer_submit("chapter", "", 4, Json::object(),
                             [&](const Json& reply) { replies.push_back(reply); });
-  f.editor._reset_campaign_editor_binding();
+  f.editor.controller._reset_campaign_editor_binding();
   EXPECT_FALSE(f.editor.organizer_open);
   f.editor.reply_catalog(Json{{"ok", true}, {"revision", 5}});
   EXPECT_THAT(replies, ElementsAre(Json{{"ok", true}, {"revision", 5}}));
-  EXPECT_EQ(f.editor.campaign_binding().base_revision, -1);
+  EXPECT_EQ(f.editor.controller.campaign_binding().base_revision, -1);
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ TEST(EditorResize, StarterMapToThreeByThree) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  editor._resize_editor_map(3, 3, editor.screen_map());
-  const Json& map = editor.editor_map;
+  editor.controller._resize_editor_map(3, 3, editor.screen_map());
+  const Json& map = editor.controller.editor_map();
   EXPECT_EQ(map["start"], cell(2, 2));
   EXPECT_EQ(map["walls"], Json::array({cell(1, 0)}));
   EXPECT_EQ(map["wall_styles"], Json::array({Json{{"at", cell(1, 0)}, {"style", "building"}}}));
@@ -148,20 +148,20 @@ TEST(EditorResize, StarterMapToThreeByThree) {
   EXPECT_TRUE(map["landmarks"].empty());
   EXPECT_EQ(map["route"], Json::array({cell(2, 2), cell(1, 2), cell(0, 2)}));
   EXPECT_EQ(editor.message(), "Tamanho atualizado para 3 × 3.");
-  EXPECT_EQ(editor.editor_history().undo_size(), 1u);
+  EXPECT_EQ(editor.controller.editor_history().undo_size(), 1u);
 }
 
 TEST(EditorResize, SizesAreClampedAndAnUnchangedSizeRecordsNothing) {
   TempDir dir;
   RecordingEditor editor(dir.path());
   editor.open();
-  editor._resize_editor_map(20, 2, editor.screen_map());
-  EXPECT_EQ(editor.editor_map["rows"], 15);
-  EXPECT_EQ(editor.editor_map["cols"], 3);
+  editor.controller._resize_editor_map(20, 2, editor.screen_map());
+  EXPECT_EQ(editor.controller.editor_map()["rows"], 15);
+  EXPECT_EQ(editor.controller.editor_map()["cols"], 3);
   EXPECT_EQ(editor.message(), "Tamanho atualizado para 15 × 3.");
-  editor._resize_editor_map(15, 3, editor.screen_map());
+  editor.controller._resize_editor_map(15, 3, editor.screen_map());
   EXPECT_EQ(editor.message(), "O mapa já tem esse tamanho.");
-  EXPECT_EQ(editor.editor_history().undo_size(), 1u);
+  EXPECT_EQ(editor.controller.editor_history().undo_size(), 1u);
 }
 
 TEST(EditorResize, TwoCellPieceCutByTheNewEdgeGoesWhole) {
@@ -219,9 +219,9 @@ TEST(EditorResize, TrimsTrafficAndDetoursToTheBoard) {
 
   TempDir dir;
   RecordingEditor editor(dir.path());
-  editor.editor_map = map;
-  editor._resize_editor_map(5, 5, Json());
-  const Json& out = editor.editor_map;
+  editor.controller.set_editor_map(map);
+  editor.controller._resize_editor_map(5, 5, Json());
+  const Json& out = editor.controller.editor_map();
   EXPECT_EQ(out["traffic"], Json::array({Json::array({cell(0, 1), cell(2, 1)}),
                                          Json::array({cell(3, 1), cell(3, 3)})}));
   EXPECT_EQ(out["traffic_types"], Json::array({"taxi", "bike"}));

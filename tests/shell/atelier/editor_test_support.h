@@ -1,7 +1,7 @@
 #pragma once
-// A recording stand-in for the rest of the main controller: the editor link on top of a host
-// whose rights the test sets and whose screen, board, sound and server calls are recorded. Its
-// server hooks hold the replies back until the test releases them.
+// The atelier's controller on a recording stand-in for the rest of the main controller: a host
+// whose rights the test sets and whose screen, board, sound, attempt and server calls are
+// recorded. Its server calls hold the replies back until the test releases them.
 
 #include <deque>
 #include <string>
@@ -50,7 +50,7 @@ struct RecordedDialogs {
   RecordingFileDialogs dialogs;
 };
 
-class RecordingEditor : private RecordedDialogs, public MainMapEditor {
+class RecordingEditor : private RecordedDialogs, public MainEditorHost {
  public:
   using RecordedDialogs::dialogs;
   struct Shown {
@@ -72,13 +72,13 @@ class RecordingEditor : private RecordedDialogs, public MainMapEditor {
   };
 
   explicit RecordingEditor(const std::filesystem::path& data_dir)
-      : MainMapEditor(dialogs), data_dir(data_dir) {
+      : data_dir(data_dir), controller(*this, dialogs) {
     load_source_translations();
   }
 
   // What the test sets.
   std::filesystem::path data_dir;
-  bool hold_server_replies = true;  // false: the offline hooks answer at once
+  bool hold_server_replies = true;  // false: the server answers at once, as offline
   std::string screen;
   bool atelier = true;
   bool developer = false;
@@ -112,6 +112,10 @@ class RecordingEditor : private RecordedDialogs, public MainMapEditor {
   std::deque<CatalogRequest> catalog_requests;
   SnapshotProvider organizer_snapshot;
   OrganizerSubmit organizer_submit;
+  int current_level_index = 0;
+
+  // The controller under test, on this host.
+  MainMapEditor controller;
 
   const std::string& status() const { return shown.back().status; }
   // The status line's first line: the message of the last refresh.
@@ -120,12 +124,23 @@ class RecordingEditor : private RecordedDialogs, public MainMapEditor {
   bool can_access_atelier() const override { return atelier; }
   bool can_access_developer_tools() const override { return developer; }
   std::string active_profile_local_id() const override { return scope; }
+  std::string _atelier_denial_key() const override { return "COMP_ATELIER_BLOCKED"; }
   std::filesystem::path user_data_dir() const override { return data_dir; }
   const Json& levels() const override { return level_list; }
   const Json& editor_templates() const override { return templates; }
-  std::string ui_screen() const override { return screen; }
+  void set_current_level_index(int index) override { current_level_index = index; }
   int64_t _campaign_catalog_revision() const override { return catalog_revision; }
 
+  // The attempt of a test drive is kept as handed over.
+  bool testing_custom_map() const override { return _testing; }
+  void set_testing_custom_map(bool testing) override { _testing = testing; }
+  VelmorSession* session() const override { return _session.get(); }
+  void start_test_attempt(std::unique_ptr<VelmorSession> test_session) override {
+    _session = std::move(test_session);
+  }
+  void drop_session() override { _session.reset(); }
+
+  std::string ui_screen() const override { return screen; }
   void show_map_editor(const Json& map, const std::vector<std::string>& saved,
                        const std::string& status) override {
     screen = "editor";
@@ -188,21 +203,29 @@ class RecordingEditor : private RecordedDialogs, public MainMapEditor {
   void close_campaign_organizer() override { organizer_open = false; }
   void board_show_level(const Json& level) override { board_levels.push_back(level); }
   void board_set_suggested_route_visible(bool visible) override { suggested_route = visible; }
+  void board_update_session(VelmorSession&) override {}
   void play_audio_cue(std::string_view cue) override { cues.emplace_back(cue); }
 
-  // The server answers only when the test releases the reply.
+  // The server answers only when the test releases the reply; otherwise at once, as the
+  // offline game's roads answer (they cannot reach it).
   void _submit_campaign_map(const std::string& id, int64_t expected, const Json& payload,
                             PublishCompleted completed) override {
     if (!hold_server_replies) {
-      MainMapEditor::_submit_campaign_map(id, expected, payload, std::move(completed));
+      if (completed) completed(false, -1, "network");
       return;
     }
     publications.push_back({id, expected, payload, std::move(completed)});
   }
+  Json _campaign_editor_snapshot() const override {
+    return Json{{"revision", -1},
+                {"maps", Json::array()},
+                {"chapters", Json::array()},
+                {"placements", Json::array()}};
+  }
   void _send_editor_catalog(const std::string& method, const std::string& path, const Json& payload,
                             CatalogReply done) override {
     if (!hold_server_replies) {
-      MainMapEditor::_send_editor_catalog(method, path, payload, std::move(done));
+      if (done) done(Json{{"ok", false}, {"error", "network"}});
       return;
     }
     catalog_requests.push_back({method, path, payload, std::move(done)});
@@ -219,9 +242,13 @@ class RecordingEditor : private RecordedDialogs, public MainMapEditor {
   }
 
   // Opens the atelier on the starter map, as the player would.
-  void open() { _open_map_editor(); }
+  void open() { controller._open_map_editor(); }
   // The screen's copy of the working map (what every notification carries).
-  Json screen_map() const { return shown.empty() ? editor_map : shown.back().map; }
+  Json screen_map() const { return shown.empty() ? controller.editor_map() : shown.back().map; }
+
+ private:
+  bool _testing = false;
+  std::unique_ptr<VelmorSession> _session;
 };
 
 }  // namespace velmor::testing

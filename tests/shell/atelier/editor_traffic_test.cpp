@@ -115,7 +115,7 @@ TEST(EditorTraffic, CommittingThePanelsDraft) {
       EditorTraffic::patch({vehicle(Json::array({cell(4, 3), cell(0, 3)}), "taxi")}, draft);
   for (auto& [key, value] : patch.items()) draft[key] = value;
   editor.traffic_commit(draft);
-  EXPECT_EQ(editor.editor_map["traffic_types"], Json::array({"taxi"}));
+  EXPECT_EQ(editor.controller.editor_map()["traffic_types"], Json::array({"taxi"}));
   EXPECT_TRUE(editor.can_undo);
   // The board's preview never carries playable traffic.
   EXPECT_TRUE(editor.board_levels.back()["traffic"].empty());
@@ -123,7 +123,7 @@ TEST(EditorTraffic, CommittingThePanelsDraft) {
   // Outside the editor screen a commit is ignored.
   editor.screen = "home";
   editor.traffic_commit(EditorCells::new_editor_map());
-  EXPECT_EQ(editor.editor_map["traffic_types"], Json::array({"taxi"}));
+  EXPECT_EQ(editor.controller.editor_map()["traffic_types"], Json::array({"taxi"}));
 }
 
 }  // namespace

@@ -18,15 +18,15 @@ struct TransferFixture {
   std::vector<std::pair<Json, std::string>> imported;
 
   TransferFixture() {
-    editor._configure_editor_transfer();
-    editor.editor_transfer().feedback.connect_forever(
+    editor.controller._configure_editor_transfer();
+    editor.controller.editor_transfer().feedback.connect_forever(
         [this](const std::string& text) { feedback.push_back(text); });
-    editor.editor_transfer().map_imported.connect_forever(
+    editor.controller.editor_transfer().map_imported.connect_forever(
         [this](const Json& map, const std::string& name) { imported.emplace_back(map, name); });
     editor.open();
   }
   bool accept(const std::string& text) {
-    return editor.editor_transfer().accept_json(text, "mapa.json");
+    return editor.controller.editor_transfer().accept_json(text, "mapa.json");
   }
 };
 
@@ -99,10 +99,10 @@ TEST(EditorTransfer, AnImportedMapIsADevelopmentMapWithoutItsDraftStamp) {
   map["campaign_draft"] = Json{{"target", "x"}, {"revision", 3}, {"owner", "o"}};
   map["route"] = Json::array();
   map["rows"] = 5.0;
-  f.editor._edit_map_cell(4, 0, "landmark:well", f.editor.screen_map());
+  f.editor.controller._edit_map_cell(4, 0, "landmark:well", f.editor.screen_map());
   ASSERT_TRUE(f.editor.can_undo);
   ASSERT_TRUE(f.accept(map.dump()));
-  const Json& adopted = f.editor.editor_map;
+  const Json& adopted = f.editor.controller.editor_map();
   EXPECT_EQ(adopted["development_status"], "DEV");
   EXPECT_FALSE(adopted.contains("campaign_draft"));
   EXPECT_EQ(adopted["rows"], 5);
@@ -119,7 +119,7 @@ TEST(EditorTransfer, NothingIsAcceptedWhileTheEditorIsNotShowing) {
 
 TEST(EditorTransfer, ExportWritesWhatImportReadsBack) {
   TransferFixture f;
-  f.editor.editor_transfer().export_map(f.editor.screen_map());
+  f.editor.controller.editor_transfer().export_map(f.editor.screen_map());
   const auto* dialog = f.editor.dialogs.current();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->request.mode, FileDialogRequest::Mode::SAVE_FILE);
@@ -131,12 +131,12 @@ TEST(EditorTransfer, ExportWritesWhatImportReadsBack) {
   fs::path target = f.dir / "fora" / "mapa_novo.json";
   ASSERT_TRUE(f.editor.dialogs.choose(target.string()));
   EXPECT_THAT(f.feedback, ElementsAre("Mapa exportado para mapa_novo.json."));
-  EXPECT_FALSE(f.editor.editor_transfer().pending());
+  EXPECT_FALSE(f.editor.controller.editor_transfer().pending());
   Json written = Json::parse(read_text(target));
   EXPECT_EQ(written["schema_version"], 1);
   EXPECT_EQ(written["route"].size(), 7u);
 
-  f.editor.editor_transfer().import_map();
+  f.editor.controller.editor_transfer().import_map();
   ASSERT_TRUE(f.editor.dialogs.choose(target.string()));
   ASSERT_EQ(f.imported.size(), 1u);
   EXPECT_EQ(f.imported[0].second, "mapa_novo.json");
@@ -175,7 +175,7 @@ TEST(EditorTransfer, ExportRefusals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TransferFixture f;
-    f.editor.editor_transfer().export_map(c.map);
+    f.editor.controller.editor_transfer().export_map(c.map);
     EXPECT_THAT(f.feedback, ElementsAre(c.message));
     EXPECT_TRUE(f.editor.dialogs.opened().empty());
   }
@@ -183,7 +183,7 @@ TEST(EditorTransfer, ExportRefusals) {
 
 TEST(EditorTransfer, DialogsAnswerOnlyWhileTheirGenerationIsCurrent) {
   TransferFixture f;
-  EditorTransfer& transfer = f.editor.editor_transfer();
+  EditorTransfer& transfer = f.editor.controller.editor_transfer();
   fs::path file = f.dir / "entrada.json";
   write_text(file, starter_with_route().dump());
 
@@ -205,7 +205,7 @@ TEST(EditorTransfer, DialogsAnswerOnlyWhileTheirGenerationIsCurrent) {
   // A file chosen after the editor closed does nothing.
   transfer.import_map();
   auto late = f.editor.dialogs.current()->handle;
-  f.editor._close_map_editor();
+  f.editor.controller._close_map_editor();
   f.editor.dialogs.answer_late(late, file.string());
   EXPECT_TRUE(f.imported.empty());
   EXPECT_TRUE(f.feedback.empty());
@@ -215,9 +215,9 @@ TEST(EditorTransfer, ImportReadFailures) {
   TransferFixture f;
   fs::path big = f.dir / "grande.json";
   write_text(big, padded(starter_with_route(), 524289));
-  f.editor.editor_transfer().import_map();
+  f.editor.controller.editor_transfer().import_map();
   f.editor.dialogs.choose(big.string());
-  f.editor.editor_transfer().import_map();
+  f.editor.controller.editor_transfer().import_map();
   f.editor.dialogs.choose((f.dir / "sumiu.json").string());
   EXPECT_THAT(f.feedback, ElementsAre("O arquivo excede o limite de 512 KB para mapas.",
                                       "Não foi possível ler o arquivo escolhido."));
@@ -226,7 +226,7 @@ TEST(EditorTransfer, ImportReadFailures) {
 TEST(EditorTransfer, PlatformsWithoutDialogsSaySo) {
   TransferFixture f;
   f.editor.dialogs.set_available(false);
-  f.editor.editor_transfer().import_map();
+  f.editor.controller.editor_transfer().import_map();
   EXPECT_THAT(f.feedback,
               ElementsAre("Este aparelho não oferece uma janela para escolher arquivos."));
   EXPECT_FALSE(NoFileDialogs().available());
@@ -236,7 +236,7 @@ TEST(EditorTransfer, AFailedExportWriteIsReported) {
   TransferFixture f;
   fs::path target = f.dir / "pasta";
   fs::create_directories(target);
-  f.editor.editor_transfer().export_map(f.editor.screen_map());
+  f.editor.controller.editor_transfer().export_map(f.editor.screen_map());
   f.editor.dialogs.choose(target.string());
   EXPECT_THAT(f.feedback, ElementsAre("Não foi possível gravar o arquivo escolhido."));
   EXPECT_TRUE(fs::is_directory(target));
