@@ -15,10 +15,18 @@ struct Player {
   int skill;  // higher plays better
 };
 
+// Ordered from the best: Rita leads, Tiago is fifth (a private card), Lia is 22nd, off the first
+// page of twenty.
 const Player PLAYERS[] = {
-    {"Rita Moura", 'r', true, 9},  {"Tiago Reis", 't', false, 8}, {"Lia Fontes", 'l', true, 7},
-    {"Caio Nunes", 'c', true, 6},  {"Duda Prates", 'd', true, 5}, {"Enzo Sales", 'e', true, 4},
-    {"Gabi Torres", 'g', true, 3}, {"Iara Campos", 'i', true, 2},
+    {"Rita Moura", 'r', true, 26},  {"Caio Nunes", 'c', true, 25},  {"Duda Prates", 'd', true, 24},
+    {"Enzo Sales", 'e', true, 23},  {"Tiago Reis", 't', false, 22}, {"Gabi Torres", 'g', true, 21},
+    {"Iara Campos", 'i', true, 20}, {"Joao Pires", 'j', true, 19},  {"Katia Rocha", 'k', true, 18},
+    {"Leo Barros", 'l', true, 17},  {"Nina Castro", 'o', true, 16}, {"Otto Vidal", 'q', true, 15},
+    {"Paula Sena", 'p', true, 14},  {"Quim Araujo", 'a', true, 13}, {"Rosa Teles", 's', true, 12},
+    {"Saulo Dias", 'w', true, 11},  {"Teo Lins", 'f', true, 10},    {"Uma Faria", 'u', true, 9},
+    {"Vera Cunha", 'v', true, 8},   {"Davi Neves", 'n', true, 7},   {"Ana Paz", 'b', true, 6},
+    {"Lia Fontes", 'L', true, 5},   {"Beto Ramos", 'h', true, 4},   {"Cris Melo", 'm', true, 3},
+    {"Dora Lima", 'y', true, 2},    {"Ivo Rangel", 'z', true, 1},
 };
 
 std::string day_of(int64_t seconds) {
@@ -66,26 +74,27 @@ void DevSeed::plant(testing::TestGameServer& server, const std::vector<std::stri
     }
     for (size_t m = 0; m < map_ids.size(); ++m) {
       std::string board = "map:" + map_ids[m];
-      int64_t score = 900 + 45 * p.skill - 17 * static_cast<int64_t>(m);
+      int64_t score = 600 + 25 * p.skill - 17 * static_cast<int64_t>(m);
       server.add_score(board, {{"profile_id", id},
                                {"display_name", p.name},
                                {"score", score},
-                               {"ticks", 140 - 6 * p.skill + 3 * static_cast<int64_t>(m)},
-                               {"stars", 2 + p.skill / 3},
+                               {"ticks", 200 - 4 * p.skill + 3 * static_cast<int64_t>(m)},
+                               {"stars", 1 + p.skill / 6},
                                {"deliveries", 1}});
       if (m < 2) rankings.push_back({{"board", board}, {"score", score}, {"rank", rank}});
     }
-    int64_t last = now - 3600 * (10 - p.skill);
+    int64_t last = now - 3600 * (27 - p.skill);
     server.set_card(
-        id, {{"display_name", p.name},
-             {"account_type", p.skill >= 8 ? "gold" : "common"},
-             {"privacy", {{"public_profile", p.public_card}, {"show_last_login", true}}},
-             {"last_login", last},
-             {"last_login_day", day_of(last)},
-             {"progress", {{"total", 18}, {"completed", p.skill + 3}, {"stars", 3 * p.skill}}},
-             {"rankings", rankings}});
-    server.set_summary(id, {{"classic_maps", p.skill + 3},
-                            {"classic_stars", 3 * p.skill},
+        id,
+        {{"display_name", p.name},
+         {"account_type", p.skill >= 22 ? "gold" : "common"},
+         {"privacy", {{"public_profile", p.public_card}, {"show_last_login", true}}},
+         {"last_login", last},
+         {"last_login_day", day_of(last)},
+         {"progress", {{"total", 18}, {"completed", p.skill * 18 / 26}, {"stars", 2 * p.skill}}},
+         {"rankings", rankings}});
+    server.set_summary(id, {{"classic_maps", p.skill * 18 / 26},
+                            {"classic_stars", 2 * p.skill},
                             {"endless_points", 400 * p.skill},
                             {"endless_deliveries", p.skill}});
   }

@@ -11,7 +11,7 @@ class TestGameServer;
 namespace velmor::dev {
 
 // What a fresh development server starts with: the capabilities of a server that signs players
-// up by e-mail with short codes, a few players (three of them with accounts to sign in with) and
+// up by e-mail with short codes, 26 players (three of them with accounts to sign in with) and
 // their cards, and standings on the first campaign maps.
 class DevSeed {
  public:

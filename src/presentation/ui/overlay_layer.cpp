@@ -13,8 +13,10 @@ OverlayLayer* OverlayLayer::place(ui::Control& host, std::unique_ptr<OverlayLaye
   int order = layer->order();
   OverlayLayer* placed = host.add_child(std::move(layer));
   for (size_t i = 0; i + 1 < host.child_count(); ++i) {
-    auto* other = dynamic_cast<OverlayLayer*>(host.child(i));
-    if (other && other->order() > order) {
+    Node* child = host.child(i);
+    auto* other = dynamic_cast<OverlayLayer*>(child);
+    int other_order = other ? other->order() : child->is_in_group(COVER_GROUP) ? COVERS : -1;
+    if (other_order > order) {
       host.move_child(placed, i);
       break;
     }

@@ -16,6 +16,9 @@ class OverlayLayer : public ui::Control {
   static constexpr int COMPETITION = 24;
   static constexpr int FEEDBACK = 42;
   static constexpr int COVERS = 90;
+  // Controls of the host in this group count as layers of the covers' order (the start-up and
+  // loading covers, which the shell adds as they are).
+  static constexpr const char* COVER_GROUP = "overlay_covers";
 
   OverlayLayer(int order, std::string name);
 
