@@ -6,13 +6,20 @@
 //   frames:N      N frames
 //   press:TEXT    a click in the middle of the first visible button whose name or shown text
 //                 is TEXT
-//   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P)
+//   click:NAME    a click in the middle of the first visible control named NAME (a text field)
+//   until:NAME    until a visible control named NAME is shown
+//   type:TEXT     TEXT typed into the control that has the keyboard focus
+//   type-last-word:FILE  the last word of FILE's last line typed (a code from dev_server's
+//                 outbox)
+//   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P,
+//                 TAB)
 //   shot:NAME     writes the next frame to OUT/NAME.png
 // Without --user-data-dir the game keeps its files in a fresh temporary folder.
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,6 +33,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
@@ -40,9 +48,19 @@ constexpr int WAIT_FRAMES = 3000;
 int usage() {
   std::fprintf(stderr,
                "usage: game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] "
-               "STEP...\n  steps: home | wait:SCREEN | frames:N | press:TEXT | key:KEY | "
-               "shot:NAME\n");
+               "STEP...\n  steps: home | wait:SCREEN | until:NAME | frames:N | press:TEXT | "
+               "click:NAME | type:TEXT | type-last-word:FILE | key:KEY | shot:NAME\n");
   return 2;
+}
+
+ui::Control* find_control(Node& node, const std::string& name) {
+  for (Node* child : node.children()) {
+    if (auto* c = dynamic_cast<ui::Control*>(child)) {
+      if (c->is_visible_in_tree() && c->name() == name) return c;
+    }
+    if (ui::Control* found = find_control(*child, name)) return found;
+  }
+  return nullptr;
 }
 
 ui::Button* find_button(Node& node, const std::string& text) {
@@ -115,24 +133,57 @@ struct Player {
       return true;
     }
     if (verb == "shot") return frame(arg);
-    if (verb == "press") {
+    if (verb == "click" || verb == "press") {
       scene.ui_root().update_layout();
-      ui::Button* b = find_button(scene.ui_root(), arg);
-      if (!b) {
-        std::fprintf(stderr, "game_shots: no visible button \"%s\"\n", arg.c_str());
+      ui::Control* c =
+          verb == "click" ? find_control(scene.ui_root(), arg) : find_button(scene.ui_root(), arg);
+      if (!c) {
+        std::fprintf(stderr, "game_shots: no visible %s \"%s\"\n",
+                     verb == "click" ? "control" : "button", arg.c_str());
         return false;
       }
-      glm::vec2 at = scene.ui_root().to_window(b->global_rect().center());
+      // A control below the fold is scrolled into view first, as a player would.
+      for (Node* n = c->parent(); n; n = n->parent()) {
+        if (auto* scroll = dynamic_cast<ui::ScrollContainer*>(n)) {
+          scroll->ensure_control_visible(c);
+          scene.ui_root().update_layout();
+          break;
+        }
+      }
+      glm::vec2 at = scene.ui_root().to_window(c->global_rect().center());
       scene.tree().push_input(InputEvent::mouse_motion(at, glm::vec2(0)));
       scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, true));
       scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, false));
+      return frame();
+    }
+    if (verb == "until") {
+      return until([&] { return find_control(scene.ui_root(), arg) != nullptr; }, arg);
+    }
+    if (verb == "type" || verb == "type-last-word") {
+      std::string text = arg;
+      if (verb == "type-last-word") {
+        std::ifstream file(arg);
+        std::string line, last;
+        while (std::getline(file, line)) {
+          if (!line.empty()) last = line;
+        }
+        text = last.substr(last.rfind(' ') + 1);
+        if (text.empty()) {
+          std::fprintf(stderr, "game_shots: nothing to type from %s\n", arg.c_str());
+          return false;
+        }
+      }
+      InputEvent e;
+      e.type = InputEventType::TEXT;
+      e.text = text;
+      scene.tree().push_input(e);
       return frame();
     }
     if (verb == "key") {
       static const std::map<std::string, Key> keys = {
           {"UP", Key::UP},         {"DOWN", Key::DOWN},   {"LEFT", Key::LEFT},
           {"RIGHT", Key::RIGHT},   {"SPACE", Key::SPACE}, {"ENTER", Key::ENTER},
-          {"ESCAPE", Key::ESCAPE}, {"P", Key::P}};
+          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},         {"TAB", Key::TAB}};
       auto k = keys.find(arg);
       if (k == keys.end()) return false;
       scene.tree().push_input(InputEvent::key_event(k->second, true));
