@@ -24,6 +24,7 @@
 #include "main_covers.h"
 #include "main_endless_screen.h"
 #include "main_review_port.h"
+#include "main_scene_competition.h"
 #include "main_ui_port.h"
 #include "presentation/audio/audio_director.h"
 #include "presentation/board/velmor_board_view.h"
@@ -49,13 +50,22 @@ std::string system_locale() {
 
 GameScene::GameScene(Platform& platform, GameSceneOptions options)
     : _platform(platform), _tree(std::make_unique<SceneTree>()) {
-  _owned_main = options.make_main ? options.make_main() : std::make_unique<Main>();
+  // With a game server configured the controller is made with the competition's online roads.
+  if (!options.make_main) _competition = SceneCompetition::when_configured(platform, *_tree);
+  if (options.make_main) {
+    _owned_main = options.make_main();
+  } else if (_competition) {
+    _owned_main = std::make_unique<Main>(platform_file_dialogs(), _competition->roads());
+  } else {
+    _owned_main = std::make_unique<Main>();
+  }
   _main = _owned_main.get();
   _board = _main->make_child<VelmorBoardView>();
   _ui_root = _main->make_child<ui::UiRoot>();
   _ui_root->set_name("UI");
   _game_ui = _ui_root->make_child<VelmorGameUI>();
   _game_ui->set_name("GameUI");
+  if (_competition) _competition->attach(*_main, *_ui_root);
 
   // The director plays on the sound card, or on a silent device where there is none.
   _mixer = std::make_unique<AudioMixer>();

@@ -32,6 +32,7 @@ class GlDevice;
 class Main;
 class Platform;
 class Renderer3D;
+class SceneCompetition;
 class ScenePass;
 class SceneCovers;
 class SceneEndless;
@@ -81,6 +82,8 @@ class GameScene {
   ui::UiRoot& ui_root() { return *_ui_root; }
   SceneCovers& covers() { return *_covers; }
   SceneEndless& endless() { return *_endless; }
+  // The online competition, when a game server is configured.
+  SceneCompetition* competition() { return _competition.get(); }
   AudioDirector* audio_director() { return _director; }
   // How the window draws: chosen from the GL renderer on the first frame (VELMOR_RENDER_PROFILE
   // overrides it); the platform's until then.
@@ -97,6 +100,8 @@ class GameScene {
   std::unique_ptr<SceneTree> _tree;
   std::unique_ptr<AudioMixer> _mixer;
   std::unique_ptr<AudioDevice> _audio_device;
+  // Made before the controller and dropped after it (its HTTP client serves the tree).
+  std::unique_ptr<SceneCompetition> _competition;
   std::unique_ptr<Main> _owned_main;
   Main* _main = nullptr;
   VelmorBoardView* _board = nullptr;

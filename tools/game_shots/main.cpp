@@ -5,9 +5,14 @@
 //   wait:SCREEN   until the game UI shows that screen ("selection", "preview", "game", ...)
 //   frames:N      N frames
 //   press:TEXT    a click in the middle of the first visible button whose name or shown text
-//                 is TEXT (scrolled into view first when it lies down a scrolling page)
+//                 is TEXT
+//   click:NAME    a click in the middle of the first visible control named NAME (a text field)
+//   until:NAME    until a visible control named NAME is shown
+//   type:TEXT     TEXT typed into the control that has the keyboard focus
+//   type-last-word:FILE  the last word of FILE's last line typed (a code from dev_server's
+//                 outbox)
 //   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P,
-//                 BACKSPACE, A, D, W, S, 1, 2, 3)
+//                 TAB, BACKSPACE, A, D, W, S, 1, 2, 3)
 //   shot:NAME     writes the next frame to OUT/NAME.png
 // On the endless screen:
 //   endless:STATE      until the endless screen is open in that state (choose, play, paused,
@@ -22,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,10 +60,21 @@ constexpr int WAIT_FRAMES = 3000;
 int usage() {
   std::fprintf(stderr,
                "usage: game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] "
-               "STEP...\n  steps: home | wait:SCREEN | frames:N | press:TEXT | key:KEY | "
-               "shot:NAME | endless:STATE | endless-keys:N | endless-taps:N | "
-               "tap-cell:LANE,ROW | deliveries:N\n");
+               "STEP...\n  steps: home | wait:SCREEN | until:NAME | frames:N | press:TEXT | "
+               "click:NAME | type:TEXT | type-last-word:FILE | key:KEY | shot:NAME | "
+               "endless:STATE | endless-keys:N | endless-taps:N | tap-cell:LANE,ROW | "
+               "deliveries:N\n");
   return 2;
+}
+
+ui::Control* find_control(Node& node, const std::string& name) {
+  for (Node* child : node.children()) {
+    if (auto* c = dynamic_cast<ui::Control*>(child)) {
+      if (c->is_visible_in_tree() && c->name() == name) return c;
+    }
+    if (ui::Control* found = find_control(*child, name)) return found;
+  }
+  return nullptr;
 }
 
 ui::Button* find_button(Node& node, const std::string& text) {
@@ -189,30 +206,58 @@ struct Player {
       return true;
     }
     if (verb == "shot") return frame(arg);
-    if (verb == "press") {
+    if (verb == "click" || verb == "press") {
       scene.ui_root().update_layout();
-      ui::Button* b = find_button(scene.ui_root(), arg);
-      if (!b) {
-        std::fprintf(stderr, "game_shots: no visible button \"%s\"\n", arg.c_str());
+      ui::Control* c =
+          verb == "click" ? find_control(scene.ui_root(), arg) : find_button(scene.ui_root(), arg);
+      if (!c) {
+        std::fprintf(stderr, "game_shots: no visible %s \"%s\"\n",
+                     verb == "click" ? "control" : "button", arg.c_str());
         return false;
       }
-      // A button further down a scrolling page is scrolled into view first, as a player would.
-      for (Node* up = b->parent(); up; up = up->parent()) {
-        if (auto* area = dynamic_cast<ui::ScrollContainer*>(up)) area->ensure_control_visible(b);
+      // A control below the fold is scrolled into view first, as a player would.
+      for (Node* n = c->parent(); n; n = n->parent()) {
+        if (auto* scroll = dynamic_cast<ui::ScrollContainer*>(n)) {
+          scroll->ensure_control_visible(c);
+          scene.ui_root().update_layout();
+          break;
+        }
       }
-      scene.ui_root().update_layout();
-      glm::vec2 at = scene.ui_root().to_window(b->global_rect().center());
+      glm::vec2 at = scene.ui_root().to_window(c->global_rect().center());
       scene.tree().push_input(InputEvent::mouse_motion(at, glm::vec2(0)));
       scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, true));
       scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, false));
+      return frame();
+    }
+    if (verb == "until") {
+      return until([&] { return find_control(scene.ui_root(), arg) != nullptr; }, arg);
+    }
+    if (verb == "type" || verb == "type-last-word") {
+      std::string text = arg;
+      if (verb == "type-last-word") {
+        std::ifstream file(arg);
+        std::string line, last;
+        while (std::getline(file, line)) {
+          if (!line.empty()) last = line;
+        }
+        text = last.substr(last.rfind(' ') + 1);
+        if (text.empty()) {
+          std::fprintf(stderr, "game_shots: nothing to type from %s\n", arg.c_str());
+          return false;
+        }
+      }
+      InputEvent e;
+      e.type = InputEventType::TEXT;
+      e.text = text;
+      scene.tree().push_input(e);
       return frame();
     }
     if (verb == "key") {
       static const std::map<std::string, Key> keys = {
           {"UP", Key::UP},         {"DOWN", Key::DOWN},   {"LEFT", Key::LEFT},
           {"RIGHT", Key::RIGHT},   {"SPACE", Key::SPACE}, {"ENTER", Key::ENTER},
-          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},         {"BACKSPACE", Key::BACKSPACE},
-          {"A", Key::A},           {"D", Key::D},         {"W", Key::W},
+          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},         {"TAB", Key::TAB},
+          {"BACKSPACE", Key::BACKSPACE}, {"A", Key::A}, {"D", Key::D}, {"W", Key::W},
           {"S", Key::S},           {"1", Key::DIGIT_1},   {"2", Key::DIGIT_2},
           {"3", Key::DIGIT_3}};
       auto k = keys.find(arg);

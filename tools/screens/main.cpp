@@ -65,6 +65,17 @@ ui::ScrollContainer* first_scroll(Node& node) {
   return nullptr;
 }
 
+// The first scrolling area of the top layer of the UI (an overlay over the game UI, else the game
+// UI itself).
+ui::ScrollContainer* top_scroll(Node& ui_root) {
+  std::vector<Node*> layers = ui_root.children();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (auto* s = dynamic_cast<ui::ScrollContainer*>(*it)) return s;
+    if (auto* s = first_scroll(**it)) return s;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +156,7 @@ int main(int argc, char** argv) {
     fixture.level_id = level_id;
     fixture.state = state;
     fixture.board = &board;
+    fixture.device = &device;
     auto game_ui = std::make_unique<VelmorGameUI>();
     VelmorGameUI& ui = *game_ui;
     ui.set_device_queries(device);
@@ -164,7 +176,7 @@ int main(int argc, char** argv) {
     ui_root->update_layout();
     board.settle_camera();
     if (scroll > 0)
-      if (auto* area = first_scroll(ui)) {
+      if (auto* area = top_scroll(*ui_root)) {
         area->set_scroll(ui::Vec2(0, scroll));
         ui_root->update_layout();
       }
