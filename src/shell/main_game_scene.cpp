@@ -7,6 +7,7 @@
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/platform/device_queries.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/gl_device.h"
@@ -16,10 +17,12 @@
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/label_3d_renderer.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/world_view.h"
 #include "main.h"
 #include "main_audio_port.h"
 #include "main_board_port.h"
 #include "main_covers.h"
+#include "main_endless_screen.h"
 #include "main_review_port.h"
 #include "main_scene_competition.h"
 #include "main_ui_port.h"
@@ -87,6 +90,8 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   _board_port = std::make_unique<BoardViewPort>(*_board);
   _audio_port = std::make_unique<AudioDirectorPort>(*_director);
   _covers = std::make_unique<SceneCovers>(*_ui_root, std::move(options.intro));
+  _device_queries = std::make_unique<PlatformDeviceQueries>(_platform);
+  _endless = std::make_unique<SceneEndless>(*_ui_root, *_game_ui, _director, *_device_queries);
   _review = std::make_unique<AttemptReview>();
   _replay_board = std::make_unique<BoardReplayPort>(*_board);
   _replay_ui = std::make_unique<GameUiReplayPort>(*_game_ui);
@@ -105,6 +110,7 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   services.covers = _covers.get();
   services.review = _review_port.get();
   services.gestures = _navigation_port.get();
+  services.endless = _endless.get();
   services.platform = &_platform;
   _main->set_services(services);
 
@@ -155,8 +161,13 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   if (TipAsset::draw_pending(*_renderer, _ui_root->content_scale()) > 0) {
     device.bind_target(nullptr);
   }
-  // Share posters waiting for a frame are drawn off-screen now too.
+  // Share posters waiting for a frame are drawn off-screen now too, and so are the live 3D
+  // views inside the screens (the endless board), which the canvas then shows in place.
   share_poster::serve_captures(device);
+  if (ui::WorldView::render_visible(*_ui_root, device, *_renderer, *_labels,
+                                    _ui_root->content_scale()) > 0) {
+    device.bind_target(nullptr);
+  }
   _board->cameras().set_viewport_size(glm::vec2(size));
   Camera3D* camera = _board->state().camera.get();
   bool drew_board = _board->is_visible_in_tree() &&

@@ -18,6 +18,7 @@ namespace velmor {
 class AudioDevice;
 class AudioDirector;
 class AudioDirectorPort;
+class DeviceQueries;
 class AudioMixer;
 class AttemptReview;
 class AttemptReviewPort;
@@ -34,6 +35,7 @@ class Renderer3D;
 class SceneCompetition;
 class ScenePass;
 class SceneCovers;
+class SceneEndless;
 class SceneTree;
 class StartupIntro;
 class VelmorBoardView;
@@ -79,6 +81,7 @@ class GameScene {
   VelmorBoardView& board() { return *_board; }
   ui::UiRoot& ui_root() { return *_ui_root; }
   SceneCovers& covers() { return *_covers; }
+  SceneEndless& endless() { return *_endless; }
   // The online competition, when a game server is configured.
   SceneCompetition* competition() { return _competition.get(); }
   AudioDirector* audio_director() { return _director; }
@@ -109,6 +112,8 @@ class GameScene {
   std::unique_ptr<BoardViewPort> _board_port;
   std::unique_ptr<AudioDirectorPort> _audio_port;
   std::unique_ptr<SceneCovers> _covers;
+  std::unique_ptr<DeviceQueries> _device_queries;
+  std::unique_ptr<SceneEndless> _endless;
   std::unique_ptr<AttemptReview> _review;
   std::unique_ptr<AttemptReviewPort> _review_port;
   std::unique_ptr<BoardReplayPort> _replay_board;

@@ -117,6 +117,10 @@ void GameUiPort::show_menu() { _ui.show_menu(); }
 void GameUiPort::update_home_profile(const Json& summary) { _ui.update_home_profile(summary); }
 void GameUiPort::reveal_prepared_city_menu() { _ui.reveal_prepared_city_menu(); }
 void GameUiPort::show_modes() { _ui.show_modes(); }
+void GameUiPort::show_endless_routes(const std::string& page, const Json& routes,
+                                     const Json& archived, bool waiting) {
+  _ui.show_endless_routes(page, routes, archived, waiting);
+}
 void GameUiPort::show_options() { _ui.show_options(); }
 void GameUiPort::close_options() { _ui.close_options(); }
 void GameUiPort::refresh_android_rotation_tip() { _ui.refresh_android_rotation_tip(); }

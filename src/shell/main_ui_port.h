@@ -38,6 +38,8 @@ class GameUiPort : public ShellUi {
   void update_home_profile(const Json& summary) override;
   void reveal_prepared_city_menu() override;
   void show_modes() override;
+  void show_endless_routes(const std::string& page, const Json& routes, const Json& archived,
+                           bool waiting) override;
   void show_options() override;
   void close_options() override;
   void refresh_android_rotation_tip() override;

@@ -12,11 +12,19 @@
 //   type-last-word:FILE  the last word of FILE's last line typed (a code from dev_server's
 //                 outbox)
 //   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P,
-//                 TAB)
+//                 TAB, BACKSPACE, A, D, W, S, 1, 2, 3)
 //   shot:NAME     writes the next frame to OUT/NAME.png
+// On the endless screen:
+//   endless:STATE      until the endless screen is open in that state (choose, play, paused,
+//                      reward, result)
+//   endless-keys:N     the arrow keys of the next N moves of the clean route to the next delivery
+//   endless-taps:N     taps on the board cells of the next N moves of that route
+//   tap-cell:LANE,ROW  a tap on that cell of the endless board
+//   deliveries:N       until the run has made N deliveries (or has ended)
 // Without --user-data-dir the game keeps its files in a fresh temporary folder.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,11 +38,15 @@
 #include "engine/core/package_root.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/camera3d.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
+#include "presentation/endless/endless_board.h"
+#include "presentation/endless/endless_map_area.h"
+#include "presentation/endless/endless_pilot.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
 #include "shell/main_game_scene.h"
@@ -49,7 +61,9 @@ int usage() {
   std::fprintf(stderr,
                "usage: game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] "
                "STEP...\n  steps: home | wait:SCREEN | until:NAME | frames:N | press:TEXT | "
-               "click:NAME | type:TEXT | type-last-word:FILE | key:KEY | shot:NAME\n");
+               "click:NAME | type:TEXT | type-last-word:FILE | key:KEY | shot:NAME | "
+               "endless:STATE | endless-keys:N | endless-taps:N | tap-cell:LANE,ROW | "
+               "deliveries:N\n");
   return 2;
 }
 
@@ -74,6 +88,18 @@ ui::Button* find_button(Node& node, const std::string& text) {
     if (ui::Button* found = find_button(*child, text)) return found;
   }
   return nullptr;
+}
+
+// The clean route of the block of the run's next delivery, from the end of the plan on.
+std::vector<EndlessCell> path_to_delivery(const EndlessRun& run) {
+  std::vector<EndlessCell> path;
+  auto block = run.blocks.find(run.checkpoints);
+  if (block == run.blocks.end() || block->second.routes.empty()) return path;
+  for (const EndlessCell& c : block->second.routes.front())
+    path.push_back({c.lane, static_cast<int>(c.row + 8 * run.checkpoints)});
+  auto here = std::find(path.begin(), path.end(), run.endpoint());
+  if (here != path.end()) path.erase(path.begin(), here + 1);
+  return path;
 }
 
 struct Player {
@@ -119,6 +145,53 @@ struct Player {
     std::fprintf(stderr, "game_shots: gave up waiting for %s (screen \"%s\")\n", what.c_str(),
                  scene.game_ui().screen.c_str());
     return false;
+  }
+
+  EndlessPilot* pilot() {
+    return dynamic_cast<EndlessPilot*>(scene.ui_root().find_descendant(EndlessPilot::NODE_NAME));
+  }
+
+  void key(Key k) {
+    scene.tree().push_input(InputEvent::key_event(k, true));
+    scene.tree().push_input(InputEvent::key_event(k, false));
+  }
+
+  // A touch on a cell of the endless board, where the board shows it.
+  bool tap_cell(EndlessPilot& p, const EndlessCell& cell) {
+    scene.ui_root().update_layout();
+    EndlessBoard& board = p.board();
+    Camera3D* camera = board.camera();
+    if (!camera) return false;
+    glm::dvec3 at =
+        EndlessFrames::world_point({static_cast<double>(cell.lane), static_cast<double>(cell.row)},
+                                   board.render_origin(), board.horizontal());
+    at.y = EndlessFrames::GRID_Y;
+    glm::vec2 in_map = camera->unproject_position(glm::vec3(at), board.view().viewport_size());
+    glm::vec2 window = scene.ui_root().to_window(p.view().map->global_position() + in_map);
+    scene.tree().push_input(InputEvent::touch(0, window, true));
+    scene.tree().push_input(InputEvent::touch(0, window, false));
+    return true;
+  }
+
+  // Queues the next moves of the route by keys or by taps, a frame apart.
+  bool endless_moves(int count, bool taps) {
+    EndlessPilot* p = pilot();
+    if (!p || p->state != "play") {
+      std::fprintf(stderr, "game_shots: no endless run under way\n");
+      return false;
+    }
+    for (int i = 0; i < count; ++i) {
+      std::vector<EndlessCell> path = path_to_delivery(p->run);
+      if (path.empty()) break;
+      if (taps) {
+        if (!tap_cell(*p, path.front())) return false;
+      } else {
+        const glm::ivec2 s = p->board().from_canonical(path.front() - p->run.endpoint());
+        key(s.x < 0 ? Key::LEFT : s.x > 0 ? Key::RIGHT : s.y < 0 ? Key::UP : Key::DOWN);
+      }
+      if (!frame()) return false;
+    }
+    return true;
   }
 
   bool step(const std::string& s) {
@@ -183,12 +256,34 @@ struct Player {
       static const std::map<std::string, Key> keys = {
           {"UP", Key::UP},         {"DOWN", Key::DOWN},   {"LEFT", Key::LEFT},
           {"RIGHT", Key::RIGHT},   {"SPACE", Key::SPACE}, {"ENTER", Key::ENTER},
-          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},         {"TAB", Key::TAB}};
+          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},         {"TAB", Key::TAB},
+          {"BACKSPACE", Key::BACKSPACE}, {"A", Key::A}, {"D", Key::D}, {"W", Key::W},
+          {"S", Key::S},           {"1", Key::DIGIT_1},   {"2", Key::DIGIT_2},
+          {"3", Key::DIGIT_3}};
       auto k = keys.find(arg);
       if (k == keys.end()) return false;
       scene.tree().push_input(InputEvent::key_event(k->second, true));
       scene.tree().push_input(InputEvent::key_event(k->second, false));
       return frame();
+    }
+    if (verb == "endless")
+      return until([&] { return pilot() && pilot()->state == arg; }, "the endless " + arg);
+    if (verb == "endless-keys") return endless_moves(std::atoi(arg.c_str()), false);
+    if (verb == "endless-taps") return endless_moves(std::atoi(arg.c_str()), true);
+    if (verb == "tap-cell") {
+      EndlessPilot* p = pilot();
+      int lane = 0, row = 0;
+      if (!p || std::sscanf(arg.c_str(), "%d,%d", &lane, &row) != 2) return false;
+      return tap_cell(*p, {lane, row}) && frame();
+    }
+    if (verb == "deliveries") {
+      const int wanted = std::atoi(arg.c_str());
+      return until(
+          [&] {
+            EndlessPilot* p = pilot();
+            return !p || p->run.checkpoints >= wanted || p->state != "play";
+          },
+          std::to_string(wanted) + " deliveries");
     }
     std::fprintf(stderr, "game_shots: unknown step \"%s\"\n", s.c_str());
     return false;

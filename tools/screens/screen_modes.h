@@ -47,6 +47,8 @@ std::vector<ScreenMode> menu_modes();
 std::vector<ScreenMode> review_modes();
 // The screens around an attempt (screen_modes_result.cpp).
 std::vector<ScreenMode> result_modes();
+// The endless screens (screen_endless.cpp).
+std::vector<ScreenMode> endless_modes();
 // The competition's screens (screen_competition.cpp).
 std::vector<ScreenMode> competition_modes();
 const ScreenMode* find_mode(const std::string& name);
