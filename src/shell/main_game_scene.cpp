@@ -21,6 +21,8 @@
 #include "main_covers.h"
 #include "main_review_port.h"
 #include "main_ui_port.h"
+#include "presentation/atelier/atelier_file_dialogs.h"
+#include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/audio/audio_director.h"
 #include "presentation/board/velmor_board_view.h"
 #include "presentation/covers/preparation_cover.h"
@@ -45,13 +47,20 @@ std::string system_locale() {
 
 GameScene::GameScene(Platform& platform, GameSceneOptions options)
     : _platform(platform), _tree(std::make_unique<SceneTree>()) {
-  _owned_main = options.make_main ? options.make_main() : std::make_unique<Main>();
+  // The file dialogs come before the controller that uses them, and go into the UI layer, over
+  // the game UI, once that exists.
+  auto dialogs = options.file_chooser_roads
+                     ? std::make_unique<AtelierFileDialogs>(options.file_chooser_roads())
+                     : std::make_unique<AtelierFileDialogs>();
+  _file_dialogs = dialogs.get();
+  _owned_main = options.make_main ? options.make_main() : std::make_unique<Main>(*_file_dialogs);
   _main = _owned_main.get();
   _board = _main->make_child<VelmorBoardView>();
   _ui_root = _main->make_child<ui::UiRoot>();
   _ui_root->set_name("UI");
   _game_ui = _ui_root->make_child<VelmorGameUI>();
   _game_ui->set_name("GameUI");
+  _ui_root->add_child(std::move(dialogs));
 
   // The director plays on the sound card, or on a silent device where there is none.
   _mixer = std::make_unique<AudioMixer>();
@@ -134,6 +143,10 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   _ui_root->set_window_size(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
   // Tip thumbnails draw into targets of their own, before the window's picture.
   if (TipAsset::draw_pending(*_renderer, _ui_root->content_scale()) > 0) {
+    device.bind_target(nullptr);
+  }
+  // So does the atelier's turning piece.
+  if (EditorToolPreview::draw_live(*_renderer, _ui_root->content_scale()) > 0) {
     device.bind_target(nullptr);
   }
   // Share posters waiting for a frame are drawn off-screen now too.

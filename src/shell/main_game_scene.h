@@ -14,6 +14,7 @@
 
 namespace velmor {
 
+class AtelierFileDialogs;
 class AudioDevice;
 class AudioDirector;
 class AudioDirectorPort;
@@ -25,6 +26,7 @@ class BoardReplayPort;
 class MapNavigation;
 class MapNavigationPort;
 class BoardViewPort;
+class FileChooserRoad;
 class GameUiPort;
 class GlDevice;
 class Main;
@@ -51,6 +53,9 @@ struct GameSceneOptions {
   std::function<std::unique_ptr<StartupIntro>()> intro;
   // The controller; a plain Main unless given (tests give it online roads of their own).
   std::function<std::unique_ptr<Main>()> make_main;
+  // The desktop's file chooser roads (tests give fakes); the desktop's own unless given. A
+  // controller made by make_main keeps its own dialogs.
+  std::function<std::vector<std::unique_ptr<FileChooserRoad>>()> file_chooser_roads;
 };
 
 class GameScene {
@@ -77,6 +82,7 @@ class GameScene {
   ui::UiRoot& ui_root() { return *_ui_root; }
   SceneCovers& covers() { return *_covers; }
   AudioDirector* audio_director() { return _director; }
+  AtelierFileDialogs& file_dialogs() { return *_file_dialogs; }
 
   // The home menu was drawn with no cover over it (once per scene).
   Signal<> home_first_drawn;
@@ -85,6 +91,7 @@ class GameScene {
  private:
   Platform& _platform;
   std::unique_ptr<SceneTree> _tree;
+  AtelierFileDialogs* _file_dialogs = nullptr;  // in the UI layer
   std::unique_ptr<AudioMixer> _mixer;
   std::unique_ptr<AudioDevice> _audio_device;
   std::unique_ptr<Main> _owned_main;
