@@ -21,6 +21,7 @@
 #include "engine/render/renderer3d.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
+#include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/menu/phase_tip_asset.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
         [&](GlDevice&) {
           ui_root->update_layout();
           TipAsset::draw_pending(pictures, ui_root->content_scale());
+          EditorToolPreview::draw_live(pictures, ui_root->content_scale());
         },
         [&](GlDevice& device, glm::ivec2 target) { return board.draw(device, pictures, target); });
   }

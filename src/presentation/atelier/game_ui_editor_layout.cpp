@@ -32,6 +32,8 @@ const Color PANEL_FILL = Toy::PETROL_900.with_alpha(0.93f);
 constexpr float HEADER_TOP = 0.012f;
 constexpr float HEADER_HEIGHT = 98;
 constexpr float BELOW_HEADER = 108;
+// The share of the width each side panel of the desktop layout takes.
+constexpr double DESKTOP_SIDE_ROOM = 0.29;
 
 Label* add_label(Control& parent, const std::string& text, float size, Color color, bool bold,
                  bool wrap = true) {
@@ -410,6 +412,8 @@ void GameUiEditor::build_desktop(const std::string& message) {
                             Toy::T_CAPTION, Toy::WARM_WHITE, false);
   legend->set_name("EditorLegend");
   legend->set_horizontal_alignment(HAlign::CENTER);
+  // The board frames the map in the gap between the drawer and the board panel.
+  _ctx.map_side_hud_requested.emit(DESKTOP_SIDE_ROOM);
 }
 
 // ---------------------------------------------------------------- mobile
