@@ -17,7 +17,7 @@ EditorSpinField::EditorSpinField(std::string name, int min, int max, int step, i
   _value = kept(value);
   add_theme_constant_override("separation", 4);
   const float side = touch ? 44 : 36;
-  _minus = add_child(Toy::button("\u2212", "soft", 18, side, 6));
+  _minus = add_child(Toy::button("−", "soft", 18, side, 6));
   _minus->set_name("Minus");
   _minus->set_auto_translate(false);
   _minus->set_custom_minimum_size(Vec2(side, side));

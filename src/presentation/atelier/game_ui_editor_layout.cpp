@@ -198,7 +198,7 @@ void GameUiEditor::add_size_spinners(Control& parent, bool captions) {
   };
   _rows_input = NodeRef<EditorSpinField>(add("Linhas", "EditorRowsInput", rows));
   if (!captions) {
-    Label* times = r->add_child(Toy::label("\u00d7", Toy::T_BODY, Toy::WARM_WHITE, true, false));
+    Label* times = r->add_child(Toy::label("×", Toy::T_BODY, Toy::WARM_WHITE, true, false));
     times->set_auto_translate(false);
     times->set_v_size_flags(SIZE_SHRINK_CENTER);
   }

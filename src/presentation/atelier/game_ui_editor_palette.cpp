@@ -209,7 +209,7 @@ void GameUiEditor::add_catalog_search(Control& parent, const std::string& captio
   field->set_custom_minimum_size(Vec2(80, _mobile ? 44 : 38));
   field->set_text(_search_query);
   field->text_changed.connect_forever([this](const std::string& text) { _update_catalog_search(text); });
-  Button* clear = field_row->add_child(Toy::button("\u00d7", "soft", 16, _mobile ? 44 : 38, 8));
+  Button* clear = field_row->add_child(Toy::button("×", "soft", 16, _mobile ? 44 : 38, 8));
   clear->set_name("EditorCatalogSearchClear");
   clear->set_auto_translate(false);
   clear->set_tooltip_text("Limpar busca");

@@ -180,3 +180,31 @@ TEST_F(EditorFormTest, SearchFoldsCaseAccentsAndSpacesAndRanksMatches) {
 
 }  // namespace
 }  // namespace velmor
+
+namespace velmor {
+namespace {
+
+// The route message counts the route's squares; the fuel lines after it count steps (one fewer)
+// and must not call them squares, in any language.
+TEST_F(EditorFormTest, FuelLinesCallTheirNumberStepsNotSquares) {
+  for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
+    Localization::apply(locale);
+    std::string route = text::fill(ui::translation_server().translate_plural("Rota válida: %d casas.", 7),
+                                   {int64_t{7}});
+    // The word the route message counts squares with ("casas", "squares", "casillas", "cases").
+    std::string squares = route.substr(route.rfind(' ') + 1);
+    squares = squares.substr(0, squares.find('.'));
+    ASSERT_GE(squares.size(), 4u) << locale << ": " << route;
+    for (const char* key : {"FUEL_EDITOR_SIMPLE", "FUEL_EDITOR_ROUTE", "FUEL_EDITOR_EXPORT",
+                            "FUEL_EDITOR_INVALID"}) {
+      std::string line = EditorCatalogSearch::fold(ui::tr(key));
+      EXPECT_EQ(line.find(EditorCatalogSearch::fold(squares)), std::string::npos)
+          << locale << " " << key << ": " << ui::tr(key);
+      EXPECT_NE(line, EditorCatalogSearch::fold(key)) << locale << " " << key << " untranslated";
+    }
+  }
+  Localization::apply("pt_BR");
+}
+
+}  // namespace
+}  // namespace velmor
