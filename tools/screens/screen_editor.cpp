@@ -34,7 +34,7 @@ void show_editor(VelmorGameUI& ui, const Fixture& fixture, int tab) {
   if (fixture.board) fixture.board->show_level(EditorRoutes::board_preview(map));
   ui.set_editor_templates(fixture.levels);
   ui.show_map_editor(map, {"entrega_no_porto", "praca_central"},
-                     "Escolha uma ferramenta e experimente as peças do pack 3D.");
+                     ui::tr("Escolha uma ferramenta e experimente as peças do pack 3D."));
   ui.set_editor_history_available(true, false);
   ui.editor()._select_editor_section(tab);
 }

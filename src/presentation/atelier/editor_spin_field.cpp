@@ -11,19 +11,34 @@ namespace velmor {
 
 using namespace velmor::ui;
 
+namespace {
+
+// A number needs far less room than a line of text: the field asks for four digits' width.
+class NumberField : public LineEdit {
+ public:
+  explicit NumberField(std::string name) : LineEdit(std::move(name)) {}
+  Vec2 minimum_size() const override {
+    Vec2 m = LineEdit::minimum_size();
+    return Vec2(std::min(m.x, 48.0f), m.y);
+  }
+};
+
+}  // namespace
+
 EditorSpinField::EditorSpinField(std::string name, int min, int max, int step, int value,
                                  bool touch)
     : HBoxContainer(std::move(name)), _min(min), _max(max), _step(std::max(1, step)) {
   _value = kept(value);
   add_theme_constant_override("separation", 4);
-  const float side = touch ? 44 : 36;
+  const float side = touch ? 44 : 38;
   _minus = add_child(Toy::button("−", "soft", 18, side, 6));
   _minus->set_name("Minus");
   _minus->set_auto_translate(false);
   _minus->set_custom_minimum_size(Vec2(side, side));
-  _field = make_child<LineEdit>("Value");
+  _field = add_child(std::make_unique<NumberField>("Value"));
   _field->set_h_size_flags(SIZE_EXPAND_FILL);
-  _field->set_custom_minimum_size(Vec2(52, side));
+  _field->set_custom_minimum_size(Vec2(48, side));
+  _field->add_theme_font_size_override("font_size", touch ? 17 : 15);
   _field->set_max_length(5);
   _field->set_virtual_keyboard(VirtualKeyboard::NUMBER);
   _plus = add_child(Toy::button("+", "soft", 18, side, 6));

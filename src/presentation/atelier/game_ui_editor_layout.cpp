@@ -159,6 +159,7 @@ void GameUiEditor::add_name_field(Control& parent) {
   field->set_max_length(48);
   field->set_h_size_flags(SIZE_EXPAND_FILL);
   field->set_custom_minimum_size(Vec2(120, _mobile ? 44 : 40));
+  field->add_theme_font_size_override("font_size", 16);
   std::string name = json::get_text(_current_map, "name");
   field->set_text(name.empty() ? ui::tr("Mapa novo") : name);
   _name_input = NodeRef<LineEdit>(field);

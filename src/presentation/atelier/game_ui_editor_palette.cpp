@@ -38,7 +38,7 @@ int category_index(const std::string& category) {
 
 StyleBoxFlatRef tile_box(Color fill, Color border) {
   auto box = GameUiContext::_round_style(fill, 12, border, 1);
-  box->set_content_margin_all(6);
+  box->set_content_margin_all(2);
   return box;
 }
 
@@ -103,8 +103,8 @@ Button* GameUiEditor::make_tile(const std::string& tool_id, float /*width*/) {
   tile->set_auto_translate(false);
   auto* body = tile->add_child(std::make_unique<BoxContainer>(_catalog_grid_mode, "TileBody"));
   body->set_anchors_preset(LayoutPreset::FULL_RECT);
-  for (Side side : {SIDE_LEFT, SIDE_TOP}) body->set_offset(side, 6);
-  for (Side side : {SIDE_RIGHT, SIDE_BOTTOM}) body->set_offset(side, -6);
+  for (Side side : {SIDE_LEFT, SIDE_TOP}) body->set_offset(side, 4);
+  for (Side side : {SIDE_RIGHT, SIDE_BOTTOM}) body->set_offset(side, -4);
   body->add_theme_constant_override("separation", 4);
   body->set_mouse_filter(MouseFilter::IGNORE);
   auto* icon = body->make_child<TextureRect>(_icons ? _icons(tool_id) : nullptr, "TileIcon");
@@ -207,6 +207,7 @@ void GameUiEditor::add_catalog_search(Control& parent, const std::string& captio
   field->set_max_length(EditorCatalogSearch::MAX_QUERY);
   field->set_h_size_flags(SIZE_EXPAND_FILL);
   field->set_custom_minimum_size(Vec2(80, _mobile ? 44 : 38));
+  field->add_theme_font_size_override("font_size", 15);
   field->set_text(_search_query);
   field->text_changed.connect_forever([this](const std::string& text) { _update_catalog_search(text); });
   Button* clear = field_row->add_child(Toy::button("×", "soft", 16, _mobile ? 44 : 38, 8));
