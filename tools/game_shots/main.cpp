@@ -6,7 +6,14 @@
 //   frames:N      N frames
 //   press:TEXT    a click in the middle of the first visible button whose name or shown text
 //                 is TEXT
-//   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P)
+//   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P, TAB,
+//                 BACKSPACE, A, Z, Y), with CTRL+ and SHIFT+ in front for the modifiers
+//   click:NAME    a click in the middle of the first visible control named NAME (a grid cell
+//                 "EditorCell2_3", a palette tile "EditorTile:road", a field)
+//   type:TEXT     TEXT typed into the field that has the keyboard
+//   clear:NAME    a click on the field NAME, then everything in it selected and deleted
+//   choose:NAME:N item N of the drop-down NAME, chosen with the keyboard after opening it
+//   drag:NAME:DX:DY  one finger laid on the control NAME and moved by DX, DY pixels
 //   shot:NAME     writes the next frame to OUT/NAME.png
 // Without --user-data-dir the game keeps its files in a fresh temporary folder.
 #include <unistd.h>
@@ -26,6 +33,8 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
+#include "engine/ui/drop_down.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
@@ -40,8 +49,8 @@ constexpr int WAIT_FRAMES = 3000;
 int usage() {
   std::fprintf(stderr,
                "usage: game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] "
-               "STEP...\n  steps: home | wait:SCREEN | frames:N | press:TEXT | key:KEY | "
-               "shot:NAME\n");
+               "STEP...\n  steps: home | wait:SCREEN | frames:N | press:TEXT | key:KEY | click:NAME | "
+               "type:TEXT | clear:NAME | choose:NAME:N | drag:NAME:DX:DY | shot:NAME\n");
   return 2;
 }
 
@@ -54,6 +63,16 @@ ui::Button* find_button(Node& node, const std::string& text) {
       }
     }
     if (ui::Button* found = find_button(*child, text)) return found;
+  }
+  return nullptr;
+}
+
+ui::Control* find_control(Node& node, const std::string& name) {
+  for (Node* child : node.children()) {
+    if (auto* c = dynamic_cast<ui::Control*>(child)) {
+      if (c->is_visible_in_tree() && c->name() == name) return c;
+    }
+    if (ui::Control* found = find_control(*child, name)) return found;
   }
   return nullptr;
 }
@@ -103,6 +122,33 @@ struct Player {
     return false;
   }
 
+  ui::Control* control(const std::string& name) {
+    scene.ui_root().update_layout();
+    ui::Control* c = find_control(scene.ui_root(), name);
+    if (!c) {
+      std::fprintf(stderr, "game_shots: no visible control \"%s\"\n", name.c_str());
+      return nullptr;
+    }
+    // A player scrolls a control into view before touching it.
+    for (Node* up = c->parent(); up; up = up->parent()) {
+      if (auto* area = dynamic_cast<ui::ScrollContainer*>(up)) {
+        area->ensure_control_visible(c);
+        scene.ui_root().update_layout();
+      }
+    }
+    return c;
+  }
+  void click_at(glm::vec2 canvas_point) {
+    glm::vec2 at = scene.ui_root().to_window(canvas_point);
+    scene.tree().push_input(InputEvent::mouse_motion(at, glm::vec2(0)));
+    scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, true));
+    scene.tree().push_input(InputEvent::mouse_button(at, MouseButton::LEFT, false));
+  }
+  void tap_key(Key key, KeyModifiers mods) {
+    scene.tree().push_input(InputEvent::key_event(key, true, mods));
+    scene.tree().push_input(InputEvent::key_event(key, false, mods));
+  }
+
   bool step(const std::string& s) {
     auto colon = s.find(':');
     std::string verb = s.substr(0, colon);
@@ -132,11 +178,82 @@ struct Player {
       static const std::map<std::string, Key> keys = {
           {"UP", Key::UP},         {"DOWN", Key::DOWN},   {"LEFT", Key::LEFT},
           {"RIGHT", Key::RIGHT},   {"SPACE", Key::SPACE}, {"ENTER", Key::ENTER},
-          {"ESCAPE", Key::ESCAPE}, {"P", Key::P}};
-      auto k = keys.find(arg);
+          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},         {"TAB", Key::TAB},
+          {"BACKSPACE", Key::BACKSPACE}, {"A", Key::A}, {"Z", Key::Z}, {"Y", Key::Y}};
+      KeyModifiers mods;
+      std::string name = arg;
+      for (bool more = true; more;) {
+        more = false;
+        if (name.rfind("CTRL+", 0) == 0) {
+          mods.ctrl = true;
+          name = name.substr(5);
+          more = true;
+        } else if (name.rfind("SHIFT+", 0) == 0) {
+          mods.shift = true;
+          name = name.substr(6);
+          more = true;
+        }
+      }
+      auto k = keys.find(name);
       if (k == keys.end()) return false;
-      scene.tree().push_input(InputEvent::key_event(k->second, true));
-      scene.tree().push_input(InputEvent::key_event(k->second, false));
+      tap_key(k->second, mods);
+      return frame();
+    }
+    if (verb == "click" || verb == "clear") {
+      ui::Control* c = control(arg);
+      if (!c) return false;
+      click_at(c->global_rect().center());
+      if (verb == "clear") {
+        frame();
+        KeyModifiers ctrl;
+        ctrl.ctrl = true;
+        tap_key(Key::A, ctrl);
+        tap_key(Key::BACKSPACE, {});
+      }
+      return frame();
+    }
+    if (verb == "type") {
+      InputEvent e;
+      e.type = InputEventType::TEXT;
+      e.text = arg;
+      scene.tree().push_input(e);
+      return frame();
+    }
+    if (verb == "choose") {
+      size_t last = arg.rfind(':');
+      if (last == std::string::npos) return false;
+      auto* list = dynamic_cast<ui::DropDown*>(control(arg.substr(0, last)));
+      if (!list) return false;
+      int target = std::atoi(arg.substr(last + 1).c_str());
+      int from = std::max(0, list->selected());
+      click_at(list->global_rect().center());
+      frame();
+      for (int i = from; i != target; i += target > from ? 1 : -1)
+        tap_key(target > from ? Key::DOWN : Key::UP, {});
+      tap_key(Key::ENTER, {});
+      return frame();
+    }
+    if (verb == "drag") {
+      size_t b = arg.rfind(':');
+      size_t a = b == std::string::npos ? b : arg.rfind(':', b - 1);
+      if (a == std::string::npos) return false;
+      ui::Control* c = control(arg.substr(0, a));
+      if (!c) return false;
+      glm::vec2 move(std::atof(arg.substr(a + 1, b - a - 1).c_str()),
+                     std::atof(arg.substr(b + 1).c_str()));
+      glm::vec2 at = scene.ui_root().to_window(c->global_rect().center());
+      scene.tree().push_input(InputEvent::touch(0, at, true));
+      frame();
+      for (int i = 1; i <= 6; ++i) {
+        InputEvent e;
+        e.type = InputEventType::TOUCH_DRAG;
+        e.touch_index = 0;
+        e.position = at + move * (static_cast<float>(i) / 6.0f);
+        e.relative = move / 6.0f;
+        scene.tree().push_input(e);
+        frame();
+      }
+      scene.tree().push_input(InputEvent::touch(0, at + move, false));
       return frame();
     }
     std::fprintf(stderr, "game_shots: unknown step \"%s\"\n", s.c_str());

@@ -94,7 +94,7 @@ void GameUiEditor::add_palette(Control& parent) {
 Button* GameUiEditor::make_tile(const std::string& tool_id, float /*width*/) {
   const EditorForm::TileSize size = EditorForm::palette_tile(_catalog_grid_mode, _mobile);
   const std::string name = EditorToolRules::tool_label(tool_id);
-  auto tile = std::make_unique<Button>("", "EditorPaletteTile");
+  auto tile = std::make_unique<Button>("", "EditorTile:" + tool_id);
   tile->set_toggle_mode(true);
   tile->set_h_size_flags(SIZE_EXPAND_FILL);
   tile->set_custom_minimum_size(Vec2(0, size.height));
