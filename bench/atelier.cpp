@@ -68,7 +68,8 @@ void BM_EditorScreenRefreshAfterOneCellEdit(benchmark::State& state) {
     a.root->update_layout();
   }
   state.counters["cells_restyled_per_edit"] =
-      static_cast<double>(a.ui->editor().grid_cells_restyled()) / std::max<int64_t>(1, state.iterations());
+      static_cast<double>(a.ui->editor().grid_cells_restyled()) /
+      std::max<int64_t>(1, state.iterations());
   state.counters["cells_created"] = a.ui->editor().grid_cells_created();
 }
 BENCHMARK(BM_EditorScreenRefreshAfterOneCellEdit)->Unit(benchmark::kMillisecond);

@@ -92,7 +92,8 @@ class AtelierRoadTest : public GameWindowTest {
   void click_at(ui::Control& target) {
     // A player scrolls the control into view, then clicks its middle.
     for (Node* up = target.parent(); up; up = up->parent())
-      if (auto* area = dynamic_cast<ui::ScrollContainer*>(up)) area->ensure_control_visible(&target);
+      if (auto* area = dynamic_cast<ui::ScrollContainer*>(up))
+        area->ensure_control_visible(&target);
     scene->ui_root().update_layout();
     glm::vec2 at = scene->ui_root().to_window(target.global_rect().center());
     scene->tree().push_input(InputEvent::mouse_motion(at, glm::vec2(0)));
@@ -129,7 +130,8 @@ class AtelierRoadTest : public GameWindowTest {
     ASSERT_TRUE(list) << name;
     int from = std::max(0, list->selected());
     click_at(*list);
-    for (int i = from; i != index; i += index > from ? 1 : -1) key(index > from ? Key::DOWN : Key::UP);
+    for (int i = from; i != index; i += index > from ? 1 : -1)
+      key(index > from ? Key::DOWN : Key::UP);
     key(Key::ENTER);
     ASSERT_EQ(list->selected(), index) << name;
   }
@@ -222,7 +224,8 @@ TEST_F(AtelierRoadTest, AMapMadeSavedExportedAndImportedInTheRealGame) {
   ASSERT_EQ(scene->game_ui().screen, "editor");
   // The test drive's log names the mode it played.
   ASSERT_FALSE(scene->main().attempt().session_logger().entries().empty());
-  EXPECT_EQ(json::get_text(scene->main().attempt().session_logger().entries()[0], "mode"), "classic");
+  EXPECT_EQ(json::get_text(scene->main().attempt().session_logger().entries()[0], "mode"),
+            "classic");
 
   click("EditorSave");
   const fs::path saved_path = data.path() / "custom_maps" / "porto_velmor.json";

@@ -31,7 +31,8 @@ namespace {
 int usage() {
   std::fprintf(
       stderr,
-      "usage: board_demo [--screenshot out.png] [--stage NAME | --level ID | --design-preview] [--size WxH]\n"
+      "usage: board_demo [--screenshot out.png] [--stage NAME | --level ID | --design-preview] "
+      "[--size WxH]\n"
       "       board_demo --level ID --drive ARROWS [--frames N] [--wait TICKS] --screenshot-dir DIR"
       " [--size WxH]\n");
   return 2;

@@ -1,7 +1,5 @@
 #include "showcase.h"
 
-#include "presentation/board/editor_board_preview.h"
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -14,6 +12,7 @@
 #include "engine/core/package_root.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "presentation/board/editor_board_preview.h"
 #include "scenes/kit_materials.h"
 #include "scenes/obstacles/wall_obstacle.h"
 #include "scenes/pickups/pickup_token.h"

@@ -47,10 +47,11 @@ namespace {
 constexpr int WAIT_FRAMES = 3000;
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] "
-               "STEP...\n  steps: home | wait:SCREEN | frames:N | press:TEXT | key:KEY | click:NAME | "
-               "type:TEXT | clear:NAME | choose:NAME:N | drag:NAME:DX:DY | shot:NAME\n");
+  std::fprintf(
+      stderr,
+      "usage: game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] "
+      "STEP...\n  steps: home | wait:SCREEN | frames:N | press:TEXT | key:KEY | click:NAME | "
+      "type:TEXT | clear:NAME | choose:NAME:N | drag:NAME:DX:DY | shot:NAME\n");
   return 2;
 }
 
@@ -175,11 +176,19 @@ struct Player {
       return frame();
     }
     if (verb == "key") {
-      static const std::map<std::string, Key> keys = {
-          {"UP", Key::UP},         {"DOWN", Key::DOWN},   {"LEFT", Key::LEFT},
-          {"RIGHT", Key::RIGHT},   {"SPACE", Key::SPACE}, {"ENTER", Key::ENTER},
-          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},         {"TAB", Key::TAB},
-          {"BACKSPACE", Key::BACKSPACE}, {"A", Key::A}, {"Z", Key::Z}, {"Y", Key::Y}};
+      static const std::map<std::string, Key> keys = {{"UP", Key::UP},
+                                                      {"DOWN", Key::DOWN},
+                                                      {"LEFT", Key::LEFT},
+                                                      {"RIGHT", Key::RIGHT},
+                                                      {"SPACE", Key::SPACE},
+                                                      {"ENTER", Key::ENTER},
+                                                      {"ESCAPE", Key::ESCAPE},
+                                                      {"P", Key::P},
+                                                      {"TAB", Key::TAB},
+                                                      {"BACKSPACE", Key::BACKSPACE},
+                                                      {"A", Key::A},
+                                                      {"Z", Key::Z},
+                                                      {"Y", Key::Y}};
       KeyModifiers mods;
       std::string name = arg;
       for (bool more = true; more;) {

@@ -109,7 +109,8 @@ std::vector<std::string> CommandFileChooser::arguments(const FileDialogRequest& 
     auto [patterns, description] = split_file_filter(filter);
     std::string joined;
     for (const std::string& p : patterns) joined += (joined.empty() ? "" : " ") + p;
-    filters += (filters.empty() ? "" : "\n") + joined + (description.empty() ? "" : "|" + description);
+    filters +=
+        (filters.empty() ? "" : "\n") + joined + (description.empty() ? "" : "|" + description);
   }
   if (!filters.empty()) args.push_back(filters);
   return args;

@@ -59,8 +59,7 @@ const SdBus& sd() {
                bind(lib, "sd_bus_call_method", a.call_method) &&
                bind(lib, "sd_bus_match_signal", a.match_signal) &&
                bind(lib, "sd_bus_slot_unref", a.slot_unref) &&
-               bind(lib, "sd_bus_process", a.process) &&
-               bind(lib, "sd_bus_message_read", a.read) &&
+               bind(lib, "sd_bus_process", a.process) && bind(lib, "sd_bus_message_read", a.read) &&
                bind(lib, "sd_bus_message_enter_container", a.enter_container) &&
                bind(lib, "sd_bus_message_exit_container", a.exit_container) &&
                bind(lib, "sd_bus_message_skip", a.skip) &&
@@ -124,8 +123,7 @@ struct PortalFileChooser::Bus {
     error = {nullptr, nullptr, 0};
     reply = nullptr;
     if (sd().call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                         "org.freedesktop.DBus", "ListActivatableNames", &error, &reply,
-                         "") >= 0) {
+                         "org.freedesktop.DBus", "ListActivatableNames", &error, &reply, "") >= 0) {
       char** names = nullptr;
       if (sd().read_strv(reply, &names) >= 0 && names) {
         for (char** n = names; *n; ++n) {
@@ -251,12 +249,12 @@ bool PortalFileChooser::start(const FileDialogRequest& request) {
   sd_bus_message* reply = nullptr;
   int asked = 0;
   if (save) {
-    asked = sd().call_method(b.bus, PORTAL, PORTAL_PATH, CHOOSER, "SaveFile", &error, &reply,
-                             "ssa{sv}", "", request.title.c_str(), 5u, "handle_token", "s",
-                             token.c_str(), "modal", "b", 1, "filters", "a(sa(us))", 1u,
-                             description.c_str(), 1u, 0u, pattern.c_str(), "current_filter",
-                             "(sa(us))", description.c_str(), 1u, 0u, pattern.c_str(),
-                             "current_name", "s", request.proposed_name.c_str());
+    asked =
+        sd().call_method(b.bus, PORTAL, PORTAL_PATH, CHOOSER, "SaveFile", &error, &reply, "ssa{sv}",
+                         "", request.title.c_str(), 5u, "handle_token", "s", token.c_str(), "modal",
+                         "b", 1, "filters", "a(sa(us))", 1u, description.c_str(), 1u, 0u,
+                         pattern.c_str(), "current_filter", "(sa(us))", description.c_str(), 1u, 0u,
+                         pattern.c_str(), "current_name", "s", request.proposed_name.c_str());
   } else {
     asked = sd().call_method(b.bus, PORTAL, PORTAL_PATH, CHOOSER, "OpenFile", &error, &reply,
                              "ssa{sv}", "", request.title.c_str(), 4u, "handle_token", "s",

@@ -19,7 +19,7 @@ AtelierFileDialogs::~AtelierFileDialogs() {
 }
 
 FileDialogService::Handle AtelierFileDialogs::open(const FileDialogRequest& request,
-                                                  Answer answer) {
+                                                   Answer answer) {
   drop();
   _open = _next++;
   _request = request;

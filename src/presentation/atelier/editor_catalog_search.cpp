@@ -21,7 +21,7 @@ char32_t lower(char32_t c) {
 std::u32string_view plain_of(char32_t c) {
   static const std::pair<std::u32string_view, std::u32string_view> FOLDS[] = {
       {U"àáâãäå", U"a"}, {U"èéêë", U"e"}, {U"ìíîï", U"i"}, {U"òóôõö", U"o"}, {U"ùúûü", U"u"},
-      {U"ç", U"c"},      {U"ñ", U"n"},    {U"œ", U"oe"},   {U"æ", U"ae"},   {U"ýÿ", U"y"},
+      {U"ç", U"c"},      {U"ñ", U"n"},    {U"œ", U"oe"},   {U"æ", U"ae"},    {U"ýÿ", U"y"},
   };
   for (const auto& [from, to] : FOLDS)
     if (from.find(c) != std::u32string_view::npos) return to;
@@ -74,8 +74,7 @@ std::string EditorCatalogSearch::fold(std::string_view text) {
 }
 
 std::vector<size_t> EditorCatalogSearch::fuzzy(const std::vector<std::string>& names,
-                                               const std::string& query, int misses,
-                                               size_t limit) {
+                                               const std::string& query, int misses, size_t limit) {
   std::u32string wanted = text::utf8_decode(query);
   std::vector<std::pair<int, size_t>> found;
   for (size_t i = 0; i < names.size(); ++i) {

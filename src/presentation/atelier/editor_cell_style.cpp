@@ -84,7 +84,11 @@ Look pickup_look(std::string_view kind) {
   if (kind == "hole" || kind == "oil" || kind == "barricade") return {"\u26a0", "#ab893f"};
   if (kind == "shield") return {"+", "#5286be"};
   if (kind == "clock") return {"\u25f7", "#5ba7c3"};
-  if (kind == "multiplier") return {"\u00d7" "2", "#d7aa4c"};
+  if (kind == "multiplier")
+    return {
+        "\u00d7"
+        "2",
+        "#d7aa4c"};
   if (kind == "obstacle_pass") return {"P", "#64bd91"};
   return {"\u25c9", "#ab893f"};
 }
@@ -112,8 +116,10 @@ Look VelmorEditorCellStyle::look(const Json& map, int row, int col) {
     if (!entry.is_object() || !multi_cell(entry)) continue;
     const bool anchor = entry_cell(entry) == cell;
     bool covered = anchor;
-    for (const Json& part : list_of(entry, "footprint")) covered = covered || plain_cell(part) == cell;
-    if (covered) return anchor ? Look{"\u2691\u00d7" "2", "#92704b"} : Look{"\u2194", "#755b40"};
+    for (const Json& part : list_of(entry, "footprint"))
+      covered = covered || plain_cell(part) == cell;
+    if (covered)
+      return anchor ? Look{"\u2691\u00d7" "2", "#92704b"} : Look{"\u2194", "#755b40"};
   }
   for (const Json& entry : styles) {
     if (entry.is_object() && entry_cell(entry) == cell)

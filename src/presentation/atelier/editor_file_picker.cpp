@@ -98,7 +98,8 @@ void EditorFilePicker::build() {
   auto* column = card->make_child<VBoxContainer>("FilePickerColumn");
   column->add_theme_constant_override("separation", 10);
 
-  Label* title = column->add_child(Toy::label(_request.title, Toy::T_HEADING, Toy::INK, true, true));
+  Label* title =
+      column->add_child(Toy::label(_request.title, Toy::T_HEADING, Toy::INK, true, true));
   title->set_name("FilePickerTitle");
   title->set_auto_translate(false);
   auto* nav = column->make_child<HBoxContainer>("FilePickerNav");
@@ -138,7 +139,8 @@ void EditorFilePicker::build() {
     field->text_submitted.connect_forever([this](const std::string&) { take(); });
     _name_field = NodeRef<LineEdit>(field);
   }
-  Label* message = column->add_child(Toy::label("", Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true, true));
+  Label* message =
+      column->add_child(Toy::label("", Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true, true));
   message->set_name("FilePickerMessage");
   message->set_auto_translate(false);
   _message_label = NodeRef<Label>(message);
@@ -178,8 +180,8 @@ void EditorFilePicker::build() {
   resized.connect_forever([this, card] {
     Vec2 s = size();
     float fraction = s.x < 700 ? 0.96f : static_cast<float>(_request.window_fraction);
-    card->set_custom_minimum_size(Vec2(std::max(300.0f, s.x * fraction),
-                                       std::max(360.0f, s.y * fraction)));
+    card->set_custom_minimum_size(
+        Vec2(std::max(300.0f, s.x * fraction), std::max(360.0f, s.y * fraction)));
   });
 }
 

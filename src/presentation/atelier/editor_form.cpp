@@ -92,8 +92,7 @@ std::string EditorForm::template_label(const Json& templates, int index) {
                     {std::string(dev ? "DEV" : ui::tr("CAMPANHA")), int64_t{index + 1}, title});
 }
 
-float EditorForm::grid_cell_side(ui::Vec2 layout, bool mobile, bool landscape, int rows,
-                                 int cols) {
+float EditorForm::grid_cell_side(ui::Vec2 layout, bool mobile, bool landscape, int rows, int cols) {
   float width = 0, height = 0;
   if (!mobile) {
     width = layout.x * 0.245f - 30;
@@ -105,7 +104,8 @@ float EditorForm::grid_cell_side(ui::Vec2 layout, bool mobile, bool landscape, i
     width = layout.x * 0.9f - 30;
     height = layout.y * 0.55f - 236;
   }
-  float width_share = (width - static_cast<float>(cols - 1) * 3) / static_cast<float>(std::max(1, cols));
+  float width_share =
+      (width - static_cast<float>(cols - 1) * 3) / static_cast<float>(std::max(1, cols));
   float height_share =
       (height - static_cast<float>(rows - 1) * 3) / static_cast<float>(std::max(1, rows));
   return std::clamp(std::min(width_share, height_share), mobile ? 44.0f : 14.0f, 54.0f);

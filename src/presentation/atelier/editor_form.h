@@ -30,11 +30,11 @@ class EditorForm {
 
   // What the form holds when it is built; absent fields are left as the map has them.
   struct Fields {
-    std::optional<std::string> name;        // the name field's text (trimmed into the map)
-    std::optional<std::string> profile;     // the environment picker's chosen profile
-    std::optional<double> fuel_litres;      // initial fuel field
-    std::optional<double> refill_litres;    // fuel-can field
-    std::optional<double> seconds;          // time-limit field
+    std::optional<std::string> name;      // the name field's text (trimmed into the map)
+    std::optional<std::string> profile;   // the environment picker's chosen profile
+    std::optional<double> fuel_litres;    // initial fuel field
+    std::optional<double> refill_litres;  // fuel-can field
+    std::optional<double> seconds;        // time-limit field
   };
   // A deep copy of `map` with the fields written in: "name" (trimmed; the map's own name, else
   // "Mapa novo", when there is no field), the environment profile (when given), "initial_fuel"

@@ -84,8 +84,8 @@ bool EditorToolPreview::show_tool(const std::string& tool_id) {
   queue_redraw();
   const std::string path = model_path(tool_id);
   auto& cache = ResourceCache::shared();
-  std::shared_ptr<ModelScene> scene = path.empty() || !cache.exists(path) ? nullptr
-                                                                          : cache.load_scene(path);
+  std::shared_ptr<ModelScene> scene =
+      path.empty() || !cache.exists(path) ? nullptr : cache.load_scene(path);
   std::unique_ptr<Node3D> model = scene ? scene->instantiate("Model") : nullptr;
   if (!model) {
     log::warning("Editor preview model not found: " + path);

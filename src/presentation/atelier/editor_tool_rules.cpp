@@ -41,7 +41,9 @@ std::string kit_model_label(std::string_view path) {
   replace_all(name, "tile_obst_city_", "");
   replace_all(name, "tr_city_", "");
   replace_all(name, "_1x1", "");
-  replace_all(name, "_2x1", " 2\u00d7" "1");
+  replace_all(name, "_2x1",
+              " 2\u00d7"
+              "1");
   replace_all(name, "_", " ");
   return title_case(name);
 }
@@ -63,8 +65,7 @@ std::string EditorToolRules::category_for_tool(std::string_view id) {
   if (starts_with(id, "city:03_")) return "Natureza";
   if (id == "road" || starts_with(id, "road:")) return "Pavimento";
   if (starts_with(id, "building") || starts_with(id, "farm")) return "Construções";
-  if (id == "hedge" || id == "water" || id == "rock" || starts_with(id, "tree_"))
-    return "Natureza";
+  if (id == "hedge" || id == "water" || id == "rock" || starts_with(id, "tree_")) return "Natureza";
   if (starts_with(id, "landmark:")) return "Marcos";
   if (starts_with(id, "pickup:")) return "Itens";
   return "Ferramentas";

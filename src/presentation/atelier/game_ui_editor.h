@@ -169,8 +169,7 @@ class GameUiEditor final : public ScreenPart {
   // The controls that later updates reach.
   NodeRef<ui::LineEdit> _name_input;
   NodeRef<EditorPicker> _theme_picker;
-  NodeRef<EditorSpinField> _rows_input, _cols_input, _fuel_input, _fuel_value_input,
-      _seconds_input;
+  NodeRef<EditorSpinField> _rows_input, _cols_input, _fuel_input, _fuel_value_input, _seconds_input;
   NodeRef<ui::Label> _balance_label, _status_label, _tool_caption, _dimensions_label;
   NodeRef<EditorPicker> _saved_picker, _template_picker, _category_picker;
   NodeRef<ui::Button> _load_button, _undo_button, _redo_button;

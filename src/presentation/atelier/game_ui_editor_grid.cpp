@@ -43,7 +43,8 @@ void GameUiEditor::_populate_editor_grid(const Json& map) {
   _grid_buttons.reserve(static_cast<size_t>(rows * cols));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
-      auto* cell = grid->make_child<Button>("", text::fill("EditorCell%d_%d", {int64_t{r}, int64_t{c}}));
+      auto* cell =
+          grid->make_child<Button>("", text::fill("EditorCell%d_%d", {int64_t{r}, int64_t{c}}));
       cell->set_custom_minimum_size(Vec2(_cell_side, _cell_side));
       cell->set_auto_translate(false);
       cell->set_focus_mode(FocusMode::NONE);

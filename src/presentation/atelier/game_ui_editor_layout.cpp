@@ -12,8 +12,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/margin_container.h"
-#include "engine/ui/translation_server.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/translation_server.h"
 #include "presentation/atelier/editor_form.h"
 #include "presentation/atelier/editor_picker.h"
 #include "presentation/atelier/editor_spin_field.h"
@@ -144,10 +144,10 @@ void GameUiEditor::add_status(Control& parent, const std::string& message) {
 
 void GameUiEditor::add_history_buttons(Control& parent) {
   auto* r = row(parent, "EditorHistory", 6);
-  Button* undo = action(*r, "DESFAZER", "soft", [this] { request_editor_history(false); },
-                        "EditorUndo");
-  Button* redo = action(*r, "REFAZER", "soft", [this] { request_editor_history(true); },
-                        "EditorRedo");
+  Button* undo = action(
+      *r, "DESFAZER", "soft", [this] { request_editor_history(false); }, "EditorUndo");
+  Button* redo = action(
+      *r, "REFAZER", "soft", [this] { request_editor_history(true); }, "EditorRedo");
   _undo_button = NodeRef<Button>(undo);
   _redo_button = NodeRef<Button>(redo);
   update_history_buttons();
@@ -194,8 +194,8 @@ void GameUiEditor::add_size_spinners(Control& parent, bool captions) {
     box->set_h_size_flags(SIZE_EXPAND_FILL);
     if (captions) add_label(*box, caption, Toy::T_CAPTION, Toy::WARM_WHITE, false, false);
     const auto& range = EditorForm::SIZE_RANGE;
-    return box->add_child(std::make_unique<EditorSpinField>(name, range.min, range.max,
-                                                            range.step, value, _mobile));
+    return box->add_child(
+        std::make_unique<EditorSpinField>(name, range.min, range.max, range.step, value, _mobile));
   };
   _rows_input = NodeRef<EditorSpinField>(add("Linhas", "EditorRowsInput", rows));
   if (!captions) {
@@ -216,10 +216,10 @@ void GameUiEditor::add_fuel_spinners(Control& parent) {
     spin->value_changed.connect_forever([this](int) { update_balance_summary(); });
     return spin;
   };
-  _fuel_input = NodeRef<EditorSpinField>(
-      add("FUEL_EDITOR_INITIAL", "EditorFuelInput", "initial_fuel", 5));
-  _fuel_value_input = NodeRef<EditorSpinField>(
-      add("FUEL_EDITOR_REFILL", "EditorFuelValueInput", "fuel_value", 1));
+  _fuel_input =
+      NodeRef<EditorSpinField>(add("FUEL_EDITOR_INITIAL", "EditorFuelInput", "initial_fuel", 5));
+  _fuel_value_input =
+      NodeRef<EditorSpinField>(add("FUEL_EDITOR_REFILL", "EditorFuelValueInput", "fuel_value", 1));
 }
 
 void GameUiEditor::add_seconds_spinner(Control& parent) {
@@ -245,8 +245,8 @@ void GameUiEditor::add_template_block(Control& parent, bool count_in_heading) {
   if (count_in_heading) {
     Label* h = heading(parent, "", false);
     h->set_auto_translate(false);
-    h->set_text(text::fill(ui::tr("MAPAS DE REFERÊNCIA · %d"),
-                           {static_cast<int64_t>(offered.size())}));
+    h->set_text(
+        text::fill(ui::tr("MAPAS DE REFERÊNCIA · %d"), {static_cast<int64_t>(offered.size())}));
   } else {
     heading(parent, "USAR UMA FASE COMO BASE", false);
   }
@@ -256,12 +256,13 @@ void GameUiEditor::add_template_block(Control& parent, bool count_in_heading) {
   for (int index : offered)
     picker->add_item_with_id(EditorForm::template_label(_ctx.editor_template_levels, index), index);
   _template_picker = NodeRef<EditorPicker>(picker);
-  action(parent, "USAR COMO MODELO", "soft",
-         [this] {
-           EditorPicker* p = _template_picker.get();
-           if (p && p->selected_id() >= 0) _ctx.editor_template_requested.emit(p->selected_id());
-         },
-         "EditorUseTemplate");
+  action(
+      parent, "USAR COMO MODELO", "soft",
+      [this] {
+        EditorPicker* p = _template_picker.get();
+        if (p && p->selected_id() >= 0) _ctx.editor_template_requested.emit(p->selected_id());
+      },
+      "EditorUseTemplate");
 }
 
 void GameUiEditor::add_saved_block(Control& parent, bool mobile) {
@@ -278,10 +279,11 @@ void GameUiEditor::add_saved_block(Control& parent, bool mobile) {
   };
   Control* holder = &parent;
   if (mobile) holder = row(parent, "EditorOpenRow", 6);
-  _load_button = NodeRef<Button>(action(*holder, mobile ? "ABRIR" : "ABRIR MAPA", "soft", open,
-                                        "EditorOpenMap"));
-  action(*holder, "NOVO MAPA", mobile ? "primary" : "soft",
-         [this] { _ctx.editor_requested.emit(); }, "EditorNewMap");
+  _load_button = NodeRef<Button>(
+      action(*holder, mobile ? "ABRIR" : "ABRIR MAPA", "soft", open, "EditorOpenMap"));
+  action(
+      *holder, "NOVO MAPA", mobile ? "primary" : "soft", [this] { _ctx.editor_requested.emit(); },
+      "EditorNewMap");
   populate_saved_picker(_saved_maps);
 }
 
@@ -293,20 +295,22 @@ void GameUiEditor::add_campaign_slot(Control& parent) {
 
 void GameUiEditor::add_overlay_shortcuts(Control& parent, bool traffic, bool tips) {
   if (traffic && _overlays.traffic) {
-    action(parent, "AT_TRAFFIC_TITLE", "secondary",
-           [this] {
-             if (_ctx.screen == SCREEN && _commit_traffic && _overlays.traffic)
-               _overlays.traffic(_editor_payload(_current_map));
-           },
-           "EditorTrafficShortcut");
+    action(
+        parent, "AT_TRAFFIC_TITLE", "secondary",
+        [this] {
+          if (_ctx.screen == SCREEN && _commit_traffic && _overlays.traffic)
+            _overlays.traffic(_editor_payload(_current_map));
+        },
+        "EditorTrafficShortcut");
   }
   if (tips && _overlays.tips) {
-    action(parent, "Dicas da fase", "secondary",
-           [this] {
-             if (_ctx.screen == SCREEN && _overlays.tips)
-               _overlays.tips(_editor_payload(_current_map));
-           },
-           "PhaseTipsShortcut");
+    action(
+        parent, "Dicas da fase", "secondary",
+        [this] {
+          if (_ctx.screen == SCREEN && _overlays.tips)
+            _overlays.tips(_editor_payload(_current_map));
+        },
+        "PhaseTipsShortcut");
   }
 }
 
@@ -319,8 +323,8 @@ Control* GameUiEditor::add_board_grid(Control& parent) {
   center->set_h_size_flags(SIZE_EXPAND_FILL);
   center->set_v_size_flags(SIZE_EXPAND_FILL);
   auto* grid = center->make_child<GridContainer>("EditorGrid");
-  const int gap = static_cast<int>(_mobile ? EditorForm::MOBILE_GRID_GAP
-                                           : EditorForm::DESKTOP_GRID_GAP);
+  const int gap =
+      static_cast<int>(_mobile ? EditorForm::MOBILE_GRID_GAP : EditorForm::DESKTOP_GRID_GAP);
   grid->add_theme_constant_override("h_separation", gap);
   grid->add_theme_constant_override("v_separation", gap);
   _grid = NodeRef<GridContainer>(grid);
@@ -345,13 +349,14 @@ void GameUiEditor::build_desktop(const std::string& message) {
   auto* shortcuts = row(*top, "EditorTopTips", 0);
   shortcuts->set_h_size_flags(SIZE_FILL);
   add_overlay_shortcuts(*shortcuts, false, true);
-  fixed(action(*top, "SALVAR", "soft",
-               [this] { _ctx.editor_save_requested.emit(_editor_payload(_current_map)); },
-               "EditorSave"));
-  fixed(action(*top, "TESTAR ROTA", "primary",
-               [this] { _ctx.editor_play_requested.emit(_editor_payload(_current_map)); },
-               "EditorPlay"));
-  fixed(action(*top, "SAIR", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorExit"));
+  fixed(action(
+      *top, "SALVAR", "soft",
+      [this] { _ctx.editor_save_requested.emit(_editor_payload(_current_map)); }, "EditorSave"));
+  fixed(action(
+      *top, "TESTAR ROTA", "primary",
+      [this] { _ctx.editor_play_requested.emit(_editor_payload(_current_map)); }, "EditorPlay"));
+  fixed(action(
+      *top, "SAIR", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorExit"));
 
   // Drawer.
   PanelContainer* drawer_panel = dark_panel(Vec2(0.02f, 0.16f), Vec2(0.29f, 0.97f), "EditorDrawer");
@@ -378,27 +383,30 @@ void GameUiEditor::build_desktop(const std::string& message) {
   add_fuel_spinners(maps);
   add_seconds_spinner(maps);
   add_balance_line(maps);
-  action(maps, "APLICAR TAMANHO", "soft",
-         [this] {
-           if (!_rows_input || !_cols_input) return;
-           _ctx.editor_resize_requested.emit(_rows_input->value(), _cols_input->value(),
-                                             _editor_payload(_current_map));
-         },
-         "EditorApplySize");
+  action(
+      maps, "APLICAR TAMANHO", "soft",
+      [this] {
+        if (!_rows_input || !_cols_input) return;
+        _ctx.editor_resize_requested.emit(_rows_input->value(), _cols_input->value(),
+                                          _editor_payload(_current_map));
+      },
+      "EditorApplySize");
   add_template_block(maps, true);
   add_saved_block(maps, false);
   add_campaign_slot(maps);
-  action(maps, "DUPLICAR MAPA", "soft",
-         [this] { _ctx.editor_duplicate_requested.emit(_editor_payload(_current_map)); },
-         "EditorDuplicate");
+  action(
+      maps, "DUPLICAR MAPA", "soft",
+      [this] { _ctx.editor_duplicate_requested.emit(_editor_payload(_current_map)); },
+      "EditorDuplicate");
 
   VBoxContainer& files = *s[TAB_FILES];
   heading(files, "SALVE OU COMPARTILHE SEU MAPA");
-  action(files, "EXPORTAR JSON…", "soft",
-         [this] { _ctx.editor_export_requested.emit(_editor_payload(_current_map)); },
-         "EditorExport");
-  action(files, "IMPORTAR JSON…", "soft", [this] { _ctx.editor_import_requested.emit(); },
-         "EditorImport");
+  action(
+      files, "EXPORTAR JSON…", "soft",
+      [this] { _ctx.editor_export_requested.emit(_editor_payload(_current_map)); }, "EditorExport");
+  action(
+      files, "IMPORTAR JSON…", "soft", [this] { _ctx.editor_import_requested.emit(); },
+      "EditorImport");
   add_campaign_slot(files);
   add_status(*drawer, message);
 
@@ -422,8 +430,8 @@ void GameUiEditor::build_desktop(const std::string& message) {
 void GameUiEditor::build_mobile(const std::string& message) {
   const Vec2 size = _ctx._layout_viewport_size();
   // Header: a fixed strip.
-  PanelContainer* header = dark_panel(Vec2(0.025f, HEADER_TOP), Vec2(0.975f, HEADER_TOP),
-                                      "EditorHeader");
+  PanelContainer* header =
+      dark_panel(Vec2(0.025f, HEADER_TOP), Vec2(0.975f, HEADER_TOP), "EditorHeader");
   header->set_offset(SIDE_BOTTOM, HEADER_HEIGHT);
   auto* lines = header->make_child<VBoxContainer>("EditorHeaderRows");
   lines->add_theme_constant_override("separation", 4);
@@ -441,13 +449,14 @@ void GameUiEditor::build_mobile(const std::string& message) {
     b->set_clip_text(false);
     return b;
   };
-  compact(*first, "SALVAR", "soft",
-          [this] { _ctx.editor_save_requested.emit(_editor_payload(_current_map)); },
-          "EditorSave");
-  compact(*first, "TESTAR", "primary",
-          [this] { _ctx.editor_play_requested.emit(_editor_payload(_current_map)); },
-          "EditorPlay");
-  compact(*first, "SAIR", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorExit");
+  compact(
+      *first, "SALVAR", "soft",
+      [this] { _ctx.editor_save_requested.emit(_editor_payload(_current_map)); }, "EditorSave");
+  compact(
+      *first, "TESTAR", "primary",
+      [this] { _ctx.editor_play_requested.emit(_editor_payload(_current_map)); }, "EditorPlay");
+  compact(
+      *first, "SAIR", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorExit");
   auto* second = row(*lines, "EditorHeaderSecond", 6);
   add_name_field(*second);
   if (LineEdit* name = _name_input.get()) name->set_custom_minimum_size(Vec2(120, 40));
@@ -455,9 +464,9 @@ void GameUiEditor::build_mobile(const std::string& message) {
 
   // Board panel and drawer.
   const float band = HEADER_TOP * size.y + BELOW_HEADER;
-  PanelContainer* board = _landscape
-                              ? dark_panel(Vec2(0.025f, 0), Vec2(0.53f, 0.985f), "EditorBoardPanel")
-                              : dark_panel(Vec2(0.025f, 0), Vec2(0.975f, 0.55f), "EditorBoardPanel");
+  PanelContainer* board =
+      _landscape ? dark_panel(Vec2(0.025f, 0), Vec2(0.53f, 0.985f), "EditorBoardPanel")
+                 : dark_panel(Vec2(0.025f, 0), Vec2(0.975f, 0.55f), "EditorBoardPanel");
   board->set_offset(SIDE_TOP, band);
   auto* column = board->make_child<VBoxContainer>("EditorBoardColumn");
   column->add_theme_constant_override("separation", 6);
@@ -500,20 +509,22 @@ void GameUiEditor::build_mobile(const std::string& message) {
   VBoxContainer& maps = *s[TAB_MAPS];
   add_saved_block(maps, true);
   add_campaign_slot(maps);
-  action(maps, "DUPLICAR MAPA", "soft",
-         [this] { _ctx.editor_duplicate_requested.emit(_editor_payload(_current_map)); },
-         "EditorDuplicate");
+  action(
+      maps, "DUPLICAR MAPA", "soft",
+      [this] { _ctx.editor_duplicate_requested.emit(_editor_payload(_current_map)); },
+      "EditorDuplicate");
   add_template_block(maps, false);
   heading(maps, "PERSONALIZAR MAPA");
   add_environment_picker(maps);
   add_size_spinners(maps, false);
-  action(maps, "APLICAR TAMANHO", "primary",
-         [this] {
-           if (!_rows_input || !_cols_input) return;
-           _ctx.editor_resize_requested.emit(_rows_input->value(), _cols_input->value(),
-                                             _editor_payload(_current_map));
-         },
-         "EditorApplySize");
+  action(
+      maps, "APLICAR TAMANHO", "primary",
+      [this] {
+        if (!_rows_input || !_cols_input) return;
+        _ctx.editor_resize_requested.emit(_rows_input->value(), _cols_input->value(),
+                                          _editor_payload(_current_map));
+      },
+      "EditorApplySize");
   add_fuel_spinners(maps);
   heading(maps, "CRONÓMETRO");
   add_seconds_spinner(maps);
@@ -526,19 +537,22 @@ void GameUiEditor::build_mobile(const std::string& message) {
   grid->add_theme_constant_override("h_separation", 6);
   grid->add_theme_constant_override("v_separation", 6);
   grid->set_h_size_flags(SIZE_EXPAND_FILL);
-  action(*grid, "SALVAR MAPA", "primary",
-         [this] { _ctx.editor_save_requested.emit(_editor_payload(_current_map)); },
-         "EditorSaveMap");
-  action(*grid, "EXPORTAR JSON", "soft",
-         [this] { _ctx.editor_export_requested.emit(_editor_payload(_current_map)); },
-         "EditorExport");
-  action(*grid, "IMPORTAR JSON", "soft", [this] { _ctx.editor_import_requested.emit(); },
-         "EditorImport");
-  action(*grid, "TESTAR ROTA", "primary",
-         [this] { _ctx.editor_play_requested.emit(_editor_payload(_current_map)); },
-         "EditorPlayRoute");
+  action(
+      *grid, "SALVAR MAPA", "primary",
+      [this] { _ctx.editor_save_requested.emit(_editor_payload(_current_map)); }, "EditorSaveMap");
+  action(
+      *grid, "EXPORTAR JSON", "soft",
+      [this] { _ctx.editor_export_requested.emit(_editor_payload(_current_map)); }, "EditorExport");
+  action(
+      *grid, "IMPORTAR JSON", "soft", [this] { _ctx.editor_import_requested.emit(); },
+      "EditorImport");
+  action(
+      *grid, "TESTAR ROTA", "primary",
+      [this] { _ctx.editor_play_requested.emit(_editor_payload(_current_map)); },
+      "EditorPlayRoute");
   add_campaign_slot(files);
-  action(files, "VOLTAR AO MENU", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorBackHome");
+  action(
+      files, "VOLTAR AO MENU", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorBackHome");
   add_status(*drawer, message);
 }
 

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/text_util.h"
-
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/margin_container.h"
-#include "engine/ui/translation_server.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_rect.h"
+#include "engine/ui/translation_server.h"
 #include "presentation/atelier/editor_catalog_search.h"
 #include "presentation/atelier/editor_form.h"
 #include "presentation/atelier/editor_picker.h"
@@ -117,7 +116,8 @@ Button* GameUiEditor::make_tile(const std::string& tool_id, float /*width*/) {
   } else {
     icon->set_custom_minimum_size(size.icon);
   }
-  Label* label = body->add_child(Toy::label(name, _mobile ? 12 : 12, GameUiContext::INK, true, true));
+  Label* label =
+      body->add_child(Toy::label(name, _mobile ? 12 : 12, GameUiContext::INK, true, true));
   label->set_name("TileName");
   label->set_auto_translate(false);
   label->set_max_lines(_catalog_grid_mode ? 2 : 1);
@@ -209,7 +209,8 @@ void GameUiEditor::add_catalog_search(Control& parent, const std::string& captio
   field->set_custom_minimum_size(Vec2(80, _mobile ? 44 : 38));
   field->add_theme_font_size_override("font_size", 15);
   field->set_text(_search_query);
-  field->text_changed.connect_forever([this](const std::string& text) { _update_catalog_search(text); });
+  field->text_changed.connect_forever(
+      [this](const std::string& text) { _update_catalog_search(text); });
   Button* clear = field_row->add_child(Toy::button("×", "soft", 16, _mobile ? 44 : 38, 8));
   clear->set_name("EditorCatalogSearchClear");
   clear->set_auto_translate(false);
@@ -242,6 +243,8 @@ void GameUiEditor::_set_catalog_search_open(bool open) {
 }
 
 void GameUiEditor::_update_catalog_search(const std::string& query) {
+  if (LineEdit* field = _search_input.get(); field && field->text() != query)
+    field->set_text(query);
   if (query == _search_query) return;
   _search_query = query;
   _populate_editor_palette(_catalog_category.empty()
@@ -310,7 +313,8 @@ void GameUiEditor::add_tool_preview(Control& parent) {
   _preview = NodeRef<EditorToolPreview>(preview);
   // The model comes once the screen is built.
   _ctx.layer().call_deferred([this] {
-    if (EditorToolPreview* p = _preview.get(); p && _ctx.screen == SCREEN) p->show_tool(_active_tool);
+    if (EditorToolPreview* p = _preview.get(); p && _ctx.screen == SCREEN)
+      p->show_tool(_active_tool);
   });
 }
 

@@ -69,7 +69,8 @@ int EditorBoardPreview::_build_preview() {
   int placed = 0;
   for (int row = 0; row < 5; ++row) {
     for (int col = 0; col < 5; ++col) {
-      std::unique_ptr<Node3D> piece = load(model_path(BOARD[static_cast<size_t>(row)][static_cast<size_t>(col)]));
+      std::unique_ptr<Node3D> piece =
+          load(model_path(BOARD[static_cast<size_t>(row)][static_cast<size_t>(col)]));
       if (!piece) continue;
       piece->set_position(glm::vec3((col - 2) * 2.0f, TILE_Y, (row - 2) * 2.0f));
       override_meshes(*piece, material);

@@ -9,8 +9,7 @@ VelmorGameUI::VelmorGameUI() : Control("GameUI") {
   set_mouse_filter(MouseFilter::IGNORE);
   // The switch and the relayout ask the parts in this order: the home lets its city go first.
   for (ScreenPart* part : std::initializer_list<ScreenPart*>{
-           &_menu, &_phase_tips, &_modes, &_selection, &_preview, &_gameplay, &_result,
-           &_editor})
+           &_menu, &_phase_tips, &_modes, &_selection, &_preview, &_gameplay, &_result, &_editor})
     _ctx.add_part(*part);
 }
 

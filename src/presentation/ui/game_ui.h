@@ -78,7 +78,8 @@ class VelmorGameUI : public ui::Control {
   GameUiResult _result{_ctx, _navigation, _phase_tips};
   GameUiGameplay _gameplay{_ctx, _result};
   GameUiWarmup _warmup{_ctx};
-  GameUiEditor _editor{_ctx, [this](const std::string& id) { return _phase_tips._catalog_icon(id); }};
+  GameUiEditor _editor{_ctx,
+                       [this](const std::string& id) { return _phase_tips._catalog_icon(id); }};
 
  public:
   // ---- state the screens share (the main controller writes the first group)

@@ -72,7 +72,8 @@ class FileDialogs : public GameUiTest {
   EditorFilePicker& picker(bool save) {
     answers.clear();
     auto made = std::make_unique<EditorFilePicker>(
-        request(save), folder, [this](const std::optional<std::string>& p) { answers.push_back(p); });
+        request(save), folder,
+        [this](const std::optional<std::string>& p) { answers.push_back(p); });
     return *ui_root->add_child(std::move(made));
   }
   std::vector<std::string> names(const EditorFilePicker& p) {
@@ -131,7 +132,8 @@ TEST_F(FileDialogs, SavingAddsTheExtensionAndNeverOverwritesUnasked) {
 
   EditorFilePicker& q = picker(true);
   q.set_file_name("novo");
-  dynamic_cast<ui::LineEdit*>(q.find_descendant("FilePickerName"))->text_submitted.emit("novo");  // Enter in the field
+  dynamic_cast<ui::LineEdit*>(q.find_descendant("FilePickerName"))
+      ->text_submitted.emit("novo");  // Enter in the field
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(*answers[0], (fs::canonical(folder) / "novo.json").string());
 
@@ -154,16 +156,17 @@ TEST_F(FileDialogs, RoadsAreTriedInOrderAndThePickerTakesOverWhenNoneServes) {
   roads.push_back(std::move(absent));
   roads.push_back(std::move(broken));
   roads.push_back(std::move(chooser));
-  AtelierFileDialogs& dialogs = *ui_root->add_child(std::make_unique<AtelierFileDialogs>(std::move(roads)));
+  AtelierFileDialogs& dialogs =
+      *ui_root->add_child(std::make_unique<AtelierFileDialogs>(std::move(roads)));
   std::vector<std::optional<std::string>> got;
   auto answer = [&](const std::optional<std::string>& p) { got.push_back(p); };
 
   auto first = dialogs.open(request(false), answer);
   EXPECT_NE(first, FileDialogService::NONE);
   EXPECT_EQ(dialogs.road_in_use(), "kdialog");
-  EXPECT_EQ(dialogs.tried(), (std::vector<std::string>{"portal: unavailable",
-                                                        "zenity: failed to start",
-                                                        "kdialog: started"}));
+  EXPECT_EQ(dialogs.tried(),
+            (std::vector<std::string>{"portal: unavailable", "zenity: failed to start",
+                                      "kdialog: started"}));
   EXPECT_EQ(b.requests.size(), 1u);
   EXPECT_EQ(k.requests[0].filters[0], "*.json ; Mapa Velmor");
   frame();
@@ -212,11 +215,11 @@ TEST(DesktopChoosers, ProgramsGetAnArgumentVectorAndPortalAddressesBecomePaths) 
   FileDialogRequest save = request(true);
   save.title = "Exportar; rm -rf ~ $(x)";  // only ever one argument
   CommandFileChooser zenity(CommandFileChooser::Program::ZENITY);
-  EXPECT_EQ(zenity.arguments(save, "/home/ana"),
-            (std::vector<std::string>{"zenity", "--file-selection",
-                                      "--title=Exportar; rm -rf ~ $(x)", "--save",
-                                      "--confirm-overwrite", "--filename=/home/ana/porto.json",
-                                      "--file-filter=Mapa Velmor | *.json"}));
+  EXPECT_EQ(
+      zenity.arguments(save, "/home/ana"),
+      (std::vector<std::string>{"zenity", "--file-selection", "--title=Exportar; rm -rf ~ $(x)",
+                                "--save", "--confirm-overwrite", "--filename=/home/ana/porto.json",
+                                "--file-filter=Mapa Velmor | *.json"}));
   CommandFileChooser kdialog(CommandFileChooser::Program::KDIALOG);
   EXPECT_EQ(kdialog.arguments(request(false), "/home/ana"),
             (std::vector<std::string>{"kdialog", "--title", "Exportar mapa Velmor",

@@ -1,11 +1,12 @@
 // The atelier screen's pure rules: the form's fields and payload, the balance line, the
 // template offer, the grid's cell sizes, the palette's tiles and columns, and the search.
+#include "presentation/atelier/editor_form.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/text_util.h"
 #include "engine/ui/translation_server.h"
 #include "presentation/atelier/editor_catalog_search.h"
-#include "presentation/atelier/editor_form.h"
 #include "presentation/atelier/editor_tool_rules.h"
 #include "presentation/ui/localization.h"
 
@@ -45,8 +46,8 @@ TEST_F(EditorFormTest, FieldLimitsAndTheLitresOfTheFuelFields) {
 }
 
 TEST_F(EditorFormTest, ThePayloadCarriesTheFormsValuesAndNeverTheSize) {
-  Json map = {{"name", "Velho"}, {"rows", 6}, {"cols", 7}, {"theme", "village"},
-              {"initial_fuel", 5}, {"route", route_of(3)}};
+  Json map = {{"name", "Velho"},    {"rows", 6},         {"cols", 7},
+              {"theme", "village"}, {"initial_fuel", 5}, {"route", route_of(3)}};
   EditorForm::Fields fields;
   fields.name = "  Porto Novo ";
   fields.profile = "city_night";
@@ -90,20 +91,21 @@ TEST_F(EditorFormTest, TheBalanceLineCountsStepsAndTheFuelOnTheRoute) {
             fill("FUEL_EDITOR_ROUTE", {int64_t{14}, int64_t{8}, int64_t{14},
                                        fill("FUEL_EDITOR_DEFICIT", {int64_t{6}}), int64_t{90}}));
   map = {{"route", route_of(1)}, {"initial_fuel", 50}, {"seconds", 42}};
-  EXPECT_EQ(EditorForm::balance_summary(map),
-            fill("Liga A ao destino para calcular o consumo da rota. Cronómetro: %d s.",
-                 {int64_t{42}}));
+  EXPECT_EQ(
+      EditorForm::balance_summary(map),
+      fill("Liga A ao destino para calcular o consumo da rota. Cronómetro: %d s.", {int64_t{42}}));
 }
 
 TEST_F(EditorFormTest, TemplatesForDevelopersOnlyStayHiddenFromOthers) {
-  Json templates = Json::array({Json{{"id", "a"}, {"name", "Porto"}},
-                                Json{{"id", "b"}, {"development_status", "DEV"}},
-                                Json{{"id", ""}}});
+  Json templates =
+      Json::array({Json{{"id", "a"}, {"name", "Porto"}},
+                   Json{{"id", "b"}, {"development_status", "DEV"}}, Json{{"id", ""}}});
   EXPECT_EQ(EditorForm::template_indices(templates, false), (std::vector<int>{0, 2}));
   EXPECT_EQ(EditorForm::template_indices(templates, true), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(EditorForm::template_label(templates, 0), ui::tr("CAMPANHA") + " · 01 · Porto");
   EXPECT_EQ(EditorForm::template_label(templates, 1), "DEV · 02 · b");
-  EXPECT_EQ(EditorForm::template_label(templates, 2), ui::tr("CAMPANHA") + " · 03 · " + ui::tr("Fase"));
+  EXPECT_EQ(EditorForm::template_label(templates, 2),
+            ui::tr("CAMPANHA") + " · 03 · " + ui::tr("Fase"));
 }
 
 TEST_F(EditorFormTest, GridCellsShareTheBoardPanel) {
@@ -121,7 +123,8 @@ TEST_F(EditorFormTest, GridCellsShareTheBoardPanel) {
       {932, 430, true, 5, 5, 44, 19},
   };
   for (const auto& c : cases) {
-    float side = EditorForm::grid_cell_side(ui::Vec2(c.w, c.h), c.mobile, c.w > c.h, c.rows, c.cols);
+    float side =
+        EditorForm::grid_cell_side(ui::Vec2(c.w, c.h), c.mobile, c.w > c.h, c.rows, c.cols);
     EXPECT_NEAR(side, c.side, 0.02f) << c.w << "x" << c.h << " " << c.rows;
     EXPECT_EQ(EditorForm::grid_symbol_size(side), c.symbol) << c.w << "x" << c.h << " " << c.rows;
   }
@@ -140,9 +143,9 @@ TEST_F(EditorFormTest, PaletteTilesAndColumnsByViewAndPlatform) {
     bool mobile, landscape, grid;
     int columns;
   } cases[] = {
-      {1280, false, true, true, 3}, {800, false, true, true, 2},  {1920, false, true, true, 4},
+      {1280, false, true, true, 3},  {800, false, true, true, 2}, {1920, false, true, true, 4},
       {1280, false, true, false, 1}, {390, true, false, true, 3}, {844, true, true, true, 3},
-      {430, true, false, true, 3},  {320, true, false, true, 2},  {932, true, true, false, 1},
+      {430, true, false, true, 3},   {320, true, false, true, 2}, {932, true, true, false, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EditorCatalogSearch::grid_columns(c.width, c.mobile, c.landscape, c.grid), c.columns)
@@ -171,7 +174,8 @@ TEST_F(EditorFormTest, SearchFoldsCaseAccentsAndSpacesAndRanksMatches) {
   // Three letters that match nothing: no fuzzy pass. Four: one typo forgiven.
   EXPECT_FALSE(EditorCatalogSearch::search_folded(ids, names, "cas_").empty());
   EXPECT_TRUE(EditorCatalogSearch::search_folded(ids, names, "xsa").empty());
-  EXPECT_EQ(EditorCatalogSearch::search_folded(ids, names, "otra"), (std::vector<std::string>{"p4"}));
+  EXPECT_EQ(EditorCatalogSearch::search_folded(ids, names, "otra"),
+            (std::vector<std::string>{"p4"}));
   EXPECT_TRUE(EditorCatalogSearch::search_folded(ids, names, "zzzz").empty());
   std::vector<std::string> many(30, "ponte"), many_ids;
   for (int i = 0; i < 30; ++i) many_ids.push_back("id" + std::to_string(i));
@@ -189,14 +193,14 @@ namespace {
 TEST_F(EditorFormTest, FuelLinesCallTheirNumberStepsNotSquares) {
   for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
     Localization::apply(locale);
-    std::string route = text::fill(ui::translation_server().translate_plural("Rota válida: %d casas.", 7),
-                                   {int64_t{7}});
+    std::string route = text::fill(
+        ui::translation_server().translate_plural("Rota válida: %d casas.", 7), {int64_t{7}});
     // The word the route message counts squares with ("casas", "squares", "casillas", "cases").
     std::string squares = route.substr(route.rfind(' ') + 1);
     squares = squares.substr(0, squares.find('.'));
     ASSERT_GE(squares.size(), 4u) << locale << ": " << route;
-    for (const char* key : {"FUEL_EDITOR_SIMPLE", "FUEL_EDITOR_ROUTE", "FUEL_EDITOR_EXPORT",
-                            "FUEL_EDITOR_INVALID"}) {
+    for (const char* key :
+         {"FUEL_EDITOR_SIMPLE", "FUEL_EDITOR_ROUTE", "FUEL_EDITOR_EXPORT", "FUEL_EDITOR_INVALID"}) {
       std::string line = EditorCatalogSearch::fold(ui::tr(key));
       EXPECT_EQ(line.find(EditorCatalogSearch::fold(squares)), std::string::npos)
           << locale << " " << key << ": " << ui::tr(key);

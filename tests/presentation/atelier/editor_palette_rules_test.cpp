@@ -80,7 +80,8 @@ TEST(EditorToolRules, NamesFollowTheFirstRuleThatApplies) {
     Localization::apply(locale);
     // Kit models are named after their files, in every language.
     EXPECT_EQ(Rules::tool_label("city:03_Paisagem/Tiles_2x1/tr_city_park_a_2x1.glb"),
-              "Park A 2\u00d7" "1");
+              "Park A 2\u00d7"
+              "1");
     EXPECT_EQ(Rules::tool_label("city:09_Complementos_Cidade_P0/Props/prop_city_bicicletario.glb"),
               "Prop City Bicicletario");
     EXPECT_EQ(Rules::tool_label("city:09_Complementos_Cidade_P0/Especiais/bld_correios.glb"),
@@ -95,7 +96,8 @@ TEST(EditorToolRules, NamesFollowTheFirstRuleThatApplies) {
     // Translated labels for the built-in tools, the biome pieces and the traffic kinds.
     EXPECT_EQ(Rules::tool_label("water"), ui::tr("Água"));
     EXPECT_EQ(Rules::tool_label("pickup:fuel"), ui::tr("FUEL_REFILL_ITEM"));
-    EXPECT_EQ(Rules::tool_label("biome:vila/terreno.glb"), ui::tr("Vila") + ": " + ui::tr("Terreno"));
+    EXPECT_EQ(Rules::tool_label("biome:vila/terreno.glb"),
+              ui::tr("Vila") + ": " + ui::tr("Terreno"));
     EXPECT_EQ(Rules::tool_label("traffic:bus"), ui::tr("AT_TRAFFIC_BUS"));
   }
   Localization::apply("pt_BR");
@@ -147,48 +149,57 @@ TEST(CatalogAtlas, EveryPieceHasItsSquareOfTheSheet) {
 Json cell(int r, int c) { return Json::array({r, c}); }
 
 TEST(EditorCellStyle, TheFirstContentOfTheCellGivesSymbolAndColour) {
-  Json map = {{"rows", 5},
-              {"cols", 5},
-              {"start", cell(4, 2)},
-              {"goal", cell(0, 2)},
-              {"checkpoints", Json::array()},
-              {"walls", Json::array({cell(1, 1), cell(1, 4), cell(3, 3), cell(4, 4)})},
-              {"wall_styles",
-               Json::array({Json{{"at", cell(1, 1)}, {"style", "farm_01"}, {"footprint",
-                                                                             Json::array({cell(1, 1), cell(2, 1)})}},
-                            Json{{"at", cell(1, 4)}, {"style", "biome:vila/casa.glb"}},
-                            Json{{"at", cell(3, 3)}, {"style", "rock"}},
-                            Json{{"at", cell(4, 3)}, {"style", "city:03_Paisagem/Tiles_2x1/tr_city_park_a_2x1.glb"},
-                                 {"footprint", Json::array({cell(4, 3), cell(4, 2)})}}})},
-              {"pickups", Json::array({Json{{"at", cell(2, 0)}, {"kind", "hole"}},
-                                       Json{{"at", cell(2, 2)}, {"kind", "trap"}},
-                                       Json{{"at", cell(2, 3)}, {"kind", "mystery"}},
-                                       Json{{"at", cell(4, 4)}, {"kind", "fuel"}},
-                                       Json{{"at", cell(0, 4)}, {"kind", "fuel"}}})},
-              {"landmarks", Json::array({Json{{"at", cell(0, 0)}, {"asset", "fountain"}}})},
-              {"road_features", Json::array({Json{{"at", cell(0, 1)}, {"kind", "crosswalk"}},
-                                             Json{{"at", cell(0, 3)}, {"kind", "signal"}}})},
-              {"road_finishes", Json::array({Json{{"at", cell(3, 0)}, {"kind", "worn"}},
-                                             Json{{"at", cell(3, 1)}, {"kind", "without_sidewalk"}}})}};
+  Json map = {
+      {"rows", 5},
+      {"cols", 5},
+      {"start", cell(4, 2)},
+      {"goal", cell(0, 2)},
+      {"checkpoints", Json::array()},
+      {"walls", Json::array({cell(1, 1), cell(1, 4), cell(3, 3), cell(4, 4)})},
+      {"wall_styles",
+       Json::array({Json{{"at", cell(1, 1)},
+                         {"style", "farm_01"},
+                         {"footprint", Json::array({cell(1, 1), cell(2, 1)})}},
+                    Json{{"at", cell(1, 4)}, {"style", "biome:vila/casa.glb"}},
+                    Json{{"at", cell(3, 3)}, {"style", "rock"}},
+                    Json{{"at", cell(4, 3)},
+                         {"style", "city:03_Paisagem/Tiles_2x1/tr_city_park_a_2x1.glb"},
+                         {"footprint", Json::array({cell(4, 3), cell(4, 2)})}}})},
+      {"pickups", Json::array({Json{{"at", cell(2, 0)}, {"kind", "hole"}},
+                               Json{{"at", cell(2, 2)}, {"kind", "trap"}},
+                               Json{{"at", cell(2, 3)}, {"kind", "mystery"}},
+                               Json{{"at", cell(4, 4)}, {"kind", "fuel"}},
+                               Json{{"at", cell(0, 4)}, {"kind", "fuel"}}})},
+      {"landmarks", Json::array({Json{{"at", cell(0, 0)}, {"asset", "fountain"}}})},
+      {"road_features", Json::array({Json{{"at", cell(0, 1)}, {"kind", "crosswalk"}},
+                                     Json{{"at", cell(0, 3)}, {"kind", "signal"}}})},
+      {"road_finishes", Json::array({Json{{"at", cell(3, 0)}, {"kind", "worn"}},
+                                     Json{{"at", cell(3, 1)}, {"kind", "without_sidewalk"}}})}};
   const struct {
     int row, col;
     const char* symbol;
     const char* color;
   } cases[] = {
-      {4, 2, "A", "#45b7a4"},              // the start, inside the park's footprint
-      {0, 2, "B", "#f28f67"},              // the goal without checkpoints
-      {1, 1, "\u2691\u00d7" "2", "#92704b"},  // a two-slot farm's anchor
-      {2, 1, "\u2194", "#755b40"},          // and its second cell
-      {4, 3, "\u2691\u00d7" "2", "#92704b"},  // a 2x1 kit tile
-      {1, 4, "\u2302", "#776E53"},          // a one-cell village house
-      {3, 3, "\u25b2", "#707b7b"},          // rock
-      {4, 4, "\u2302", "#b47c54"},          // a plain wall over a fuel can shows the wall
+      {4, 2, "A", "#45b7a4"},  // the start, inside the park's footprint
+      {0, 2, "B", "#f28f67"},  // the goal without checkpoints
+      {1, 1,
+       "\u2691\u00d7"
+       "2",
+       "#92704b"},                  // a two-slot farm's anchor
+      {2, 1, "\u2194", "#755b40"},  // and its second cell
+      {4, 3,
+       "\u2691\u00d7"
+       "2",
+       "#92704b"},                  // a 2x1 kit tile
+      {1, 4, "\u2302", "#776E53"},  // a one-cell village house
+      {3, 3, "\u25b2", "#707b7b"},  // rock
+      {4, 4, "\u2302", "#b47c54"},  // a plain wall over a fuel can shows the wall
       {0, 4, "\u26fd", "#37a982"},
-      {2, 0, "\u26a0", "#ab893f"},          // hole
-      {2, 2, "\u26a0", "#db6868"},          // trap
-      {2, 3, "\u25c9", "#ab893f"},          // unlisted kind
-      {0, 0, "\u2605", "#61718f"},          // landmark
-      {0, 1, "\u25a4", "#455f60"},          // crosswalk keeps the plain fill
+      {2, 0, "\u26a0", "#ab893f"},  // hole
+      {2, 2, "\u26a0", "#db6868"},  // trap
+      {2, 3, "\u25c9", "#ab893f"},  // unlisted kind
+      {0, 0, "\u2605", "#61718f"},  // landmark
+      {0, 1, "\u25a4", "#455f60"},  // crosswalk keeps the plain fill
       {0, 3, "\u271a", "#455f60"},
       {3, 0, "\u25a7", "#455f60"},
       {3, 1, "\u2550", "#455f60"},

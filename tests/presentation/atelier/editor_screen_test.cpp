@@ -16,10 +16,18 @@ namespace {
 Json cell(int r, int c) { return Json::array({r, c}); }
 
 Json map_of(int rows, int cols) {
-  return {{"name", "Porto"},       {"rows", rows},    {"cols", cols},  {"theme", "village"},
-          {"start", cell(rows - 1, 0)}, {"goal", cell(0, 0)}, {"checkpoints", Json::array()},
-          {"route", Json::array()},     {"walls", Json::array()}, {"initial_fuel", 5},
-          {"fuel_value", 1},            {"seconds", 90}};
+  return {{"name", "Porto"},
+          {"rows", rows},
+          {"cols", cols},
+          {"theme", "village"},
+          {"start", cell(rows - 1, 0)},
+          {"goal", cell(0, 0)},
+          {"checkpoints", Json::array()},
+          {"route", Json::array()},
+          {"walls", Json::array()},
+          {"initial_fuel", 5},
+          {"fuel_value", 1},
+          {"seconds", 90}};
 }
 
 class EditorScreen : public GameUiTest {
@@ -71,9 +79,10 @@ TEST_F(EditorScreen, TheAtelierOpensOnPavimentoAndCategoriesMoveTheActiveTool) {
   EXPECT_EQ(editor().active_editor_tool_id(), "road");  // the first, not the one used before
 
   // A tile press selects without telling the controller.
-  auto* tile = editor().editor_palette_tool_ids()[1] == "road:crosswalk"
-                   ? dynamic_cast<ui::Button*>(find<ui::GridContainer>("EditorPieceCatalog")->child(1))
-                   : nullptr;
+  auto* tile =
+      editor().editor_palette_tool_ids()[1] == "road:crosswalk"
+          ? dynamic_cast<ui::Button*>(find<ui::GridContainer>("EditorPieceCatalog")->child(1))
+          : nullptr;
   ASSERT_NE(tile, nullptr);
   click(*tile);
   frame();
@@ -171,8 +180,8 @@ TEST_F(EditorScreen, PickersHistoryAndTheFormBehaveAsThePlayerExpects) {
   ui->request_editor_history(true);
   EXPECT_EQ(history, std::vector<bool>{false});
 
-  ui->set_editor_templates(Json::array({Json{{"id", "t1"}, {"name", "Um"}},
-                                        Json{{"id", "t2"}, {"development_status", "DEV"}}}));
+  ui->set_editor_templates(Json::array(
+      {Json{{"id", "t1"}, {"name", "Um"}}, Json{{"id", "t2"}, {"development_status", "DEV"}}}));
   ui->show_menu();
   show(map_of(5, 5), {"alfa", "beta"});
   editor()._select_editor_section(GameUiEditor::TAB_MAPS);
@@ -186,11 +195,13 @@ TEST_F(EditorScreen, PickersHistoryAndTheFormBehaveAsThePlayerExpects) {
   EXPECT_EQ(picker("EditorTemplatePicker")->item_count(), 1);  // the DEV one is not offered
   choose("EditorSavedPicker", 1);
   show(map_of(5, 5), {"alfa", "beta", "gama"}, "Mapa salvo.");
-  EXPECT_EQ(picker("EditorSavedPicker")->item_text(picker("EditorSavedPicker")->selected()), "beta");
+  EXPECT_EQ(picker("EditorSavedPicker")->item_text(picker("EditorSavedPicker")->selected()),
+            "beta");
 
   // The form's values go into every payload.
   std::vector<Json> saves;
-  connections.push_back(ui->editor_save_requested.connect([&](const Json& m) { saves.push_back(m); }));
+  connections.push_back(
+      ui->editor_save_requested.connect([&](const Json& m) { saves.push_back(m); }));
   find<ui::LineEdit>("EditorNameInput")->set_text("  Cais  ");
   find<EditorSpinField>("EditorFuelInput")->set_value(41);  // snaps to 40 litres
   find<EditorSpinField>("EditorSecondsInput")->set_value(5000);
@@ -204,8 +215,10 @@ TEST_F(EditorScreen, PickersHistoryAndTheFormBehaveAsThePlayerExpects) {
 
   // Choosing an environment sends the profile with the environment from before.
   std::vector<std::pair<std::string, Json>> environments;
-  connections.push_back(ui->editor_environment_requested.connect(
-      [&](const std::string& p, const Json& m) { environments.push_back({p, m}); }));
+  connections.push_back(
+      ui->editor_environment_requested.connect([&](const std::string& p, const Json& m) {
+        environments.push_back({p, m});
+      }));
   choose("EditorThemePicker", 6);
   ASSERT_EQ(environments.size(), 1u);
   EXPECT_EQ(environments[0].first, "city_night");
