@@ -22,7 +22,9 @@ build: configure
 test: build
 	@ctest --preset default -j $(JOBS)
 
-play: build
+# Only the game and what it loads, not every test, benchmark and tool.
+play: configure
+	@cmake --build --preset default -j $(JOBS) --target velmor_play
 	@build/bin/velmor
 
 bench: build

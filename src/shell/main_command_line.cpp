@@ -1,6 +1,17 @@
 #include "main_command_line.h"
 
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "domain/competition/headless_entries.h"
+#include "engine/core/files.h"
+#include "engine/core/package_root.h"
+
 namespace velmor {
+
+// Exit code for a command line that cannot be run (bad option, unknown entry program).
+constexpr int EXIT_USAGE = 2;
 
 namespace {
 
@@ -74,6 +85,43 @@ std::string command_line_usage() {
          "  --data-dir DIR      read the game's packaged files (data/, assets/...) from DIR first\n"
          "  --user-data-dir DIR keep settings, progress and logs in DIR\n"
          "  --                  what follows goes to the game or the entry program\n";
+}
+
+std::optional<int> start_command_line(const std::vector<std::string>& args,
+                                      const std::string& program, const std::string& usage,
+                                      CommandLine& out) {
+  CommandLineResult parsed = parse_command_line(args);
+  if (!parsed.ok) {
+    std::cerr << program << ": " << parsed.error << "\n" << usage;
+    return EXIT_USAGE;
+  }
+  out = std::move(parsed.command_line);
+  if (out.help) {
+    std::cout << usage;
+    return 0;
+  }
+  if (!out.user_data_dir.empty()) files::set_user_data_dir_override(out.user_data_dir);
+  if (!out.data_dir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(out.data_dir, ec)) {
+      std::cerr << program << ": --data-dir is not a folder: " << out.data_dir << "\n";
+      return EXIT_USAGE;
+    }
+  }
+  // Packaged files (the catalogue, assets, shaders) come from here on, for the game and the
+  // verifier alike.
+  init_package_roots(out.data_dir);
+  return std::nullopt;
+}
+
+int run_headless_command(const CommandLine& cl, const std::string& program) {
+  int code = run_headless_entry(cl.main_entry, cl.user_args, std::cout);
+  std::cout.flush();
+  if (code < 0) {
+    std::cerr << program << ": unknown entry program: " << cl.main_entry << "\n";
+    return EXIT_USAGE;
+  }
+  return code;
 }
 
 }  // namespace velmor

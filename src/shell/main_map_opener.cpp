@@ -8,6 +8,7 @@
 
 #include "domain/player_access.h"
 #include "engine/core/user_args.h"
+#include "engine/render/render_profile.h"
 #include "main_services.h"
 #include "shell_board_builds.h"
 #include "shell_maps.h"
@@ -143,7 +144,8 @@ Task<void> MainMapOpener::_open_prepared_map(int index) {
                                {"reveal", ms_since(reveal_start)},
                                {"total", ms_since(start)},
                                {"reused", reuse},
-                               {"fxWarm", warm}};
+                               {"fxWarm", warm},
+                               {"renderProfile", RenderProfile::current().name()}};
   if (has_user_arg("--loading-diagnostics")) {
     std::ostream& out = _loading_output ? *_loading_output : std::cout;
     out << "[Velmor loading] " << json::write_compact(_last_loading_timings) << "\n";

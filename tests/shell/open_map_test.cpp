@@ -74,6 +74,8 @@ TEST(OpenMap, UnderTheCoverTheStepsComeInOrder) {
   }
   EXPECT_EQ(timings["reused"], false);
   EXPECT_EQ(timings["fxWarm"], true);
+  // The profile the window draws with (this world has no window: the platform's).
+  EXPECT_EQ(timings["renderProfile"], "hardware");
 }
 
 TEST(OpenMap, TheSameMapAgainReusesItsPreview) {

@@ -3,7 +3,7 @@
 // moves, typed as arrow keys → IR → the result card. The input goes through the scene tree and
 // the UI root as a player's would. It checks the proof events, the play log, progress.json, and
 // that the game's own verifier, run as the real executable, gives the recorded proof the score
-// and stars the result card shows.
+// and stars the result card shows (and so does the verifier's own executable).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -233,20 +233,24 @@ TEST_F(PlaythroughTest, FirstCampaignMapFromHomeToTheResultCard) {
   std::filesystem::path proof = data.path() / "proof.json";
   ASSERT_TRUE(files::atomic_write_text(
       proof, json::write_pretty(Json{{"board", "map:" + id}, {"events", events}})));
-  std::string command = std::string(VELMOR_BINARY_DIR) +
-                        "/bin/velmor --headless --main verify_map -- " + proof.string();
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  EXPECT_EQ(pclose(pipe), 0) << out;
-  const std::string mark = "VELMOR_VERIFIED ";
-  ASSERT_EQ(out.rfind(mark, 0), 0u) << out;
-  auto verdict = json::parse(out.substr(mark.size()), {});
-  ASSERT_TRUE(verdict);
-  EXPECT_EQ(json::get_int(*verdict, "score", -1), shown_score);
-  EXPECT_EQ(json::get_int(*verdict, "stars", -1), shown_stars);
+  // The game executable's headless mode and the verifier's own executable give the same verdict.
+  for (const char* verifier : {"/bin/velmor --headless --main", "/bin/velmor-verify"}) {
+    SCOPED_TRACE(verifier);
+    std::string command =
+        std::string(VELMOR_BINARY_DIR) + verifier + " verify_map -- " + proof.string();
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    const std::string mark = "VELMOR_VERIFIED ";
+    ASSERT_EQ(out.rfind(mark, 0), 0u) << out;
+    auto verdict = json::parse(out.substr(mark.size()), {});
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(json::get_int(*verdict, "score", -1), shown_score);
+    EXPECT_EQ(json::get_int(*verdict, "stars", -1), shown_stars);
+  }
 }
 
 }  // namespace

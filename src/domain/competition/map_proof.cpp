@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "domain/competition/catalogue_slice.h"
 #include "domain/competition/proof_level_bounds.h"
 #include "domain/game_session.h"
 #include "domain/level_catalog.h"
@@ -51,10 +52,43 @@ using LevelPtr = std::shared_ptr<const SessionLevel>;
 // One version of the catalogue file: its decoded value and the levels prepared from it so far,
 // validated and set up for their mode, so a proof on a packaged map only replays.
 struct CatalogState {
-  Json value;
-  std::mutex lock;                                        // guards prepared
+  std::string text;  // the file's text; each map reads its own part of it (catalogue_slice)
+  std::mutex lock;   // guards slices, whole and prepared
+  // By map id: the catalogue as a proof on that map reads it (its own entries only).
+  std::map<std::string, std::shared_ptr<const Json>, std::less<>> slices;
+  std::shared_ptr<const Json> whole;  // decoded in full, once a slice could not tell
   std::map<std::string, LevelPtr, std::less<>> prepared;  // by mode, ":" and map id
 };
+
+// Whether a catalogue slice holds an entry of its map.
+bool has_entries(const Json& catalog) {
+  if (!catalog.is_object()) return false;
+  auto levels = catalog.find("levels");
+  return levels != catalog.end() && levels->is_array() && !levels->empty();
+}
+
+// The catalogue as a proof on `map_id` needs it: its slice for that map, or the whole of it when
+// the slice cannot tell. Null when the text is not JSON (which the first look already told).
+std::shared_ptr<const Json> catalog_for(CatalogState& state, std::string_view map_id) {
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (state.whole) return state.whole;
+  auto found = state.slices.find(map_id);
+  if (found != state.slices.end()) return found->second;
+  bool needs_whole = false;
+  std::optional<CatalogueSlice> slice = read_catalogue_slice(
+      state.text, map_id, {MAX_CATALOG_BYTES, MAX_CATALOG_DEPTH}, &needs_whole);
+  if (!slice) {
+    if (!needs_whole) return nullptr;
+    std::optional<Json> decoded = json::parse(state.text, {MAX_CATALOG_BYTES, MAX_CATALOG_DEPTH});
+    if (!decoded) return nullptr;
+    state.whole = std::make_shared<const Json>(std::move(*decoded));
+    return state.whole;
+  }
+  auto made = std::make_shared<const Json>(std::move(slice->catalog));
+  // Only maps the catalogue holds are kept, so unknown ids cannot make the table grow.
+  if (has_entries(*made)) state.slices.emplace(std::string(map_id), made);
+  return made;
+}
 
 struct CatalogCache {
   std::mutex lock;
@@ -95,8 +129,11 @@ std::string missing_catalogue() {
          " is in none of the package roots (" + roots + ")";
 }
 
-// The decoded catalogue, or null when the file is missing, too large or not JSON.
-std::shared_ptr<CatalogState> packaged_catalog() {
+// The catalogue's current version, or null when the file is missing, too large or not JSON.
+// `map_id` is the map the caller will look up, read along with the check of the whole text when
+// the file is read now; `read_now` then receives what that map needs of it.
+std::shared_ptr<CatalogState> packaged_catalog(std::string_view map_id,
+                                               std::shared_ptr<const Json>* read_now) {
   fs::path path = MapProof::levels_path();
   if (path.empty()) {
     report_catalogue(missing_catalogue());
@@ -119,20 +156,39 @@ std::shared_ptr<CatalogState> packaged_catalog() {
   cache.state.reset();
   std::optional<std::string> text = files::read_text(path, MAX_CATALOG_BYTES);
   if (!text || text->size() != size) return nullptr;  // changed while we read: try again next time
-  std::optional<Json> decoded = json::parse(*text, {MAX_CATALOG_BYTES, MAX_CATALOG_DEPTH});
-  if (!decoded) {
+  // The whole text is checked as JSON while the map's own entries are read: a cold verifier does
+  // not build every level of the catalogue for one proof.
+  bool needs_whole = false;
+  std::optional<CatalogueSlice> slice =
+      read_catalogue_slice(*text, map_id, {MAX_CATALOG_BYTES, MAX_CATALOG_DEPTH}, &needs_whole);
+  std::optional<Json> decoded;
+  if (!slice && needs_whole) decoded = json::parse(*text, {MAX_CATALOG_BYTES, MAX_CATALOG_DEPTH});
+  if (!slice && !decoded) {
     report_catalogue("the packaged catalogue " + path.string() + " is not JSON");
     return nullptr;
   }
-  auto levels = decoded->is_object() ? decoded->find("levels") : decoded->end();
-  const bool sound = decoded->is_object() && (levels == decoded->end() || levels->is_array());
+  bool sound = false;
+  if (slice) {
+    sound = slice->object && (!slice->has_levels || slice->levels_array);
+  } else {
+    auto levels = decoded->is_object() ? decoded->find("levels") : decoded->end();
+    sound = decoded->is_object() && (levels == decoded->end() || levels->is_array());
+  }
   report_catalogue(sound ? std::string()
                          : "the packaged catalogue " + path.string() + " holds no level list");
   cache.path = path;
   cache.size = size;
   cache.modified = modified;
   cache.state = std::make_shared<CatalogState>();
-  cache.state->value = std::move(*decoded);
+  if (decoded) {
+    cache.state->whole = std::make_shared<const Json>(std::move(*decoded));
+    *read_now = cache.state->whole;
+  } else {
+    auto made = std::make_shared<const Json>(std::move(slice->catalog));
+    if (has_entries(*made)) cache.state->slices.emplace(std::string(map_id), made);
+    *read_now = std::move(made);
+  }
+  cache.state->text = std::move(*text);
   return cache.state;
 }
 
@@ -294,15 +350,18 @@ LevelPtr official_level_of(std::string_view map_id, std::string_view mode, const
     if (!is_campaign_entry(snapshot, map_id)) return nullptr;
     return prepare(snapshot, mode);
   }
-  std::shared_ptr<CatalogState> catalog = packaged_catalog();
+  std::shared_ptr<const Json> entries;
+  std::shared_ptr<CatalogState> catalog = packaged_catalog(map_id, &entries);
   if (!catalog) return nullptr;
-  if (!reuse_levels()) return catalogue_level(catalog->value, map_id, mode);
+  if (!entries) entries = catalog_for(*catalog, map_id);
+  if (!entries) return nullptr;
+  if (!reuse_levels()) return catalogue_level(*entries, map_id, mode);
 
   std::string key = std::string(mode) + ":" + std::string(map_id);
   std::lock_guard<std::mutex> guard(catalog->lock);
   auto found = catalog->prepared.find(key);
   if (found != catalog->prepared.end()) return found->second;
-  LevelPtr level = catalogue_level(catalog->value, map_id, mode);
+  LevelPtr level = catalogue_level(*entries, map_id, mode);
   // Only levels that exist are kept, so unknown ids cannot make the table grow.
   if (level) catalog->prepared.emplace(std::move(key), level);
   return level;

@@ -103,7 +103,13 @@ int Mesh::find_surface(const std::string& surface_name) const {
 void Mesh::clear() {
   _surfaces.clear();
   _aabb = Aabb();
+  _arrays_released = false;
   ++_revision;
+}
+
+void Mesh::release_arrays() {
+  for (MeshSurface& s : _surfaces) s.arrays = MeshArrays();
+  _arrays_released = true;
 }
 
 }  // namespace velmor

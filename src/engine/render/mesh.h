@@ -52,8 +52,23 @@ class Mesh {
 
   Aabb aabb() const { return _aabb; }
   std::string name;
+  // Expires when the mesh is destroyed, so that whoever keeps a copy of it elsewhere (the
+  // renderer's GPU buffers) can let go of that copy at once.
+  std::weak_ptr<void> life_token() const { return _life; }
+
+  // A mesh only ever drawn (a board's merged geometry) may give up its arrays once a renderer
+  // that allows it holds a GPU copy of every surface: the surfaces, materials and box stay, the
+  // vertices are in one place instead of two. Such a renderer then never evicts that copy.
+  void set_drawn_only(bool drawn_only) { _drawn_only = drawn_only; }
+  bool drawn_only() const { return _drawn_only; }
+  // Frees every surface's arrays (the box stays); no revision change, nothing to draw anew.
+  void release_arrays();
+  bool arrays_released() const { return _arrays_released; }
 
  private:
+  std::shared_ptr<void> _life = std::make_shared<char>();
+  bool _drawn_only = false;
+  bool _arrays_released = false;
   uint64_t _id;
   uint64_t _revision = 1;
   std::vector<MeshSurface> _surfaces;

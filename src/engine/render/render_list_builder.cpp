@@ -241,8 +241,7 @@ bool RenderListBuilder::build(Node* world, const RenderListRequest& request, Ren
   for (size_t i = 0; i < out.directional.size(); ++i) {
     if (c.directional[i]->shadow_enabled) {
       out.shadow_light = static_cast<int>(i);
-      add_shadow_cascades(*camera, aspect, *c.directional[i], request.shadow_cascade_resolution,
-                          out);
+      add_shadow_cascades(*camera, aspect, *c.directional[i], request, out);
       break;
     }
   }
@@ -254,12 +253,81 @@ bool RenderListBuilder::build(Node* world, const RenderListRequest& request, Ren
   return true;
 }
 
+void RenderListBuilder::add_cascade_casters(ShadowCascade& cascade) const {
+  // Each cascade takes only the casters inside its own volume.
+  Planes planes = frustum_planes(cascade.view_proj);
+  std::map<std::pair<uint64_t, size_t>, RenderBatch> casters, still;
+  ShadowKey key;
+  key.add(cascade.view_proj);
+  for (const Item& it : _collected->items) {
+    if (!it.shadow || box_outside(planes, it.bounds)) continue;
+    RenderBatch& b = (it.still ? still : casters)[{it.mesh->id(), it.surface}];
+    if (!b.mesh) {
+      b.mesh = it.mesh;
+      b.surface = it.surface;
+    }
+    b.instances.push_back({it.model, it.color});
+    b.bounds = b.bounds.merged(it.bounds);
+    if (it.still) {
+      key.add(it.mesh->id());
+      key.add(it.mesh->revision());
+      key.add(it.surface);
+      key.add(it.model);
+    }
+  }
+  for (auto& [k, b] : casters) cascade.casters.push_back(std::move(b));
+  for (auto& [k, b] : still) cascade.still_casters.push_back(std::move(b));
+  cascade.still_key = key.value;
+}
+
 void RenderListBuilder::add_shadow_cascades(const Camera3D& camera, float aspect,
-                                            const DirectionalLight3D& sun, int resolution,
+                                            const DirectionalLight3D& sun,
+                                            const RenderListRequest& request,
                                             RenderList& out) const {
+  const int resolution = request.shadow_cascade_resolution;
   int splits = sun.shadow_splits >= 4 ? 4 : (sun.shadow_splits >= 2 ? 2 : 1);
   float near = camera.near();
   float far = std::min(camera.far(), std::max(near + 0.1f, sun.shadow_max_distance));
+  glm::vec3 dir = sun.direction();
+  glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 light_rot = glm::lookAt(glm::vec3(0), dir, up);
+  const glm::mat4 bias_m(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+  const float back = 60.0f;  // casters behind the slice (tall props, the camera's back)
+  out.shadow_bias = glm::vec2(sun.shadow_bias * 4.0f, sun.shadow_normal_bias);
+  out.shadow_blur = sun.shadow_blur;
+
+  if (request.shadows_around_still_casters) {
+    Aabb still;
+    for (const Item& it : _collected->items) {
+      if (it.shadow && it.still) still = still.merged(it.bounds);
+    }
+    if (still.valid) {
+      // The box's corners in light space, whole texels of margin around them.
+      glm::vec3 lo(1e30f), hi(-1e30f);
+      for (int k = 0; k < 8; ++k) {
+        glm::vec3 corner =
+            still.position + still.size * glm::vec3(k & 1, (k >> 1) & 1, (k >> 2) & 1);
+        glm::vec3 p = glm::vec3(light_rot * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      const float half =
+          std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f * 16.0f + 8.0f) / 16.0f;
+      const float depth = (hi.z - lo.z) * 0.5f + 1.0f;
+      const glm::vec3 centre = (lo + hi) * 0.5f;
+      glm::mat4 view =
+          glm::translate(glm::mat4(1.0f), -(centre + glm::vec3(0, 0, depth + back))) * light_rot;
+      glm::mat4 proj = glm::ortho(-half, half, -half, half, 0.0f, 2.0f * depth + back);
+      ShadowCascade& cascade = out.cascades.emplace_back();
+      cascade.view_proj = proj * view;
+      cascade.lookup = bias_m * cascade.view_proj;
+      cascade.split = std::max(far, camera.far());
+      cascade.texel = 2.0f * half / float(resolution);
+      add_cascade_casters(cascade);
+      return;
+    }
+  }
+
   if (camera.projection() == Camera3D::Projection::ORTHOGONAL) {
     // An overhead orthographic view sees its ground from its own distance on; split that range.
     glm::vec3 fwd = glm::normalize(-camera.global_transform().basis[2]);
@@ -271,11 +339,6 @@ void RenderListBuilder::add_shadow_cascades(const Camera3D& camera, float aspect
     }
   }
   float lambda = camera.projection() == Camera3D::Projection::PERSPECTIVE ? 0.75f : 0.0f;
-  glm::vec3 dir = sun.direction();
-  glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 light_rot = glm::lookAt(glm::vec3(0), dir, up);
-  const glm::mat4 bias_m(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
-  const std::vector<Item>& items = _collected->items;
 
   float prev = near;
   for (int i = 0; i < splits; ++i) {
@@ -295,7 +358,6 @@ void RenderListBuilder::add_shadow_cascades(const Camera3D& camera, float aspect
     glm::vec3 ls = glm::vec3(light_rot * glm::vec4(centre, 1.0f));
     ls.x = std::floor(ls.x / texel) * texel;
     ls.y = std::floor(ls.y / texel) * texel;
-    const float back = 60.0f;  // casters behind the slice (tall props, the camera's back)
     glm::mat4 view =
         glm::translate(glm::mat4(1.0f), -(ls + glm::vec3(0, 0, radius + back))) * light_rot;
     glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + back);
@@ -306,34 +368,8 @@ void RenderListBuilder::add_shadow_cascades(const Camera3D& camera, float aspect
     cascade.split = split;
     cascade.texel = texel;
     prev = split;
-
-    // Each cascade takes only the casters inside its own volume.
-    Planes planes = frustum_planes(cascade.view_proj);
-    std::map<std::pair<uint64_t, size_t>, RenderBatch> casters, still;
-    ShadowKey key;
-    key.add(cascade.view_proj);
-    for (const Item& it : items) {
-      if (!it.shadow || box_outside(planes, it.bounds)) continue;
-      RenderBatch& b = (it.still ? still : casters)[{it.mesh->id(), it.surface}];
-      if (!b.mesh) {
-        b.mesh = it.mesh;
-        b.surface = it.surface;
-      }
-      b.instances.push_back({it.model, it.color});
-      b.bounds = b.bounds.merged(it.bounds);
-      if (it.still) {
-        key.add(it.mesh->id());
-        key.add(it.mesh->revision());
-        key.add(it.surface);
-        key.add(it.model);
-      }
-    }
-    for (auto& [k, b] : casters) cascade.casters.push_back(std::move(b));
-    for (auto& [k, b] : still) cascade.still_casters.push_back(std::move(b));
-    cascade.still_key = key.value;
+    add_cascade_casters(cascade);
   }
-  out.shadow_bias = glm::vec2(sun.shadow_bias * 4.0f, sun.shadow_normal_bias);
-  out.shadow_blur = sun.shadow_blur;
 }
 
 void RenderListBuilder::choose_lights(RenderList& out) const {

@@ -20,6 +20,10 @@ struct RenderListRequest {
   glm::ivec2 target_size{0};
   bool transparent_background = false;
   int shadow_cascade_resolution = 2048;  // pixels a side of each cascade's part of the atlas
+  // One shadow cascade fitted around everything STATIC that casts a shadow (a board and what
+  // stands on it) instead of the view's depth split in slices: coarser, but it never moves with
+  // the camera, so its still shadows are drawn once even while the view follows a car.
+  bool shadows_around_still_casters = false;
 };
 
 // The GL-free half of the 3D renderer: walks a world branch, culls against the view, groups
@@ -46,7 +50,9 @@ class RenderListBuilder {
   // `still`: the branch is STATIC.
   void collect(Node* node, const Transform3D& parent, Collected& out, bool still);
   void add_shadow_cascades(const Camera3D& camera, float aspect, const DirectionalLight3D& sun,
-                           int resolution, RenderList& out) const;
+                           const RenderListRequest& request, RenderList& out) const;
+  // The casters of one cascade of this view-projection, with the key of its still ones.
+  void add_cascade_casters(ShadowCascade& cascade) const;
   void choose_lights(RenderList& out) const;
   void batch_visible(const glm::vec3& camera_forward, RenderList& out);
 

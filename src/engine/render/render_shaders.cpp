@@ -33,9 +33,11 @@ uniform vec2 u_shadow_bias;
 // Where the vertex lies in each cascade's shadow map, pushed out along its normal against acne;
 // exact to interpolate, since the cascades' projections are parallel.
 out vec3 v_shadow0;
+#ifndef SINGLE_CASCADE
 out vec3 v_shadow1;
 out vec3 v_shadow2;
 out vec3 v_shadow3;
+#endif
 vec3 cascade_position(int i, vec3 world, vec3 normal) {
   vec4 p = u_cascade_matrix[i] * vec4(world + normal * (u_cascade_texel[i] * u_shadow_bias.y), 1.0);
   return p.xyz / p.w;
@@ -58,9 +60,11 @@ void main() {
 #ifdef SHADOWS
   vec3 nw = normalize(v_normal);
   v_shadow0 = cascade_position(0, w.xyz, nw);
+#ifndef SINGLE_CASCADE
   v_shadow1 = cascade_position(1, w.xyz, nw);
   v_shadow2 = cascade_position(2, w.xyz, nw);
   v_shadow3 = cascade_position(3, w.xyz, nw);
+#endif
 #endif
   gl_Position = u_view_proj * w;
 }
@@ -110,6 +114,7 @@ uniform vec4 u_cascade_texel;
 uniform vec2 u_shadow_bias;
 uniform float u_shadow_blur;
 uniform vec2 u_shadow_atlas_texel;
+uniform float u_shadow_tiles;  // 2: the cascades in a 2 x 2 atlas; 1: one cascade fills it
 
 uniform vec3 u_fog_color;
 uniform vec3 u_fog_params;  // density, start, 1 for exponential (else squared)
@@ -160,9 +165,11 @@ vec3 tonemap(vec3 c) {
 
 #ifdef SHADOWS
 in vec3 v_shadow0;
+#ifndef SINGLE_CASCADE
 in vec3 v_shadow1;
 in vec3 v_shadow2;
 in vec3 v_shadow3;
+#endif
 
 // Percentage-closer filtering: four taps of the hardware's bilinear depth comparison on the
 // corners of a square widened by the light's blur, so shadow edges are smooth gradients about
@@ -170,15 +177,22 @@ in vec3 v_shadow3;
 // than a loop, so each fragment samples one cascade.
 float shadow_factor() {
   float depth = v_view_depth;
+#ifdef SINGLE_CASCADE
+  // One cascade: fewer values to carry per vertex and to pick between per fragment.
+  const bool past0 = false, past1 = false, past2 = false;
+  vec3 c = v_shadow0;
+#else
   bool past0 = u_cascade_count > 1 && depth > u_cascade_split.x;
   bool past1 = u_cascade_count > 2 && depth > u_cascade_split.y;
   bool past2 = u_cascade_count > 3 && depth > u_cascade_split.z;
   vec3 c = past2 ? v_shadow3 : (past1 ? v_shadow2 : (past0 ? v_shadow1 : v_shadow0));
-  // The cascade's tile in the 2 x 2 atlas.
+#endif
+  // The cascade's tile in the 2 x 2 atlas (or the whole atlas for a single cascade).
+  float span = 1.0 / u_shadow_tiles;
   vec2 tile = vec2(past0 != past1 || past2 ? 0.5 : 0.0, past1 ? 0.5 : 0.0);
-  vec2 lo = tile + u_shadow_atlas_texel * 2.0, hi = tile + 0.5 - u_shadow_atlas_texel * 2.0;
+  vec2 lo = tile + u_shadow_atlas_texel * 2.0, hi = tile + span - u_shadow_atlas_texel * 2.0;
   float ref = c.z - u_shadow_bias.x * u_shadow_atlas_texel.x * 2.0;
-  vec2 centre = tile + c.xy * 0.5;
+  vec2 centre = tile + c.xy * span;
   vec2 d = u_shadow_atlas_texel * (0.5 + 0.75 * u_shadow_blur);
   float lit = texture(u_shadow_map, vec3(clamp(centre + vec2(-d.x, -d.y), lo, hi), ref));
   lit += texture(u_shadow_map, vec3(clamp(centre + vec2(d.x, -d.y), lo, hi), ref));
@@ -290,6 +304,7 @@ void main() {
 
 std::string surface_vertex(const SurfaceVariant& v) {
   std::string out = v.shadows ? "#define SHADOWS 1\n" : "";
+  if (v.shadows && v.single_cascade) out += "#define SINGLE_CASCADE 1\n";
   return out + SURFACE_VERTEX_SOURCE;
 }
 
@@ -304,6 +319,7 @@ std::string surface_fragment(const std::string& custom, const SurfaceVariant& v)
   define(v.specular, "SPECULAR");
   define(v.local_lights, "LOCAL_LIGHTS");
   define(v.shadows, "SHADOWS");
+  define(v.shadows && v.single_cascade, "SINGLE_CASCADE");
   define(v.fog, "FOG");
   out += "#define TONEMAP " + std::to_string(v.tonemap) + "\n";
   out += SURFACE_HEAD;
@@ -318,7 +334,8 @@ std::string surface_fragment(const std::string& custom, const SurfaceVariant& v)
 
 std::string SurfaceVariant::key() const {
   std::string k = "v";
-  for (bool b : {alpha_scissor, albedo_texture, unshaded, specular, local_lights, shadows, fog}) {
+  for (bool b : {alpha_scissor, albedo_texture, unshaded, specular, local_lights, shadows, fog,
+                 shadows && single_cascade}) {
     k += b ? '1' : '0';
   }
   return k + std::to_string(tonemap);

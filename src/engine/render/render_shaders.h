@@ -13,6 +13,7 @@ struct SurfaceVariant {
   bool specular = false;        // highlights
   bool local_lights = false;    // omni and spot lights
   bool shadows = false;         // samples the sun's cascades
+  bool single_cascade = false;  // ... of which there is one, filling the atlas
   bool fog = false;
   int tonemap = 0;  // 0 linear, 1 filmic, 2 ACES
   std::string key() const;

@@ -5,6 +5,8 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
+#include "engine/render/render_list_signature.h"
 #include "engine/render/render_shaders.h"
 
 namespace velmor {
@@ -15,6 +17,8 @@ struct Renderer3D::GpuSurface {
   std::unique_ptr<GlMeshBuffer> buffer;
   uint64_t revision = 0;
   uint64_t last_used = 0;
+  std::weak_ptr<void> mesh_life;  // expired once the mesh is gone
+  bool only_copy = false;         // the mesh gave up its arrays: never evicted while it lives
 };
 
 // Instances are uploaded as they stand: attributes 4 to 10, seven vec4s.
@@ -62,6 +66,8 @@ void Renderer3D::release_all() {
   _still_in_copy = false;
   _msaa_targets.clear();
   _view_targets.clear();
+  _keep_target = nullptr;
+  _last_signature = 0;
 }
 
 GlRenderTarget* Renderer3D::msaa_target(glm::ivec2 size) {
@@ -90,23 +96,35 @@ GlRenderTarget* Renderer3D::msaa_target(glm::ivec2 size) {
   return _msaa_targets.front().get();
 }
 
+void Renderer3D::reset_shadow_targets() {
+  _shadow_atlas.reset();
+  _still_shadow.reset();
+  _still_keys.clear();
+  _moving_rects.clear();
+  _still_in_copy = false;
+}
+
 void Renderer3D::set_shadow_atlas_size(int pixels) {
   pixels = std::clamp(pixels, 256, 8192);
-  if (pixels != _shadow_atlas_size) {
-    _shadow_atlas.reset();
-    _still_shadow.reset();
-    _still_keys.clear();
-    _moving_rects.clear();
-    _still_in_copy = false;
-  }
+  if (pixels != _shadow_atlas_size) reset_shadow_targets();
   _shadow_atlas_size = pixels;
+}
+
+void Renderer3D::set_shadows_around_still_casters(bool around) {
+  if (around != _shadows_around_still) reset_shadow_targets();
+  _shadows_around_still = around;
 }
 
 Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) {
   auto& slot = _surfaces[{mesh.id(), index}];
-  if (!slot) slot = std::make_unique<GpuSurface>();
+  if (!slot) {
+    slot = std::make_unique<GpuSurface>();
+    slot->mesh_life = mesh.life_token();
+  }
   slot->last_used = _frame;
   if (slot->buffer && slot->revision == mesh.revision()) return slot.get();
+  // A mesh that gave up its arrays has nothing left to upload (another renderer let it go).
+  if (mesh.arrays_released()) return nullptr;
   const MeshArrays& a = mesh.surface(index).arrays;
   size_t n = a.positions.size();
   _scratch.resize(n * 12);
@@ -127,6 +145,8 @@ Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) 
                                                                   {3, 4, GL_FLOAT, false, 8 * f}},
                                      12 * f);
   slot->buffer->upload_vertices(_scratch.data(), _scratch.size() * f);
+  // A merged board mesh can need many megabytes here once; they are not kept for the next one.
+  if (_scratch.capacity() > (size_t(1) << 18)) std::vector<float>().swap(_scratch);
   if (!a.indices.empty()) slot->buffer->upload_indices(a.indices.data(), a.indices.size());
   slot->buffer->set_instance_layout({{4, 4, GL_FLOAT, false, 0},
                                      {5, 4, GL_FLOAT, false, 4 * f},
@@ -137,7 +157,23 @@ Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) 
                                      {10, 4, GL_FLOAT, false, 24 * f}},
                                     sizeof(RenderInstance));
   slot->revision = mesh.revision();
-  return slot.get();
+  GpuSurface* made = slot.get();
+  if (_release_drawn_only && mesh.drawn_only()) {
+    bool all = true;
+    for (size_t s = 0; s < mesh.surface_count() && all; ++s) {
+      auto it = _surfaces.find({mesh.id(), s});
+      all = it != _surfaces.end() && it->second->buffer;
+    }
+    if (all) {
+      for (size_t s = 0; s < mesh.surface_count(); ++s) {
+        _surfaces[{mesh.id(), s}]->only_copy = true;
+      }
+      // The scene owns its meshes; the renderer sees them read-only but for this one step.
+      const_cast<Mesh&>(mesh).release_arrays();
+      _released_arrays = true;
+    }
+  }
+  return made;
 }
 
 Renderer3D::Program* Renderer3D::program_for(const Material* material,
@@ -211,8 +247,8 @@ std::unique_ptr<GlRenderTarget> make_shadow_target(int size, bool sampled) {
 
 // The atlas pixels (top-left origin) a caster instance covers in cascade `index`, with a margin
 // for the filter; empty when it covers none.
-ScissorRect caster_rect(const ShadowCascade& cascade, size_t index, int atlas, const Mesh& mesh,
-                        const glm::mat4& model) {
+ScissorRect caster_rect(const ShadowCascade& cascade, size_t index, int atlas, int tiles,
+                        const Mesh& mesh, const glm::mat4& model) {
   const Aabb box = mesh.aabb();
   const glm::mat4 m = cascade.view_proj * model;
   glm::vec2 lo(1e9f), hi(-1e9f);
@@ -223,7 +259,7 @@ ScissorRect caster_rect(const ShadowCascade& cascade, size_t index, int atlas, c
     lo = glm::min(lo, ndc);
     hi = glm::max(hi, ndc);
   }
-  const int res = atlas / 2, margin = 3;
+  const int res = atlas / tiles, margin = 3;
   // GL's bottom-left origin: cascade i fills quarter (i % 2, i / 2).
   const int ox = static_cast<int>(index % 2) * res, oy = static_cast<int>(index / 2) * res;
   int x0 = ox + std::max(0, static_cast<int>(std::floor((lo.x * 0.5f + 0.5f) * res)) - margin);
@@ -237,7 +273,7 @@ ScissorRect caster_rect(const ShadowCascade& cascade, size_t index, int atlas, c
 }  // namespace
 
 void Renderer3D::draw_casters(const RenderList& list, bool still, Program& prog) {
-  const int res = _shadow_atlas_size / 2;
+  const int res = _shadow_atlas_size / tiles();
   for (size_t i = 0; i < list.cascades.size(); ++i) {
     const ShadowCascade& cascade = list.cascades[i];
     const auto& batches = still ? cascade.still_casters : cascade.casters;
@@ -247,6 +283,7 @@ void Renderer3D::draw_casters(const RenderList& list, bool still, Program& prog)
     prog.shader->set("u_view_proj", cascade.view_proj);
     for (const RenderBatch& b : batches) {
       GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+      if (!surface) continue;
       upload_instances(*surface, b.instances);
       surface->buffer->draw_instanced();
       ++_stats.shadow_draw_calls;
@@ -258,7 +295,8 @@ void Renderer3D::draw_casters(const RenderList& list, bool still, Program& prog)
 // it in one call (the program places every copy in its cascade's quarter of the atlas) instead of
 // one call per cascade. Without that program it falls back to a call per cascade.
 void Renderer3D::draw_moving_casters(const RenderList& list, Program& per_cascade) {
-  Program* prog = depth_program(true);
+  // A single cascade filling the atlas has nothing to merge.
+  Program* prog = tiles() > 1 ? depth_program(true) : nullptr;
   if (!prog) {
     per_cascade.shader->use();
     draw_casters(list, false, per_cascade);
@@ -296,6 +334,7 @@ void Renderer3D::draw_moving_casters(const RenderList& list, Program& per_cascad
   for (size_t k = 0; k < used; ++k) {
     const RenderBatch& b = _moving_batches[k];
     GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+    if (!surface) continue;
     upload_instances(*surface, b.instances);
     surface->buffer->draw_instanced();
     ++_stats.shadow_draw_calls;
@@ -357,7 +396,8 @@ bool Renderer3D::draw_shadows(const RenderList& list) {
     for (size_t i = 0; i < list.cascades.size(); ++i) {
       for (const RenderBatch& b : list.cascades[i].casters) {
         for (const RenderInstance& inst : b.instances) {
-          ScissorRect r = caster_rect(list.cascades[i], i, _shadow_atlas_size, *b.mesh, inst.model);
+          ScissorRect r =
+              caster_rect(list.cascades[i], i, _shadow_atlas_size, tiles(), *b.mesh, inst.model);
           if (r.width > 0) _moving_rects.push_back(r);
         }
       }
@@ -405,6 +445,7 @@ void Renderer3D::set_frame_uniforms(Program& p, const RenderList& list, int casc
     s.set("u_shadow_bias", list.shadow_bias);
     s.set("u_shadow_blur", list.shadow_blur);
     s.set("u_shadow_atlas_texel", glm::vec2(1.0f / _shadow_atlas_size));
+    s.set("u_shadow_tiles", float(tiles()));
   }
   std::vector<glm::vec4> pos_range, color_att, spot;
   std::vector<float> spot_att;
@@ -497,6 +538,7 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
 void Renderer3D::draw_batches(const std::vector<RenderBatch>& batches, int cascade_count) {
   rs::SurfaceVariant frame;
   frame.shadows = cascade_count > 0;
+  frame.single_cascade = cascade_count == 1 && tiles() == 1;
   frame.fog = _list.environment.fog_enabled;
   frame.tonemap = tonemap_code(_list.environment.tonemap);
   for (const RenderBatch& b : batches) {
@@ -522,6 +564,7 @@ void Renderer3D::draw_batches(const std::vector<RenderBatch>& batches, int casca
     set_material_uniforms(*p, m);
     p->shader->set("u_opaque", m->is_transparent() ? 0 : 1);
     GpuSurface* surface = gpu_surface(*b.mesh, b.surface);
+    if (!surface) continue;
     upload_instances(*surface, b.instances);
     surface->buffer->draw_instanced();
     _stats.instances += static_cast<int>(b.instances.size());
@@ -567,9 +610,19 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   request.environment = environment;
   request.target_size = _device.target_size();
   request.transparent_background = transparent_background;
-  request.shadow_cascade_resolution = _shadow_atlas_size / 2;
+  request.shadow_cascade_resolution = _shadow_atlas_size / tiles();
+  request.shadows_around_still_casters = _shadows_around_still;
   if (!_builder.build(world, request, _list)) return false;
   _stats.culled = _list.culled;
+  if (_keep_target && target == _keep_target) {
+    uint64_t signature = render_list_signature(_list, request.target_size, _time);
+    signature ^= transparent_background ? 0x5bd1e995ull : 0;
+    if (signature == _last_signature) {
+      _stats.unchanged = true;
+      return true;
+    }
+    _last_signature = signature;
+  }
 
   GlRenderTarget* out_target = _device.bound_target();
   const int cascade_count = draw_shadows(_list) ? static_cast<int>(_list.cascades.size()) : 0;
@@ -604,6 +657,12 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   _device.set_cull(CullMode::DISABLED);
   _device.unbind_vertex_array();
   _stats.draw_calls = _device.draw_calls() - calls_before;
+  if (_frame % 30 == 0) drop_released_meshes();
+  // A board's merged geometry just moved to the GPU: its memory can go back to the system.
+  if (_released_arrays) {
+    _released_arrays = false;
+    return_free_memory();
+  }
   if (_frame % 120 == 0) evict_unused();
   return true;
 }
@@ -628,6 +687,11 @@ bool Renderer3D::render_view(RenderView& view) {
 GlTexture* Renderer3D::view_texture(const RenderView& view) const {
   auto it = _view_targets.find(view.id());
   return it == _view_targets.end() ? nullptr : it->second.target->color();
+}
+
+GlRenderTarget* Renderer3D::view_target(const RenderView& view) const {
+  auto it = _view_targets.find(view.id());
+  return it == _view_targets.end() ? nullptr : it->second.target.get();
 }
 
 void Renderer3D::release_view(const RenderView& view) { _view_targets.erase(view.id()); }
@@ -660,6 +724,17 @@ void Renderer3D::draw_texture_rect(GlTexture* texture, int x, int y, int width, 
 
 Image Renderer3D::capture() const { return _device.read_target(); }
 
+void Renderer3D::drop_released_meshes() {
+  // A released board's merged meshes are large: their GPU copies go as soon as they do.
+  for (auto it = _surfaces.begin(); it != _surfaces.end();) {
+    if (it->second->mesh_life.expired()) {
+      it = _surfaces.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void Renderer3D::evict_unused() {
   _material_keys.clear();
   for (auto it = _view_targets.begin(); it != _view_targets.end();) {
@@ -670,7 +745,7 @@ void Renderer3D::evict_unused() {
     }
   }
   for (auto it = _surfaces.begin(); it != _surfaces.end();) {
-    if (_frame - it->second->last_used > 600) {
+    if (_frame - it->second->last_used > 600 && !it->second->only_copy) {
       it = _surfaces.erase(it);
     } else {
       ++it;

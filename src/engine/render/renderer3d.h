@@ -27,6 +27,7 @@ struct RenderStats {
   int instances = 0;             // objects drawn in the main pass
   int batches = 0;               // instanced groups in the main pass
   int culled = 0;                // objects outside the view
+  bool unchanged = false;        // nothing was drawn: the target already holds this picture
 };
 
 // The forward renderer. Each frame its RenderListBuilder walks a world branch into a render list
@@ -52,6 +53,8 @@ class Renderer3D {
   bool render_view(RenderView& view);
   // The view's colour texture (null before its first render). Rows are bottom-up.
   GlTexture* view_texture(const RenderView& view) const;
+  // The view's target (null before its first render), to draw more into it.
+  GlRenderTarget* view_target(const RenderView& view) const;
   // Forgets the GPU target of a view now (targets of destroyed views are dropped by themselves).
   void release_view(const RenderView& view);
   size_t view_target_count() const { return _view_targets.size(); }
@@ -71,6 +74,9 @@ class Renderer3D {
   void set_time(float seconds) { _time = seconds; }
   // Side of the square shadow atlas in pixels (each cascade gets a quarter).
   void set_shadow_atlas_size(int pixels);
+  // One cascade around the still casters instead of slices of the view (RenderListRequest); it
+  // then has the whole atlas to itself.
+  void set_shadows_around_still_casters(bool around);
   // Multisample anti-aliasing of the 3D pass: samples per pixel (4 unless changed), drawn into a
   // multisample target and resolved into the bound one. Fewer when the platform allows fewer;
   // off (0 or 1) when it cannot multisample at all.
@@ -78,9 +84,19 @@ class Renderer3D {
   int msaa_samples() const { return _msaa_samples; }
   // The samples the last render() actually used (0 without multisampling).
   int msaa_samples_used() const { return _msaa_used; }
+  // A render() into `target` whose list draws exactly what the previous render into it drew
+  // (same signature) draws nothing and leaves the target as it is. For a target that nothing
+  // else draws into; null stops it. Setting it again forgets what the target holds.
+  void keep_unchanged_in(GlRenderTarget* target) {
+    _keep_target = target;
+    _last_signature = 0;
+  }
   // Where ShaderMaterials' programs log their compile errors once.
   const std::vector<std::string>& shader_errors() const { return _shader_errors; }
 
+  // Lets drawn-only meshes (Mesh::set_drawn_only) give up their arrays once this renderer holds
+  // their GPU copies. For the one renderer that draws them: another could no longer upload them.
+  void set_release_drawn_only_meshes(bool release) { _release_drawn_only = release; }
   // Frees every GPU object (after a context loss, or before the context goes).
   void release_all();
 
@@ -88,6 +104,8 @@ class Renderer3D {
   struct GpuSurface;
   struct Program;
 
+  // The atlas holds 2 x 2 cascade tiles, or one when a single cascade fills it.
+  int tiles() const { return _shadows_around_still ? 1 : 2; }
   GpuSurface* gpu_surface(const Mesh& mesh, size_t surface);
   Program* program_for(const Material* material, const render_shaders::SurfaceVariant& variant);
   Program* depth_program(bool every_cascade = false);
@@ -103,12 +121,18 @@ class Renderer3D {
   void set_frame_uniforms(Program& p, const RenderList& list, int cascade_count);
   void upload_instances(GpuSurface& s, const std::vector<RenderInstance>& instances);
   void evict_unused();
+  void drop_released_meshes();
+  // Forgets the shadow targets and what they hold (their layout changed).
+  void reset_shadow_targets();
 
   GlDevice& _device;
   RenderStats _stats;
   float _time = 0.0f;
   uint64_t _frame = 0;
   int _shadow_atlas_size = 4096;
+  bool _shadows_around_still = false;
+  bool _release_drawn_only = false;
+  bool _released_arrays = false;  // this frame, a drawn-only mesh gave up its arrays
   std::unique_ptr<GlRenderTarget> _shadow_atlas;  // sampled by the surfaces
   // The still shadows alone, kept while moving casters are drawn over the atlas.
   std::unique_ptr<GlRenderTarget> _still_shadow;
@@ -117,6 +141,8 @@ class Renderer3D {
   bool _still_in_copy = false;
   std::vector<RenderBatch> _moving_batches;  // this frame's moving casters, one per mesh surface
   int _msaa_samples = 4;
+  GlRenderTarget* _keep_target = nullptr;
+  uint64_t _last_signature = 0;  // of the last list drawn into _keep_target (0: none)
   int _msaa_used = 0;
   int _max_samples = -1;  // asked of the device once
   std::vector<std::unique_ptr<GlRenderTarget>> _msaa_targets;

@@ -12,6 +12,7 @@ std::shared_ptr<Texture2D> Texture2D::from_image(Image image, TextureOptions opt
 void Texture2D::set_image(Image image) {
   _image = std::move(image);
   _dirty = true;
+  ++_version;
 }
 
 GlTexture* Texture2D::gl_texture() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ class Texture2D {
 
   // Replaces the picture; the GL copy is refreshed on next use.
   void set_image(Image image);
+  // Moves on with every new picture, so what was drawn with the old one can tell.
+  uint64_t version() const { return _version; }
   // The GL texture, created or refreshed now. Needs a current GL context.
   GlTexture* gl_texture();
   // Forgets the GL copy (after a context loss).
@@ -35,6 +38,7 @@ class Texture2D {
   std::string _path;
   std::unique_ptr<GlTexture> _gl;
   bool _dirty = true;
+  uint64_t _version = 1;
 };
 
 }  // namespace velmor

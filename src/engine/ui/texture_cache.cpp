@@ -29,6 +29,12 @@ std::optional<std::filesystem::path> TextureCache::find(const std::string& path)
 
 TextureRef TextureCache::load(const std::string& path, std::string* error) {
   auto it = _entries.find(path);
+  if (it != _entries.end() && !it->second.texture && it->second.error.empty()) {
+    // A large picture is shared while something shows it, and read again after that.
+    if (TextureRef shown = it->second.large.lock()) return shown;
+    _entries.erase(it);
+    it = _entries.end();
+  }
   if (it == _entries.end()) {
     Entry entry;
     if (auto file = find(path)) {
@@ -37,8 +43,13 @@ TextureRef TextureCache::load(const std::string& path, std::string* error) {
         auto texture = std::make_shared<Texture>(image.width(), image.height());
         std::memcpy(texture->pixels.data(), image.data(), texture->pixels.size());
         texture->source = path;
-        entry.texture = std::move(texture);
         entry.error.clear();
+        if (texture->pixels.size() > KEPT_BYTES) {
+          entry.large = texture;
+          it = _entries.emplace(path, std::move(entry)).first;
+          return texture;
+        }
+        entry.texture = std::move(texture);
       }
     }
     if (!entry.texture && entry.error.empty()) entry.error = "no image at " + path;

@@ -13,9 +13,12 @@ namespace velmor::ui {
 // path is found in the package roots (engine/core/package_root); a ".svg" path gives the PNG the
 // build rasterised at the same packaged path. An absolute path is read as it stands. A path that
 // fails is remembered as failed (and warned about once) so a screen rebuilt every frame does not
-// retry the disk.
+// retry the disk. Pictures larger than KEPT_BYTES (the poster, the painted backdrops) are kept
+// only while something shows them, so that they do not stay in memory for the rest of the game.
 class TextureCache {
  public:
+  static constexpr size_t KEPT_BYTES = size_t(1) << 20;
+
   TextureCache();
 
   // Null when the image cannot be read; `error` says why.
@@ -32,6 +35,7 @@ class TextureCache {
 
   struct Entry {
     TextureRef texture;
+    std::weak_ptr<Texture> large;  // a large picture, while something holds it
     std::string error;
   };
   std::map<std::string, Entry> _entries;

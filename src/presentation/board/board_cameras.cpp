@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/camera3d.h"
+#include "presentation/board/settling_ease.h"
 
 namespace velmor {
 
@@ -16,7 +17,8 @@ constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 REPLAY_FOCUS{0.0f, 0.0f, 0.38f};
 constexpr glm::vec3 REPLAY_OFFSET{0.0f, 24.0f, 13.0f};
 
-double ease(double rate, double delta) { return 1.0 - std::exp(-rate * delta); }
+using board::ease_factor;
+using board::ease_toward;
 
 void set_orthographic(Camera3D& camera, double size) {
   camera.set_projection(Camera3D::Projection::ORTHOGONAL);
@@ -57,6 +59,10 @@ void BoardCameras::turn_toward(const glm::vec3& target, double factor) {
   const Transform3D now = camera->transform();
   const Transform3D aimed = now.looking_at(target, UP);
   Transform3D turned = now.interpolate_with(aimed, float(std::clamp(factor, 0.0, 1.0)));
+  // Lands on the aim once the turn left is too small to see, so a still view stays still.
+  float left = 0.0f;
+  for (int i = 0; i < 3; ++i) left = std::max(left, glm::length(aimed.basis[i] - turned.basis[i]));
+  if (double(left) <= board::SETTLE_ANGLE) turned.basis = aimed.basis;
   turned.origin = now.origin;
   camera->set_transform(turned);
 }
@@ -358,11 +364,10 @@ void BoardCameras::update_drive_camera(double delta) {
     if (camera->projection() != Camera3D::Projection::ORTHOGONAL) {
       set_orthographic(*camera, size_target);
     }
-    const double e = ease(3.6, delta);
-    camera->set_size(float(camera->size() + (size_target - camera->size()) * e));
-    const glm::vec3 pos = camera->position();
-    camera->set_position(pos + (overview_position() - pos) * float(e));
-    turn_toward(_state.overview_focus, ease(4.0, delta));
+    const double e = ease_factor(3.6, delta);
+    camera->set_size(float(ease_toward(camera->size(), size_target, e)));
+    camera->set_position(ease_toward(camera->position(), overview_position(), e));
+    turn_toward(_state.overview_focus, ease_factor(4.0, delta));
     apply_view_offsets();
     return;
   }
@@ -372,7 +377,7 @@ void BoardCameras::update_drive_camera(double delta) {
   const Transform3D van_frame = van->global_transform();
   const glm::vec3 p = view_point(van_frame.origin);
   if (!_drive_orbit.initialized) _drive_follow_pivot = p;
-  _drive_follow_pivot += (p - _drive_follow_pivot) * float(ease(9.0, delta));
+  _drive_follow_pivot = ease_toward(_drive_follow_pivot, p, ease_factor(9.0, delta));
   const glm::vec3 b = _drive_orbit.direction(view_direction(van_frame.basis[2]), delta);
   const glm::vec3 follow = _drive_follow_pivot + 4.8f * b + 2.9f * UP;
   const double blend = _state.drive_camera_blend;

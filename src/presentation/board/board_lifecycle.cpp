@@ -1,5 +1,6 @@
 #include "presentation/board/board_lifecycle.h"
 
+#include "engine/core/memory.h"
 #include "presentation/board/velmor_board_view.h"
 
 namespace velmor {
@@ -61,6 +62,8 @@ void BoardLifecycle::finish_level() {
     root->set_name(BOARD_NODE);
     root->show();
   }
+  // The old board and the build's scratch are gone: the process need not stay at its peak.
+  return_free_memory();
 }
 
 void BoardLifecycle::show_level(const Json& level) {

@@ -10,6 +10,7 @@
 #include "domain/game_session.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/mesh_instance3d.h"
+#include "presentation/board/settling_ease.h"
 #include "presentation/board/velmor_board_view.h"
 
 namespace velmor {
@@ -20,7 +21,8 @@ constexpr double PI = 3.14159265358979323846;
 constexpr float QUARTER_TURN = glm::half_pi<float>();
 Color rgb(uint32_t v) { return Color::from_rgb24(v); }
 
-double ease(double rate, double delta) { return 1.0 - std::exp(-rate * delta); }
+using board::ease_factor;
+using board::ease_toward;
 
 double shortest_arc(double from, double to) {
   double a = std::fmod(to - from + PI, 2.0 * PI);
@@ -237,7 +239,9 @@ void BoardSessionDrawing::animate_van(double delta) {
   const double t = _state.visual_time;
   glm::vec3 rotation = van->rotation();
   if (!_state.vehicle_moving && _state.player_yaw_initialized) {
-    rotation.y += float(shortest_arc(rotation.y, _state.player_target_yaw) * ease(5.5, delta));
+    const double arc = shortest_arc(rotation.y, _state.player_target_yaw);
+    const double left = arc * (1.0 - ease_factor(5.5, delta));
+    rotation.y += float(std::fabs(left) <= board::SETTLE_ANGLE ? arc : arc - left);
   }
   double bob = _state.vehicle_moving ? std::sin(20.0 * t) * 0.018 : 0.0;
   if (_state.victory_celebration_time > 0.0) bob += std::fabs(std::sin(10.5 * t)) * 0.22;
@@ -246,9 +250,11 @@ void BoardSessionDrawing::animate_van(double delta) {
                                 : 0.0;
   const double pitch = _state.vehicle_moving ? std::sin(10.0 * t) * 0.012 : 0.0;
   glm::vec3 position = van->position();
-  position.y += float((BoardState::vehicle_base_y + bob - position.y) * ease(12.0, delta));
-  rotation.z += float((_state.vehicle_turn_lean + shake_roll - rotation.z) * ease(12.0, delta));
-  rotation.x += float((pitch - rotation.x) * ease(6.0, delta));
+  position.y =
+      float(ease_toward(position.y, BoardState::vehicle_base_y + bob, ease_factor(12.0, delta)));
+  rotation.z = float(ease_toward(rotation.z, _state.vehicle_turn_lean + shake_roll,
+                                 ease_factor(12.0, delta), board::SETTLE_ANGLE));
+  rotation.x = float(ease_toward(rotation.x, pitch, ease_factor(6.0, delta), board::SETTLE_ANGLE));
   van->set_position(position);
   van->set_rotation(rotation);
 }

@@ -167,6 +167,8 @@ void BoardStaticBatch::step() {
   if (group.arrays.positions.empty()) return;
   auto mesh = std::make_shared<Mesh>();
   mesh->add_surface(std::move(group.arrays), group.material);
+  // Only ever drawn: the game's renderer may keep its one copy of the vertices on the GPU.
+  mesh->set_drawn_only(true);
   auto* batch = _board.make_child<MeshInstance3D>(std::string(BATCH_NODE), mesh);
   batch->cast_shadow = group.casts_shadow;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "presentation/board/settling_ease.h"
+
 namespace velmor {
 
 namespace {
@@ -31,6 +33,12 @@ glm::vec3 FollowOrbit::direction(const glm::vec3& behind, double delta) {
     const double d = std::exp(-RESPONSE * delta);
     angle = wrap_angle(angle + arc + (x0 + m * delta) * d);
     angular_velocity = (angular_velocity - RESPONSE * m * delta) * d;
+    // At rest on the target: land on it rather than creep toward it for ever.
+    if (std::fabs(wrap_angle(target - angle)) <= board::SETTLE_ANGLE &&
+        std::fabs(angular_velocity) <= board::SETTLE_ANGLE) {
+      angle = target;
+      angular_velocity = 0.0;
+    }
   }
   return {float(std::sin(angle)), 0.0f, float(std::cos(angle))};
 }

@@ -1,5 +1,6 @@
-// The verifier as the game server runs it: the game executable in its headless mode, one proof
-// file, verdict lines on standard output and the exit code.
+// The verifier as the game server runs it: the game executable in its headless mode, or the
+// verifier's own executable on the rules library alone, with the same command line; one proof
+// file, verdict lines on standard output and the exit code. Every case runs against both.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,9 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path game_binary() { return fs::path(VELMOR_BINARY_DIR) / "bin" / "velmor"; }
+fs::path program_binary(const std::string& name) {
+  return fs::path(VELMOR_BINARY_DIR) / "bin" / name;
+}
 
-// The sanitiser build makes only the rules library and its tests; it has no game executable.
+// A build of the rules library alone has no game executable (the verifier's own it has).
 bool core_only_build() {
   fs::path cache = fs::path(VELMOR_BINARY_DIR) / "CMakeCache.txt";
   if (!fs::exists(cache)) return false;
@@ -39,8 +42,8 @@ bool core_only_build() {
 class Program {
  public:
   // Standard error goes to the file named, else nowhere.
-  Program(const std::vector<std::string>& args, const fs::path& working_dir,
-          const fs::path& binary = game_binary(), const fs::path& error_file = "/dev/null") {
+  Program(const std::vector<std::string>& args, const fs::path& working_dir, const fs::path& binary,
+          const fs::path& error_file = "/dev/null") {
     int in_pipe[2];
     int out_pipe[2];
     if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) return;
@@ -148,17 +151,22 @@ const std::string ENDLESS_WON =
     R"({"seed": 123456, "board": "endless", "events": [[0, 250000, 96]]})";
 const std::string ENDLESS_VERDICT = line(R"({"ok": true, "score": 0, "deliveries": 0})");
 
-class VerifierProgramTest : public ::testing::Test {
+// The parameter names the executable: "velmor" (run with --headless) or "velmor-verify".
+class VerifierProgramTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (core_only_build()) GTEST_SKIP() << "this build has no game executable";
-    ASSERT_TRUE(fs::exists(game_binary())) << game_binary();
+    if (GetParam() == "velmor" && core_only_build()) {
+      GTEST_SKIP() << "this build has no game executable";
+    }
+    ASSERT_TRUE(fs::exists(binary())) << binary();
     // A program that quits early must not take the test down with it when we write to it.
     signal(SIGPIPE, SIG_IGN);
     // The test's own catalogue, in a data folder named on the command line.
     fs::create_directories(_dir / "data");
     fs::copy_file(testing::fixture_path("verifier/levels.json"), _dir / "data" / "levels.json");
   }
+
+  fs::path binary() const { return program_binary(GetParam()); }
 
   std::string file(const std::string& name, const std::string& text) {
     testing::write_text(_dir / name, text);
@@ -170,7 +178,7 @@ class VerifierProgramTest : public ::testing::Test {
     std::vector<std::string> args = {"--headless",         "--main", entry, "--data-dir",
                                      _dir.path().string(), "--"};
     args.insert(args.end(), user_args.begin(), user_args.end());
-    Program program(args, _dir.path());
+    Program program(args, _dir.path(), binary());
     EXPECT_TRUE(program.started());
     program.write(input);
     program.close_input();
@@ -181,7 +189,7 @@ class VerifierProgramTest : public ::testing::Test {
   testing::TempDir _dir;
 };
 
-TEST_F(VerifierProgramTest, StandalonePrograms) {
+TEST_P(VerifierProgramTest, StandalonePrograms) {
   std::string endless = file("endless.json", ENDLESS_WON);
   std::string array = file("array.json", "[]");
   // One byte over the endless cap; the worker's cap is larger.
@@ -216,7 +224,7 @@ TEST_F(VerifierProgramTest, StandalonePrograms) {
   }
 }
 
-TEST_F(VerifierProgramTest, MapProofAgainstThePackagedCatalogue) {
+TEST_P(VerifierProgramTest, MapProofAgainstThePackagedCatalogue) {
   // Four moves east in one order: the van reaches the end of the five-cell strip at tick 16.
   std::string won = file("won.json", R"({"board": "map:teste_faixa", "events": [
       [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 3], [16, 4]]})");
@@ -240,7 +248,7 @@ TEST_F(VerifierProgramTest, MapProofAgainstThePackagedCatalogue) {
   EXPECT_EQ(worker.out, "VELMOR_READY\n" + VerdictLine::encode(verdict));
 }
 
-TEST_F(VerifierProgramTest, WorkerRequests) {
+TEST_P(VerifierProgramTest, WorkerRequests) {
   std::string endless = file("endless.json", ENDLESS_WON);
   std::string array = file("array.json", "[]");
   std::string head = R"({"board": "endless", "seed": 5, "events": [[0, 1]]})";
@@ -283,11 +291,11 @@ TEST_F(VerifierProgramTest, WorkerRequests) {
 
 // The server's side of the pipe goes away (it was restarted, or gave up on a slow verdict): the
 // worker's next verdict has no reader, and it ends as at the end of its requests.
-TEST_F(VerifierProgramTest, WorkerEndsCleanlyWhenItsReaderGoesAway) {
+TEST_P(VerifierProgramTest, WorkerEndsCleanlyWhenItsReaderGoesAway) {
   std::string path = file("proof.json", ENDLESS_WON);
   Program worker(
       {"--headless", "--main", "verify_worker", "--data-dir", _dir.path().string(), "--", path},
-      _dir.path());
+      _dir.path(), binary());
   ASSERT_TRUE(worker.started());
   EXPECT_EQ(worker.read_line(), "VELMOR_READY\n");
   worker.close_output();
@@ -298,7 +306,7 @@ TEST_F(VerifierProgramTest, WorkerEndsCleanlyWhenItsReaderGoesAway) {
 
 // A proof with a key twice: the server's reader may keep the first value ([[0, 4]], a delivery
 // that never happened) while a last-value reader scores the winning events.
-TEST_F(VerifierProgramTest, AProofWithARepeatedKeyIsMalformed) {
+TEST_P(VerifierProgramTest, AProofWithARepeatedKeyIsMalformed) {
   const std::string won_events =
       "[[0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 3], [16, 4]]";
   struct Case {
@@ -334,12 +342,12 @@ TEST_F(VerifierProgramTest, AProofWithARepeatedKeyIsMalformed) {
   EXPECT_EQ(plain.code, 0) << plain.out;
 }
 
-TEST_F(VerifierProgramTest, WorkerAnswersEachRequestBeforeTheNext) {
+TEST_P(VerifierProgramTest, WorkerAnswersEachRequestBeforeTheNext) {
   // The peer waits for every verdict and rewrites the proof file in between.
   std::string path = file("proof.json", ENDLESS_WON);
   Program worker(
       {"--headless", "--main", "verify_worker", "--data-dir", _dir.path().string(), "--", path},
-      _dir.path());
+      _dir.path(), binary());
   ASSERT_TRUE(worker.started());
   EXPECT_EQ(worker.read_line(), "VELMOR_READY\n");
   worker.write("go\n");
@@ -357,7 +365,7 @@ TEST_F(VerifierProgramTest, WorkerAnswersEachRequestBeforeTheNext) {
 
 // The game's own catalogue is found in the executable's package, whatever folder the verifier is
 // started from; without it, the verifier says so on stderr and refuses the proof as before.
-TEST_F(VerifierProgramTest, PackagedCatalogueFromAnyFolder) {
+TEST_P(VerifierProgramTest, PackagedCatalogueFromAnyFolder) {
   const fs::path solution = testing::fixture_path("solutions/cidade_rua_das_janelas.json");
   ASSERT_TRUE(fs::exists(solution));
   const std::vector<std::string> args = {"--headless", "--main", "verify_map", "--",
@@ -369,11 +377,11 @@ TEST_F(VerifierProgramTest, PackagedCatalogueFromAnyFolder) {
     std::string out = program.read_all();
     return Outcome{program.wait(), out};
   };
-  const Outcome from_root = verify_from(testing::source_dir(), game_binary());
+  const Outcome from_root = verify_from(testing::source_dir(), binary());
   EXPECT_EQ(from_root.code, 0) << from_root.out;
   ASSERT_EQ(from_root.out.rfind(std::string(VerdictLine::MARKER), 0), 0u) << from_root.out;
   EXPECT_EQ(Json::parse(from_root.out.substr(VerdictLine::MARKER.size()))["ok"], true);
-  const Outcome from_tmp = verify_from("/tmp", game_binary());
+  const Outcome from_tmp = verify_from("/tmp", binary());
   EXPECT_EQ(from_tmp.code, from_root.code);
   EXPECT_EQ(from_tmp.out, from_root.out);
   EXPECT_EQ(testing::read_text(_dir / "stderr.txt"), "");
@@ -382,9 +390,9 @@ TEST_F(VerifierProgramTest, PackagedCatalogueFromAnyFolder) {
   testing::TempDir bare;
   const fs::path alone = bare / "bin";
   fs::create_directories(alone);
-  fs::copy_file(game_binary(), alone / "velmor");
-  fs::permissions(alone / "velmor", fs::perms::owner_exec, fs::perm_options::add);
-  const Outcome lost = verify_from(alone, alone / "velmor");
+  fs::copy_file(binary(), alone / GetParam());
+  fs::permissions(alone / GetParam(), fs::perms::owner_exec, fs::perm_options::add);
+  const Outcome lost = verify_from(alone, alone / GetParam());
   EXPECT_EQ(lost.code, 1);
   EXPECT_EQ(lost.out, line(R"({"ok": false, "error": "invalid_board"})"));
   const std::string said = testing::read_text(_dir / "stderr.txt");
@@ -394,7 +402,7 @@ TEST_F(VerifierProgramTest, PackagedCatalogueFromAnyFolder) {
 
 // Nothing a proof holds reaches stderr. The worker's stderr here is a pipe nobody reads: a
 // program that wrote a line for each faulty vehicle of each proof would fill it and stall.
-TEST_F(VerifierProgramTest, NothingOnStderrForAnyProof) {
+TEST_P(VerifierProgramTest, NothingOnStderrForAnyProof) {
   // As many vehicles as a level may hold, every waypoint of theirs a wall: none of them can drive.
   Json level = testing::hostile::open_level(3, 5);
   level["walls"] = Json::parse("[[2, 3], [2, 4]]");
@@ -409,7 +417,7 @@ TEST_F(VerifierProgramTest, NothingOnStderrForAnyProof) {
 
   Program worker(
       {"--headless", "--main", "verify_worker", "--data-dir", _dir.path().string(), "--", path},
-      _dir.path(), game_binary(), pipe_path);
+      _dir.path(), binary(), pipe_path);
   ASSERT_TRUE(worker.started());
   EXPECT_EQ(worker.read_line(), "VELMOR_READY\n");
   const std::string incomplete = line(R"({"ok": false, "error": "incomplete"})");
@@ -424,11 +432,43 @@ TEST_F(VerifierProgramTest, NothingOnStderrForAnyProof) {
   close(unread);
 }
 
-TEST_F(VerifierProgramTest, UnknownEntryProgramIsAUsageError) {
+TEST_P(VerifierProgramTest, UnknownEntryProgramIsAUsageError) {
   Outcome result = run("verify_everything", {"x"});
   EXPECT_EQ(result.code, 2);
   EXPECT_EQ(result.out.find(std::string(VerdictLine::MARKER)), std::string::npos);
 }
+
+// The verifier's own executable also takes the entry program first, and nothing else: without an
+// entry program it is a usage error.
+TEST(VerifierExecutable, TakesTheEntryProgramFirst) {
+  signal(SIGPIPE, SIG_IGN);
+  testing::TempDir dir;
+  const std::string proof = (dir / "endless.json").string();
+  testing::write_text(proof, ENDLESS_WON);
+  auto run = [&](const std::vector<std::string>& args) {
+    Program program(args, dir.path(), program_binary("velmor-verify"));
+    EXPECT_TRUE(program.started());
+    program.close_input();
+    std::string out = program.read_all();
+    return Outcome{program.wait(), out};
+  };
+  const Outcome short_form = run({"verify_endless", "--", proof});
+  EXPECT_EQ(short_form.code, 0);
+  EXPECT_EQ(short_form.out, ENDLESS_VERDICT);
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{}, {"--", proof}, {"--data-dir", dir.path().string()}}) {
+    const Outcome refused = run(bad);
+    EXPECT_EQ(refused.code, 2) << ::testing::PrintToString(bad);
+    EXPECT_EQ(refused.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Executables, VerifierProgramTest,
+                         ::testing::Values("velmor", "velmor-verify"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param == "velmor" ? std::string("Game")
+                                                         : std::string("Verifier");
+                         });
 
 }  // namespace
 }  // namespace velmor

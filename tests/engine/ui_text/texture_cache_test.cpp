@@ -60,5 +60,33 @@ TEST(TextureCache, MissingAndBrokenImagesFailOnceAndStayFailed) {
   EXPECT_NE(cache.load((dir / "red.png").string()), nullptr);
 }
 
+TEST(TextureCache, ALargePictureIsSharedWhileShownAndReadAgainAfterwards) {
+  velmor::testing::TempDir dir;
+  // 640 x 480 RGBA is just over the size kept for the whole game.
+  Image big(640, 480, Color(0, 0, 1, 1)), small(8, 8, Color(0, 1, 0, 1));
+  std::string error;
+  ASSERT_TRUE(big.save_png(dir / "big.png", &error)) << error;
+  ASSERT_TRUE(small.save_png(dir / "small.png", &error)) << error;
+  TextureCache cache;
+  cache.set_search_roots({dir.path().string()});
+
+  TextureRef shown = cache.load("big.png", &error);
+  ASSERT_TRUE(shown) << error;
+  EXPECT_GT(shown->pixels.size(), TextureCache::KEPT_BYTES);
+  EXPECT_EQ(cache.load("big.png"), shown) << "shared while something shows it";
+  std::weak_ptr<Texture> was = shown;
+  shown.reset();
+  EXPECT_TRUE(was.expired()) << "the cache does not keep it";
+  TextureRef again = cache.load("big.png", &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->width, 640);
+  EXPECT_EQ(again->pixel(5, 5)[2], 255);
+
+  // A small one stays for the whole game.
+  std::weak_ptr<Texture> icon = cache.load("small.png");
+  EXPECT_FALSE(icon.expired());
+  EXPECT_EQ(cache.size(), 2u);
+}
+
 }  // namespace
 }  // namespace velmor::ui
