@@ -300,6 +300,20 @@ void BoardMarkers::build_pickups() {
     halo->set_position({0.0f, -0.07f, 0.0f});
     halo->set_scale({1.0f, 1.0f, 1.15f});
     halo->cast_shadow = false;
+    // A faint copy of the ring drawn over the scenery: a pickup behind a building still shows
+    // its place, not only its mark. Seen in the open it lies on its own ring.
+    auto through = StandardMaterial::make(color.with_alpha(0.55f));
+    through->unshaded = true;
+    through->no_depth_test = true;
+    through->transparency = Transparency::ALPHA;
+    through->casts_shadow = false;
+    through->render_priority = 1;
+    auto* ghost = placed->make_child<MeshInstance3D>(node_name("PickupHaloThrough_%d", i),
+                                                     prim::make_mesh(prim::torus(0.27f, 0.34f)));
+    ghost->material_override = through;
+    ghost->set_position({0.0f, -0.07f, 0.0f});
+    ghost->set_scale({1.0f, 1.0f, 1.15f});
+    ghost->cast_shadow = false;
     // The mark reads through the scenery, so a pickup behind a tall building still shows where
     // it is and what it is.
     add_label(placed, node_name("PickupMark_%d", i), board::pickup_mark(kind), 28, 8,

@@ -6,6 +6,7 @@
 #include "domain/city_kit.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/ui/label_3d.h"
+#include "presentation/board/board_occluders.h"
 #include "scenes/pickups/pickup_token.h"
 
 namespace velmor {
@@ -86,6 +87,24 @@ TEST(BoardLevelBuild, EveryPackagedMapBuildsAtOnceAndIncrementallyToTheSameTree)
     EXPECT_EQ(size_t(count_named(root, "SuggestedRouteGuide")), route > 0 ? route - 1 : 0) << id;
     EXPECT_EQ(at_once.state().traffic_nodes.size(), json::get_array(level, "traffic").size()) << id;
     EXPECT_EQ(at_once.state().player.get(), root->find_child("PlayerVan"));
+    // The scenery stays out of the merged meshes: the chase view hides a piece that stands
+    // before the van, which a piece drawn by its batch would ignore.
+    int scenery = 0;
+    for (size_t i = 0; i < root->child_count(); ++i) {
+      Node* piece = root->child(i);
+      if (!BoardOccluders::is_scenery(piece->name())) continue;
+      ++scenery;
+      std::vector<Node*> stack{piece};
+      while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (auto* mesh = dynamic_cast<MeshInstance3D*>(n)) {
+          EXPECT_TRUE(mesh->visible()) << id << " " << piece->name() << " " << mesh->name();
+        }
+        for (size_t k = 0; k < n->child_count(); ++k) stack.push_back(n->child(k));
+      }
+    }
+    EXPECT_GT(scenery, 0) << id;
   }
 }
 
@@ -226,6 +245,15 @@ TEST(BoardLevelBuild, RouteGuidesBranchesAndPickups) {
         dynamic_cast<ui::Label3D*>(node->find_child("PickupMark_" + std::to_string(e.index)));
     ASSERT_NE(mark, nullptr) << e.name;
     EXPECT_TRUE(mark->no_depth_test) << e.name;
+    // So does a faint copy of its ring, which marks the pickup's place.
+    auto* through = dynamic_cast<MeshInstance3D*>(
+        node->find_child("PickupHaloThrough_" + std::to_string(e.index)));
+    ASSERT_NE(through, nullptr) << e.name;
+    auto* material = dynamic_cast<StandardMaterial*>(through->material_override.get());
+    ASSERT_NE(material, nullptr) << e.name;
+    EXPECT_TRUE(material->no_depth_test) << e.name;
+    EXPECT_TRUE(material->is_transparent()) << e.name;
+    EXPECT_FALSE(through->cast_shadow) << e.name;
   }
   EXPECT_EQ(dynamic_cast<VelmorPickupToken*>(b.state().pickup_nodes.at(1).get()), nullptr)
       << "the kit model";
