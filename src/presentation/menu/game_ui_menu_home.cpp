@@ -312,8 +312,13 @@ Control* GameUiMenu::build_home(Vec2 size, bool fit_short) {
         translate = false;
       }
     }
-    auto* pill = _ctx.root->add_child(Toy::pill(tag, Toy::CREAM, Toy::INK, Toy::T_LABEL));
-    pill->set_name("CityMenuTag");
+    // A caption on the picture, not a button: flat, square-cornered, light and unshadowed.
+    auto* pill = _ctx.root->make_child<PanelContainer>("CityMenuTag");
+    auto plate = Toy::inset_box(6, 6, Toy::CREAM.with_alpha(0.62f));
+    plate->set_content_margin(SIDE_LEFT, 12);
+    plate->set_content_margin(SIDE_RIGHT, 12);
+    pill->add_theme_stylebox_override("panel", plate);
+    pill->add_child(Toy::label(tag, Toy::T_CAPTION, Toy::INK_SOFT, false, false));
     pill->set_mouse_filter(MouseFilter::IGNORE);
     if (auto* l = dynamic_cast<Label*>(pill->child(0))) l->set_auto_translate(translate);
     pill->set_anchors_preset(LayoutPreset::BOTTOM_RIGHT);
