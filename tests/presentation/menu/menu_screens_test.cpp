@@ -8,6 +8,8 @@
 #include "domain/phase_tip_prefs.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/grid_container.h"
+#include "engine/ui/panel_container.h"
+#include "engine/ui/style_box_flat.h"
 #include "presentation/menu/phase_tip_carousel.h"
 #include "presentation/ui/game_ui_fixture.h"
 
@@ -319,6 +321,12 @@ TEST_F(MenuScreens, ReaderCarouselSteps) {
   settle();
   EXPECT_EQ(numbered("PhaseTipCard").size(), 3u);
   EXPECT_EQ(button("PhaseTipsDisableAutomatic"), nullptr);  // on request: only a close button
+  // Opaque: opened from the pause card, whose words must not read through the reader.
+  auto* reader = find<ui::PanelContainer>("PhaseTipReader");
+  ASSERT_NE(reader, nullptr);
+  auto reader_box = std::dynamic_pointer_cast<ui::StyleBoxFlat>(reader->theme_stylebox("panel"));
+  ASSERT_NE(reader_box, nullptr);
+  EXPECT_FLOAT_EQ(reader_box->bg_color.a, 1.0f);
   auto* carousel = find<PhaseTipCarousel>("PhaseTipCarousel");
   ASSERT_NE(carousel, nullptr);
   EXPECT_EQ(carousel->card_width(), std::floor((carousel->size().x - 8) / 2));
