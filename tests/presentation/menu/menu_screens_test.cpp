@@ -99,6 +99,13 @@ TEST_F(MenuScreens, ModeScreenCardsAndTheirChoices) {
   ASSERT_EQ(cards.size(), 4u);
   EXPECT_EQ(cards.back()->name(), "ModeCard_community");
   EXPECT_EQ(dynamic_cast<ui::GridContainer*>(find("ModeCards"))->columns(), 2);
+  // Each picture keeps its own size, however tall its card's texts make the card.
+  auto frames = all("ModeArtFrame");
+  ASSERT_EQ(frames.size(), 4u);
+  for (ui::Control* frame : frames) {
+    EXPECT_FLOAT_EQ(frame->size().y, frames[0]->size().y);
+    EXPECT_FLOAT_EQ(frame->size().x, frames[0]->size().x);
+  }
 
   button("ModeCard_classic")->activate();
   EXPECT_TRUE(button("ModeCard_oneshot")->disabled());
