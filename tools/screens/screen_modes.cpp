@@ -58,6 +58,8 @@ const std::vector<ScreenMode>& modes() {
            ui.show_menu();
            ui.show_options();
          }},
+        {"howto", "the how-to, opened from the home",
+         [](VelmorGameUI& ui, const Fixture&) { ui.show_how_to(); }},
         {"options-language", "the options with the language list open",
          [](VelmorGameUI& ui, const Fixture&) {
            ui.show_menu();
@@ -67,8 +69,6 @@ const std::vector<ScreenMode>& modes() {
            if (auto* list = dynamic_cast<ui::DropDown*>(ui.find_descendant("LanguageSelector")))
              list->show_menu();
          }},
-        {"howto", "the how-to, opened from the home",
-         [](VelmorGameUI& ui, const Fixture&) { ui.show_how_to(); }},
         {"logs", "the developers' play-log viewer with two entries",
          [](VelmorGameUI& ui, const Fixture& fixture) {
            std::string map_id = json::get_text(first_level(fixture.levels), "id", "mapa");

@@ -146,6 +146,11 @@ std::vector<ScreenMode> result_modes() {
   std::vector<ScreenMode> table;
   table.push_back({"result", "the result card after a won delivery-window attempt",
                    [](VelmorGameUI& ui, const Fixture&) { show_won(ui); }});
+  table.push_back({"campaign-complete", "the campaign-complete notice over a won result card",
+                   [](VelmorGameUI& ui, const Fixture&) {
+                     show_won(ui);
+                     ui.show_campaign_complete();
+                   }});
   table.push_back({"result-lost", "the result card after a OneShot that hit a barrier",
                    [](VelmorGameUI& ui, const Fixture&) { show_lost(ui); }});
   table.push_back({"pause", "the pause card over the play screen (--level ID)",
