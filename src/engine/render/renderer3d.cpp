@@ -603,6 +603,12 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   ++_frame;
   _stats = RenderStats{};
   if (!world) return false;
+  // A released board's merged meshes are large: their GPU copies go before anything new is
+  // uploaded, so that an old board and its successor never sit on the GPU together.
+  if (Mesh::destroyed_count() != _meshes_destroyed_seen) {
+    _meshes_destroyed_seen = Mesh::destroyed_count();
+    drop_released_meshes();
+  }
   int calls_before = _device.draw_calls();
   if (target) _device.bind_target(target);
   RenderListRequest request;
@@ -657,7 +663,6 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   _device.set_cull(CullMode::DISABLED);
   _device.unbind_vertex_array();
   _stats.draw_calls = _device.draw_calls() - calls_before;
-  if (_frame % 30 == 0) drop_released_meshes();
   // A board's merged geometry just moved to the GPU: its memory can go back to the system.
   if (_released_arrays) {
     _released_arrays = false;
@@ -720,7 +725,6 @@ void Renderer3D::draw_texture_rect(GlTexture* texture, int x, int y, int width, 
 Image Renderer3D::capture() const { return _device.read_target(); }
 
 void Renderer3D::drop_released_meshes() {
-  // A released board's merged meshes are large: their GPU copies go as soon as they do.
   for (auto it = _surfaces.begin(); it != _surfaces.end();) {
     if (it->second->mesh_life.expired()) {
       it = _surfaces.erase(it);
