@@ -5,7 +5,7 @@
 #include "shell/atelier/main_map_editor_cells.h"
 #include "shell/atelier/main_map_editor_files.h"
 #include "shell/atelier/main_map_editor_routes.h"
-#include "shell/atelier/main_map_editor_traffic.h"
+#include "domain/editor_traffic.h"
 
 namespace velmor::testing {
 namespace {
