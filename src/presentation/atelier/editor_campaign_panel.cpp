@@ -13,6 +13,7 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
+#include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/toggle_switch.h"
@@ -139,7 +140,11 @@ void EditorCampaignPanel::build() {
   scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
   scroll->set_h_size_flags(SIZE_EXPAND_FILL);
   _body = NodeRef<ScrollContainer>(scroll);
-  auto* body = scroll->make_child<VBoxContainer>("CampaignOrganizerFields");
+  // Room on the right for the scroll bar.
+  auto* pad = scroll->make_child<MarginContainer>("CampaignOrganizerPad");
+  pad->set_margins(0, 0, 12, 0);
+  pad->set_h_size_flags(SIZE_EXPAND_FILL);
+  auto* body = pad->make_child<VBoxContainer>("CampaignOrganizerFields");
   body->set_h_size_flags(SIZE_EXPAND_FILL);
   body->add_theme_constant_override("separation", 8);
 

@@ -89,10 +89,15 @@ void EditorTipEditor::_draw_tip_editor(const Json& working_list, int selection) 
   }
 
   // Toolbar: the card list and its buttons.
-  auto* bar = column->make_child<HBoxContainer>("PhaseTipToolbar");
-  bar->add_theme_constant_override("separation", 6);
-  bar->set_h_size_flags(SIZE_EXPAND_FILL);
-  auto* list = bar->make_child<EditorPicker>("PhaseTipList");
+  // On a narrow sheet the list takes a row of its own above its buttons.
+  const bool narrow = _ctx._layout_viewport_size().x < 520;
+  Control* list_row = column;
+  if (!narrow) {
+    list_row = column->make_child<HBoxContainer>("PhaseTipToolbar");
+    list_row->add_theme_constant_override("separation", 6);
+    list_row->set_h_size_flags(SIZE_EXPAND_FILL);
+  }
+  auto* list = list_row->make_child<EditorPicker>("PhaseTipList");
   list->set_auto_translate(false);
   list->menu()->set_auto_translate(false);
   list->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -103,11 +108,16 @@ void EditorTipEditor::_draw_tip_editor(const Json& working_list, int selection) 
   list->set_disabled(count == 0);
   list->item_selected.connect_forever([this](int index) { _draw_tip_editor(_working, index); });
   NodeRef<EditorPicker> list_ref(list);
+  auto* bar = narrow ? column->make_child<HBoxContainer>("PhaseTipToolbar")
+                     : static_cast<HBoxContainer*>(list_row);
+  bar->add_theme_constant_override("separation", 6);
+  bar->set_h_size_flags(SIZE_EXPAND_FILL);
   auto tool = [&](const char* caption, const char* name, std::function<void()> act) {
     Button* b = _ctx._toy_button(*bar, caption, "soft", std::move(act), 17, 44, 10);
     b->set_name(name);
     b->set_auto_translate(false);
     b->set_custom_minimum_size(Vec2(44, 44));
+    if (narrow) b->set_h_size_flags(SIZE_EXPAND_FILL);
     return b;
   };
   Button* add = tool("+", "PhaseTipAdd", [this] {

@@ -445,7 +445,20 @@ void TrafficPanel::redraw() {
   inner->add_theme_constant_override("separation", 8);
   inner->set_h_size_flags(SIZE_EXPAND_FILL);
   if (Json* vehicle = shown()) {
-    draw_vehicle(*inner, *vehicle);
+    // Wide sheets put the route beside the fields, so the cell grid shows without scrolling.
+    if (_ctx._layout_viewport_size().x < NARROW_BELOW) {
+      draw_vehicle(*inner, *inner, *vehicle);
+    } else {
+      auto* split = row(*inner, "TrafficSplit");
+      split->add_theme_constant_override("separation", 16);
+      auto* left = split->make_child<VBoxContainer>("TrafficVehicleFields");
+      auto* right = split->make_child<VBoxContainer>("TrafficRouteFields");
+      for (VBoxContainer* side : {left, right}) {
+        side->add_theme_constant_override("separation", 8);
+        side->set_h_size_flags(SIZE_EXPAND_FILL);
+      }
+      draw_vehicle(*left, *right, *vehicle);
+    }
   } else {
     add_label(*inner, _editing_decorative ? "AT_TRAFFIC_EMPTY_DECORATIVE" : "AT_TRAFFIC_EMPTY",
               Toy::T_BODY, Toy::INK_SOFT, false);
@@ -455,11 +468,17 @@ void TrafficPanel::redraw() {
   Label* status = add_label(*column, "", Toy::T_CAPTION, Toy::TERRACOTTA_DARK, true);
   status->set_name("TrafficStatus");
   _status = NodeRef<Label>(status);
-  auto* actions = row(*column, "TrafficActions");
-  button(*actions, "Cancelar", "soft", [this] { cancel(); }, "TrafficCancel")
-      ->set_h_size_flags(SIZE_EXPAND_FILL);
+  // Side by side, or the apply above the cancel on a narrow screen where the two would clip.
+  const bool narrow = _ctx._layout_viewport_size().x < NARROW_BELOW;
+  auto* actions = column->make_child<BoxContainer>(narrow, "TrafficActions");
+  actions->add_theme_constant_override("separation", 8);
+  actions->set_h_size_flags(SIZE_EXPAND_FILL);
   Button* apply_button =
       button(*actions, "AT_TRAFFIC_APPLY", "primary", [this] { apply(); }, "TrafficApply");
+  Button* cancel_button =
+      button(*actions, "Cancelar", "soft", [this] { cancel(); }, "TrafficCancel");
+  cancel_button->set_h_size_flags(SIZE_EXPAND_FILL);
+  if (!narrow) actions->move_child(cancel_button, 0);
   apply_button->set_h_size_flags(SIZE_EXPAND_FILL);
   _apply = NodeRef<Button>(apply_button);
   refresh_status();
@@ -477,7 +496,8 @@ void TrafficPanel::redraw() {
   _restore_scroll = false;
 }
 
-void TrafficPanel::draw_vehicle(VBoxContainer& column, Json& vehicle) {
+void TrafficPanel::draw_vehicle(VBoxContainer& column, VBoxContainer& route_column,
+                                Json& vehicle) {
   const bool mobile = _ctx._is_mobile_layout();
   add_label(column, "AT_TRAFFIC_KIND", Toy::T_CAPTION, Toy::INK, true);
   auto* kinds = column.make_child<EditorPicker>("TrafficKind");
@@ -534,9 +554,9 @@ void TrafficPanel::draw_vehicle(VBoxContainer& column, Json& vehicle) {
     add_label(column, "AT_TRAFFIC_DEFAULT_PACE", Toy::T_CAPTION, Toy::INK_SOFT, false);
   }
 
-  add_label(column, "AT_TRAFFIC_ROUTE", Toy::T_CAPTION, Toy::INK, true);
-  add_label(column, "AT_TRAFFIC_INSTRUCTIONS", Toy::T_CAPTION, Toy::INK_SOFT, false);
-  auto* edits = row(column, "TrafficRouteActions");
+  add_label(route_column, "AT_TRAFFIC_ROUTE", Toy::T_CAPTION, Toy::INK, true);
+  add_label(route_column, "AT_TRAFFIC_INSTRUCTIONS", Toy::T_CAPTION, Toy::INK_SOFT, false);
+  auto* edits = row(route_column, "TrafficRouteActions");
   const bool has_points = !json::get_array(vehicle, "route").empty();
   Button* pop = button(*edits, "AT_TRAFFIC_POP", "soft", [this] { pop_waypoint(); }, "TrafficPop");
   pop->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -544,7 +564,7 @@ void TrafficPanel::draw_vehicle(VBoxContainer& column, Json& vehicle) {
   Button* clear = button(*edits, "LIMPAR", "soft", [this] { clear_route(); }, "TrafficClear");
   clear->set_h_size_flags(SIZE_EXPAND_FILL);
   clear->set_disabled(!has_points);
-  draw_cells(column, vehicle);
+  draw_cells(route_column, vehicle);
 
   if (!_editing_decorative) draw_stop(column, vehicle);
   button(column, "AT_TRAFFIC_REMOVE", "soft", [this] { remove_vehicle(); }, "TrafficRemove")

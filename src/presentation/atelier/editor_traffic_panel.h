@@ -38,6 +38,8 @@ class TrafficPanel {
   static constexpr double MAX_OFFSET = 3600;
   static constexpr double MIN_SPEED = 0.05, MAX_SPEED = 4.0;
   static constexpr double MAX_PHASE = 225;
+  // Below this layout width the actions stand one above the other.
+  static constexpr float NARROW_BELOW = 520;
 
   explicit TrafficPanel(GameUiContext& context);
   ~TrafficPanel();
@@ -85,7 +87,7 @@ class TrafficPanel {
   void route_changed();
   void redraw();
   void refresh_status();
-  void draw_vehicle(ui::VBoxContainer& column, Json& vehicle);
+  void draw_vehicle(ui::VBoxContainer& column, ui::VBoxContainer& route_column, Json& vehicle);
   void draw_cells(ui::VBoxContainer& column, const Json& vehicle);
   void draw_stop(ui::VBoxContainer& column, const Json& vehicle);
   std::string vehicle_label(size_t index) const;

@@ -354,6 +354,9 @@ void GameUiEditor::build_desktop(const std::string& message) {
   auto* shortcuts = row(*top, "EditorTopTips", 0);
   shortcuts->set_h_size_flags(SIZE_FILL);
   add_overlay_shortcuts(*shortcuts, false, true);
+  for (Node* child : shortcuts->children()) {
+    if (auto* b = dynamic_cast<Button*>(child)) fixed(b);
+  }
   fixed(action(
       *top, "SALVAR", "soft",
       [this] { _ctx.editor_save_requested.emit(_editor_payload(_current_map)); }, "EditorSave"));
