@@ -248,7 +248,8 @@ void EditorCampaignPanel::choose_target(int index) {
 }
 
 void EditorCampaignPanel::load_links() {
-  std::array<std::string, 3> chosen;
+  // Chapter ids are the server's values (numbers or texts); null for none.
+  std::array<Json, 3> chosen;
   std::array<bool, 3> on{};
   if (_target.empty()) {
     on[0] = true;
@@ -258,7 +259,7 @@ void EditorCampaignPanel::load_links() {
       for (size_t i = 0; i < MODES.size(); ++i) {
         if (json::get_text(placement, "mode") == MODES[i].id) {
           on[i] = true;
-          chosen[i] = json::get_text(placement, "chapter_id");
+          chosen[i] = placement.contains("chapter_id") ? placement["chapter_id"] : Json();
         }
       }
     }
@@ -273,7 +274,8 @@ void EditorCampaignPanel::load_links() {
       for (size_t c = 0; c < chapters.size(); ++c) {
         picker->add_item_with_id(ui::tr(json::get_text(chapters[c], "title")),
                                  static_cast<int>(c));
-        if (!chosen[i].empty() && json::get_text(chapters[c], "id") == chosen[i])
+        if (!chosen[i].is_null() && chapters[c].is_object() && chapters[c].contains("id") &&
+            chapters[c]["id"] == chosen[i])
           selected = static_cast<int>(c) + 1;
       }
       picker->select(selected);
@@ -370,14 +372,14 @@ void EditorCampaignPanel::create_chapter() {
   if (_closed || !create || create->disabled() || blocked()) return;
   const std::string name = _name ? text::trim(_name->text()) : std::string();
   if (name.empty()) return;
-  std::vector<std::pair<bool, std::string>> choices;
+  std::vector<std::pair<bool, Json>> choices;
   const Json& chapters = json::get_array(_snapshot, "chapters");
   for (const ModeRow& row : _rows) {
     EditorPicker* picker = row.chapter.get();
     int id = picker ? picker->selected_id() : -1;
-    std::string chapter = id >= 0 && static_cast<size_t>(id) < chapters.size()
-                              ? json::get_text(chapters[static_cast<size_t>(id)], "id")
-                              : std::string();
+    Json chapter = id >= 0 && static_cast<size_t>(id) < chapters.size()
+                       ? chapters[static_cast<size_t>(id)].value("id", Json())
+                       : Json();
     choices.emplace_back(row.include && row.include->button_pressed(), chapter);
   }
   const std::string target = _target;
@@ -390,7 +392,7 @@ void EditorCampaignPanel::create_chapter() {
   });
 }
 
-void EditorCampaignPanel::restore_choices(const std::vector<std::pair<bool, std::string>>& choices) {
+void EditorCampaignPanel::restore_choices(const std::vector<std::pair<bool, Json>>& choices) {
   const Json& chapters = json::get_array(_snapshot, "chapters");
   for (size_t i = 0; i < _rows.size() && i < choices.size(); ++i) {
     if (ToggleSwitch* include = _rows[i].include.get())
@@ -399,7 +401,8 @@ void EditorCampaignPanel::restore_choices(const std::vector<std::pair<bool, std:
     if (!picker) continue;
     int selected = 0;
     for (size_t c = 0; c < chapters.size(); ++c) {
-      if (!choices[i].second.empty() && json::get_text(chapters[c], "id") == choices[i].second)
+      if (!choices[i].second.is_null() && chapters[c].is_object() &&
+          chapters[c].value("id", Json()) == choices[i].second)
         selected = static_cast<int>(c) + 1;
     }
     picker->select(selected);
@@ -421,7 +424,7 @@ Json EditorCampaignPanel::chosen_links(bool& complete) const {
       continue;
     }
     links.push_back(Json{{"mode", MODES[i].id},
-                         {"chapter_id", json::get_text(chapters[static_cast<size_t>(id)], "id")}});
+                         {"chapter_id", chapters[static_cast<size_t>(id)].value("id", Json())}});
   }
   if (links.empty()) complete = false;
   return links;

@@ -85,7 +85,7 @@ class EditorCampaignPanel final : public ui::Control {
   void update_controls();
   void set_status(const std::string& key);
   Json chosen_links(bool& complete) const;
-  void restore_choices(const std::vector<std::pair<bool, std::string>>& choices);
+  void restore_choices(const std::vector<std::pair<bool, Json>>& choices);
   void commit_links(const Json& links);
   void request(const std::string& action, const Json& fields, std::function<void(bool, Json)> then);
 
