@@ -8,8 +8,8 @@
 #include "engine/ui/ui_root.h"
 #include "presentation/atelier/atelier_file_dialogs.h"
 #include "presentation/atelier/editor_campaign_panel.h"
-#include "presentation/atelier/editor_publish_controls.h"
 #include "presentation/atelier/editor_file_picker.h"
+#include "presentation/atelier/editor_publish_controls.h"
 #include "presentation/atelier/game_ui_editor.h"
 #include "presentation/ui/game_ui.h"
 #include "screen_board.h"
@@ -154,19 +154,14 @@ void show_organiser(VelmorGameUI& ui, const Fixture& fixture) {
                             Json{{"id", "praca"}, {"name", "Praça central"}}})},
       {"chapters", Json::array({Json{{"id", "c1"}, {"title", "Cais"}, {"order", 0}},
                                 Json{{"id", "c2"}, {"title", "Morro"}, {"order", 1}}})},
-      {"placements", Json::array({Json{{"map_id", "porto"},
-                                       {"mode", "classic"},
-                                       {"chapter_id", "c1"},
-                                       {"order", 0}},
-                                  Json{{"map_id", "porto"},
-                                       {"mode", "oneshot"},
-                                       {"chapter_id", "c2"},
-                                       {"order", 0}}})}};
-  ui.editor().open_campaign_organizer(
-      [snapshot] { return snapshot; },
-      [](const std::string&, const std::string&, int64_t, const Json&,
-         std::function<void(const Json&)>) {},
-      "Mapa novo", "porto");
+      {"placements",
+       Json::array(
+           {Json{{"map_id", "porto"}, {"mode", "classic"}, {"chapter_id", "c1"}, {"order", 0}},
+            Json{{"map_id", "porto"}, {"mode", "oneshot"}, {"chapter_id", "c2"}, {"order", 0}}})}};
+  ui.editor().open_campaign_organizer([snapshot] { return snapshot; },
+                                      [](const std::string&, const std::string&, int64_t,
+                                         const Json&, std::function<void(const Json&)>) {},
+                                      "Mapa novo", "porto");
 }
 
 }  // namespace

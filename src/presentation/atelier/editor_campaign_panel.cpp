@@ -55,16 +55,15 @@ int64_t revision_of(const Json& snapshot) { return json::get_int(snapshot, "revi
 
 }  // namespace
 
-EditorCampaignPanel::EditorCampaignPanel(GameUiContext& context)
-    : Control(NAME), _ctx(context) {}
+EditorCampaignPanel::EditorCampaignPanel(GameUiContext& context) : Control(NAME), _ctx(context) {}
 
 EditorCampaignPanel::~EditorCampaignPanel() = default;
 
 // ---------------------------------------------------------------- opening and closing
 
 void EditorCampaignPanel::show_catalog(LoadSnapshot load_snapshot, Submit submit,
-                                       const std::string& draft_name,
-                                       const std::string& initial_id, Vec2 viewport_size) {
+                                       const std::string& draft_name, const std::string& initial_id,
+                                       Vec2 viewport_size) {
   _load_snapshot = std::move(load_snapshot);
   _submit = std::move(submit);
   _draft_name = text::trim(draft_name);
@@ -272,8 +271,7 @@ void EditorCampaignPanel::load_links() {
       picker->add_item_with_id(ui::tr("EDITOR_CAMPAIGN_PICK_CHAPTER"), -1);
       int selected = 0;
       for (size_t c = 0; c < chapters.size(); ++c) {
-        picker->add_item_with_id(ui::tr(json::get_text(chapters[c], "title")),
-                                 static_cast<int>(c));
+        picker->add_item_with_id(ui::tr(json::get_text(chapters[c], "title")), static_cast<int>(c));
         if (!chosen[i].is_null() && chapters[c].is_object() && chapters[c].contains("id") &&
             chapters[c]["id"] == chosen[i])
           selected = static_cast<int>(c) + 1;
@@ -288,7 +286,8 @@ void EditorCampaignPanel::load_links() {
                           : ui::tr("EDITOR_CAMPAIGN_LINKS_INFO"));
   }
   if (Button* save = _save.get())
-    save->set_text(_target.empty() ? "EDITOR_CAMPAIGN_PUBLISH_DRAFT" : "EDITOR_CAMPAIGN_SAVE_LINKS");
+    save->set_text(_target.empty() ? "EDITOR_CAMPAIGN_PUBLISH_DRAFT"
+                                   : "EDITOR_CAMPAIGN_SAVE_LINKS");
   update_controls();
 }
 

@@ -39,9 +39,8 @@ class EditorCampaignPanel final : public ui::Control {
     const char* id;
     const char* label;
   };
-  static constexpr std::array<Mode, 3> MODES = {{{"classic", "Clássico"},
-                                                 {"oneshot", "OneShot"},
-                                                 {"delivery_window", "Janela de Entrega"}}};
+  static constexpr std::array<Mode, 3> MODES = {
+      {{"classic", "Clássico"}, {"oneshot", "OneShot"}, {"delivery_window", "Janela de Entrega"}}};
   static constexpr const char* NAME = "AtelierCampaignPanel";
   static constexpr int MAX_CHAPTER_NAME = 64;
 

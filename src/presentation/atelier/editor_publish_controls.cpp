@@ -66,8 +66,8 @@ namespace {
 
 Button* wide_button(GameUiContext& ctx, Control& slot, const char* text, const char* kind,
                     const char* name, bool mobile, std::function<void()> act) {
-  Button* b = ctx._toy_button(slot, text, kind, std::move(act), mobile ? 15 : 14, mobile ? 48 : 44,
-                              12);
+  Button* b =
+      ctx._toy_button(slot, text, kind, std::move(act), mobile ? 15 : 14, mobile ? 48 : 44, 12);
   b->set_name(name);
   b->set_clip_text(true);
   b->set_tooltip_text(text);
@@ -85,12 +85,12 @@ void EditorPublishControls::build_maps_slot(Control& slot, bool mobile) {
 }
 
 void EditorPublishControls::build_files_slot(Control& slot, bool mobile) {
-  _publish_button = NodeRef<Button>(
-      wide_button(_ctx, slot, "PUBLICAR NA CAMPANHA", "primary", "PublishCampaignMap", mobile,
-                  [this] { _confirm_campaign_publish(false); }));
-  _organize_button = NodeRef<Button>(wide_button(_ctx, slot, "EDITOR_CAMPAIGN_ORGANIZE", "soft",
-                                                 "OrganizeCampaign", mobile,
-                                                 [this] { press_organise(); }));
+  _publish_button = NodeRef<Button>(wide_button(_ctx, slot, "PUBLICAR NA CAMPANHA", "primary",
+                                                "PublishCampaignMap", mobile,
+                                                [this] { _confirm_campaign_publish(false); }));
+  _organize_button =
+      NodeRef<Button>(wide_button(_ctx, slot, "EDITOR_CAMPAIGN_ORGANIZE", "soft",
+                                  "OrganizeCampaign", mobile, [this] { press_organise(); }));
   update_buttons();
 }
 

@@ -29,11 +29,11 @@ class EditorPublishControls {
   using Organise = std::function<void(const Json& payload)>;
   // What the controls read of the editor screen.
   struct Hooks {
-    std::function<bool()> on_editor;                 // the editor screen shows
-    std::function<Json()> payload;                   // the editor payload now
-    std::function<const Json&()> map;                // the screen's current map
-    std::function<bool()> has_saved_maps;            // the saved list is not empty
-    std::function<std::string()> chosen_saved_map;   // the saved map chosen, "" for none
+    std::function<bool()> on_editor;                // the editor screen shows
+    std::function<Json()> payload;                  // the editor payload now
+    std::function<const Json&()> map;               // the screen's current map
+    std::function<bool()> has_saved_maps;           // the saved list is not empty
+    std::function<std::string()> chosen_saved_map;  // the saved map chosen, "" for none
   };
 
   EditorPublishControls(GameUiContext& context, Hooks hooks);

@@ -222,8 +222,8 @@ void EditorTipEditor::_draw_tip_editor(const Json& working_list, int selection) 
   actions->add_theme_constant_override("separation", 8);
   actions->set_h_size_flags(SIZE_EXPAND_FILL);
   const float font = mobile ? 14 : 15;
-  Button* cancel =
-      _ctx._toy_button(*actions, "Cancelar", "soft", [this] { _sheets.close_sheet(); }, font, 44, 10);
+  Button* cancel = _ctx._toy_button(
+      *actions, "Cancelar", "soft", [this] { _sheets.close_sheet(); }, font, 44, 10);
   cancel->set_name("PhaseTipCancel");
   cancel->set_h_size_flags(SIZE_EXPAND_FILL);
   Button* apply = _ctx._toy_button(
@@ -261,7 +261,8 @@ bool EditorTipEditor::_apply_tip_draft(const Json& working_list, Label* note) {
   Json copy = working_list;
   if (_hooks.write_cards) _hooks.write_cards(copy);
   if (_hooks.status)
-    _hooks.status(ui::tr("Dicas aplicadas ao rascunho. Use Testar para ver ou Salvar para guardar."));
+    _hooks.status(
+        ui::tr("Dicas aplicadas ao rascunho. Use Testar para ver ou Salvar para guardar."));
   _sheets.close_sheet();
   return true;
 }

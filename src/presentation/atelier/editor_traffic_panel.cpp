@@ -277,7 +277,8 @@ int TrafficPanel::stop_item() const {
 void TrafficPanel::choose_stop(int item) {
   Json* vehicle = shown();
   if (!vehicle || _editing_decorative) return;
-  std::vector<GridCell> circuit = EditorTraffic::circuit(_level, json::get_array(*vehicle, "route"));
+  std::vector<GridCell> circuit =
+      EditorTraffic::circuit(_level, json::get_array(*vehicle, "route"));
   if (item <= 0 || item > static_cast<int>(circuit.size())) {
     (*vehicle)["stop"] = nullptr;
   } else {
@@ -426,7 +427,8 @@ void TrafficPanel::redraw() {
   picker->set_disabled(group().empty());
   picker->item_selected.connect_forever([this](int index) { select(index); });
   _vehicle_picker = NodeRef<EditorPicker>(picker);
-  Button* add = button(*pick, "+", "secondary", [this] { add_vehicle(); }, "TrafficAdd");
+  Button* add = button(
+      *pick, "+", "secondary", [this] { add_vehicle(); }, "TrafficAdd");
   add->set_custom_minimum_size(Vec2(52, 44));
   add->set_accessibility_name("AT_TRAFFIC_ADD");
   add->set_tooltip_text("AT_TRAFFIC_ADD");
@@ -473,10 +475,10 @@ void TrafficPanel::redraw() {
   auto* actions = column->make_child<BoxContainer>(narrow, "TrafficActions");
   actions->add_theme_constant_override("separation", 8);
   actions->set_h_size_flags(SIZE_EXPAND_FILL);
-  Button* apply_button =
-      button(*actions, "AT_TRAFFIC_APPLY", "primary", [this] { apply(); }, "TrafficApply");
-  Button* cancel_button =
-      button(*actions, "Cancelar", "soft", [this] { cancel(); }, "TrafficCancel");
+  Button* apply_button = button(
+      *actions, "AT_TRAFFIC_APPLY", "primary", [this] { apply(); }, "TrafficApply");
+  Button* cancel_button = button(
+      *actions, "Cancelar", "soft", [this] { cancel(); }, "TrafficCancel");
   cancel_button->set_h_size_flags(SIZE_EXPAND_FILL);
   if (!narrow) actions->move_child(cancel_button, 0);
   apply_button->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -496,8 +498,7 @@ void TrafficPanel::redraw() {
   _restore_scroll = false;
 }
 
-void TrafficPanel::draw_vehicle(VBoxContainer& column, VBoxContainer& route_column,
-                                Json& vehicle) {
+void TrafficPanel::draw_vehicle(VBoxContainer& column, VBoxContainer& route_column, Json& vehicle) {
   const bool mobile = _ctx._is_mobile_layout();
   add_label(column, "AT_TRAFFIC_KIND", Toy::T_CAPTION, Toy::INK, true);
   auto* kinds = column.make_child<EditorPicker>("TrafficKind");
@@ -558,16 +559,19 @@ void TrafficPanel::draw_vehicle(VBoxContainer& column, VBoxContainer& route_colu
   add_label(route_column, "AT_TRAFFIC_INSTRUCTIONS", Toy::T_CAPTION, Toy::INK_SOFT, false);
   auto* edits = row(route_column, "TrafficRouteActions");
   const bool has_points = !json::get_array(vehicle, "route").empty();
-  Button* pop = button(*edits, "AT_TRAFFIC_POP", "soft", [this] { pop_waypoint(); }, "TrafficPop");
+  Button* pop = button(
+      *edits, "AT_TRAFFIC_POP", "soft", [this] { pop_waypoint(); }, "TrafficPop");
   pop->set_h_size_flags(SIZE_EXPAND_FILL);
   pop->set_disabled(!has_points);
-  Button* clear = button(*edits, "LIMPAR", "soft", [this] { clear_route(); }, "TrafficClear");
+  Button* clear = button(
+      *edits, "LIMPAR", "soft", [this] { clear_route(); }, "TrafficClear");
   clear->set_h_size_flags(SIZE_EXPAND_FILL);
   clear->set_disabled(!has_points);
   draw_cells(route_column, vehicle);
 
   if (!_editing_decorative) draw_stop(column, vehicle);
-  button(column, "AT_TRAFFIC_REMOVE", "soft", [this] { remove_vehicle(); }, "TrafficRemove")
+  button(
+      column, "AT_TRAFFIC_REMOVE", "soft", [this] { remove_vehicle(); }, "TrafficRemove")
       ->set_h_size_flags(SIZE_EXPAND_FILL);
 }
 

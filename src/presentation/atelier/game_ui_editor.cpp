@@ -37,7 +37,6 @@ int number(const Json& map, const char* key, int fallback) {
 
 }  // namespace
 
-
 void GameUiEditor::screen_switching(std::vector<Control*>& /*kept*/) {
   // Every control of the editor goes with the screen; the palette's state stays.
   _grid_buttons.clear();

@@ -19,27 +19,27 @@ GameUiEditor::GameUiEditor(GameUiContext& context, EditorSheets& sheets)
     : _ctx(context),
       _sheets(sheets),
       _publish(context,
-               EditorPublishControls::Hooks{
-                   [this] { return _ctx.screen == SCREEN; },
-                   [this] { return _editor_payload(_current_map); },
-                   [this]() -> const Json& { return _current_map; },
-                   [this] { return !_saved_maps.empty(); },
-                   [this]() -> std::string {
-                     EditorPicker* p = _saved_picker.get();
-                     if (!p || _saved_maps.empty() || p->item_count() == 0) return "";
-                     return p->item_text(std::max(0, p->selected()));
-                   }}),
+               EditorPublishControls::Hooks{[this] { return _ctx.screen == SCREEN; },
+                                            [this] { return _editor_payload(_current_map); },
+                                            [this]() -> const Json& { return _current_map; },
+                                            [this] { return !_saved_maps.empty(); },
+                                            [this]() -> std::string {
+                                              EditorPicker* p = _saved_picker.get();
+                                              if (!p || _saved_maps.empty() || p->item_count() == 0)
+                                                return "";
+                                              return p->item_text(std::max(0, p->selected()));
+                                            }}),
       _traffic(context),
-      _tips(context, sheets,
-            EditorTipEditor::Hooks{
-                [this]() -> const Json& { return _current_map; },
-                [this](const Json& cards) {
-                  if (_current_map.is_object()) _current_map[std::string(PhaseTips::FIELD)] = cards;
-                },
-                [this](const std::string& message) { set_editor_publish_status(message); },
-                [this] { return _publish.publish_offered(); },
-                [this] { return _publish.pending(); },
-                [this] { _publish._confirm_campaign_publish(true); }}) {
+      _tips(
+          context, sheets,
+          EditorTipEditor::Hooks{
+              [this]() -> const Json& { return _current_map; },
+              [this](const Json& cards) {
+                if (_current_map.is_object()) _current_map[std::string(PhaseTips::FIELD)] = cards;
+              },
+              [this](const std::string& message) { set_editor_publish_status(message); },
+              [this] { return _publish.publish_offered(); }, [this] { return _publish.pending(); },
+              [this] { _publish._confirm_campaign_publish(true); }}) {
   _overlays.traffic = [this](const Json&) { _open_traffic_panel(); };
   _overlays.tips = [this](const Json&) { _open_tip_editor(); };
   _overlays.open = [this] { return _sheets.sheet_open(); };
@@ -71,12 +71,10 @@ void GameUiEditor::_open_tip_editor() {
 
 // ---------------------------------------------------------------- campaign
 
-void GameUiEditor::set_editor_campaign_publish(EditorPublishControls::Publish publish,
-                                               bool pending,
+void GameUiEditor::set_editor_campaign_publish(EditorPublishControls::Publish publish, bool pending,
                                                EditorPublishControls::AdoptSaved adopt_saved,
                                                const std::string& target) {
-  _publish.set_editor_campaign_publish(std::move(publish), pending, std::move(adopt_saved),
-                                       target);
+  _publish.set_editor_campaign_publish(std::move(publish), pending, std::move(adopt_saved), target);
 }
 
 void GameUiEditor::set_editor_campaign_organizer(EditorPublishControls::Organise organise,

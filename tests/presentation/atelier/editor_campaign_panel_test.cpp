@@ -1,5 +1,7 @@
 // The campaign organiser over the editor screen: the control rule, the two requests, the
 // error table and the revision guard that blocks the panel once its copy is outdated.
+#include "presentation/atelier/editor_campaign_panel.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/input_event.h"
@@ -7,7 +9,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/toggle_switch.h"
-#include "presentation/atelier/editor_campaign_panel.h"
 #include "presentation/atelier/editor_picker.h"
 #include "presentation/atelier/game_ui_editor.h"
 #include "presentation/ui/game_ui_fixture.h"
@@ -17,14 +18,11 @@ namespace {
 
 Json catalogue(int64_t revision, Json chapters = Json::array()) {
   return {{"revision", revision},
-          {"maps", Json::array({Json{{"id", "porto"}, {"name", "Porto"}},
-                                Json{{"id", "lago"}}})},
+          {"maps", Json::array({Json{{"id", "porto"}, {"name", "Porto"}}, Json{{"id", "lago"}}})},
           {"chapters", std::move(chapters)},
           {"placements",
-           Json::array({Json{{"map_id", "porto"},
-                             {"mode", "oneshot"},
-                             {"chapter_id", "c2"},
-                             {"order", 0}}})}};
+           Json::array({Json{
+               {"map_id", "porto"}, {"mode", "oneshot"}, {"chapter_id", "c2"}, {"order", 0}}})}};
 }
 
 Json two_chapters() {

@@ -19,15 +19,9 @@ namespace {
 Json cell(int r, int c) { return Json::array({r, c}); }
 
 Json board() {
-  return {{"name", "Porto"},
-          {"rows", 5},
-          {"cols", 5},
-          {"start", cell(4, 0)},
-          {"goal", cell(0, 0)},
-          {"checkpoints", Json::array()},
-          {"walls", Json::array()},
-          {"initial_fuel", 5},
-          {"fuel_value", 1},
+  return {{"name", "Porto"},        {"rows", 5},          {"cols", 5},
+          {"start", cell(4, 0)},    {"goal", cell(0, 0)}, {"checkpoints", Json::array()},
+          {"walls", Json::array()}, {"initial_fuel", 5},  {"fuel_value", 1},
           {"seconds", 90}};
 }
 
@@ -51,7 +45,9 @@ class EditorPanels : public GameUiTest {
   // Offers publishing the way the controller does, recording every publication.
   void offer(bool pending = false) {
     editor().set_editor_campaign_publish(
-        [this](const Json& draft, bool tips_only) { published.push_back({draft, tips_only}); },
+        [this](const Json& draft, bool tips_only) {
+          published.push_back({draft, tips_only});
+        },
         pending, [this](const std::string& name) { adopted.push_back(name); }, "Porto oficial");
   }
   ui::ConfirmDialog* confirmation() { return editor().publish_controls().confirmation(); }
@@ -104,8 +100,7 @@ TEST_F(EditorPanels, TipListsAreRefusedByTheirLimits) {
       {"641 characters", Json::array({card("tip_a", "Galão", long_text)}), false},
       {"640 characters", Json::array({card("tip_a", "Galão", std::string(640, 'a'))}), true},
       {"two cards with one id",
-       Json::array({card("tip_a", "Galão", "Enche."), card("tip_a", "Escudo", "Protege.")}),
-       false},
+       Json::array({card("tip_a", "Galão", "Enche."), card("tip_a", "Escudo", "Protege.")}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -126,8 +121,7 @@ TEST_F(EditorPanels, TipListsAreRefusedByTheirLimits) {
   }
 
   Json twelve = Json::array();
-  for (int i = 0; i < 12; ++i)
-    twelve.push_back(card("tip_" + std::to_string(i), "T", "Texto."));
+  for (int i = 0; i < 12; ++i) twelve.push_back(card("tip_" + std::to_string(i), "T", "Texto."));
   editor()._open_tip_editor();
   editor().tip_editor()._draw_tip_editor(twelve, 11);
   frame();

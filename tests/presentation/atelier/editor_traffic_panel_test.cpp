@@ -1,11 +1,12 @@
 // The atelier's traffic overlay as the editor screen opens it: drawing circuits, the checks
 // that keep an invalid copy from being applied, and what an apply hands to the controller.
+#include "presentation/atelier/editor_traffic_panel.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "presentation/atelier/editor_picker.h"
-#include "presentation/atelier/editor_traffic_panel.h"
 #include "presentation/atelier/game_ui_editor.h"
 #include "presentation/ui/game_ui_fixture.h"
 
@@ -101,7 +102,7 @@ TEST_F(TrafficPanelTest, WaypointRulesAndWhatMakesTheCopyInvalid) {
   button("TrafficAdd")->activate();
   circuit({{0, 1}, {0, 1}});
   EXPECT_EQ(panel().playable()[0]["route"], Json::array({cell(0, 1)}));  // once
-  EXPECT_EQ(status(), "AT_TRAFFIC_INVALID");                           // one cell is no circuit
+  EXPECT_EQ(status(), "AT_TRAFFIC_INVALID");                             // one cell is no circuit
   circuit({{0, 3}, {0, 1}});
   EXPECT_EQ(panel().playable()[0]["route"].size(), 3u);
   EXPECT_EQ(status(), "");

@@ -63,7 +63,9 @@ class EditorPanelsOnTheController : public GameUiTest {
   void press_cell(int r, int c) {
     button("TrafficCell_" + std::to_string(r) + "_" + std::to_string(c))->activate();
   }
-  size_t vehicles() const { return json::get_array(host->controller.editor_map(), "traffic").size(); }
+  size_t vehicles() const {
+    return json::get_array(host->controller.editor_map(), "traffic").size();
+  }
   std::unique_ptr<UiHost> host;
   std::vector<Connection> connections;
 };
