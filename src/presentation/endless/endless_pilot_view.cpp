@@ -224,6 +224,17 @@ void EndlessPilotView::build_cards() {
   result.retry = add_button(*result.box, "ENDLESS_RETRY", "EndlessRetry", "primary",
                             _handlers.retry, BUTTON_HEIGHT);
   card_button_look(*result.retry, "primary");
+  // Challenging a friend and sharing the picture sit side by side under the retry.
+  auto* passes = result.box->make_child<HBoxContainer>("ResultPasses");
+  passes->add_theme_constant_override("separation", 8);
+  result.challenge = add_button(*passes, "CHALLENGE_FRIEND", "EndlessChallengeFriend", "soft",
+                                _handlers.challenge, BUTTON_HEIGHT);
+  result.share = add_button(*passes, "RESULT_SHARE", "ShareEndlessResult", "soft", _handlers.share,
+                            BUTTON_HEIGHT);
+  for (Button* b : {result.challenge, result.share}) {
+    card_button_look(*b, "soft");
+    b->set_h_size_flags(SIZE_EXPAND_FILL);
+  }
   show_card(Card::NONE);
 }
 
