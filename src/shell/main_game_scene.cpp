@@ -26,6 +26,8 @@
 #include "main_review_port.h"
 #include "main_scene_competition.h"
 #include "main_ui_port.h"
+#include "presentation/atelier/atelier_file_dialogs.h"
+#include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/audio/audio_director.h"
 #include "presentation/board/velmor_board_view.h"
 #include "presentation/covers/preparation_cover.h"
@@ -50,14 +52,20 @@ std::string system_locale() {
 
 GameScene::GameScene(Platform& platform, GameSceneOptions options)
     : _platform(platform), _tree(std::make_unique<SceneTree>()) {
+  // The file dialogs come before the controller that uses them, and go into the UI layer, over
+  // the game UI, once that exists.
+  auto dialogs = options.file_chooser_roads
+                     ? std::make_unique<AtelierFileDialogs>(options.file_chooser_roads())
+                     : std::make_unique<AtelierFileDialogs>();
+  _file_dialogs = dialogs.get();
   // With a game server configured the controller is made with the competition's online roads.
   if (!options.make_main) _competition = SceneCompetition::when_configured(platform, *_tree);
   if (options.make_main) {
     _owned_main = options.make_main();
   } else if (_competition) {
-    _owned_main = std::make_unique<Main>(platform_file_dialogs(), _competition->roads());
+    _owned_main = std::make_unique<Main>(*_file_dialogs, _competition->roads());
   } else {
-    _owned_main = std::make_unique<Main>();
+    _owned_main = std::make_unique<Main>(*_file_dialogs);
   }
   _main = _owned_main.get();
   _board = _main->make_child<VelmorBoardView>();
@@ -66,6 +74,7 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   _game_ui = _ui_root->make_child<VelmorGameUI>();
   _game_ui->set_name("GameUI");
   if (_competition) _competition->attach(*_main, *_ui_root);
+  _ui_root->add_child(std::move(dialogs));
 
   // The director plays on the sound card, or on a silent device where there is none.
   _mixer = std::make_unique<AudioMixer>();
@@ -159,6 +168,10 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   _ui_root->set_window_size(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
   // Tip thumbnails draw into targets of their own, before the window's picture.
   if (TipAsset::draw_pending(*_renderer, _ui_root->content_scale()) > 0) {
+    device.bind_target(nullptr);
+  }
+  // So does the atelier's turning piece.
+  if (EditorToolPreview::draw_live(*_renderer, _ui_root->content_scale()) > 0) {
     device.bind_target(nullptr);
   }
   // Share posters waiting for a frame are drawn off-screen now too, and so are the live 3D

@@ -15,6 +15,7 @@
 
 namespace velmor {
 
+class AtelierFileDialogs;
 class AudioDevice;
 class AudioDirector;
 class AudioDirectorPort;
@@ -27,6 +28,7 @@ class BoardReplayPort;
 class MapNavigation;
 class MapNavigationPort;
 class BoardViewPort;
+class FileChooserRoad;
 class GameUiPort;
 class GlDevice;
 class Main;
@@ -56,6 +58,9 @@ struct GameSceneOptions {
   std::function<std::unique_ptr<StartupIntro>()> intro;
   // The controller; a plain Main unless given (tests give it online roads of their own).
   std::function<std::unique_ptr<Main>()> make_main;
+  // The desktop's file chooser roads (tests give fakes); the desktop's own unless given. A
+  // controller made by make_main keeps its own dialogs.
+  std::function<std::vector<std::unique_ptr<FileChooserRoad>>()> file_chooser_roads;
 };
 
 class GameScene {
@@ -85,6 +90,7 @@ class GameScene {
   // The online competition, when a game server is configured.
   SceneCompetition* competition() { return _competition.get(); }
   AudioDirector* audio_director() { return _director; }
+  AtelierFileDialogs& file_dialogs() { return *_file_dialogs; }
   // How the window draws: chosen from the GL renderer on the first frame (VELMOR_RENDER_PROFILE
   // overrides it); the platform's until then.
   const RenderProfile& render_profile() const { return _profile; }
@@ -98,6 +104,7 @@ class GameScene {
  private:
   Platform& _platform;
   std::unique_ptr<SceneTree> _tree;
+  AtelierFileDialogs* _file_dialogs = nullptr;  // in the UI layer
   std::unique_ptr<AudioMixer> _mixer;
   std::unique_ptr<AudioDevice> _audio_device;
   // Made before the controller and dropped after it (its HTTP client serves the tree).

@@ -160,4 +160,15 @@ void GameUiPort::show_map_editor(const Json& map, const std::vector<std::string>
   _ui.show_map_editor(map, saved, status);
 }
 
+void GameUiPort::request_editor_history(bool redo) { _ui.request_editor_history(redo); }
+void GameUiPort::set_editor_history_available(bool can_undo, bool can_redo) {
+  _ui.set_editor_history_available(can_undo, can_redo);
+}
+void GameUiPort::set_editor_traffic_handler(MainEditorHost::TrafficCommit commit) {
+  _ui.set_editor_traffic_handler(std::move(commit));
+}
+void GameUiPort::set_editor_publish_status(const std::string& message) {
+  _ui.set_editor_publish_status(message);
+}
+
 }  // namespace velmor

@@ -60,6 +60,10 @@ class GameUiPort : public ShellUi {
 
   void show_map_editor(const Json& map, const std::vector<std::string>& saved,
                        const std::string& status) override;
+  void request_editor_history(bool redo) override;
+  void set_editor_history_available(bool can_undo, bool can_redo) override;
+  void set_editor_traffic_handler(MainEditorHost::TrafficCommit commit) override;
+  void set_editor_publish_status(const std::string& message) override;
 
  private:
   VelmorGameUI& _ui;

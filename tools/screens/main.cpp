@@ -23,6 +23,7 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/world_view.h"
+#include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/menu/phase_tip_asset.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
           ui::WorldView::render_visible(*ui_root, gl, pictures, view_labels,
                                         ui_root->content_scale());
           gl.bind_target(nullptr);
+          EditorToolPreview::draw_live(pictures, ui_root->content_scale());
         },
         [&](GlDevice& device, glm::ivec2 target) { return board.draw(device, pictures, target); });
   }

@@ -51,6 +51,8 @@ std::vector<ScreenMode> result_modes();
 std::vector<ScreenMode> endless_modes();
 // The competition's screens (screen_competition.cpp).
 std::vector<ScreenMode> competition_modes();
+// The atelier's editor screen (screen_editor.cpp).
+std::vector<ScreenMode> editor_modes();
 const ScreenMode* find_mode(const std::string& name);
 
 // The device a --platform name stands for, at a layout size.
