@@ -105,9 +105,13 @@ void ModifierPicker::build() {
     _buttons.push_back(c);
   }
   // A long description makes its button taller instead of being cut.
+  // A wrapped label tells only itself when its line count follows a new width, so each label
+  // is listened to as well as their column.
   for (size_t i = 0; i < _buttons.size(); ++i) {
-    _buttons[i].content->minimum_size_changed.connect_forever(
-        [this, i] { fit_choice(_buttons[i]); });
+    Choice& c = _buttons[i];
+    for (Control* part :
+         {c.content, static_cast<Control*>(c.headline), static_cast<Control*>(c.detail)})
+      part->minimum_size_changed.connect_forever([this, i] { fit_choice(_buttons[i]); });
   }
   apply_layout();
 }
@@ -146,7 +150,9 @@ void ModifierPicker::offer(const std::vector<std::string>& ids, int district, bo
 }
 
 void ModifierPicker::select_index(int index) {
-  if (!is_visible_in_tree() || index < 0 || index >= static_cast<int>(_ids.size())) return;
+  if (!is_inside_tree() || !is_visible_in_tree() || index < 0 ||
+      index >= static_cast<int>(_ids.size()))
+    return;
   selected.emit(_ids[static_cast<size_t>(index)]);
 }
 
