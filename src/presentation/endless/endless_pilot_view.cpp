@@ -224,9 +224,13 @@ void EndlessPilotView::build_cards() {
   result.retry = add_button(*result.box, "ENDLESS_RETRY", "EndlessRetry", "primary",
                             _handlers.retry, BUTTON_HEIGHT);
   card_button_look(*result.retry, "primary");
-  // Challenging a friend and sharing the picture sit side by side under the retry.
-  auto* passes = result.box->make_child<HBoxContainer>("ResultPasses");
-  passes->add_theme_constant_override("separation", 8);
+  // Challenging a friend and sharing the picture sit side by side under the retry, or one over
+  // the other when the card is too narrow for both (apply_layout).
+  auto* passes = result.box->make_child<GridContainer>("ResultPasses");
+  passes->set_columns(2);
+  passes->add_theme_constant_override("h_separation", 8);
+  passes->add_theme_constant_override("v_separation", 8);
+  result.passes = passes;
   result.challenge = add_button(*passes, "CHALLENGE_FRIEND", "EndlessChallengeFriend", "soft",
                                 _handlers.challenge, BUTTON_HEIGHT);
   result.share = add_button(*passes, "RESULT_SHARE", "ShareEndlessResult", "soft", _handlers.share,
@@ -343,6 +347,11 @@ void EndlessPilotView::apply_layout(Vec2 window, bool horizontal_axis, bool hint
   if (Node* holder = card->find_child("CardHolder")) {
     const float width = std::max(200.0f, std::min(CARD_WIDTH, window.x - 2 * SAFE_MARGIN - 36));
     static_cast<Control*>(holder)->set_custom_minimum_size({width, 0});
+    if (result.passes) {
+      const float both =
+          result.challenge->combined_minimum_size().x + result.share->combined_minimum_size().x + 8;
+      result.passes->set_columns(both <= width ? 2 : 1);
+    }
   }
 }
 

@@ -107,6 +107,7 @@ class EndlessPilotView {
     ui::Button* retry = nullptr;
     ui::Button* challenge = nullptr;
     ui::Button* share = nullptr;
+    ui::GridContainer* passes = nullptr;
   } result;
 
   // Shows one card (the chooser, the pause card or the result card) on the shade, or none.
