@@ -3,6 +3,7 @@
 #include "persistence/endless_record.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -108,6 +109,31 @@ TEST_F(Records, ADamagedFileIsKeptAsideAndTheNextRecordStartsAFreshOne) {
     // What was there stays beside the new file, for whoever wants it back.
     ASSERT_TRUE(fs::exists(dir / "endless_record.cfg.bad"));
     EXPECT_EQ(testing::read_text(dir / "endless_record.cfg.bad"), damaged);
+  }
+}
+
+TEST_F(Records, AnUnreadableFileIsKeptAsideOrElseNeverWrittenOver) {
+  // Over the store's size cap: it cannot be read, so it is moved aside whole.
+  const std::string head = "[pilot_points_v2]\nbest = 900\n";
+  testing::write_text(file, head + ";" + std::string(4u << 20, 'x') + "\n");
+  EXPECT_EQ(EndlessRecord::read(false, file), 0);
+  EXPECT_TRUE(warned("Não foi possível ler os recordes da Corrida Infinita."));
+  EXPECT_EQ(testing::read_text(dir / "endless_record.cfg.bad").substr(0, head.size()), head);
+  EXPECT_EQ(EndlessRecord::keep(10, false, file), 10);
+
+  // One that can neither be read nor moved: 0, and the file stays as it was.
+  if (geteuid() != 0) {
+    const fs::path locked_dir = dir / "locked";
+    const fs::path locked = locked_dir / "endless_record.cfg";
+    testing::write_text(locked, "[pilot_points_v2]\nbest = 7\n");
+    fs::permissions(locked, fs::perms::none);
+    fs::permissions(locked_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    warnings.clear();
+    EXPECT_EQ(EndlessRecord::keep(500, false, locked), 0);
+    EXPECT_TRUE(warned("Não foi possível ler os recordes da Corrida Infinita."));
+    fs::permissions(locked_dir, fs::perms::owner_all);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(testing::read_text(locked), "[pilot_points_v2]\nbest = 7\n");
   }
 }
 
