@@ -30,6 +30,12 @@ void DropDown::add_item(std::string text, TextureRef icon) {
   update_minimum_size();
 }
 
+void DropDown::set_item_text(int index, std::string text) {
+  _menu->set_item_text(index, std::move(text));
+  if (index == _selected) set_text(item_text(index));
+  update_minimum_size();
+}
+
 void DropDown::clear() {
   _menu->clear_items();
   select(-1);

@@ -12,6 +12,8 @@ class DropDown : public Button {
 
   void add_item(std::string text, TextureRef icon = nullptr);
   void clear();
+  // Renames an item (and the shown text when it is the chosen one).
+  void set_item_text(int index, std::string text);
   int item_count() const { return _menu->item_count(); }
   const std::string& item_text(int index) const { return _menu->item_text(index); }
   // Item icons (and the button's) wider than this are drawn scaled down (0: no limit).
