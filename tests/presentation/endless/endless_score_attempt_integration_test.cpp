@@ -133,7 +133,7 @@ TEST_F(WeeklyScoredRun, TheRunIsReservedPlayedSentAndVerifiedToTheScoreShown) {
   EXPECT_FALSE(pilot->share_has_rank());
 }
 
-TEST_F(WeeklyScoredRun, ARefusedReservationPlaysUnscoredAndSaysWhy) {
+TEST_F(WeeklyScoredRun, ATicketForAnotherSeedIsNotThisRunsReservation) {
   // The server hands a ticket for another seed than the route's: not this run's reservation.
   Json other = route;
   other["seed"] = 345678;
@@ -149,6 +149,30 @@ TEST_F(WeeklyScoredRun, ARefusedReservationPlaysUnscoredAndSaysWhy) {
   run_out_of_time();
   ASSERT_EQ(pilot->state, "result");
   EXPECT_EQ(pilot->view().result.scoring->text(), Localization::text(pilot->local_run_notice()));
+  EXPECT_EQ(finishes(), 0u);
+}
+
+TEST_F(WeeklyScoredRun, AReservationTheServerRefusesSaysTheServersReason) {
+  // A session the server no longer knows: the reservation is refused with its reason.
+  ASSERT_TRUE(competition->client().adopt(
+      {{"token", std::string(43, 'X')}, {"profile", {{"id", std::string(24, 'x')}}}}));
+  make_pilot();
+  held->configure_route(competition, route, false, false);
+  add();
+  key(Key::ENTER);
+  ASSERT_TRUE(frames_until([&] { return pilot->state == "play"; }));
+  EXPECT_EQ(pilot->score_attempt(), nullptr);
+  const std::string notice = pilot->local_run_notice();
+  ASSERT_FALSE(notice.empty());
+  EXPECT_NE(notice, "COMP_SCORE_LOCAL");
+  // "COMP_LOCAL_REASON" filled with the server's translated reason, everywhere it shows.
+  const std::string with = Localization::text("COMP_LOCAL_REASON");
+  EXPECT_EQ(notice.substr(0, with.find('%')), with.substr(0, with.find('%')));
+  EXPECT_EQ(pilot->hint_text(), notice);
+  EXPECT_EQ(pilot->view().pause_card.route_note->text(), notice);
+  run_out_of_time();
+  ASSERT_EQ(pilot->state, "result");
+  EXPECT_EQ(pilot->view().result.scoring->text(), notice);
   EXPECT_EQ(finishes(), 0u);
 }
 
