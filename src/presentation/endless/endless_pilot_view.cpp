@@ -11,6 +11,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "presentation/endless/endless_map_area.h"
+#include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -117,8 +118,15 @@ void EndlessPilotView::build() {
   shade_rect->set_anchors_preset(LayoutPreset::FULL_RECT);
   shade_rect->set_mouse_filter(MouseFilter::STOP);
   shade = shade_rect;
-  auto* centre = shade_rect->make_child<CenterContainer>("ShadeCentre");
-  centre->set_anchors_preset(LayoutPreset::FULL_RECT);
+  // A card taller than a short landscape window scrolls instead of running off the screen.
+  auto* scroll = shade_rect->make_child<TouchScroll>("ShadeScroll");
+  scroll->set_anchors_preset(LayoutPreset::FULL_RECT);
+  scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
+  scroll->set_vertical_scroll_mode(ScrollMode::AUTO);
+  scroll->set_follow_focus(true);
+  auto* centre = scroll->make_child<CenterContainer>("ShadeCentre");
+  centre->set_h_size_flags(SIZE_EXPAND_FILL);
+  centre->set_v_size_flags(SIZE_EXPAND_FILL);
   card = centre->make_child<PanelContainer>("EndlessCard");
   card->add_theme_stylebox_override("panel", VelmorUI::card_box(22, 18));
   card->set_theme(VelmorUI::make_theme());
@@ -414,6 +422,9 @@ void EndlessPilotView::show_card(Card which) {
   pause_card.box->set_visible(which == Card::PAUSE);
   result.box->set_visible(which == Card::RESULT);
   shade->set_visible(which != Card::NONE);
+  // Each card is shown from its top.
+  if (auto* scroll = dynamic_cast<ScrollContainer*>(shade->find_child("ShadeScroll")))
+    scroll->set_scroll({0, 0});
 }
 
 void EndlessPilotView::show_lines(Lines which) {
