@@ -8,7 +8,7 @@ namespace velmor {
 namespace {
 std::atomic<uint64_t> g_next_mesh_id{1};
 std::atomic<uint64_t> g_meshes_destroyed{0};
-}
+}  // namespace
 
 void MeshArrays::append(const MeshArrays& o) {
   uint32_t base = static_cast<uint32_t>(positions.size());
