@@ -31,6 +31,10 @@ class ShellOnlineRoads {
 
   virtual ~ShellOnlineRoads() = default;
 
+  // ---- Start-up: the online services made, configured and connected (runtime
+  // initialisation, after the screens' providers and before a held catalogue is applied).
+  virtual void _start_online_services() = 0;
+
   // ---- Rights and profile.
   virtual bool can_access_atelier() const = 0;
   virtual bool can_access_developer_tools() const = 0;
@@ -72,6 +76,13 @@ class ShellOnlineRoads {
                                                         int64_t score) = 0;
   // The competition's feedback question for a chapter completed for the first time.
   virtual void _show_feedback(int64_t chapter) = 0;
+  // Whether campaign maps score the pace bonus outside ranked play: one switch for the game's
+  // scoring and the server's reservations.
+  virtual bool _campaign_pace_enabled() const = 0;
+  // A won ranked map's run, and a won attempt's proof for the score attempt reserved when it
+  // began; each answer becomes the result card's rank status.
+  virtual void _submit_ranked_map(const std::string& run_id, const Json& events) = 0;
+  virtual void _submit_ordinary_map(const Json& events) = 0;
 
   // ---- The competition, endless and weekly screens.
   // The competition screens on a section ("entry", "profile", "boards").

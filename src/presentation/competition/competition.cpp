@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "domain/map_performance.h"
 #include "engine/core/build_info.h"
+#include "engine/core/build_settings.h"
 #include "engine/core/input_event.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/user_args.h"
@@ -16,6 +18,7 @@ namespace velmor {
 
 Competition::Competition(HttpClient& http) : Node("Competition"), _http(http) {
   google_sign_in = platform_google_sign_in();
+  campaign_pace_enabled = build_settings::has_feature(MapPerformance::PACE_FEATURE);
   // The client exists as soon as the controller does (Main hands it to the campaign sync before
   // the controller enters the tree); it reads its server address when it enters with us.
   _client = make_child<CompetitionClient>(http);
