@@ -37,6 +37,7 @@ class MainOnlineScores {
   bool reserve(const std::string& board_key, int64_t catalog_revision);
   void forget() { _attempt.reset(); }
   bool holds() const { return _attempt != nullptr; }
+  const std::shared_ptr<ScoreAttempt>& attempt() const { return _attempt; }
   void submit_ordinary(const Json& events);
 
   // ---- Ranked runs from the boards.
