@@ -19,8 +19,11 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/ui_window_loop.h"
 #include "engine/render/renderer3d.h"
+#include "engine/ui/label_3d_renderer.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/world_view.h"
+#include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/menu/phase_tip_asset.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
@@ -181,11 +184,17 @@ int main(int argc, char** argv) {
 
     // Model thumbnails (the tip cards' pieces) are drawn once, before the canvas that shows them.
     Renderer3D pictures(*platform.gl_device());
+    ui::Label3DRenderer view_labels;
     status = run_ui_window(
         platform, tree, *ui_root, screenshot, Color(0.05f, 0.1f, 0.11f, 1), "screens",
-        [&](GlDevice&) {
+        [&](GlDevice& gl) {
           ui_root->update_layout();
           TipAsset::draw_pending(pictures, ui_root->content_scale());
+          // Live 3D views inside a screen (the endless board) draw into targets of their own.
+          ui::WorldView::render_visible(*ui_root, gl, pictures, view_labels,
+                                        ui_root->content_scale());
+          gl.bind_target(nullptr);
+          EditorToolPreview::draw_live(pictures, ui_root->content_scale());
         },
         [&](GlDevice& device, glm::ivec2 target) { return board.draw(device, pictures, target); });
   }

@@ -47,8 +47,12 @@ std::vector<ScreenMode> menu_modes();
 std::vector<ScreenMode> review_modes();
 // The screens around an attempt (screen_modes_result.cpp).
 std::vector<ScreenMode> result_modes();
+// The endless screens (screen_endless.cpp).
+std::vector<ScreenMode> endless_modes();
 // The competition's screens (screen_competition.cpp).
 std::vector<ScreenMode> competition_modes();
+// The atelier's editor screen (screen_editor.cpp).
+std::vector<ScreenMode> editor_modes();
 const ScreenMode* find_mode(const std::string& name);
 
 // The device a --platform name stands for, at a layout size.
