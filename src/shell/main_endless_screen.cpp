@@ -25,8 +25,7 @@ bool SceneEndless::open(const EndlessOpening& opening, std::function<void(bool)>
           });
     }
   } else {
-    // The competition's roads hand the screen their controller once they reach it.
-    made->configure_route(nullptr, opening.route, opening.continuous, opening.archived);
+    made->configure_route(opening.controller, opening.route, opening.continuous, opening.archived);
   }
   EndlessPilot* pilot = made.get();
   made->closed.connect_forever([pilot, closed] {

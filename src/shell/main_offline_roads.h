@@ -73,6 +73,10 @@ class MainOfflineRoads : public ShellOnlineRoads {
   }
   MainEndlessRoad& endless_road() { return _endless; }
   void _check_weekly_challenge() override {}
+  // No routes are known offline: the challenge cannot be played.
+  void _open_weekly_challenge(const std::string& route_id, bool continuous) override {
+    _endless.open_weekly_challenge(route_id, continuous);
+  }
 
   bool _resume_saved_session() override { return false; }
   void _refresh_home_profile() override {}

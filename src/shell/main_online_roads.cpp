@@ -60,6 +60,18 @@ MainOnlineRoads::MainOnlineRoads(MainServices& services, ShellRoadsHost& host,
   _playtime = _own_playtime.get();
   _catalog_sync = _own_catalog_sync.get();
   _scores.open_boards = [this] { _open_competition("boards", true); };
+  MainEndlessRoad& endless = _offline.endless_road();
+  endless.controller = &_competition;
+  endless.load_routes = [this](int64_t offset) { return _competition.load_endless_routes(offset); };
+  endless.send_ranked = [this](std::string run_id, Json events) {
+    return _competition.submit(std::move(run_id), std::move(events));
+  };
+  endless.open_boards = [this] { _open_competition("boards", true); };
+  endless.open_ranking = [this](const Json& ranking) { _open_endless_ranking(ranking); };
+  _scores.open_endless_ticket = [this](const Json& ticket) {
+    _return_to_endless = false;
+    _offline.endless_road().open_ticket(ticket);
+  };
 }
 
 MainOnlineRoads::~MainOnlineRoads() {
@@ -243,6 +255,7 @@ void MainOnlineRoads::_show_feedback(int64_t chapter) {
 // ------------------------------------------------------------------ the competition screens
 
 void MainOnlineRoads::_open_competition(const std::string& section, bool official_first) {
+  _return_to_endless = false;
   _host.cancel_board_work();
   // The screen covers the game, which stops its own frame work under it.
   _services.ui().set_visible(false);
@@ -252,7 +265,20 @@ void MainOnlineRoads::_open_competition(const std::string& section, bool officia
 
 bool MainOnlineRoads::_competition_open() const { return _competition.screen() != nullptr; }
 
+void MainOnlineRoads::_open_endless_ranking(const Json& ranking) {
+  _host.cancel_board_work();
+  _services.ui().set_visible(false);
+  _services.board().set_visible(false);
+  _competition.open("boards", true, ranking);
+  _return_to_endless = true;
+}
+
 void MainOnlineRoads::_close_competition() {
+  if (_return_to_endless) {
+    _return_to_endless = false;
+    _offline.endless_road().restore_pages();
+    return;
+  }
   // The board built step by step is shown by the main loop; elsewhere it comes back here.
   if (_services.run().web_build || _services.run().headless) _services.board().set_visible(true);
   _services.ui().set_visible(true);
@@ -278,8 +304,15 @@ void MainOnlineRoads::_sample_playtime(double delta) {
   bool active = false;
   const VelmorSession* attempt = _host.session();
   const std::string screen = _services.ui().screen();
-  if (attempt && !_host.testing_custom_map() && (screen == "game" || screen == "pause") &&
-      json::get_text(attempt->level(), "development_status") == "campaign") {
+  ShellEndless& endless = _services.endless();
+  if (endless.is_open()) {
+    // Each run staged on each endless screen is its own attempt.
+    const int64_t run = endless.run_serial();
+    if (run != 0) key = std::to_string(endless_road().opened()) + ":" + std::to_string(run);
+    mode = endless.continuous() ? "endless_continuous" : "endless";
+    active = foreground && endless.state() == "play";
+  } else if (attempt && !_host.testing_custom_map() && (screen == "game" || screen == "pause") &&
+             json::get_text(attempt->level(), "development_status") == "campaign") {
     key = "map:" + std::to_string(_host.session_serial());
     mode = _host.game_mode();
     map = json::get_text(attempt->level(), "id");

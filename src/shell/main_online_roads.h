@@ -97,6 +97,9 @@ class MainOnlineRoads : public ShellOnlineRoads {
     _offline._endless_action(action, route);
   }
   void _check_weekly_challenge() override { _offline._check_weekly_challenge(); }
+  void _open_weekly_challenge(const std::string& route_id, bool continuous) override {
+    _offline.endless_road().open_weekly_challenge(route_id, continuous);
+  }
 
   // ---- The saved session, the home profile and play time.
   bool _resume_saved_session() override;
@@ -117,11 +120,14 @@ class MainOnlineRoads : public ShellOnlineRoads {
   CampaignCatalogSync* catalog_sync() const { return _catalog_sync; }
   PlaytimeTracker* playtime() const { return _playtime; }
   MainOnlineScores& scores() { return _scores; }
+  MainEndlessRoad& endless_road() { return _offline.endless_road(); }
 
  private:
   CompetitionClient& client() const;
   // The competition closed (the player left it, or signed in from the entry page).
   void _close_competition();
+  // A weekly route's board, opened from the endless pages, which it returns to.
+  void _open_endless_ranking(const Json& ranking);
   // The profile summary or the profile changed: the home shows the new one.
   void _update_home_profile();
   // The account's campaign progress changed: the home or the classic selection is redrawn.
@@ -141,6 +147,8 @@ class MainOnlineRoads : public ShellOnlineRoads {
   HttpClient& _http;
   MainOnlineScores _scores;
   bool _started = false;
+  // The competition screens were opened from the endless pages and return there.
+  bool _return_to_endless = false;
 
   // Made with the roads, handed to the controller's node at start-up.
   std::unique_ptr<CampaignSync> _own_campaign_sync;

@@ -94,6 +94,9 @@ class ShellOnlineRoads {
   virtual void _open_mode(const std::string& mode) = 0;
   virtual void _endless_action(const std::string& action, const Json& route) = 0;
   virtual void _check_weekly_challenge() = 0;
+  // A friend's weekly challenge (its route id and variant) opens on its route, or tells that
+  // the route cannot be played.
+  virtual void _open_weekly_challenge(const std::string& route_id, bool continuous) = 0;
 
   // ---- The saved session, the home profile and play time.
   virtual bool _resume_saved_session() = 0;

@@ -81,7 +81,7 @@ class OnlineShell {
     made->set_levels_path(shell.data / "levels.json");
     made->set_run(shell.run);
     made->set_services({&shell.ui, &shell.board, &shell.audio, &shell.review, &shell.gestures,
-                        &shell.covers, &shell.device, &shell.platform});
+                        &shell.covers, &shell.device, &shell.platform, &shell.endless});
     Main* controller = made.get();
     competition->local_provider = [controller] { return controller->_local_scorecards(); };
     competition->boards_provider = [controller] { return controller->_competitive_boards(); };
