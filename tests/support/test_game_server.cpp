@@ -672,8 +672,17 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
                   {"stars", verdict.value("stars", int64_t{0})},
                   {"deliveries", verdict.value("deliveries", int64_t{0})}};
       std::string season = run["ticket"].value("season", "");
-      state.boards[run["ticket"].value("board", "") + (season.empty() ? "" : "@" + season)]
-          .push_back(row);
+      // A board holds each player once, with their best score.
+      std::vector<Json>& rows =
+          state.boards[run["ticket"].value("board", "") + (season.empty() ? "" : "@" + season)];
+      auto held = std::find_if(rows.begin(), rows.end(), [&](const Json& r) {
+        return r.value("profile_id", "") == player;
+      });
+      if (held == rows.end()) {
+        rows.push_back(row);
+      } else if (row["score"].get<int64_t>() > held->value("score", int64_t{0})) {
+        *held = row;
+      }
     }
     // The verdict is told by the receipt route, as a real queue would.
     return reply(200, Json{{"run_id", run_id}, {"status", "queued"}});
