@@ -284,7 +284,7 @@ void Competition::handle_action(const std::string& kind, const Json& raw_payload
     std::string_view kind;
     Handler handler;
   };
-  static const std::array<Route, 29> ROUTES = {{
+  static const std::array<Route, 30> ROUTES = {{
       {"section",
        [](Competition& c, const Json& p) {
          bool boards = json::get_text(p, "section") == "boards";
@@ -355,6 +355,7 @@ void Competition::handle_action(const std::string& kind, const Json& raw_payload
       {"category", [](Competition& c, const Json& p) { c._category(p); }},
       {"weekly_board", [](Competition& c, const Json& p) { c._weekly_board(p); }},
       {"page", [](Competition& c, const Json& p) { c._page(p); }},
+      {"ranked", [](Competition& c, const Json&) { c._request_ranked(); }},
       {"player_open", [](Competition& c, const Json& p) { c._player_open(p); }},
       {"player_retry",
        [](Competition& c, const Json&) {
