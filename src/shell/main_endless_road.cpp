@@ -1,49 +1,19 @@
 #include "main_endless_road.h"
 
-#include <cstdio>
-#include <optional>
-
 #include "domain/mode_catalog.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "engine/ui/translation_server.h"
 #include "main_services.h"
+#include "presentation/endless/weekly_challenge.h"
 #include "presentation/menu/endless_route_pages.h"
 #include "shell_roads_host.h"
 
 namespace velmor {
 namespace {
 
-constexpr int64_t WEEK_SECONDS = 7 * 86400;
 constexpr const char* CHALLENGE_NOTICE = "WeeklyChallengeUnavailable";
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2 ? 1 : 0;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-// A route id's day number, or nullopt when it is not a "YYYY-MM-DD" date.
-std::optional<int64_t> route_day(const std::string& id) {
-  int y = 0, m = 0, d = 0;
-  char tail = 0;
-  if (id.size() != 10 || std::sscanf(id.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) {
-    return std::nullopt;
-  }
-  if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
-  const int64_t day = days_from_civil(y, m, d);
-  // The day must exist (no 31 February): it reads back as itself.
-  if (days_from_civil(y, m, 1) + d - 1 != day || (m < 12 && day >= days_from_civil(y, m + 1, 1)) ||
-      (m == 12 && day >= days_from_civil(y + 1, 1, 1))) {
-    return std::nullopt;
-  }
-  return day;
-}
 
 }  // namespace
 
@@ -55,13 +25,6 @@ bool MainEndlessRoad::is_open() const { return _services.endless().is_open(); }
 int64_t MainEndlessRoad::now_ms() const {
   const SceneTree* tree = _services.node().tree();
   return tree ? static_cast<int64_t>(tree->clock_now(Clock::REAL) * 1000.0) : 0;
-}
-
-int64_t MainEndlessRoad::history_offset(const std::string& current, const std::string& requested) {
-  const std::optional<int64_t> now = route_day(current);
-  const std::optional<int64_t> then = route_day(requested);
-  if (!now || !then || *then >= *now) return -1;
-  return (*now - *then) * 86400 / WEEK_SECONDS - 1;
 }
 
 void MainEndlessRoad::open_hub() {
@@ -249,7 +212,7 @@ Task<void> MainEndlessRoad::find_challenge(std::string route_id, bool continuous
   if (!current.empty() && json::get_text(current, "id") == route_id) {
     chosen = current;
   } else if (!current.empty()) {
-    const int64_t place = history_offset(json::get_text(current, "id"), route_id);
+    const int64_t place = WeeklyChallenge::history_offset(json::get_text(current, "id"), route_id);
     if (place >= 0 && place < json::get_int(catalogue, "total", 0)) {
       // The first page holds the twelve newest past weeks; older ones are asked for.
       if (place >= EndlessRoutePages::ARCHIVE_PAGE_SIZE) {

@@ -64,11 +64,6 @@ class MainEndlessRoad {
   // Counts the endless screens opened: names the one open now.
   uint64_t opened() const { return _opened; }
 
-  // Whole weeks from `requested` to `current` (route ids are their Mondays, "YYYY-MM-DD"),
-  // minus one: the requested route's place in the history; -1 when it is not older or either
-  // id is not a date.
-  static int64_t history_offset(const std::string& current, const std::string& requested);
-
  private:
   // Shows a page in its waiting state, loads the routes and shows them (at once without a
   // loader).

@@ -11,7 +11,6 @@
 
 #include "engine/ui/translation_server.h"
 #include "presentation/ui/localization.h"
-#include "shell/main_endless_road.h"
 #include "shell/online_shell.h"
 
 namespace velmor::testing {
@@ -246,25 +245,6 @@ TEST_F(OnlineEndless, AFriendsChallengeOpensItsRoute) {
     EXPECT_EQ(o.route.contains("closes_tick_ms"), !c.archived);
     online.shell.endless.close(false);
     EXPECT_EQ(last_page()["page"], c.archived ? "route" : "hub");
-  }
-}
-
-TEST(EndlessHistoryOffset, WholeWeeksBackMinusOne) {
-  struct Case {
-    const char* current;
-    const char* requested;
-    int64_t offset;
-  };
-  const Case cases[] = {
-      {"2027-03-29", "2027-03-22", 0},  {"2027-03-29", "2027-03-08", 2},
-      {"2027-03-29", "2026-12-28", 12}, {"2027-01-04", "2026-12-28", 0},  // across the year
-      {"2027-03-29", "2027-03-29", -1}, {"2027-03-29", "2027-04-05", -1},
-      {"2027-03-29", "2027-02-30", -1}, {"2027-03-29", "2027-3-1", -1},
-      {"", "2027-03-22", -1},           {"2027-03-29", "2027-03-22x", -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.current) + " " + c.requested);
-    EXPECT_EQ(MainEndlessRoad::history_offset(c.current, c.requested), c.offset);
   }
 }
 
