@@ -248,6 +248,21 @@ TEST_F(OnlineEndless, AFriendsChallengeOpensItsRoute) {
   }
 }
 
+TEST_F(OnlineEndless, AWeeksReservationPlaysThatWeeksRoute) {
+  // The server hands a week's run that week's seed, so the screen accepts it as the route's.
+  struct Case {
+    const char* season;
+    int64_t seed;
+  };
+  for (const Case& c : {Case{"2027-03-08", 500002}, Case{"2027-03-29", 500001}}) {
+    SCOPED_TRACE(c.season);
+    std::optional<RequestResult> reply = online.await(online.competition->client().send(
+        HttpMethod::POST, "/v1/runs", Json{{"board", "endless"}, {"season", c.season}}));
+    ASSERT_TRUE(reply && reply->ok);
+    EXPECT_EQ(reply->data["seed"], c.seed);
+  }
+}
+
 TEST(OfflineEndless, WithoutAServerTheHubHasNoRouteAndAChallengeCannotBePlayed) {
   ASSERT_GT(Localization::load_tables(), 0);
   ShellWorld world;
