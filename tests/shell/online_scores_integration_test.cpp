@@ -93,6 +93,25 @@ TEST_F(OnlineScores, AWonCampaignMapIsSentConfirmedAndRanked) {
   EXPECT_EQ(online.competition->snapshot().values["me"]["score"], score);
 }
 
+TEST_F(OnlineScores, AConfirmationInAnotherLanguageStillRefreshesTheSummary) {
+  // The verdict arrives after a poll; meanwhile the player switches the game to English.
+  online.server.http().reply("GET", "/v1/runs/status/R1rrrrrrrrrrrrrrrrrrrrrr",
+                             HttpReply::json(200, R"({"status":"checking"})"));
+  open("classic", MAP);
+  ASSERT_TRUE(online.play(MAP, 2));
+  ASSERT_TRUE(online.frames_until(
+      [&] { return !requests_to(online.server.http(), "/v1/runs/finish").empty(); }));
+  Localization::apply("en");
+  const size_t summaries = requests_to(online.server.http(), "/v1/profile/summary").size();
+  online.server.http().clear_reply("GET", "/v1/runs/status/R1rrrrrrrrrrrrrrrrrrrrrr");
+  // The card reads the English confirmation, and the confirmed score refreshes the summary.
+  const std::string sent = ui::tr("COMP_SCORE_SENT");
+  ASSERT_TRUE(online.frames_until([&] { return online.last_status() == sent; }))
+      << online.last_status();
+  EXPECT_TRUE(online.frames_until(
+      [&] { return requests_to(online.server.http(), "/v1/profile/summary").size() > summaries; }));
+}
+
 TEST_F(OnlineScores, AOneShotRunIsReservedOnItsOwnBoard) {
   open("oneshot", MAP);
   ASSERT_TRUE(online.play(MAP + ".oneshot"));
