@@ -125,6 +125,12 @@ void MainAttempt::_next_level() {
   _links.open_level(next);
 }
 
+void MainAttempt::begin_ranked_run(Json ticket) {
+  // A ticket taken over another keeps the mode from before the first.
+  if (_ranked_map_ticket.empty()) _pre_rank_mode = _maps.game_mode();
+  _ranked_map_ticket = std::move(ticket);
+}
+
 void MainAttempt::end_ranked_run() {
   _ranked_map_ticket = Json::object();
   _maps.assign_game_mode(_pre_rank_mode);

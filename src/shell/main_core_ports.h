@@ -21,6 +21,7 @@
 namespace velmor {
 
 class VelmorSession;
+class Competition;
 
 // Every intention the game UI reports; the controller connects each to its one handler.
 struct ShellUiSignals {
@@ -336,6 +337,8 @@ struct EndlessOpening {
   Json route = Json::object();
   bool continuous = false;
   bool archived = false;
+  // The competition controller that sends a weekly run; none offline (local practice).
+  Competition* controller = nullptr;
   // A ranked run's result: its run id and journal events, once.
   std::function<void(const std::string&, const Json&)> ranked_finished;
 };
