@@ -106,6 +106,13 @@ void MainAttempt::_next_level() {
   }
   std::vector<int> order = _maps._mode_order();
   auto here = std::find(order.begin(), order.end(), _maps.current_level_index());
+  // The campaign's last delivery: a moment to say it is done, not a silent return to the atlas
+  // (the notice's action goes back to the maps).
+  if (here != order.end() && here + 1 == order.end() && _session &&
+      _session->game_mode() == GameMode::CLASSIC && _services.ui().screen() == "result") {
+    _services.ui().show_campaign_complete();
+    return;
+  }
   if (here == order.end() || here + 1 == order.end()) {
     _return_to_selection();
     return;
