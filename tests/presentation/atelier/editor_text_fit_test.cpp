@@ -1,0 +1,124 @@
+// The atelier's editor screen keeps every caption whole and its panels inside the window, in
+// each language, on phones, on short desktop windows and on a full desktop.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/ui/button.h"
+#include "engine/ui/font.h"
+#include "engine/ui/style_box.h"
+#include "engine/ui/text_layout.h"
+#include "presentation/atelier/editor_fit_button.h"
+#include "presentation/atelier/game_ui_editor.h"
+#include "presentation/ui/game_ui_fixture.h"
+
+namespace velmor::testing {
+namespace {
+
+Json cell(int r, int c) { return Json::array({r, c}); }
+
+Json board() {
+  return {{"name", "Porto"},
+          {"rows", 5},
+          {"cols", 5},
+          {"theme", "village"},
+          {"start", cell(4, 0)},
+          {"goal", cell(0, 0)},
+          {"checkpoints", Json::array()},
+          {"route", Json::array()},
+          {"walls", Json::array()},
+          {"initial_fuel", 5},
+          {"fuel_value", 1},
+          {"seconds", 90}};
+}
+
+// Every visible button whose caption does not fit its width (text, side margins and all) or
+// that reaches past the window's sides, described for the failure message.
+void collect_clipped(const Node& node, float window_width, std::vector<std::string>& out) {
+  for (Node* child : node.children()) {
+    auto* control = dynamic_cast<ui::Control*>(child);
+    if (control && !control->is_visible_in_tree()) continue;
+    if (auto* b = dynamic_cast<ui::Button*>(child); b && !b->displayed_text().empty()) {
+      ui::FontRef font = b->theme_font();
+      ui::StyleBoxRef box = b->theme_stylebox("normal");
+      float text = font ? font->string_width(b->displayed_text(), b->theme_font_size()) : 0;
+      const float margins = box ? box->minimum_size().x : 0;
+      const ui::Rect2 r = b->global_rect();
+      auto* fit = dynamic_cast<EditorFitButton*>(b);
+      if (fit && fit->wrapped()) {
+        // Two whole lines, each inside the button, and the button tall enough for them.
+        ui::TextLayoutParams p;
+        p.font = font.get();
+        p.size = b->theme_font_size();
+        p.width = r.size.x - margins;
+        p.wrap = ui::AutowrapMode::WORD_SMART;
+        ui::TextLayout lines;
+        lines.build(p, b->displayed_text());
+        const float frame = box ? box->minimum_size().y : 0;
+        text = lines.line_count() <= 2 && lines.size().y + frame <= r.size.y + 0.5f
+                   ? lines.max_line_width()
+                   : 1e9f;
+      }
+      if (text + margins > r.size.x + 0.5f || r.left() < -0.5f || r.right() > window_width + 0.5f)
+        out.push_back(b->name() + " \"" + b->displayed_text() + "\" " +
+                      std::to_string(text + margins) + " in " + std::to_string(r.size.x) +
+                      " at x " + std::to_string(r.left()));
+    }
+    collect_clipped(*child, window_width, out);
+  }
+}
+
+class EditorTextFit : public GameUiTest {
+ protected:
+  void SetUp() override {
+    GameUiTest::SetUp();
+    make_ui();
+  }
+  GameUiEditor& editor() { return ui->editor(); }
+};
+
+TEST_F(EditorTextFit, EveryCaptionFitsAndThePanelsStayApartInEveryLanguageAndWindow) {
+  const ui::Vec2 sizes[] = {{390, 844}, {360, 640},  {844, 390},
+                            {800, 500}, {1024, 600}, {1280, 800}};
+  for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
+    Localization::apply(locale);
+    for (ui::Vec2 size : sizes) {
+      layout_at(size);
+      ui->show_menu();
+      ui->show_map_editor(board(), {"Porto"}, "");
+      // The publish and organise buttons show as they do for a developer.
+      editor().set_editor_campaign_publish([](const Json&, bool) {}, false,
+                                           [](const std::string&) {}, "Porto oficial");
+      editor().set_editor_campaign_organizer([](const Json&) {});
+      for (int tab : {GameUiEditor::TAB_EDIT, GameUiEditor::TAB_MAPS, GameUiEditor::TAB_FILES}) {
+        editor()._select_editor_section(tab);
+        frame();
+        frame();
+        std::ostringstream where;
+        where << locale << " " << size.x << "x" << size.y << " section " << tab;
+        SCOPED_TRACE(where.str());
+        std::vector<std::string> clipped;
+        collect_clipped(*ui, size.x, clipped);
+        for (const std::string& c : clipped) ADD_FAILURE() << c;
+
+        // The top bar (desktop) or header (mobile) never runs into the panels under it.
+        ui::Control* bar = find(editor().editor_mobile_layout() ? "EditorHeader" : "EditorTopBar");
+        ASSERT_NE(bar, nullptr);
+        const ui::Rect2 top = bar->global_rect();
+        EXPECT_LE(top.right(), size.x + 0.5f);
+        EXPECT_LE(top.bottom(), size.y + 0.5f);
+        for (const char* name : {"EditorDrawer", "EditorBoardPanel"}) {
+          ui::Control* panel = find(name);
+          ASSERT_NE(panel, nullptr) << name;
+          const ui::Rect2 r = panel->global_rect();
+          EXPECT_FALSE(top.intersects(r))
+              << name << " at y " << r.top() << " under a bar ending at " << top.bottom();
+          EXPECT_LE(panel->global_rect().bottom(), size.y + 0.5f) << name;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmor::testing
