@@ -18,7 +18,8 @@ EditorFitButton::EditorFitButton(std::string text, std::string name)
 }
 
 void EditorFitButton::style(const std::string& kind, float font_size, float min_height,
-                            float side_margin) {
+                            float side_margin, bool hold_height) {
+  _hold_height = hold_height;
   _kind = kind;
   _font = font_size;
   _height = min_height;
@@ -66,7 +67,7 @@ void EditorFitButton::fit() {
     _shown_font = font;
     _shown_margin = margin;
     Toy::style_button(*this, _kind, font, _height, margin);
-    keep_to_height(font);
+    if (_hold_height) keep_to_height(font);
   }
   const bool was = _wrap;
   const int lines = _lines.line_count();

@@ -19,8 +19,10 @@ class EditorFitButton : public ui::Button {
   explicit EditorFitButton(std::string text, std::string name = "Button");
 
   // Styles the button with the kit (Toy::style_button) and remembers that look as the one to
-  // keep while it fits.
-  void style(const std::string& kind, float font_size, float min_height, float side_margin);
+  // keep while it fits. `hold_height` keeps a one-line button at `min_height` even where the
+  // kit's boxes would make it taller (compact headers).
+  void style(const std::string& kind, float font_size, float min_height, float side_margin,
+             bool hold_height = false);
   // The width the caption needs at the least look.
   float least_width() const;
 
@@ -39,6 +41,7 @@ class EditorFitButton : public ui::Button {
 
   std::string _kind = "soft";
   float _font = 14, _height = 42, _margin = 12;
+  bool _hold_height = false;
   float _shown_font = -1, _shown_margin = -1;
   bool _wrap = false;
   ui::TextLayout _lines;

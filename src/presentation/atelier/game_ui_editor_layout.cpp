@@ -358,6 +358,7 @@ void GameUiEditor::build_desktop(const std::string& message) {
   top->add_theme_constant_override("h_separation", 10);
   top->add_theme_constant_override("v_separation", 6);
   top->set_h_size_flags(SIZE_EXPAND_FILL);
+  top->set_v_size_flags(SIZE_SHRINK_CENTER);
   Label* title = add_label(*top, "COMP_ATELIER", Toy::T_HEADING, Toy::WARM_WHITE, true, false);
   title->set_name("EditorTitle");
   title->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -474,7 +475,7 @@ void GameUiEditor::fit_desktop_top_bar() {
                              : b->name() == "PhaseTipsShortcut" ? "secondary"
                                                                 : "soft";
     if (compact) {
-      b->style(kind, 13, 36, 10);
+      b->style(kind, 13, 36, 10, true);
     } else {
       b->style(kind, 14, 42, 12);
     }
@@ -521,7 +522,7 @@ void GameUiEditor::build_mobile(const std::string& message) {
   auto compact = [this](Control& parent, const char* text, const char* kind,
                         std::function<void()> act, const char* name) {
     EditorFitButton* b = action(parent, text, kind, std::move(act), name);
-    b->style(kind, 13, HEADER_ROW, 8);
+    b->style(kind, 13, HEADER_ROW, 8, true);
     b->set_h_size_flags(SIZE_FILL);
     b->set_clip_text(false);
     return b;
@@ -539,7 +540,7 @@ void GameUiEditor::build_mobile(const std::string& message) {
   if (LineEdit* name = _name_input.get()) name->set_custom_minimum_size(Vec2(120, HEADER_ROW));
   add_overlay_shortcuts(*second, false, true);
   if (auto* tips = dynamic_cast<EditorFitButton*>(second->find_child("PhaseTipsShortcut")))
-    tips->style("secondary", 13, HEADER_ROW, 8);
+    tips->style("secondary", 13, HEADER_ROW, 8, true);
 
   // Board panel and drawer.
   const float band = HEADER_TOP * size.y + BELOW_HEADER;

@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/font.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/text_layout.h"
 #include "presentation/atelier/editor_fit_button.h"
@@ -33,8 +34,10 @@ Json board() {
 }
 
 // Every visible button whose caption does not fit its width (text, side margins and all) or
-// that reaches past the window's sides, described for the failure message.
-void collect_clipped(const Node& node, float window_width, std::vector<std::string>& out) {
+// that reaches past the window's sides (outside a scrolling area, which shows the rest on a
+// drag), described for the failure message.
+void collect_clipped(const Node& node, float window_width, std::vector<std::string>& out,
+                     bool scrolled = false) {
   for (Node* child : node.children()) {
     auto* control = dynamic_cast<ui::Control*>(child);
     if (control && !control->is_visible_in_tree()) continue;
@@ -59,12 +62,14 @@ void collect_clipped(const Node& node, float window_width, std::vector<std::stri
                    ? lines.max_line_width()
                    : 1e9f;
       }
-      if (text + margins > r.size.x + 0.5f || r.left() < -0.5f || r.right() > window_width + 0.5f)
+      const bool outside = !scrolled && (r.left() < -0.5f || r.right() > window_width + 0.5f);
+      if (text + margins > r.size.x + 0.5f || outside)
         out.push_back(b->name() + " \"" + b->displayed_text() + "\" " +
                       std::to_string(text + margins) + " in " + std::to_string(r.size.x) +
                       " at x " + std::to_string(r.left()));
     }
-    collect_clipped(*child, window_width, out);
+    collect_clipped(*child, window_width, out,
+                    scrolled || dynamic_cast<ui::ScrollContainer*>(child) != nullptr);
   }
 }
 
@@ -75,6 +80,44 @@ class EditorTextFit : public GameUiTest {
     make_ui();
   }
   GameUiEditor& editor() { return ui->editor(); }
+  void open_editor() {
+    ui->show_menu();
+    ui->show_map_editor(board(), {"Porto"}, "");
+    // The publish and organise buttons show as they do for a developer.
+    editor().set_editor_campaign_publish([](const Json&, bool) {}, false, [](const std::string&) {},
+                                         "Porto oficial");
+    editor().set_editor_campaign_organizer([](const Json&) {});
+    frame();
+  }
+  // Opens each drawer section in turn and checks every caption and the panels' places.
+  void check_sections(const std::string& locale, ui::Vec2 size) {
+    for (int tab : {GameUiEditor::TAB_EDIT, GameUiEditor::TAB_MAPS, GameUiEditor::TAB_FILES}) {
+      editor()._select_editor_section(tab);
+      frame();
+      frame();
+      std::ostringstream where;
+      where << locale << " " << size.x << "x" << size.y << " section " << tab;
+      SCOPED_TRACE(where.str());
+      std::vector<std::string> clipped;
+      collect_clipped(*ui, size.x, clipped);
+      for (const std::string& c : clipped) ADD_FAILURE() << c;
+
+      // The top bar (desktop) or header (mobile) never runs into the panels under it.
+      ui::Control* bar = find(editor().editor_mobile_layout() ? "EditorHeader" : "EditorTopBar");
+      ASSERT_NE(bar, nullptr);
+      const ui::Rect2 top = bar->global_rect();
+      EXPECT_LE(top.right(), size.x + 0.5f);
+      EXPECT_LE(top.bottom(), size.y + 0.5f);
+      for (const char* name : {"EditorDrawer", "EditorBoardPanel"}) {
+        ui::Control* panel = find(name);
+        ASSERT_NE(panel, nullptr) << name;
+        const ui::Rect2 r = panel->global_rect();
+        EXPECT_FALSE(top.intersects(r))
+            << name << " at y " << r.top() << " under a bar ending at " << top.bottom();
+        EXPECT_LE(r.bottom(), size.y + 0.5f) << name;
+      }
+    }
+  }
 };
 
 TEST_F(EditorTextFit, EveryCaptionFitsAndThePanelsStayApartInEveryLanguageAndWindow) {
@@ -84,40 +127,27 @@ TEST_F(EditorTextFit, EveryCaptionFitsAndThePanelsStayApartInEveryLanguageAndWin
     Localization::apply(locale);
     for (ui::Vec2 size : sizes) {
       layout_at(size);
-      ui->show_menu();
-      ui->show_map_editor(board(), {"Porto"}, "");
-      // The publish and organise buttons show as they do for a developer.
-      editor().set_editor_campaign_publish([](const Json&, bool) {}, false,
-                                           [](const std::string&) {}, "Porto oficial");
-      editor().set_editor_campaign_organizer([](const Json&) {});
-      for (int tab : {GameUiEditor::TAB_EDIT, GameUiEditor::TAB_MAPS, GameUiEditor::TAB_FILES}) {
-        editor()._select_editor_section(tab);
-        frame();
-        frame();
-        std::ostringstream where;
-        where << locale << " " << size.x << "x" << size.y << " section " << tab;
-        SCOPED_TRACE(where.str());
-        std::vector<std::string> clipped;
-        collect_clipped(*ui, size.x, clipped);
-        for (const std::string& c : clipped) ADD_FAILURE() << c;
-
-        // The top bar (desktop) or header (mobile) never runs into the panels under it.
-        ui::Control* bar = find(editor().editor_mobile_layout() ? "EditorHeader" : "EditorTopBar");
-        ASSERT_NE(bar, nullptr);
-        const ui::Rect2 top = bar->global_rect();
-        EXPECT_LE(top.right(), size.x + 0.5f);
-        EXPECT_LE(top.bottom(), size.y + 0.5f);
-        for (const char* name : {"EditorDrawer", "EditorBoardPanel"}) {
-          ui::Control* panel = find(name);
-          ASSERT_NE(panel, nullptr) << name;
-          const ui::Rect2 r = panel->global_rect();
-          EXPECT_FALSE(top.intersects(r))
-              << name << " at y " << r.top() << " under a bar ending at " << top.bottom();
-          EXPECT_LE(panel->global_rect().bottom(), size.y + 0.5f) << name;
-        }
-      }
+      open_editor();
+      check_sections(locale, size);
     }
   }
+}
+
+TEST_F(EditorTextFit, ResizingADesktopWindowRefitsTheTopBarWithoutARebuild) {
+  // Desktop to desktop keeps the built screen: the bar turns compact on short windows and back.
+  Localization::apply("fr_FR");
+  layout_at({1280, 800});
+  open_editor();
+  ui::Control* bar = find("EditorTopBar");
+  const float tall = find("EditorSave")->size().y;
+  for (ui::Vec2 size : {ui::Vec2(844, 390), ui::Vec2(1024, 600), ui::Vec2(800, 500),
+                        ui::Vec2(1280, 800), ui::Vec2(844, 390)}) {
+    layout_at(size);
+    frame();
+    ASSERT_EQ(find("EditorTopBar"), bar);
+    check_sections("fr_FR", size);
+  }
+  EXPECT_LT(find("EditorSave")->size().y, tall);  // compact again at 844 x 390
 }
 
 }  // namespace
