@@ -101,7 +101,7 @@ void EditorFitButton::build_wrapped() {
   p.width = std::max(1.0f, content_area().size.x);
   p.wrap = AutowrapMode::WORD_SMART;
   p.ellipsis = true;
-  p.max_lines = 2;
+  p.max_lines = MAX_LINES;
   _lines.build(p, displayed_text());
 }
 

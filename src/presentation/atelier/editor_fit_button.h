@@ -9,12 +9,14 @@ namespace velmor {
 // A kit button of the atelier that keeps its whole caption in view. While its width holds the
 // caption at the look it was styled with, it keeps that look; on a narrower width (a phone, a
 // long language) the side margins give way first, down to 8 px, then the type, down to 13, as
-// the kit's segmented rows do. A caption too long even then takes two lines at the styled type
-// and the button grows to hold them; only past two lines does it end in "…".
+// the kit's segmented rows do. A caption too long even then wraps at the styled type (up to
+// three lines, in a narrow desktop drawer) and the button grows to hold them; only past that
+// does it end in "…".
 class EditorFitButton : public ui::Button {
  public:
   static constexpr float LEAST_MARGIN = 8;
   static constexpr float LEAST_FONT = 13;
+  static constexpr int MAX_LINES = 3;
 
   explicit EditorFitButton(std::string text, std::string name = "Button");
 
@@ -26,7 +28,7 @@ class EditorFitButton : public ui::Button {
   // The width the caption needs at the least look.
   float least_width() const;
 
-  // True while the caption takes two lines.
+  // True while the caption takes more than one line.
   bool wrapped() const { return _wrap; }
 
   ui::Vec2 minimum_size() const override;

@@ -196,7 +196,11 @@ void GameUiEditor::add_environment_picker(Control& parent) {
 
 void GameUiEditor::add_size_spinners(Control& parent, bool captions) {
   heading(parent, _mobile ? "DIMENSÕES DO TABULEIRO" : "DIMENSÕES", !_mobile);
-  auto* r = row(parent, "EditorSizeRow", 6);
+  // The two spinners share a line where it holds both; a narrow drawer puts one under the other.
+  auto* r = parent.make_child<FlowContainer>("EditorSizeRow");
+  r->add_theme_constant_override("h_separation", 6);
+  r->add_theme_constant_override("v_separation", 6);
+  r->set_h_size_flags(SIZE_EXPAND_FILL);
   const int rows = static_cast<int>(json::get_int(_current_map, "rows", 5));
   const int cols = static_cast<int>(json::get_int(_current_map, "cols", 5));
   auto add = [&](const char* caption, const char* name, int value) {

@@ -49,7 +49,7 @@ void collect_clipped(const Node& node, float window_width, std::vector<std::stri
       const ui::Rect2 r = b->global_rect();
       auto* fit = dynamic_cast<EditorFitButton*>(b);
       if (fit && fit->wrapped()) {
-        // Two whole lines, each inside the button, and the button tall enough for them.
+        // Whole lines, each inside the button, and the button tall enough for them.
         ui::TextLayoutParams p;
         p.font = font.get();
         p.size = b->theme_font_size();
@@ -58,7 +58,8 @@ void collect_clipped(const Node& node, float window_width, std::vector<std::stri
         ui::TextLayout lines;
         lines.build(p, b->displayed_text());
         const float frame = box ? box->minimum_size().y : 0;
-        text = lines.line_count() <= 2 && lines.size().y + frame <= r.size.y + 0.5f
+        text = lines.line_count() <= EditorFitButton::MAX_LINES &&
+                       lines.size().y + frame <= r.size.y + 0.5f
                    ? lines.max_line_width()
                    : 1e9f;
       }
@@ -70,6 +71,23 @@ void collect_clipped(const Node& node, float window_width, std::vector<std::stri
     }
     collect_clipped(*child, window_width, out,
                     scrolled || dynamic_cast<ui::ScrollContainer*>(child) != nullptr);
+  }
+}
+
+// Every visible control under `node` that reaches past the right edge `right`. The drawer's
+// sections scroll up and down only, so nothing in them may stick out sideways; what an area
+// scrolling sideways holds (the board grid) is left to it.
+void collect_wider(const Node& node, float right, std::vector<std::string>& out) {
+  for (Node* child : node.children()) {
+    auto* control = dynamic_cast<ui::Control*>(child);
+    if (!control || !control->is_visible_in_tree()) continue;
+    const ui::Rect2 r = control->global_rect();
+    if (r.right() > right + 0.5f)
+      out.push_back(control->name() + " ends at " + std::to_string(r.right()) + " (min " +
+                    std::to_string(control->combined_minimum_size().x) + ")");
+    auto* scroll = dynamic_cast<ui::ScrollContainer*>(child);
+    if (scroll && scroll->horizontal_scroll_mode() != ui::ScrollMode::DISABLED) continue;
+    collect_wider(*child, right, out);
   }
 }
 
@@ -115,6 +133,9 @@ class EditorTextFit : public GameUiTest {
         EXPECT_FALSE(top.intersects(r))
             << name << " at y " << r.top() << " under a bar ending at " << top.bottom();
         EXPECT_LE(r.bottom(), size.y + 0.5f) << name;
+        std::vector<std::string> wider;
+        collect_wider(*panel, r.right(), wider);
+        for (const std::string& w : wider) ADD_FAILURE() << name << ": " << w;
       }
     }
   }
