@@ -37,6 +37,7 @@ class SdlPlatform : public Platform {
   void set_text_input(bool enabled) override;
   double now_seconds() const override;
   bool open_url(const std::string& url) override;
+  bool open_folder(const std::string& absolute_path) override;
   std::string name() const override { return "desktop"; }
 
   SDL_Window* window() const { return _window; }
