@@ -13,7 +13,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev libtinygltf-dev libwebp-dev
   libcurl4-openssl-dev ca-certificates libcpp-httplib-dev librsvg2-bin librsvg2-dev libvorbis-dev sox
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
-  fonts-dejavu-core fonts-symbola
+  fonts-dejavu-core fonts-symbola woff2
   emscripten node-acorn
   clang libclang-rt-14-dev
 )

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the packaged fonts under assets/fonts/ (never committed): Poppins Bold and Medium from
-# the npm font package, DejaVu Sans from the Debian package, and the Symbola symbol face (Debian
-# package fonts-symbola) for the few pictographs neither text face carries. Does nothing when
-# they are present.
+# the npm font package, the display face Ubuntu Sans (its variable Latin file from the npm font
+# package, WOFF2 turned into TrueType by Debian's woff2 tools), DejaVu Sans from the Debian
+# package, and the Symbola symbol face (Debian package fonts-symbola) for the few pictographs
+# neither text face carries. Does nothing when they are present.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 FONTS=assets/fonts
 POPPINS_PACKAGE="@expo-google-fonts/poppins@0.4.1"
+DISPLAY_PACKAGE="@fontsource-variable/ubuntu-sans@5.3.0"
 mkdir -p "$FONTS"
 
 # Copies one font file of an installed Debian package, installing the package when missing.
@@ -43,5 +45,21 @@ if [ ! -s "$FONTS/Poppins-Bold.ttf" ] || [ ! -s "$FONTS/Poppins-Medium.ttf" ]; t
     package/500Medium/Poppins_500Medium.ttf
   cp "$work/package/700Bold/Poppins_700Bold.ttf" "$FONTS/Poppins-Bold.ttf"
   cp "$work/package/500Medium/Poppins_500Medium.ttf" "$FONTS/Poppins-Medium.ttf"
+  rm -rf "$work"
+fi
+
+if [ ! -s "$FONTS/UbuntuSans-Variable.ttf" ]; then
+  if ! command -v woff2_decompress >/dev/null 2>&1; then
+    echo "fonts: woff2_decompress is missing; install woff2" >&2
+    exit 1
+  fi
+  work=tools/.npm
+  rm -rf "$work"
+  mkdir -p "$work"
+  (cd "$work" && npm pack --silent "$DISPLAY_PACKAGE" >/dev/null)
+  archive=$(ls "$work"/*.tgz | head -n 1)
+  tar -xzf "$archive" -C "$work" package/files/ubuntu-sans-latin-wght-normal.woff2
+  woff2_decompress "$work/package/files/ubuntu-sans-latin-wght-normal.woff2" >/dev/null
+  cp "$work/package/files/ubuntu-sans-latin-wght-normal.ttf" "$FONTS/UbuntuSans-Variable.ttf"
   rm -rf "$work"
 fi

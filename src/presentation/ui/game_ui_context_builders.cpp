@@ -63,8 +63,8 @@ void GameUiContext::_set_panel_style(PanelContainer& panel, Color fill, float ra
 
 ThemeRef GameUiContext::make_legacy_theme() {
   auto t = std::make_shared<Theme>();
-  // The kit's body face carries the symbol face behind it, as the dark look needs.
-  t->default_font = Toy::font_body();
+  // The display face, with the symbol face behind it.
+  t->default_font = Toy::font_display();
   t->default_font_size = 17;
   t->set_color("Label", "font_color", INK);
   t->set_constant("Label", "outline_size", 0);

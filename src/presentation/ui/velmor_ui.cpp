@@ -94,6 +94,11 @@ FontRef VelmorUI::font_body() {
   return font;
 }
 
+FontRef VelmorUI::font_display() {
+  static const FontRef font = load_kit_font(FONT_DISPLAY_PATH);
+  return font;
+}
+
 // ---------------------------------------------------------------- style boxes
 
 StyleBoxFlatRef VelmorUI::card_box(float radius, float inner) {

@@ -65,6 +65,8 @@ class VelmorUI {
   static constexpr const char* FONT_BOLD_PATH = "assets/fonts/Poppins-Bold.ttf";
   static constexpr const char* FONT_BODY_PATH = "assets/fonts/Poppins-Medium.ttf";
   static constexpr const char* FONT_SYMBOLS_PATH = "assets/fonts/DejaVuSans.ttf";
+  // The dark look's face (the root's legacy theme).
+  static constexpr const char* FONT_DISPLAY_PATH = "assets/fonts/UbuntuSans-Variable.ttf";
   static constexpr const char* CHECK_ON_ICON = "assets/ui/check_on.svg";
   static constexpr const char* CHECK_OFF_ICON = "assets/ui/check_off.svg";
   static constexpr const char* SWITCH_ON_ICON = "assets/ui/switch_on.svg";
@@ -76,10 +78,12 @@ class VelmorUI {
   // Name of the leave confirmation `confirm_pause_home` opens (one per parent).
   static constexpr const char* PAUSE_CONFIRM_NAME = "PauseConfirmHome";
 
-  // ---- fonts: Poppins Bold / Medium with DejaVu Sans behind them for symbols; one shared
+  // ---- fonts: Poppins Bold / Medium and the display face, with DejaVu Sans behind them for
+  // symbols; one shared
   // object each for the life of the program.
   static ui::FontRef font_bold();
   static ui::FontRef font_body();
+  static ui::FontRef font_display();
 
   // ---- style boxes
   // CREAM card, 3 px PAPER_EDGE border, SHADOW 28 px at (0, 14), `inner` margin on every side.

@@ -175,6 +175,17 @@ TEST(Font, AtlasPagesStartSmallAndNeverChangeSizeUnderTheirGlyphs) {
   }
 }
 
+// The display face the set-up step installs carries every letter of the four languages' texts
+// itself (a wrong subset would leave them to the symbol face).
+TEST(Font, TheDisplayFaceDrawsTheLettersOfEveryLanguage) {
+  FontFaceRef face = testing::packaged_face("UbuntuSans-Variable.ttf");
+  ASSERT_TRUE(face);
+  for (char32_t cp : std::u32string(U"AZaz09ãõçáéíóúâêôàèùëïüÿñ¿¡œæÇÉÈÑŒ€«»")) {
+    SCOPED_TRACE(static_cast<uint32_t>(cp));
+    EXPECT_NE(face->glyph_index(cp), 0);
+  }
+}
+
 TEST(Font, ManyGlyphsSpillOntoNewPages) {
   FontRef font = body_font();
   FontFace* f = font->chain()[1].get();
