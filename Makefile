@@ -1,7 +1,8 @@
 # make test  - install what is missing, build, and run every test
 # make bench - build and run the benchmarks
 # make play  - build and open the game window
-# make web   - build the rules for WebAssembly (build-web/), which make test then compares
+# make web   - build the game for the browser (build-web/game/, from the native build's generated
+#              assets) and the rules' WebAssembly runner, which make test then compares
 # make fuzz  - fuzz the verifier's entry programs, a minute each (FUZZ_SECONDS)
 .PHONY: setup configure build test bench clean play web fuzz
 
@@ -30,7 +31,8 @@ play: configure
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
 
-web: setup
+web: configure
+	@cmake --build --preset default -j $(JOBS) --target velmor_web_assets
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 

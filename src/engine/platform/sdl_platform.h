@@ -38,6 +38,8 @@ class SdlPlatform : public Platform {
   double now_seconds() const override;
   bool open_url(const std::string& url) override;
   std::string name() const override { return "desktop"; }
+  std::unique_ptr<AudioDevice> make_audio_device() override;
+  std::string preferred_locale() const override;
 
   SDL_Window* window() const { return _window; }
 

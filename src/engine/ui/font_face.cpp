@@ -17,7 +17,7 @@
 namespace velmor::ui {
 
 namespace {
-constexpr int PAGE_SIZE = 512;
+constexpr int ATLAS_PAGE_SIZE = 512;
 constexpr int GLYPH_PADDING = 1;
 }  // namespace
 
@@ -111,16 +111,16 @@ int FontFace::atlas_page_count(int size) const {
 GlyphSlot FontFace::place(SizeAtlas& atlas, int w, int h, const unsigned char* bitmap,
                           Vec2 offset) {
   GlyphSlot slot;
-  if (w <= 0 || h <= 0 || w + 2 * GLYPH_PADDING > PAGE_SIZE || h + 2 * GLYPH_PADDING > PAGE_SIZE)
+  if (w <= 0 || h <= 0 || w + 2 * GLYPH_PADDING > ATLAS_PAGE_SIZE || h + 2 * GLYPH_PADDING > ATLAS_PAGE_SIZE)
     return slot;
   int pw = w + 2 * GLYPH_PADDING, ph = h + 2 * GLYPH_PADDING;
-  if (atlas.pages.empty() || atlas.shelf_x + pw > PAGE_SIZE) {
+  if (atlas.pages.empty() || atlas.shelf_x + pw > ATLAS_PAGE_SIZE) {
     atlas.shelf_x = 0;
     atlas.shelf_y += atlas.shelf_h;
     atlas.shelf_h = 0;
   }
-  if (atlas.pages.empty() || atlas.shelf_y + ph > PAGE_SIZE) {
-    auto page = std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE);
+  if (atlas.pages.empty() || atlas.shelf_y + ph > ATLAS_PAGE_SIZE) {
+    auto page = std::make_shared<Texture>(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE);
     page->source = _name + " atlas";
     // White ink everywhere; coverage goes to alpha so text tints by vertex colour.
     for (size_t i = 0; i < page->pixels.size(); i += 4) {

@@ -1,0 +1,52 @@
+#include "game_probe.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_root.h"
+#include "main_covers.h"
+#include "main_game_scene.h"
+#include "presentation/ui/game_ui.h"
+
+namespace velmor {
+
+namespace {
+
+void collect(const Node& node, const ui::UiRoot& root, Json& out) {
+  for (Node* child : node.children()) {
+    auto* control = dynamic_cast<ui::Control*>(child);
+    if (control && !control->is_visible_in_tree()) continue;
+    std::string text;
+    bool button = false;
+    if (auto* label = dynamic_cast<ui::Label*>(child)) {
+      text = label->text();
+    } else if (auto* pressable = dynamic_cast<ui::Button*>(child)) {
+      text = pressable->text();
+      button = true;
+    }
+    if (control && (!text.empty() || button)) {
+      ui::Rect2 rect = control->global_rect();
+      ui::Vec2 at = root.to_window(rect.position), size = root.to_window(rect.size);
+      out.push_back({{"text", text},
+                     {"button", button},
+                     {"name", control->name()},
+                     {"x", at.x},
+                     {"y", at.y},
+                     {"w", size.x},
+                     {"h", size.y}});
+    }
+    collect(*child, root, out);
+  }
+}
+
+}  // namespace
+
+Json GameProbe::read(GameScene& scene) {
+  Json texts = Json::array();
+  collect(scene.ui_root(), scene.ui_root(), texts);
+  return {{"screen", scene.game_ui().screen},
+          {"covers", scene.covers().open_count()},
+          {"home_drawn", scene.home_drawn()},
+          {"texts", std::move(texts)}};
+}
+
+}  // namespace velmor
