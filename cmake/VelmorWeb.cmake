@@ -82,10 +82,10 @@ add_library(velmor_engine STATIC ${WEB_ENGINE_SOURCES} src/engine/engine_info.cp
 target_link_libraries(velmor_engine PUBLIC velmor_core)
 target_include_directories(velmor_engine SYSTEM PUBLIC ${VELMOR_WEB_INCLUDE}/stb)
 # The C library's SHA-256 is compiled as it ships, from the toolchain's own sources.
-get_filename_component(VELMOR_EMSCRIPTEN_ROOT ${CMAKE_CXX_COMPILER} DIRECTORY)
-find_path(VELMOR_MUSL_CRYPT_DIR crypt_sha256.c REQUIRED
-          PATHS /usr/share/emscripten/system/lib/libc/musl/src/crypt
-                ${VELMOR_EMSCRIPTEN_ROOT}/system/lib/libc/musl/src/crypt NO_DEFAULT_PATH)
+set(VELMOR_MUSL_CRYPT_DIR ${EMSCRIPTEN_ROOT_PATH}/system/lib/libc/musl/src/crypt)
+if(NOT EXISTS ${VELMOR_MUSL_CRYPT_DIR}/crypt_sha256.c)
+  message(FATAL_ERROR "emscripten's C library sources are missing: ${VELMOR_MUSL_CRYPT_DIR}")
+endif()
 set_source_files_properties(src/engine/platform/web/musl_sha256.c PROPERTIES
   INCLUDE_DIRECTORIES ${VELMOR_MUSL_CRYPT_DIR} COMPILE_OPTIONS -w)
 

@@ -50,7 +50,13 @@ void frame() {
 // For the page's test and diagnostics: what the game shows (GameProbe), as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velmor_probe() {
   static std::string text;
-  text = g_game && g_game->scene ? velmor::GameProbe::read(*g_game->scene).dump() : "{}";
+  velmor::Json state = velmor::Json::object();
+  if (g_game && g_game->scene) {
+    state = velmor::GameProbe::read(*g_game->scene);
+    state["frames"] = g_game->loop->frames_run();
+    state["frame_ms"] = g_last_frame_ms;
+  }
+  text = state.dump();
   return text.c_str();
 }
 

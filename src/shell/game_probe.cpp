@@ -18,9 +18,9 @@ void collect(const Node& node, const ui::UiRoot& root, Json& out) {
     std::string text;
     bool button = false;
     if (auto* label = dynamic_cast<ui::Label*>(child)) {
-      text = label->text();
+      text = label->displayed_text();
     } else if (auto* pressable = dynamic_cast<ui::Button*>(child)) {
-      text = pressable->text();
+      text = pressable->displayed_text();
       button = true;
     }
     if (control && (!text.empty() || button)) {

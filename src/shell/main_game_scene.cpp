@@ -101,6 +101,7 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
     _board->set_web_page(std::make_shared<PageBoardPage>(*page));
     _session_storage = std::make_unique<PageSessionStorage>(*page);
     SessionStore::use_page_storage(_session_storage.get());
+    _main->atelier().editor_transfer().use_page(page);
   }
   _main->set_services(services);
 

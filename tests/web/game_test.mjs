@@ -90,8 +90,10 @@ const browser = await chromium.launch({
 
 const results = [];
 const consoleErrors = [];
+const verbose = args.includes("--verbose");
 function watch(page, label) {
   page.on("console", (message) => {
+    if (verbose) console.log(`  [${label} ${message.type()}] ${message.text()}`);
     if (message.type() === "error") consoleErrors.push(`${label}: ${message.text()}`);
   });
   page.on("pageerror", (error) => consoleErrors.push(`${label}: ${error.message}`));

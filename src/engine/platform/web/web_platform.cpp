@@ -266,6 +266,27 @@ glm::vec2 WebPlatform::to_pixels(double css_x, double css_y) const {
   return glm::vec2(static_cast<float>(css_x * _ratio), static_cast<float>(css_y * _ratio));
 }
 
+void WebPlatform::present() {
+  // The browser composites the canvas with the same GL: hand it back in its default state.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  for (int unit = 15; unit >= 0; --unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+}
+
 void WebPlatform::poll_events(std::vector<InputEvent>& out) {
   if (follow_canvas_size()) {
     InputEvent ev;

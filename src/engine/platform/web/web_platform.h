@@ -28,7 +28,8 @@ class WebPlatform : public Platform {
   bool init(const PlatformConfig& config, std::string* error) override;
   void shutdown() override;
   void poll_events(std::vector<InputEvent>& out) override;
-  void present() override {}  // the browser shows the frame when the callback returns
+  // The browser shows the frame when the callback returns; the GL state is left as it found it.
+  void present() override;
   GlDevice* gl_device() override { return _device.get(); }
   glm::ivec2 window_size_pixels() const override { return _pixels; }
   glm::ivec2 window_size() const override { return _css; }
