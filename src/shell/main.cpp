@@ -201,7 +201,9 @@ void Main::sample_web_diagnostics() {
 
 void Main::_on_application_paused(bool paused) {
   _playtime_in_background = paused;
-  if (paused) _online->_playtime_checkpoint();
+  if (!paused) return;
+  _online->_playtime_checkpoint();
+  _services.endless().focus_lost();
 }
 
 void Main::_on_focus_changed(bool focused) {

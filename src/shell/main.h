@@ -223,6 +223,9 @@ class Main : public Node, public MainEditorHost, public ShellRoadsHost {
 
   // ---- ShellRoadsHost (with _set_game_mode above).
   void end_ranked_run() override { _attempt.end_ranked_run(); }
+  bool _mode_available(const std::string& mode) const override {
+    return _catalog._mode_available(mode);
+  }
 
  protected:
   void enter_tree() override;

@@ -80,7 +80,8 @@ void MainAttempt::start_test_attempt(std::unique_ptr<VelmorSession> test_session
   if (!test_session) return;
   _ranked_map_events = Json::array();
   _record_ordinary_map = false;
-  std::string mode = json::get_text(test_session->level(), "game_mode", _maps.game_mode());
+  // The log names the mode the test drive plays, which the map decides, whatever the menu's.
+  const std::string mode(game_mode_name(test_session->game_mode()));
   _session_logger.start_session(test_session->level(), mode, true);
   adopt_session(std::move(test_session));
 }

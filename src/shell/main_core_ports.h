@@ -124,6 +124,10 @@ class ShellUi {
   virtual void update_home_profile(const Json& /*summary*/) {}
   virtual void reveal_prepared_city_menu() {}
   virtual void show_modes() {}
+  // A weekly endless page ("hub", "archive" or "route") with the routes answer ({} when none
+  // could be loaded), the past route of the route page, and whether a load is under way.
+  virtual void show_endless_routes(const std::string& /*page*/, const Json& /*routes*/,
+                                   const Json& /*archived*/, bool /*waiting*/) {}
   virtual void show_options() {}
   virtual void close_options() {}
   virtual void refresh_android_rotation_tip() {}
@@ -320,6 +324,41 @@ class ShellCovers {
 
  private:
   int _last_cover = 0;
+};
+
+// How the endless screen opens: for a ranked ticket, or on a weekly route (empty for local
+// play) in the classic or the non-stop variant, current or archived.
+struct EndlessOpening {
+  Json ticket = Json::object();
+  Json route = Json::object();
+  bool continuous = false;
+  bool archived = false;
+  // A ranked run's result: its run id and journal events, once.
+  std::function<void(const std::string&, const Json&)> ranked_finished;
+};
+
+// The endless screen over the game UI: made when it opens and freed when it closes. The silent
+// stand-in opens nothing.
+class ShellEndless {
+ public:
+  virtual ~ShellEndless() = default;
+
+  // Opens the screen; `closed` is called once, when it closes, with whether the player left
+  // for the home menu. False when a screen is open already or none can be made.
+  virtual bool open(const EndlessOpening& /*opening*/,
+                    std::function<void(bool exit_to_home)> /*closed*/) {
+    return false;
+  }
+  virtual bool is_open() const { return false; }
+  // The window lost the focus or the system paused the game: a run under way pauses.
+  virtual void focus_lost() {}
+  // The answer to a ranked run's submission, for its result card.
+  virtual void show_ranked_status(const std::string& /*message*/) {}
+  // What play time reads while the screen is open: its state, whether the run is non-stop and
+  // the serial of the run staged last (0 before the first).
+  virtual std::string state() const { return ""; }
+  virtual bool continuous() const { return false; }
+  virtual int64_t run_serial() const { return 0; }
 };
 
 // Device services without a desktop equivalent: screen orientation and the rotation lock on

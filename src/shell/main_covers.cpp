@@ -4,6 +4,7 @@
 #include "presentation/covers/preparation_cover.h"
 #include "presentation/covers/startup_intro.h"
 #include "presentation/covers/web_map_loading.h"
+#include "presentation/ui/overlay_layer.h"
 
 namespace velmor {
 
@@ -23,11 +24,14 @@ bool SceneCovers::open_startup_intro(std::function<void()> finished) {
   _intro_connections.push_back(intro->finished.connect([finished] {
     if (finished) finished();
   }));
+  intro->add_to_group(OverlayLayer::COVER_GROUP);
   _host.add_child(std::move(intro));
   return true;
 }
 
 int SceneCovers::add(std::unique_ptr<ui::Control> cover) {
+  // Over every other layer of the UI, whenever that layer opened.
+  cover->add_to_group(OverlayLayer::COVER_GROUP);
   ui::Control* made = _host.add_child(std::move(cover));
   _open[++_last] = NodeRef<ui::Control>(made);
   return _last;

@@ -15,15 +15,20 @@
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/label_3d_renderer.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/world_view.h"
 #include "main.h"
 #include "main_audio_port.h"
 #include "main_board_port.h"
 #include "main_covers.h"
+#include "main_endless_screen.h"
 #include "main_review_port.h"
+#include "main_scene_competition.h"
 #include "main_ui_port.h"
 #include "page_board_page.h"
 #include "page_session_storage.h"
 #include "page_shell_device.h"
+#include "presentation/atelier/atelier_file_dialogs.h"
+#include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/audio/audio_director.h"
 #include "presentation/board/velmor_board_view.h"
 #include "presentation/covers/preparation_cover.h"
@@ -36,13 +41,29 @@ namespace velmor {
 
 GameScene::GameScene(Platform& platform, GameSceneOptions options)
     : _platform(platform), _tree(std::make_unique<SceneTree>()) {
-  _owned_main = options.make_main ? options.make_main() : std::make_unique<Main>();
+  // The file dialogs come before the controller that uses them, and go into the UI layer, over
+  // the game UI, once that exists.
+  auto dialogs = options.file_chooser_roads
+                     ? std::make_unique<AtelierFileDialogs>(options.file_chooser_roads())
+                     : std::make_unique<AtelierFileDialogs>();
+  _file_dialogs = dialogs.get();
+  // With a game server configured the controller is made with the competition's online roads.
+  if (!options.make_main) _competition = SceneCompetition::when_configured(platform, *_tree);
+  if (options.make_main) {
+    _owned_main = options.make_main();
+  } else if (_competition) {
+    _owned_main = std::make_unique<Main>(*_file_dialogs, _competition->roads());
+  } else {
+    _owned_main = std::make_unique<Main>(*_file_dialogs);
+  }
   _main = _owned_main.get();
   _board = _main->make_child<VelmorBoardView>();
   _ui_root = _main->make_child<ui::UiRoot>();
   _ui_root->set_name("UI");
   _game_ui = _ui_root->make_child<VelmorGameUI>();
   _game_ui->set_name("GameUI");
+  if (_competition) _competition->attach(*_main, *_ui_root);
+  _ui_root->add_child(std::move(dialogs));
 
   // The director plays on the sound card, or on a silent device where there is none.
   _mixer = std::make_unique<AudioMixer>();
@@ -71,6 +92,8 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   _board_port = std::make_unique<BoardViewPort>(*_board);
   _audio_port = std::make_unique<AudioDirectorPort>(*_director);
   _covers = std::make_unique<SceneCovers>(*_ui_root, std::move(options.intro));
+  _device_queries = std::make_unique<PlatformDeviceQueries>(_platform);
+  _endless = std::make_unique<SceneEndless>(*_ui_root, *_game_ui, _director, *_device_queries);
   _review = std::make_unique<AttemptReview>();
   _replay_board = std::make_unique<BoardReplayPort>(*_board);
   _replay_ui = std::make_unique<GameUiReplayPort>(*_game_ui);
@@ -91,6 +114,7 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   services.covers = _covers.get();
   services.review = _review_port.get();
   services.gestures = _navigation_port.get();
+  services.endless = _endless.get();
   services.platform = &_platform;
   if (page) {
     // The page answers what the screens, the board and the controller ask of the device.
@@ -165,8 +189,17 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   if (TipAsset::draw_pending(*_renderer, _ui_root->content_scale()) > 0) {
     device.bind_target(nullptr);
   }
-  // Share posters waiting for a frame are drawn off-screen now too.
+  // So does the atelier's turning piece.
+  if (EditorToolPreview::draw_live(*_renderer, _ui_root->content_scale()) > 0) {
+    device.bind_target(nullptr);
+  }
+  // Share posters waiting for a frame are drawn off-screen now too, and so are the live 3D
+  // views inside the screens (the endless board), which the canvas then shows in place.
   share_poster::serve_captures(device);
+  if (ui::WorldView::render_visible(*_ui_root, device, *_renderer, *_labels,
+                                    _ui_root->content_scale()) > 0) {
+    device.bind_target(nullptr);
+  }
   _board->cameras().set_viewport_size(glm::vec2(size));
   Camera3D* camera = _board->state().camera.get();
   bool drew_board = _board->is_visible_in_tree() &&

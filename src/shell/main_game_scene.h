@@ -15,9 +15,11 @@
 
 namespace velmor {
 
+class AtelierFileDialogs;
 class AudioDevice;
 class AudioDirector;
 class AudioDirectorPort;
+class DeviceQueries;
 class AudioMixer;
 class AttemptReview;
 class AttemptReviewPort;
@@ -26,6 +28,7 @@ class BoardReplayPort;
 class MapNavigation;
 class MapNavigationPort;
 class BoardViewPort;
+class FileChooserRoad;
 class GameUiPort;
 class GlDevice;
 class Main;
@@ -34,8 +37,10 @@ class PlatformDeviceQueries;
 class PageSessionStorage;
 class PageShellDevice;
 class Renderer3D;
+class SceneCompetition;
 class ScenePass;
 class SceneCovers;
+class SceneEndless;
 class SceneTree;
 class StartupIntro;
 class VelmorBoardView;
@@ -56,6 +61,9 @@ struct GameSceneOptions {
   std::function<std::unique_ptr<StartupIntro>()> intro;
   // The controller; a plain Main unless given (tests give it online roads of their own).
   std::function<std::unique_ptr<Main>()> make_main;
+  // The desktop's file chooser roads (tests give fakes); the desktop's own unless given. A
+  // controller made by make_main keeps its own dialogs.
+  std::function<std::vector<std::unique_ptr<FileChooserRoad>>()> file_chooser_roads;
 };
 
 class GameScene {
@@ -81,7 +89,11 @@ class GameScene {
   VelmorBoardView& board() { return *_board; }
   ui::UiRoot& ui_root() { return *_ui_root; }
   SceneCovers& covers() { return *_covers; }
+  SceneEndless& endless() { return *_endless; }
+  // The online competition, when a game server is configured.
+  SceneCompetition* competition() { return _competition.get(); }
   AudioDirector* audio_director() { return _director; }
+  AtelierFileDialogs& file_dialogs() { return *_file_dialogs; }
   // How the window draws: chosen from the GL renderer on the first frame (VELMOR_RENDER_PROFILE
   // overrides it); the platform's until then.
   const RenderProfile& render_profile() const { return _profile; }
@@ -95,8 +107,11 @@ class GameScene {
  private:
   Platform& _platform;
   std::unique_ptr<SceneTree> _tree;
+  AtelierFileDialogs* _file_dialogs = nullptr;  // in the UI layer
   std::unique_ptr<AudioMixer> _mixer;
   std::unique_ptr<AudioDevice> _audio_device;
+  // Made before the controller and dropped after it (its HTTP client serves the tree).
+  std::unique_ptr<SceneCompetition> _competition;
   std::unique_ptr<Main> _owned_main;
   Main* _main = nullptr;
   VelmorBoardView* _board = nullptr;
@@ -107,6 +122,8 @@ class GameScene {
   std::unique_ptr<BoardViewPort> _board_port;
   std::unique_ptr<AudioDirectorPort> _audio_port;
   std::unique_ptr<SceneCovers> _covers;
+  std::unique_ptr<DeviceQueries> _device_queries;
+  std::unique_ptr<SceneEndless> _endless;
   std::unique_ptr<AttemptReview> _review;
   std::unique_ptr<AttemptReviewPort> _review_port;
   std::unique_ptr<BoardReplayPort> _replay_board;

@@ -8,7 +8,9 @@
 namespace velmor {
 
 MainOfflineRoads::MainOfflineRoads(MainServices& services, ShellRoadsHost& host)
-    : _services(services), _host(host) {}
+    : _services(services), _host(host), _endless(services, host) {
+  _endless.open_boards = [this] { _open_competition("boards", true); };
+}
 
 std::string MainOfflineRoads::_profile_name() const { return CompetitionGuest::read_name(); }
 
@@ -24,7 +26,7 @@ void MainOfflineRoads::_open_competition(const std::string& /*section*/, bool /*
 
 void MainOfflineRoads::_open_mode(const std::string& mode) {
   if (mode == ModeCatalog::ENDLESS) {
-    _services.ui().show_modes();
+    _endless.open_hub();
     return;
   }
   _host._set_game_mode(mode);

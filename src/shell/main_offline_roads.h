@@ -1,9 +1,11 @@
 #pragma once
 // The online roads as the offline game answers them: a visitor with the atelier open and no
-// developer tools, no grants, no server catalogue, no score reservations, no competition or
-// endless screens (the home menu and the mode list stand in for them), and server calls that
-// answer "network". The online services replace these answers road by road.
+// developer tools, no grants, no server catalogue, no score reservations, no competition screens
+// (the home menu stands in for them), the weekly pages without a route (their cards open local
+// practice on the endless screen), and server calls that answer "network". The online services
+// replace these answers road by road.
 
+#include "main_endless_road.h"
 #include "shell_online_roads.h"
 
 namespace velmor {
@@ -56,10 +58,13 @@ class MainOfflineRoads : public ShellOnlineRoads {
   // No competition screens offline: the home menu stands in for them.
   void _open_competition(const std::string& section, bool official_first) override;
   bool _competition_open() const override { return false; }
-  bool _endless_open() const override { return false; }
-  // Endless needs its screens: the mode list again until they exist.
+  bool _endless_open() const override { return _endless.is_open(); }
+  // Endless opens its weekly pages, which know no route offline.
   void _open_mode(const std::string& mode) override;
-  void _endless_action(const std::string& /*action*/, const Json& /*route*/) override {}
+  void _endless_action(const std::string& action, const Json& route) override {
+    _endless.action(action, route);
+  }
+  MainEndlessRoad& endless_road() { return _endless; }
   void _check_weekly_challenge() override {}
 
   bool _resume_saved_session() override { return false; }
@@ -76,6 +81,7 @@ class MainOfflineRoads : public ShellOnlineRoads {
  private:
   MainServices& _services;
   ShellRoadsHost& _host;
+  MainEndlessRoad _endless;
 };
 
 }  // namespace velmor

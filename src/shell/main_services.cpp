@@ -16,6 +16,7 @@ void MainServices::set(const ShellServices& services) {
   _gestures = services.gestures ? services.gestures : &_silent_gestures;
   _covers = services.covers ? services.covers : &_silent_covers;
   _device = services.device ? services.device : &_silent_device;
+  _endless = services.endless ? services.endless : &_silent_endless;
   _platform = services.platform;
 }
 

@@ -34,7 +34,8 @@ struct ShellServices {
   ShellGestures* gestures = nullptr;
   ShellCovers* covers = nullptr;
   ShellDevice* device = nullptr;
-  Platform* platform = nullptr;  // the window; none in a run without one
+  Platform* platform = nullptr;     // the window; none in a run without one
+  ShellEndless* endless = nullptr;  // none: the endless screen never opens
 };
 
 class MainServices {
@@ -54,6 +55,7 @@ class MainServices {
   ShellGestures& gestures() const { return *_gestures; }
   ShellCovers& covers() const { return *_covers; }
   ShellDevice& device() const { return *_device; }
+  ShellEndless& endless() const { return *_endless; }
   Platform* platform() const { return _platform; }
   bool has_audio() const { return _audio != nullptr; }
   ShellAudio& audio() const { return _audio ? *_audio : _silence; }
@@ -88,6 +90,7 @@ class MainServices {
   ShellGestures _silent_gestures;
   ShellCovers _silent_covers;
   ShellDevice _silent_device;
+  ShellEndless _silent_endless;
   mutable ShellAudio _silence;
   ShellUi* _ui = &_silent_ui;
   ShellBoard* _board = &_silent_board;
@@ -96,6 +99,7 @@ class MainServices {
   ShellGestures* _gestures = &_silent_gestures;
   ShellCovers* _covers = &_silent_covers;
   ShellDevice* _device = &_silent_device;
+  ShellEndless* _endless = &_silent_endless;
   Platform* _platform = nullptr;
 };
 

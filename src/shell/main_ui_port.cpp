@@ -129,6 +129,10 @@ void GameUiPort::show_menu() {
 void GameUiPort::update_home_profile(const Json& summary) { _ui.update_home_profile(summary); }
 void GameUiPort::reveal_prepared_city_menu() { _ui.reveal_prepared_city_menu(); }
 void GameUiPort::show_modes() { _ui.show_modes(); }
+void GameUiPort::show_endless_routes(const std::string& page, const Json& routes,
+                                     const Json& archived, bool waiting) {
+  _ui.show_endless_routes(page, routes, archived, waiting);
+}
 void GameUiPort::show_options() { _ui.show_options(); }
 void GameUiPort::close_options() { _ui.close_options(); }
 void GameUiPort::refresh_android_rotation_tip() { _ui.refresh_android_rotation_tip(); }
@@ -166,6 +170,17 @@ void GameUiPort::show_map_reset(bool shown) { _ui.show_map_reset(shown); }
 void GameUiPort::show_map_editor(const Json& map, const std::vector<std::string>& saved,
                                  const std::string& status) {
   _ui.show_map_editor(map, saved, status);
+}
+
+void GameUiPort::request_editor_history(bool redo) { _ui.request_editor_history(redo); }
+void GameUiPort::set_editor_history_available(bool can_undo, bool can_redo) {
+  _ui.set_editor_history_available(can_undo, can_redo);
+}
+void GameUiPort::set_editor_traffic_handler(MainEditorHost::TrafficCommit commit) {
+  _ui.set_editor_traffic_handler(std::move(commit));
+}
+void GameUiPort::set_editor_publish_status(const std::string& message) {
+  _ui.set_editor_publish_status(message);
 }
 
 }  // namespace velmor

@@ -38,6 +38,8 @@ class GameUiPort : public ShellUi {
   void update_home_profile(const Json& summary) override;
   void reveal_prepared_city_menu() override;
   void show_modes() override;
+  void show_endless_routes(const std::string& page, const Json& routes, const Json& archived,
+                           bool waiting) override;
   void show_options() override;
   void close_options() override;
   void refresh_android_rotation_tip() override;
@@ -58,6 +60,10 @@ class GameUiPort : public ShellUi {
 
   void show_map_editor(const Json& map, const std::vector<std::string>& saved,
                        const std::string& status) override;
+  void request_editor_history(bool redo) override;
+  void set_editor_history_available(bool can_undo, bool can_redo) override;
+  void set_editor_traffic_handler(MainEditorHost::TrafficCommit commit) override;
+  void set_editor_publish_status(const std::string& message) override;
 
  private:
   VelmorGameUI& _ui;

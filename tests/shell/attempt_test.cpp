@@ -213,6 +213,25 @@ TEST_F(AttemptTest, ATestDriveRecordsNoProofAndNoProgress) {
   EXPECT_FALSE(main.session());
 }
 
+TEST_F(AttemptTest, ATestDrivesPlayLogNamesTheModeItPlaysNotTheMenus) {
+  // The menu shows OneShot; the edited map names no mode of its own (it plays classic), and a
+  // second map asks for the delivery window.
+  for (const char* own : {"", "delivery_window"}) {
+    ShellWorld world;
+    Main& main = world.start();
+    main.catalog().assign_game_mode("oneshot");
+    Json map = EditorCells::new_editor_map();
+    if (*own) map["game_mode"] = own;
+    main.atelier().set_editor_map(map);
+    main._play_editor_map(map);
+    ASSERT_TRUE(main.session());
+    const Json& started = main.attempt().session_logger().entries().front();
+    ASSERT_EQ(json::get_text(started, "event"), "session_started");
+    EXPECT_EQ(json::get_text(started, "mode"), *own ? own : "classic") << own;
+    EXPECT_EQ(started["custom_map"], true);
+  }
+}
+
 TEST_F(AttemptTest, LeavingATestDriveReturnsToTheEditorOfTheSameProfile) {
   ShellWorld world;
   Main& main = world.start();

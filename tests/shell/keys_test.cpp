@@ -53,6 +53,7 @@ TEST(Keys, TheShortcutTable) {
       {"Ctrl+Z asks the editor for an undo", "editor", Key::Z, ctrl, "editor", 2, false, 1, 0},
       {"Ctrl+Shift+Z asks for a redo", "editor", Key::Z, ctrl_shift, "editor", 2, false, 0, 1},
       {"Ctrl+Y asks for a redo", "editor", Key::Y, ctrl, "editor", 2, false, 0, 1},
+      {"Ctrl+Shift+Y asks for a redo too", "editor", Key::Y, ctrl_shift, "editor", 2, false, 0, 1},
       {"Z alone does nothing in the editor", "editor", Key::Z, none, "editor", 2, false, 0, 0},
   };
   for (const Case& c : cases) {

@@ -79,6 +79,14 @@ class RecordingUi : public ShellUi {
 
   void show_menu() override { go("menu"); }
   void show_modes() override { go("modes"); }
+  std::vector<Json> endless_pages;  // {"page", "routes", "archived", "waiting"}
+  void show_endless_routes(const std::string& page, const Json& routes, const Json& archived,
+                           bool waiting) override {
+    endless_pages.push_back(
+        {{"page", page}, {"routes", routes}, {"archived", archived}, {"waiting", waiting}});
+    go("endless_routes");
+    note("ui.endless:" + page);
+  }
   void show_options() override { go("options"); }
   void close_options() override { go("menu"); }
   void refresh_android_rotation_tip() override { note("ui.rotation_tip"); }
@@ -133,6 +141,38 @@ class RecordingUi : public ShellUi {
   }
   void note(const std::string& entry) { _journal.push_back(entry); }
   Journal& _journal;
+};
+
+// An endless screen that opens on request and closes when the test says so.
+class RecordingEndless : public ShellEndless {
+ public:
+  explicit RecordingEndless(Journal& journal) : _journal(journal) {}
+
+  std::vector<EndlessOpening> openings;
+  std::vector<std::string> ranked_status;
+  int focus_losses = 0;
+
+  bool open(const EndlessOpening& opening, std::function<void(bool)> closed) override {
+    if (_closed) return false;
+    openings.push_back(opening);
+    _closed = std::move(closed);
+    _journal.push_back("endless.open");
+    return true;
+  }
+  bool is_open() const override { return static_cast<bool>(_closed); }
+  void focus_lost() override { ++focus_losses; }
+  void show_ranked_status(const std::string& message) override { ranked_status.push_back(message); }
+  // The player leaves the screen (for the home menu, or by its back button).
+  void close(bool exit_to_home) {
+    auto closed = std::move(_closed);
+    _closed = nullptr;
+    _journal.push_back("endless.closed");
+    if (closed) closed(exit_to_home);
+  }
+
+ private:
+  Journal& _journal;
+  std::function<void(bool)> _closed;
 };
 
 class RecordingBoard : public ShellBoard {
@@ -347,7 +387,7 @@ class TestRoads : public MainOfflineRoads {
   bool endless = false;
   bool developer = false;
   std::optional<CatalogUpdate> server_catalog;
-  bool _endless_open() const override { return endless; }
+  bool _endless_open() const override { return endless || MainOfflineRoads::_endless_open(); }
   bool can_access_developer_tools() const override { return developer; }
   std::optional<CatalogUpdate> _campaign_catalog_update() const override { return server_catalog; }
   std::string profile_name = "Convidada";
@@ -401,7 +441,7 @@ struct ShellRunOptions {
 class ShellWorld {
  public:
   explicit ShellWorld(ShellRunOptions options = {})
-      : ui(journal), board(journal), audio(journal), covers(journal) {
+      : ui(journal), board(journal), audio(journal), covers(journal), endless(journal) {
     files::set_user_data_dir_override(data.path());
     set_user_args(options.user_args);
     Json catalogue = options.catalogue;
@@ -428,7 +468,8 @@ class ShellWorld {
     run.headless = options.headless;
     run.system_locale = "pt_BR";
     main->set_run(run);
-    main->set_services({&ui, &board, &audio, &review, &gestures, &covers, &device, &platform});
+    main->set_services(
+        {&ui, &board, &audio, &review, &gestures, &covers, &device, &platform, &endless});
   }
   ~ShellWorld() {
     tree.root()->free_children();
@@ -465,6 +506,7 @@ class ShellWorld {
   RecordingReview review;
   RecordingGestures gestures;
   FakeDevice device;
+  RecordingEndless endless;
   HeadlessPlatform platform;
   SceneTree tree;
   std::unique_ptr<Main> main;

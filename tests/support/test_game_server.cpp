@@ -1,7 +1,12 @@
 #include "support/test_game_server.h"
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <ctime>
 #include <mutex>
 #include <set>
 
@@ -16,11 +21,13 @@ struct TestGameServer::State {
 
   // the competition
   struct Account {
-    std::string password;
+    PasswordHash password;  // empty until the account has a password
     Json profile;
     bool verified = true;
     std::string code;
   };
+  std::function<std::string()> code_source;
+  std::function<void(const std::string&, const std::string&, const std::string&)> mailer;
   Json capabilities = Json::object();
   std::map<std::string, Account> accounts;  // by e-mail
   bool registration_verifies = false;
@@ -44,11 +51,47 @@ struct TestGameServer::State {
     out.resize(length, kind == 'T' ? 't' : kind == 'N' ? 'n' : 'r');
     return out;
   }
+  // A bearer token nobody can guess from the ones before it.
+  static std::string random_token() {
+    static const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+    unsigned char bytes[43];
+    RAND_bytes(bytes, sizeof bytes);
+    std::string out;
+    for (unsigned char b : bytes) out += alphabet[b % alphabet.size()];
+    return out;
+  }
   Json sign_in(const Json& profile) {
-    std::string token = next_word('T', 43);
+    std::string token = random_token();
     players[token] = profile;
     issued.insert(token);
+    // The card tells when the player last came in.
+    auto card = cards.find(profile.value("id", ""));
+    if (card != cards.end()) {
+      int64_t now = static_cast<int64_t>(std::time(nullptr));
+      card->second["last_login"] = now;
+      char day[16];
+      std::time_t t = static_cast<std::time_t>(now);
+      std::strftime(day, sizeof day, "%Y-%m-%d", std::gmtime(&t));
+      card->second["last_login_day"] = day;
+    }
     return Json{{"token", token}, {"profile", profile}};
+  }
+  std::string new_code() { return code_source ? code_source() : std::string("ABCDEF"); }
+  void mail(const std::string& email, const char* purpose, const std::string& code) {
+    if (mailer) mailer(email, purpose, code);
+  }
+  // A new account's own card and summary, so its profile page has something to show.
+  void start_records(const Json& profile) {
+    std::string id = profile.value("id", "");
+    if (id.empty()) return;
+    if (!cards.count(id)) {
+      cards[id] = {{"display_name", profile.value("display_name", "")},
+                   {"account_type", "common"},
+                   {"privacy", {{"public_profile", true}, {"show_last_login", true}}},
+                   {"rankings", Json::array()}};
+    }
+    if (!summaries.count(id)) summaries[id] = {{"classic_maps", 0}, {"classic_stars", 0}};
   }
 };
 
@@ -58,7 +101,46 @@ TestGameServer::TestGameServer() : _state(std::make_unique<State>()) {
 
 TestGameServer::~TestGameServer() { _http.stop(); }
 
-bool TestGameServer::start() { return _http.start(); }
+bool TestGameServer::start(int port) { return _http.start(port); }
+
+TestGameServer::PasswordHash TestGameServer::hash_password(const std::string& password) {
+  static constexpr int ROUNDS = 20000;
+  unsigned char salt[16];
+  RAND_bytes(salt, sizeof salt);
+  auto hex = [](const unsigned char* data, size_t size) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+      out += digits[data[i] >> 4];
+      out += digits[data[i] & 15];
+    }
+    return out;
+  };
+  PasswordHash out;
+  out.salt = hex(salt, sizeof salt);
+  unsigned char key[32];
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                    reinterpret_cast<const unsigned char*>(out.salt.data()),
+                    static_cast<int>(out.salt.size()), ROUNDS, EVP_sha256(), sizeof key, key);
+  out.hash = hex(key, sizeof key);
+  return out;
+}
+
+bool TestGameServer::password_matches(const PasswordHash& held, const std::string& password) {
+  if (held.hash.empty()) return false;
+  static constexpr int ROUNDS = 20000;
+  unsigned char key[32];
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                    reinterpret_cast<const unsigned char*>(held.salt.data()),
+                    static_cast<int>(held.salt.size()), ROUNDS, EVP_sha256(), sizeof key, key);
+  static const char* digits = "0123456789abcdef";
+  std::string hash;
+  for (unsigned char b : key) {
+    hash += digits[b >> 4];
+    hash += digits[b & 15];
+  }
+  return hash == held.hash;
+}
 
 std::string TestGameServer::word(char seed, size_t length) {
   static const std::string alphabet =
@@ -166,7 +248,7 @@ void TestGameServer::set_capabilities(Json capabilities) {
 void TestGameServer::add_account(const std::string& email, const std::string& password,
                                  Json profile, bool verified, const std::string& code) {
   std::lock_guard<std::mutex> lock(_state->mutex);
-  _state->accounts[email] = {password, std::move(profile), verified, code};
+  _state->accounts[email] = {hash_password(password), std::move(profile), verified, code};
 }
 
 void TestGameServer::set_registration_verifies(bool verifies) {
@@ -242,6 +324,104 @@ void TestGameServer::set_provider_secret(const std::string& secret, Json profile
   _state->provider_profile = std::move(profile);
 }
 
+void TestGameServer::set_code_source(std::function<std::string()> source) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->code_source = std::move(source);
+}
+
+void TestGameServer::set_mailer(
+    std::function<void(const std::string&, const std::string&, const std::string&)> mailer) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->mailer = std::move(mailer);
+}
+
+TestGameServer::Json TestGameServer::export_state() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  const State& s = *_state;
+  Json accounts = Json::object();
+  for (const auto& [email, a] : s.accounts) {
+    accounts[email] = {{"salt", a.password.salt},
+                       {"hash", a.password.hash},
+                       {"profile", a.profile},
+                       {"verified", a.verified},
+                       {"code", a.code}};
+  }
+  Json boards = Json::object();
+  for (const auto& [board, rows] : s.boards) boards[board] = rows;
+  return {{"players", s.players},
+          {"catalog", s.catalog},
+          {"progress", s.progress},
+          {"playtime", s.playtime},
+          {"capabilities", s.capabilities},
+          {"accounts", accounts},
+          {"registration_verifies", s.registration_verifies},
+          {"issued", s.issued},
+          {"summaries", s.summaries},
+          {"cards", s.cards},
+          {"boards", boards},
+          {"period_ends", s.period_ends},
+          {"runs", s.runs},
+          {"seasons", s.seasons},
+          {"feedback", s.feedback},
+          {"counter", s.counter}};
+}
+
+bool TestGameServer::import_state(const Json& state) {
+  if (!state.is_object()) return false;
+  auto object = [&state](const char* key) -> const Json& {
+    static const Json empty = Json::object();
+    auto it = state.find(key);
+    return it != state.end() && it->is_object() ? *it : empty;
+  };
+  auto array = [&state](const char* key) -> const Json& {
+    static const Json empty = Json::array();
+    auto it = state.find(key);
+    return it != state.end() && it->is_array() ? *it : empty;
+  };
+  try {
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    State& s = *_state;
+    s.players.clear();
+    for (const auto& [k, v] : object("players").items()) s.players[k] = v;
+    s.catalog = state.value("catalog", Json());
+    s.progress.clear();
+    for (const auto& [k, v] : object("progress").items()) s.progress[k] = v;
+    s.playtime.clear();
+    for (const auto& [k, v] : object("playtime").items()) s.playtime[k] = v.get<int64_t>();
+    s.capabilities = object("capabilities");
+    s.accounts.clear();
+    for (const auto& [email, a] : object("accounts").items()) {
+      State::Account account;
+      account.password = {a.value("salt", ""), a.value("hash", "")};
+      account.profile = a.value("profile", Json::object());
+      account.verified = a.value("verified", true);
+      account.code = a.value("code", "");
+      s.accounts[email] = account;
+    }
+    s.registration_verifies = state.value("registration_verifies", false);
+    s.issued.clear();
+    for (const Json& token : array("issued")) s.issued.insert(token.get<std::string>());
+    s.summaries.clear();
+    for (const auto& [k, v] : object("summaries").items()) s.summaries[k] = v;
+    s.cards.clear();
+    for (const auto& [k, v] : object("cards").items()) s.cards[k] = v;
+    s.boards.clear();
+    for (const auto& [board, rows] : object("boards").items()) {
+      for (const Json& row : rows) s.boards[board].push_back(row);
+    }
+    s.period_ends.clear();
+    for (const auto& [k, v] : object("period_ends").items()) s.period_ends[k] = v.get<int64_t>();
+    s.runs = object("runs");
+    s.seasons = state.value("seasons", Json());
+    s.feedback.clear();
+    for (const Json& f : array("feedback")) s.feedback.push_back(f);
+    s.counter = state.value("counter", 0);
+  } catch (const Json::exception&) {
+    return false;
+  }
+  return true;
+}
+
 std::map<std::string, std::string> query_of(const std::string& target) {
   std::map<std::string, std::string> out;
   size_t start = target.find('?');
@@ -289,7 +469,7 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
   // ---- e-mail accounts
   if (key == "POST /v1/auth/login") {
     auto it = state.accounts.find(text("email"));
-    if (it == state.accounts.end() || it->second.password != text("password")) {
+    if (it == state.accounts.end() || !password_matches(it->second.password, text("password"))) {
       return error(401, "invalid_credentials");
     }
     if (!it->second.verified) return error(403, "email_unverified");
@@ -297,33 +477,62 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
   }
   if (key == "POST /v1/auth/register") {
     std::string email = text("email");
-    if (email.empty() || text("password").size() < 8) return error(422, "invalid_input");
+    // Without a password the account is made by e-mail first: the code sets the password.
+    bool email_first = !in.contains("password");
+    if (email.empty() || (!email_first && text("password").size() < 8)) {
+      return error(422, "invalid_input");
+    }
     if (state.accounts.count(email)) return error(409, "email_in_use");
     Json made = {{"id", state.next_word('P', 24)},
                  {"display_name", text("display_name")},
                  {"email", email},
                  {"deletion_available", true}};
-    state.accounts[email] = {text("password"), made, !state.registration_verifies, "ABCDEF"};
-    if (state.registration_verifies) return reply(200, Json{{"verification_required", true}});
+    bool verifies = state.registration_verifies || email_first;
+    State::Account account{email_first ? PasswordHash{} : hash_password(text("password")), made,
+                           !verifies, state.new_code()};
+    state.accounts[email] = account;
+    state.start_records(made);
+    if (verifies) {
+      state.mail(email, "verify", account.code);
+      return reply(200, Json{{"verification_required", true}});
+    }
     return reply(200, state.sign_in(made));
   }
+  // A code names its account with the address, or alone (a long code).
+  auto by_code = [&]() {
+    if (in.contains("email")) {
+      auto it = state.accounts.find(text("email"));
+      return it != state.accounts.end() && it->second.code == text("code") ? it
+                                                                           : state.accounts.end();
+    }
+    return std::find_if(state.accounts.begin(), state.accounts.end(), [&](const auto& a) {
+      return !text("code").empty() && a.second.code == text("code");
+    });
+  };
   if (key == "POST /v1/auth/verify") {
-    auto it = state.accounts.find(text("email"));
-    if (it == state.accounts.end() || it->second.code != text("code")) {
-      return error(422, "invalid_email_code");
+    auto it = by_code();
+    if (it == state.accounts.end()) return error(422, "invalid_email_code");
+    if (in.contains("password")) {
+      if (text("password").size() < 8) return error(422, "invalid_input");
+      it->second.password = hash_password(text("password"));
     }
     it->second.verified = true;
     return reply(200, state.sign_in(it->second.profile));
   }
   if (key == "POST /v1/auth/verify/resend" || key == "POST /v1/auth/recover") {
+    auto it = state.accounts.find(text("email"));
+    // The same answer whether or not the address has an account.
+    if (it != state.accounts.end()) {
+      if (state.code_source) it->second.code = state.new_code();
+      state.mail(it->first, key == "POST /v1/auth/recover" ? "reset" : "verify", it->second.code);
+    }
     return reply(200, Json{{"ok", true}});
   }
   if (key == "POST /v1/auth/reset") {
-    auto it = state.accounts.find(text("email"));
-    if (it == state.accounts.end() || it->second.code != text("code")) {
-      return error(422, "invalid_email_code");
-    }
-    it->second.password = text("password");
+    auto it = by_code();
+    if (it == state.accounts.end()) return error(422, "invalid_email_code");
+    if (text("password").size() < 8) return error(422, "invalid_input");
+    it->second.password = hash_password(text("password"));
     return reply(200, Json{{"ok", true}});
   }
 
@@ -335,18 +544,28 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
     for (auto& [email, account] : state.accounts) {
       if (account.profile.value("id", "") == player) account.profile = held;
     }
+    auto card = state.cards.find(player);
+    if (card != state.cards.end()) card->second["display_name"] = held["display_name"];
     return reply(200, Json{{"profile", held}});
   }
   if (key == "POST /v1/profile/delete") {
     if (!profile) return HttpReply::unauthorized();
     for (auto it = state.accounts.begin(); it != state.accounts.end(); ++it) {
       if (it->second.profile.value("id", "") != player) continue;
-      if (it->second.password != text("password") || in.value("confirm", false) != true) {
+      if (!password_matches(it->second.password, text("password")) ||
+          in.value("confirm", false) != true) {
         return error(403, "invalid_credentials");
       }
       state.accounts.erase(it);
       for (auto p = state.players.begin(); p != state.players.end();) {
         p = p->second.value("id", "") == player ? state.players.erase(p) : std::next(p);
+      }
+      // Nothing of the player stays behind: card, summary, progress and standings go too.
+      state.cards.erase(player);
+      state.summaries.erase(player);
+      state.progress.erase(player);
+      for (auto& [board, rows] : state.boards) {
+        std::erase_if(rows, [&](const Json& row) { return row.value("profile_id", "") == player; });
       }
       return reply(200, Json{{"deleted", true}});
     }
@@ -375,8 +594,20 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
   }
   if (request.method == "GET" && request.path.rfind("/v1/players/", 0) == 0) {
     auto it = state.cards.find(request.path.substr(12));
-    return it == state.cards.end() ? error(404, "not_found")
-                                   : reply(200, Json{{"card", it->second}});
+    if (it == state.cards.end()) return error(404, "not_found");
+    // Another player sees what the card's owner lets them see.
+    Json card = it->second;
+    card.erase("last_login");
+    const Json privacy = card.value("privacy", Json::object());
+    if (privacy.is_object() && privacy.value("show_last_login", true) == false) {
+      card.erase("last_login_day");
+    }
+    if (privacy.is_object() && privacy.value("public_profile", true) == false) {
+      card = {{"display_name", card.value("display_name", "")},
+              {"privacy", privacy},
+              {"restricted", true}};
+    }
+    return reply(200, Json{{"card", card}});
   }
 
   // ---- leaderboards
@@ -487,7 +718,7 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
       return reply(200, state.sign_in(state.provider_profile));
     };
     if (step == "start") {
-      std::string ticket = state.next_word('K', 32);
+      std::string ticket = State::random_token().substr(0, 32);
       state.provider_tickets[ticket] = {{"provider", provider}, {"link", link}};
       return reply(
           200, Json{{"ticket", ticket},
@@ -506,7 +737,7 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
       return finish();
     }
     if (provider == "google" && step == "native/start") {
-      std::string nonce = state.next_word('N', 43);
+      std::string nonce = State::random_token();
       state.nonces.insert(nonce);
       return reply(
           200,

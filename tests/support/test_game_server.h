@@ -44,7 +44,8 @@ class TestGameServer {
   TestGameServer(const TestGameServer&) = delete;
   TestGameServer& operator=(const TestGameServer&) = delete;
 
-  bool start();
+  // Serves on 127.0.0.1 at `port` (one the system picks for 0).
+  bool start(int port = 0);
   std::string base_url() const { return _http.base_url(); }
   TestHttpServer& http() { return _http; }
 
@@ -90,6 +91,23 @@ class TestGameServer {
   // The proof (browser), code (typed) and id token (native) the provider accepts, and the
   // profile a provider sign-in brings.
   void set_provider_secret(const std::string& secret, Json profile);
+
+  // ---- what a long-running server needs (tools/dev_server)
+  // Makes the e-mail codes (by default every code is "ABCDEF").
+  void set_code_source(std::function<std::string()> source);
+  // Told of every code the server would send by e-mail: (address, "verify" or "reset", code).
+  void set_mailer(
+      std::function<void(const std::string&, const std::string&, const std::string&)> mailer);
+  // Everything the server holds as one record (passwords only as salted hashes), and back.
+  Json export_state() const;
+  bool import_state(const Json& state);
+  // A password as the server keeps it: PBKDF2-HMAC-SHA-256 over a random salt.
+  struct PasswordHash {
+    std::string salt;
+    std::string hash;
+  };
+  static PasswordHash hash_password(const std::string& password);
+  static bool password_matches(const PasswordHash& held, const std::string& password);
 
  private:
   struct State;

@@ -154,13 +154,26 @@ struct TestHttpServer::Impl {
   std::map<std::string, std::vector<HttpReply>> scripts;  // "METHOD path"
   std::map<std::string, size_t> script_next;
   std::function<HttpReply(const RecordedRequest&)> fallback;
+  std::function<void(const RecordedRequest&, const HttpReply&)> observer;
+  bool keep_requests = true;
   std::vector<RecordedRequest> requests;
 
   HttpReply choose(const RecordedRequest& request) {
+    HttpReply reply = pick(request);
+    std::function<void(const RecordedRequest&, const HttpReply&)> observer_copy;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      observer_copy = observer;
+    }
+    if (observer_copy) observer_copy(request, reply);
+    return reply;
+  }
+
+  HttpReply pick(const RecordedRequest& request) {
     std::function<HttpReply(const RecordedRequest&)> fallback_copy;
     {
       std::lock_guard<std::mutex> lock(mutex);
-      requests.push_back(request);
+      if (keep_requests) requests.push_back(request);
       auto it = scripts.find(request.method + " " + request.path);
       if (it != scripts.end() && !it->second.empty()) {
         size_t& next = script_next[it->first];
@@ -229,7 +242,7 @@ TestHttpServer::TestHttpServer(const TestCertificate& certificate)
 
 TestHttpServer::~TestHttpServer() { stop(); }
 
-bool TestHttpServer::start() {
+bool TestHttpServer::start(int port) {
   Impl* impl = _impl.get();
   auto handler = [impl](const httplib::Request& in, httplib::Response& out) {
     impl->handle(in, out);
@@ -243,7 +256,11 @@ bool TestHttpServer::start() {
   // One request per connection, so stopping never waits on an idle keep-alive.
   server.set_keep_alive_max_count(1);
   server.set_read_timeout(5, 0);
-  impl->port = server.bind_to_any_port("127.0.0.1");
+  if (port > 0) {
+    impl->port = server.bind_to_port("127.0.0.1", port) ? port : -1;
+  } else {
+    impl->port = server.bind_to_any_port("127.0.0.1");
+  }
   if (impl->port <= 0) return false;
   impl->thread = std::thread([impl] { impl->server->listen_after_bind(); });
   // Connections queue from the bind on; waiting for the accept loop keeps stop() from racing it.
@@ -290,6 +307,17 @@ void TestHttpServer::clear_reply(const std::string& method, const std::string& p
 void TestHttpServer::set_fallback(std::function<HttpReply(const RecordedRequest&)> fallback) {
   std::lock_guard<std::mutex> lock(_impl->mutex);
   _impl->fallback = std::move(fallback);
+}
+
+void TestHttpServer::set_observer(
+    std::function<void(const RecordedRequest&, const HttpReply&)> observer) {
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  _impl->observer = std::move(observer);
+}
+
+void TestHttpServer::set_keep_requests(bool keep) {
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  _impl->keep_requests = keep;
 }
 
 std::vector<RecordedRequest> TestHttpServer::requests() const {

@@ -67,8 +67,9 @@ class TestHttpServer {
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
 
-  // Binds and starts serving; false when it cannot.
-  bool start();
+  // Binds 127.0.0.1 (at `port`, or one the system picks for 0) and starts serving; false when
+  // it cannot.
+  bool start(int port = 0);
   void stop();
   int port() const;
   // "http://127.0.0.1:PORT" (or https).
@@ -84,6 +85,11 @@ class TestHttpServer {
   void clear_reply(const std::string& method, const std::string& path);
   // Answers whatever no script covers (by default 404 {"error":"not_found"}).
   void set_fallback(std::function<HttpReply(const RecordedRequest&)> fallback);
+
+  // Told of every request once its reply is chosen (on the server's threads).
+  void set_observer(std::function<void(const RecordedRequest&, const HttpReply&)> observer);
+  // Whether requests are kept for requests() (on by default; a long-running server turns it off).
+  void set_keep_requests(bool keep);
 
   std::vector<RecordedRequest> requests() const;
   size_t request_count() const;

@@ -8,7 +8,9 @@
 // --screenshot it opens a window that cycles the looks every few seconds until closed;
 //   board_demo --level ID --drive ARROWS [--frames N] [--wait TICKS] --screenshot-dir DIR
 // drives a real attempt on that map (arrows U, D, L, R launched as one order after TICKS of
-// planning) and writes every frame.
+// planning) and writes every frame;
+//   board_demo --design-preview [--stage NAME] --screenshot out.png [--size WxH]
+// draws the board view's design-time sample board under the stage's camera and lights.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -29,7 +31,8 @@ namespace {
 int usage() {
   std::fprintf(
       stderr,
-      "usage: board_demo [--screenshot out.png] [--stage NAME | --level ID] [--size WxH]\n"
+      "usage: board_demo [--screenshot out.png] [--stage NAME | --level ID | --design-preview] "
+      "[--size WxH]\n"
       "       board_demo --level ID --drive ARROWS [--frames N] [--wait TICKS] --screenshot-dir DIR"
       " [--size WxH]\n");
   return 2;
@@ -47,7 +50,7 @@ void settle(board_demo::Showcase& show) {
 int main(int argc, char** argv) {
   std::string screenshot, stage_name, level_id, screenshot_dir, arrows;
   int frames = 90, wait_ticks = 0;
-  bool drive = false;
+  bool drive = false, design = false;
   glm::ivec2 size(1280, 800);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
       if (wait_ticks < 0) return usage();
     } else if (a == "--screenshot-dir" && i + 1 < argc) {
       screenshot_dir = argv[++i];
+    } else if (a == "--design-preview") {
+      design = true;
     } else if (a == "--level" && i + 1 < argc) {
       level_id = argv[++i];
     } else if (a == "--size" && i + 1 < argc) {
@@ -125,8 +130,9 @@ int main(int argc, char** argv) {
     }
     Image sheet(size.x, size.y * int(chosen.size()));
     for (size_t k = 0; k < chosen.size(); ++k) {
-      board_demo::Showcase show = level.is_null() ? board_demo::build_showcase(chosen[k], size)
-                                                  : board_demo::build_level_board(level, size);
+      board_demo::Showcase show = design ? board_demo::build_design_preview(chosen[k], size)
+                                  : level.is_null() ? board_demo::build_showcase(chosen[k], size)
+                                                    : board_demo::build_level_board(level, size);
       settle(show);
       device.bind_target(&target);
       renderer.render(show.tree->root(), show.board->state().camera.get());
@@ -157,8 +163,9 @@ int main(int argc, char** argv) {
   std::vector<InputEvent> events;
   size_t current = 0;
   auto build = [&](size_t k) {
-    return level.is_null() ? board_demo::build_showcase(chosen[k], size)
-                           : board_demo::build_level_board(level, size);
+    return design            ? board_demo::build_design_preview(chosen[k], size)
+           : level.is_null() ? board_demo::build_showcase(chosen[k], size)
+                             : board_demo::build_level_board(level, size);
   };
   board_demo::Showcase show = build(current);
   double shown_at = platform.now_seconds(), last = shown_at;

@@ -12,6 +12,7 @@
 #include "engine/core/package_root.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "presentation/board/editor_board_preview.h"
 #include "scenes/kit_materials.h"
 #include "scenes/obstacles/wall_obstacle.h"
 #include "scenes/pickups/pickup_token.h"
@@ -279,6 +280,31 @@ void frame_overview(VelmorBoardView& view, glm::ivec2 viewport) {
 }
 
 std::vector<Json> packaged_levels() { return read_packaged_maps(); }
+
+Showcase build_design_preview(const Stage& stage, glm::ivec2 viewport) {
+  Showcase out;
+  out.tree = std::make_unique<SceneTree>();
+  auto* view = out.tree->root()->make_child<VelmorBoardView>();
+  out.board = view;
+  BoardState& s = view->state();
+  s.level = stage.look;
+  s.level["id"] = "design_preview";
+  s.level["rows"] = 5;
+  s.level["cols"] = 5;
+  view->apply_look(s.level);
+  auto* root = view->make_child<Node3D>("Board");
+  s.board_root = root;
+  BoardLevelBuild& build = view->level_build();
+  build.build_ground(build.board_size());
+  // The design tool's own sample: built here, where the game never builds it.
+  auto* preview = view->add_child(std::make_unique<EditorBoardPreview>(true));
+  int placed = preview->_build_preview();
+  out.probes.emplace_back("pieces " + std::to_string(placed), glm::vec3(0.0f));
+  out.probes.emplace_back("A", glm::vec3(0, 0.39f, 4.0f));
+  out.probes.emplace_back("B", glm::vec3(2.0f, 0.39f, -4.0f));
+  frame_overview(*view, viewport);
+  return out;
+}
 
 Showcase build_level_board(const Json& level, glm::ivec2 viewport) {
   Showcase out;

@@ -28,6 +28,10 @@ struct Showcase {
 };
 Showcase build_showcase(const Stage& stage, glm::ivec2 viewport);
 
+// The board view's design-time sample (5 x 5 kit tiles, the van on A, B up the road) under the
+// stage's look, camera and lights.
+Showcase build_design_preview(const Stage& stage, glm::ivec2 viewport);
+
 // Every packaged map (the campaign's, then the developer templates), cells normalised; empty
 // when the catalogue cannot be read.
 std::vector<Json> packaged_levels();

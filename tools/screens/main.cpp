@@ -19,8 +19,11 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/ui_window_loop.h"
 #include "engine/render/renderer3d.h"
+#include "engine/ui/label_3d_renderer.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/world_view.h"
+#include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/menu/phase_tip_asset.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
@@ -59,6 +62,17 @@ ui::ScrollContainer* first_scroll(Node& node) {
   for (Node* child : node.children()) {
     if (auto* s = dynamic_cast<ui::ScrollContainer*>(child)) return s;
     if (auto* s = first_scroll(*child)) return s;
+  }
+  return nullptr;
+}
+
+// The first scrolling area of the top layer of the UI (an overlay over the game UI, else the game
+// UI itself).
+ui::ScrollContainer* top_scroll(Node& ui_root) {
+  std::vector<Node*> layers = ui_root.children();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (auto* s = dynamic_cast<ui::ScrollContainer*>(*it)) return s;
+    if (auto* s = first_scroll(**it)) return s;
   }
   return nullptr;
 }
@@ -143,6 +157,7 @@ int main(int argc, char** argv) {
     fixture.level_id = level_id;
     fixture.state = state;
     fixture.board = &board;
+    fixture.device = &device;
     auto game_ui = std::make_unique<VelmorGameUI>();
     VelmorGameUI& ui = *game_ui;
     ui.set_device_queries(device);
@@ -162,18 +177,24 @@ int main(int argc, char** argv) {
     ui_root->update_layout();
     board.settle_camera();
     if (scroll > 0)
-      if (auto* area = first_scroll(ui)) {
+      if (auto* area = top_scroll(*ui_root)) {
         area->set_scroll(ui::Vec2(0, scroll));
         ui_root->update_layout();
       }
 
     // Model thumbnails (the tip cards' pieces) are drawn once, before the canvas that shows them.
     Renderer3D pictures(*platform.gl_device());
+    ui::Label3DRenderer view_labels;
     status = run_ui_window(
         platform, tree, *ui_root, screenshot, Color(0.05f, 0.1f, 0.11f, 1), "screens",
-        [&](GlDevice&) {
+        [&](GlDevice& gl) {
           ui_root->update_layout();
           TipAsset::draw_pending(pictures, ui_root->content_scale());
+          // Live 3D views inside a screen (the endless board) draw into targets of their own.
+          ui::WorldView::render_visible(*ui_root, gl, pictures, view_labels,
+                                        ui_root->content_scale());
+          gl.bind_target(nullptr);
+          EditorToolPreview::draw_live(pictures, ui_root->content_scale());
         },
         [&](GlDevice& device, glm::ivec2 target) { return board.draw(device, pictures, target); });
   }

@@ -88,6 +88,9 @@ const std::vector<ScreenMode>& modes() {
     for (ScreenMode& m : menu_modes()) rows.push_back(std::move(m));
     for (ScreenMode& m : review_modes()) rows.push_back(std::move(m));
     for (ScreenMode& m : result_modes()) rows.push_back(std::move(m));
+    for (ScreenMode& m : endless_modes()) rows.push_back(std::move(m));
+    for (ScreenMode& m : competition_modes()) rows.push_back(std::move(m));
+    for (ScreenMode& m : editor_modes()) rows.push_back(std::move(m));
     return rows;
   }();
   return table;

@@ -28,6 +28,8 @@ struct Fixture {
   std::string state = "planning";
   // The board behind the screens; a screen about one map shows that map on it.
   ScreenBoard* board = nullptr;
+  // The device the screens are laid out for.
+  const DeviceQueries* device = nullptr;
   // The home summary the menu provider answers for that player.
   Json summary() const;
 };
@@ -45,6 +47,12 @@ std::vector<ScreenMode> menu_modes();
 std::vector<ScreenMode> review_modes();
 // The screens around an attempt (screen_modes_result.cpp).
 std::vector<ScreenMode> result_modes();
+// The endless screens (screen_endless.cpp).
+std::vector<ScreenMode> endless_modes();
+// The competition's screens (screen_competition.cpp).
+std::vector<ScreenMode> competition_modes();
+// The atelier's editor screen (screen_editor.cpp).
+std::vector<ScreenMode> editor_modes();
 const ScreenMode* find_mode(const std::string& name);
 
 // The device a --platform name stands for, at a layout size.

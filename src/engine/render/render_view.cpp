@@ -22,6 +22,7 @@ void RenderView::set_size(glm::ivec2 size) {
 
 void RenderView::set_world(std::unique_ptr<Node> world) {
   _world = world ? std::move(world) : std::make_unique<Node>("World");
+  _external = nullptr;
   camera = nullptr;
   _dirty = true;
 }

@@ -23,7 +23,13 @@ class RenderView {
   void set_size(glm::ivec2 size);
 
   // The world drawn in this view (a plain root; nothing processes it unless the owner does).
-  Node* world() const { return _world.get(); }
+  Node* world() const { return _external ? _external : _world.get(); }
+  // Draws a branch that lives elsewhere (a live view of part of the scene tree) instead of the
+  // owned world; null goes back to the owned one. The branch must outlive the renders.
+  void set_external_world(Node* world) {
+    _external = world;
+    _dirty = true;
+  }
   // Replaces the world (the old branch is destroyed).
   void set_world(std::unique_ptr<Node> world);
 
@@ -55,6 +61,7 @@ class RenderView {
   uint64_t _id;
   glm::ivec2 _size;
   std::unique_ptr<Node> _world;
+  Node* _external = nullptr;
   Image _image;
   std::shared_ptr<int> _life = std::make_shared<int>(0);
   bool _dirty = true;

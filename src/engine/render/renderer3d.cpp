@@ -693,6 +693,11 @@ GlTexture* Renderer3D::view_texture(const RenderView& view) const {
   return it == _view_targets.end() ? nullptr : it->second.target->color();
 }
 
+GlRenderTarget* Renderer3D::view_target(const RenderView& view) const {
+  auto it = _view_targets.find(view.id());
+  return it == _view_targets.end() ? nullptr : it->second.target.get();
+}
+
 void Renderer3D::release_view(const RenderView& view) { _view_targets.erase(view.id()); }
 
 void Renderer3D::draw_texture_rect(GlTexture* texture, int x, int y, int width, int height,

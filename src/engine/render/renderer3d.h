@@ -53,6 +53,8 @@ class Renderer3D {
   bool render_view(RenderView& view);
   // The view's colour texture (null before its first render). Rows are bottom-up.
   GlTexture* view_texture(const RenderView& view) const;
+  // The view's target (null before its first render), to draw more into it.
+  GlRenderTarget* view_target(const RenderView& view) const;
   // Forgets the GPU target of a view now (targets of destroyed views are dropped by themselves).
   void release_view(const RenderView& view);
   size_t view_target_count() const { return _view_targets.size(); }

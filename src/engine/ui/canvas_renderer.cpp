@@ -105,8 +105,9 @@ bool CanvasRenderer::draw(GlDevice& device, const Canvas& canvas, float scale, V
         device.set_scissor(nullptr);
         scissored = false;
       }
-      GlTexture* tex =
-          cmd.texture && cmd.texture->valid() ? gpu_texture(*cmd.texture) : device.white_texture();
+      GlTexture* tex = device.white_texture();
+      if (cmd.texture && cmd.texture->valid())
+        tex = cmd.texture->gpu ? cmd.texture->gpu : gpu_texture(*cmd.texture);
       tex->bind(0);
       _mesh->draw(GL_TRIANGLES, cmd.first_index, cmd.index_count);
       ++_last_draw_calls;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/text_util.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_actions.h"
 
 namespace velmor::ui {
@@ -68,6 +69,8 @@ std::string LineEdit::selected_text() const {
 
 void LineEdit::changed() {
   queue_redraw();
+  // A wrapping field's height follows its text.
+  if (_wrap) update_minimum_size();
   text_changed.emit(text());
 }
 
@@ -106,6 +109,42 @@ std::vector<int> LineEdit::line_starts() const {
   return starts;
 }
 
+std::vector<LineEdit::Line> LineEdit::visual_lines() const {
+  std::vector<int> starts = line_starts();
+  std::vector<Line> out;
+  FontRef font = theme_font();
+  float width = inner_rect().size.x;
+  bool wrapping = _multiline && _wrap && font && width > 1;
+  for (size_t l = 0; l < starts.size(); ++l) {
+    int start = starts[l];
+    int end = l + 1 < starts.size() ? starts[l + 1] - 1 : length();
+    if (!wrapping) {
+      out.push_back({start, end});
+      continue;
+    }
+    int from = start;
+    while (true) {
+      if (caret_x(from, end) <= width) {
+        out.push_back({from, end});
+        break;
+      }
+      // The longest run that fits, cut after its last blank when it has one.
+      int fit = from + 1;
+      while (fit < end && caret_x(from, fit + 1) <= width) ++fit;
+      int cut = fit;
+      for (int i = fit; i > from; --i) {
+        if (_chars[i - 1] == U' ') {
+          cut = i;
+          break;
+        }
+      }
+      out.push_back({from, cut});
+      from = cut;
+    }
+  }
+  return out;
+}
+
 Rect2 LineEdit::inner_rect() const {
   Rect2 r(Vec2(0.0f), size());
   StyleBoxRef box = theme_stylebox("normal");
@@ -124,13 +163,13 @@ int LineEdit::index_at(Vec2 local) const {
   FontRef font = theme_font();
   float fs = theme_font_size();
   Rect2 inner = inner_rect();
-  auto starts = line_starts();
+  auto lines = visual_lines();
   float lh = font ? font->height(fs) : fs;
   int line = _multiline ? std::clamp(static_cast<int>((local.y - inner.top()) / lh), 0,
-                                     static_cast<int>(starts.size()) - 1)
+                                     static_cast<int>(lines.size()) - 1)
                         : 0;
-  int start = starts[line];
-  int end = line + 1 < static_cast<int>(starts.size()) ? starts[line + 1] - 1 : length();
+  int start = lines[line].start;
+  int end = lines[line].end;
   float x = local.x - inner.left() + (_multiline ? 0 : _scroll_x);
   int best = start;
   float best_d = std::fabs(x);
@@ -162,16 +201,14 @@ void LineEdit::move_caret(int index, bool extend) {
 
 bool LineEdit::handle_key(const InputEvent& e) {
   bool shift = e.modifiers.shift;
-  auto starts = line_starts();
+  auto lines = visual_lines();
   auto line_of = [&](int idx) {
     int l = 0;
-    for (size_t i = 0; i < starts.size(); ++i)
-      if (starts[i] <= idx) l = static_cast<int>(i);
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].start <= idx) l = static_cast<int>(i);
     return l;
   };
-  auto line_end = [&](int l) {
-    return l + 1 < static_cast<int>(starts.size()) ? starts[l + 1] - 1 : length();
-  };
+  auto line_end = [&](int l) { return lines[l].end; };
   switch (e.key) {
     case Key::LEFT:
       if (has_selection() && !shift)
@@ -186,7 +223,7 @@ bool LineEdit::handle_key(const InputEvent& e) {
         move_caret(_caret + 1, shift);
       return true;
     case Key::HOME:
-      move_caret(starts[line_of(_caret)], shift);
+      move_caret(lines[line_of(_caret)].start, shift);
       return true;
     case Key::END:
       move_caret(line_end(line_of(_caret)), shift);
@@ -196,9 +233,9 @@ bool LineEdit::handle_key(const InputEvent& e) {
       if (!_multiline) return false;
       int l = line_of(_caret);
       int to = e.key == Key::UP ? l - 1 : l + 1;
-      if (to < 0 || to >= static_cast<int>(starts.size())) return true;
-      int column = _caret - starts[l];
-      move_caret(std::min(starts[to] + column, line_end(to)), shift);
+      if (to < 0 || to >= static_cast<int>(lines.size())) return true;
+      int column = _caret - lines[l].start;
+      move_caret(std::min(lines[to].start + column, line_end(to)), shift);
       return true;
     }
     case Key::BACKSPACE:
@@ -285,9 +322,21 @@ void LineEdit::draw(Canvas& canvas) {
   float asc = font->ascent(fs);
   canvas.push_clip(inner.grown_sides(0, 0, 2, 0));
   if (_chars.empty() && !_placeholder.empty()) {
-    float y = _multiline ? inner.top() : inner.top() + (inner.size.y - lh) * 0.5f;
-    font->draw_string(canvas, Vec2(inner.left(), std::round(y + asc)), atr(_placeholder), fs,
-                      theme_color("placeholder_color"));
+    if (_multiline && _wrap) {
+      // A wrapping field wraps its placeholder too.
+      TextLayout hint;
+      TextLayoutParams params;
+      params.font = font.get();
+      params.size = fs;
+      params.width = inner.size.x;
+      params.wrap = AutowrapMode::WORD_SMART;
+      hint.build(params, atr(_placeholder));
+      hint.draw(canvas, inner, HAlign::LEFT, VAlign::TOP, theme_color("placeholder_color"));
+    } else {
+      float y = _multiline ? inner.top() : inner.top() + (inner.size.y - lh) * 0.5f;
+      font->draw_string(canvas, Vec2(inner.left(), std::round(y + asc)), atr(_placeholder), fs,
+                        theme_color("placeholder_color"));
+    }
   }
   // Keep the caret in view on a single line.
   if (!_multiline) {
@@ -296,12 +345,14 @@ void LineEdit::draw(Canvas& canvas) {
     if (cx < _scroll_x) _scroll_x = cx;
     _scroll_x = std::max(0.0f, _scroll_x);
   }
-  auto starts = line_starts();
+  auto lines = visual_lines();
   Color color = theme_color(_editable ? "font_color" : "read_only_color");
   Color sel = theme_color("selection_color");
-  for (size_t l = 0; l < starts.size(); ++l) {
-    int start = starts[l];
-    int end = l + 1 < starts.size() ? starts[l + 1] - 1 : length();
+  for (size_t l = 0; l < lines.size(); ++l) {
+    int start = lines[l].start;
+    int end = lines[l].end;
+    // At a wrap the caret stands at the start of the next line, not also at this one's end.
+    bool wrapped_here = l + 1 < lines.size() && lines[l + 1].start == end;
     float top = _multiline ? inner.top() + lh * l : inner.top() + (inner.size.y - lh) * 0.5f;
     float left = inner.left() - (_multiline ? 0 : _scroll_x);
     int s0 = std::max(start, selection_from()), s1 = std::min(end, selection_to());
@@ -312,7 +363,8 @@ void LineEdit::draw(Canvas& canvas) {
         _secret ? std::u32string(end - start, SECRET_CHAR) : _chars.substr(start, end - start);
     font->draw_string(canvas, Vec2(left, std::round(top + asc)), text::utf8_encode(part), fs,
                       color);
-    if (has_focus() && _editable && _caret >= start && _caret <= end)
+    if (has_focus() && _editable && _caret >= start &&
+        (_caret < end || (_caret == end && !wrapped_here)))
       canvas.draw_rect(Rect2(std::round(left + caret_x(start, _caret)), top, 1.5f, lh),
                        theme_color("caret_color"));
   }

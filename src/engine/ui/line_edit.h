@@ -47,6 +47,13 @@ class LineEdit : public Control {
   void delete_selection();
   // What is drawn: the text, or a bullet per character in secret mode.
   std::string display_text() const;
+  // The lines as drawn: [start, end) of each, without its line break; a multi-line field that
+  // wraps breaks long lines at word boundaries (or inside a word longer than the width).
+  struct Line {
+    int start = 0;
+    int end = 0;
+  };
+  std::vector<Line> visual_lines() const;
 
   std::string theme_type() const override { return "LineEdit"; }
   Vec2 minimum_size() const override;
@@ -69,6 +76,7 @@ class LineEdit : public Control {
   int index_at(Vec2 local) const;
   // Start index of every line.
   std::vector<int> line_starts() const;
+  bool _wrap = false;
   Rect2 inner_rect() const;
   float caret_x(int line_start, int index) const;
   void changed();

@@ -11,6 +11,16 @@ class TextEdit : public LineEdit {
     _multiline = true;
   }
   int line_count() const { return static_cast<int>(line_starts().size()); }
+  // Long lines wrap at the field's width; the field grows to show every line.
+  void set_wrap(bool on) {
+    _wrap = on;
+    update_minimum_size();
+    queue_redraw();
+  }
+  bool wrap() const { return _wrap; }
+  int visual_line_count() const { return static_cast<int>(visual_lines().size()); }
+  Vec2 minimum_size() const override;
+  void resized_hook() override;
   std::string theme_type() const override { return "TextEdit"; }
 };
 

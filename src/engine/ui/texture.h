@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace velmor {
+class GlTexture;
+}
+
 namespace velmor::ui {
 
 // A CPU-side RGBA8 image. Controls and the canvas hold these; the GL renderer uploads them
@@ -17,6 +21,10 @@ struct Texture {
   std::string source;           // packaged path it came from, for messages
   uint64_t version = 1;         // bump after changing pixels
   bool filter = true;           // linear sampling
+  // A picture the GPU draws itself (a live 3D view, premultiplied): the canvas renderer binds
+  // it as it is and uploads nothing, `pixels` staying empty. Its owner sets it anew before each
+  // frame's canvas is drawn; a copy does not take it.
+  GlTexture* gpu = nullptr;
 
   // Tells textures apart for the GPU cache even when one is freed and another takes its
   // address; a copy is a new texture.

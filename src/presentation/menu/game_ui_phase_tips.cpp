@@ -20,6 +20,7 @@
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
+#include "presentation/atelier/editor_catalog_atlas.h"
 #include "presentation/menu/phase_tip_asset.h"
 #include "presentation/menu/phase_tip_carousel.h"
 #include "presentation/ui/game_ui_context.h"
@@ -370,9 +371,9 @@ TextureRef GameUiPhaseTips::_catalog_icon(const std::string& tool_id) {
     _catalog_tried = true;
     _catalog_texture = load_texture(CATALOG_IMAGE);
   }
-  auto cell = std::find(CityKit::CATALOG_ICONS.begin(), CityKit::CATALOG_ICONS.end(), tool_id);
-  if (!_catalog_texture || cell == CityKit::CATALOG_ICONS.end()) return nullptr;
-  const int index = static_cast<int>(cell - CityKit::CATALOG_ICONS.begin());
+  std::optional<int> cell = CatalogAtlas::index_of(tool_id);
+  if (!_catalog_texture || !cell) return nullptr;
+  const int index = *cell;
   const int side = CityKit::CATALOG_ICON_SIZE;
   const int x0 = (index % CityKit::CATALOG_COLUMNS) * side;
   const int y0 = (index / CityKit::CATALOG_COLUMNS) * side;

@@ -9,7 +9,7 @@ VelmorGameUI::VelmorGameUI() : Control("GameUI") {
   set_mouse_filter(MouseFilter::IGNORE);
   // The switch and the relayout ask the parts in this order: the home lets its city go first.
   for (ScreenPart* part : std::initializer_list<ScreenPart*>{
-           &_menu, &_phase_tips, &_modes, &_selection, &_preview, &_gameplay, &_result})
+           &_menu, &_phase_tips, &_modes, &_selection, &_preview, &_gameplay, &_result, &_editor})
     _ctx.add_part(*part);
 }
 
@@ -124,9 +124,20 @@ void VelmorGameUI::reveal_prepared_preview() { _preview.reveal_prepared_preview(
 
 // ---------------------------------------------------------------- the atelier
 
-void VelmorGameUI::show_map_editor(const Json& /*map_data*/,
-                                   const std::vector<std::string>& /*saved_maps*/,
-                                   const std::string& /*message*/) {}
+void VelmorGameUI::show_map_editor(const Json& map_data, const std::vector<std::string>& saved_maps,
+                                   const std::string& message) {
+  _editor.show_map_editor(map_data, saved_maps, message);
+}
+void VelmorGameUI::set_editor_history_available(bool can_undo, bool can_redo) {
+  _editor.set_editor_history_available(can_undo, can_redo);
+}
+void VelmorGameUI::request_editor_history(bool redo) { _editor.request_editor_history(redo); }
+void VelmorGameUI::set_editor_publish_status(const std::string& message) {
+  _editor.set_editor_publish_status(message);
+}
+void VelmorGameUI::set_editor_traffic_handler(std::function<void(const Json&)> commit) {
+  _editor.set_editor_traffic_handler(std::move(commit));
+}
 
 // ---------------------------------------------------------------- gameplay
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/task.h"
+#include "presentation/atelier/game_ui_editor.h"
 #include "presentation/menu/game_ui_menu.h"
 #include "presentation/menu/game_ui_modes.h"
 #include "presentation/menu/game_ui_phase_tips.h"
@@ -30,6 +31,7 @@ namespace velmor {
 //             GameUiPreview    map briefing
 //   play/     GameUiGameplay   the play screen's HUD
 //   result/   GameUiResult     extra-order dialog, pause, result card, replay screen
+//   atelier/  GameUiEditor     the editor screen
 // and the loading warm-up (GameUiWarmup). What they all share lives in the context
 // (GameUiContext: the root, the state, the notifications and providers, layout, builders and
 // sounds), which each part is handed by reference with the few narrow interfaces it needs to
@@ -76,6 +78,8 @@ class VelmorGameUI : public ui::Control {
   GameUiResult _result{_ctx, _navigation, _phase_tips};
   GameUiGameplay _gameplay{_ctx, _result};
   GameUiWarmup _warmup{_ctx};
+  GameUiEditor _editor{_ctx,
+                       [this](const std::string& id) { return _phase_tips._catalog_icon(id); }};
 
  public:
   // ---- state the screens share (the main controller writes the first group)
@@ -239,9 +243,15 @@ class VelmorGameUI : public ui::Control {
   void reveal_prepared_preview();
   bool preview_preparing() const { return _preview.preview_preparing(); }
 
-  // ---- the atelier's screens join as their own part; until then the editor shows nothing
+  // ---- the atelier: the editor screen
   void show_map_editor(const Json& map_data, const std::vector<std::string>& saved_maps = {},
                        const std::string& message = "");
+  void set_editor_history_available(bool can_undo, bool can_redo);
+  void request_editor_history(bool redo);
+  void set_editor_publish_status(const std::string& message);
+  void set_editor_traffic_handler(std::function<void(const Json&)> commit);
+  GameUiEditor& editor() { return _editor; }
+  const GameUiEditor& editor() const { return _editor; }
 
   // ---- gameplay: the play screen
   void show_game(VelmorSession& session, int level_index);

@@ -4,6 +4,7 @@
 
 #include "domain/biome_profiles.h"
 #include "domain/city_kit.h"
+#include "engine/ui/translation_server.h"
 #include "main_map_editor_files.h"
 #include "main_map_editor_routes.h"
 
@@ -52,7 +53,8 @@ Json EditorCells::new_editor_map() {
   Json map = Json::object();
   map["schema_version"] = 1;
   map["id"] = "mapa_novo";
-  map["name"] = "Rivozariz · mapa novo";
+  // The starter map is named in the player's language; the name is the player's from then on.
+  map["name"] = ui::tr("Rivozariz · mapa novo");
   map["district"] = "MAPA PERSONALIZADO";
   map["theme"] = "village";
   map["rows"] = 5;

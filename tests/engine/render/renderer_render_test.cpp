@@ -263,6 +263,7 @@ TEST_F(RendererTest, EveryPackagedShaderCompilesWithItsParameters) {
       {"city_night_lantern", {"glow_color", "glow_strength"}},
       {"city_street", {"asphalt_tint", "paint_tint"}},
       {"city_water", {"water_tint", "ripple_scale"}},
+      {"endless_slot_grid", {"opacity"}},
       {"grass_surface", {"tint_color", "detail_scale"}},
   };
   size_t files = 0;

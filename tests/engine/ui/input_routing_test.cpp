@@ -9,6 +9,7 @@
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/scroll_container.h"
+#include "engine/ui/text_edit.h"
 #include "engine/ui/tooltip.h"
 #include "ui_fixture.h"
 
@@ -580,6 +581,43 @@ TEST_F(RoutingTest, LineEditTypingCaretSelectionAndLimits) {
   EXPECT_EQ(field->text(), "ab");
   other->grab_focus();
   EXPECT_EQ(typing_targets, (std::vector<Control*>{field, nullptr}));
+}
+
+TEST_F(RoutingTest, AWrappingTextEditBreaksAtWordsGrowsAndWalksItsLines) {
+  auto* field = root->make_child<TextEdit>();
+  field->set_anchors_and_offsets_preset(LayoutPreset::TOP_LEFT);
+  field->set_custom_minimum_size(Vec2(160, 0));
+  layout();
+  float plain = field->combined_minimum_size().y;
+  field->set_wrap(true);
+  field->grab_focus();
+  InputEvent e;
+  e.type = InputEventType::TEXT;
+  e.text = "uma frase longa que passa da largura do campo e segue por mais algumas linhas";
+  tree.push_input(e);
+  layout();
+  layout();  // the height follows the lines at the laid-out width
+  int lines = field->visual_line_count();
+  EXPECT_GT(lines, 1);
+  EXPECT_EQ(field->line_count(), 1);  // still one line of text
+  EXPECT_GT(field->size().y, plain);
+  // No line is wider than the field, and every break falls after a blank.
+  for (const auto& line : field->visual_lines()) {
+    if (line.end < field->length()) {
+      EXPECT_EQ(field->text()[static_cast<size_t>(line.end) - 1], ' ');
+    }
+  }
+  // Home, Up and Down walk the drawn lines.
+  key(Key::HOME);
+  int last_start = field->visual_lines().back().start;
+  EXPECT_EQ(field->caret(), last_start);
+  key(Key::UP);
+  EXPECT_LT(field->caret(), last_start);
+  key(Key::DOWN);
+  EXPECT_GE(field->caret(), last_start);
+  // Without wrapping the same text is one line again.
+  field->set_wrap(false);
+  EXPECT_EQ(field->visual_line_count(), 1);
 }
 
 }  // namespace

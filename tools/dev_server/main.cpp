@@ -1,0 +1,200 @@
+// A local game server for trying the online screens by hand and from game_shots:
+//   dev_server --port N --state DIR [--verifier PROGRAM]
+// It is the tests' loopback game server as a program: it listens on 127.0.0.1 only, keeps
+// everything it holds in DIR/state.json (accounts with salted password hashes, sessions,
+// cards, standings, runs), starts with a few players and standings when DIR holds nothing, and
+// checks every finished run with the game's own verifier worker. E-mail codes go to
+// DIR/outbox.txt instead of an inbox. Standard output gets one line per request, its method and
+// path (never a body, a header or a query); everything else goes to standard error.
+#include <openssl/rand.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dev_seed.h"
+#include "engine/core/files.h"
+#include "engine/core/package_root.h"
+#include "support/test_game_server.h"
+#include "verifier_worker.h"
+
+using namespace velmor;
+
+namespace {
+
+std::atomic<bool> stopping{false};
+
+void on_signal(int) { stopping = true; }
+
+int usage() {
+  std::fprintf(stderr, "usage: dev_server --port N --state DIR [--verifier PROGRAM]\n");
+  return 2;
+}
+
+// A request line as the log shows it: printable ASCII only, so nothing a client sends can fake
+// another line or reach the terminal as a control sequence.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text.substr(0, 200)) {
+    out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+  }
+  return out;
+}
+
+std::string short_code() {
+  static constexpr char ALPHABET[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  unsigned char bytes[6];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return "";
+  std::string code;
+  for (unsigned char b : bytes) code += ALPHABET[b % (sizeof ALPHABET - 1)];
+  return code;
+}
+
+std::vector<std::string> campaign_maps(size_t count) {
+  std::vector<std::string> ids;
+  auto path = find_packaged_file("data/levels.json");
+  if (!path) return ids;
+  files::JsonLoad load = files::load_json(*path, {32u << 20, 64});
+  if (load.status != files::LoadStatus::Ok) return ids;
+  for (const Json& level : json::get_array(load.value, "levels")) {
+    if (json::get_text(level, "development_status") != "campaign") continue;
+    ids.push_back(json::get_text(level, "id"));
+    if (ids.size() == count) break;
+  }
+  return ids;
+}
+
+// The proof file the server writes for a finished run: from the run it reserved, never from
+// what the upload says of itself.
+Json proof_of(const Json& ticket, const Json& events) {
+  std::string board = json::get_text(ticket, "board");
+  if (board.rfind("map:", 0) == 0) {
+    Json proof = {{"board", board}, {"events", events}};
+    if (ticket.contains("score_model")) proof["score_model"] = ticket["score_model"];
+    return proof;
+  }
+  return {{"board", board},
+          {"seed", ticket.value("seed", int64_t{0})},
+          {"layout_version", ticket.value("layout_version", int64_t{3})},
+          {"events", events}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = 0;
+  std::string state_dir, verifier;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool has_value = i + 1 < argc;
+    if (arg == "--port" && has_value) {
+      char* end = nullptr;
+      long value = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || value < 1 || value > 65535) return usage();
+      port = static_cast<int>(value);
+    } else if (arg == "--state" && has_value) {
+      state_dir = argv[++i];
+    } else if (arg == "--verifier" && has_value) {
+      verifier = argv[++i];
+    } else {
+      return usage();
+    }
+  }
+  if (port == 0 || state_dir.empty()) return usage();
+
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = fs::absolute(state_dir, ec);
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir)) {
+    std::fprintf(stderr, "dev_server: cannot use %s as the state folder\n", state_dir.c_str());
+    return 1;
+  }
+  init_package_roots();
+  fs::path state_file = dir / "state.json";
+  fs::path outbox = dir / "outbox.txt";
+
+  testing::TestGameServer server;
+  server.http().set_keep_requests(false);
+  files::JsonLoad held = files::load_json(state_file, {64u << 20, 64});
+  if (held.status == files::LoadStatus::Ok && server.import_state(held.value)) {
+    std::fprintf(stderr, "dev_server: state from %s\n", state_file.string().c_str());
+  } else {
+    if (held.status == files::LoadStatus::Damaged) {
+      std::fprintf(stderr, "dev_server: damaged state kept aside as %s\n",
+                   held.kept_aside.string().c_str());
+    }
+    dev::DevSeed::plant(server, campaign_maps(3));
+    std::fprintf(stderr, "dev_server: a fresh state with %zu players who can sign in\n",
+                 dev::DevSeed::accounts().size());
+  }
+  server.set_registration_verifies(true);
+  server.set_code_source(short_code);
+  std::mutex outbox_mutex;
+  server.set_mailer(
+      [&](const std::string& email, const std::string& purpose, const std::string& code) {
+        std::lock_guard<std::mutex> lock(outbox_mutex);
+        std::ofstream mail(outbox, std::ios::app);
+        mail << printable(email) << " " << purpose << " " << code << "\n";
+      });
+
+  fs::path bin_dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  dev::VerifierWorker worker = verifier.empty()
+                                   ? dev::VerifierWorker::for_build(bin_dir, dir / "proof.json")
+                                   : dev::VerifierWorker(verifier,
+                                                         {"--headless", "--main", "verify_worker",
+                                                          "--", (dir / "proof.json").string()},
+                                                         dir / "proof.json");
+  server.set_verifier([&worker](const Json& ticket, const Json& events) {
+    return worker.verify(proof_of(ticket, events));
+  });
+
+  std::mutex save_mutex;
+  auto save = [&] {
+    std::lock_guard<std::mutex> lock(save_mutex);
+    std::string error;
+    // Sessions are kept in it: readable by the owner alone.
+    if (!files::atomic_write_text(state_file, json::write_pretty(server.export_state()), &error,
+                                  files::FileAccess::OWNER_ONLY)) {
+      std::fprintf(stderr, "dev_server: could not save the state: %s\n", error.c_str());
+    }
+  };
+  std::mutex log_mutex;
+  server.http().set_observer([&](const testing::RecordedRequest& request,
+                                 const testing::HttpReply&) {
+    {
+      std::lock_guard<std::mutex> lock(log_mutex);
+      std::printf("%s %s\n", printable(request.method).c_str(), printable(request.path).c_str());
+      std::fflush(stdout);
+    }
+    // Only reading leaves the state as it was.
+    if (request.method != "GET") save();
+  });
+  if (!server.start(port)) {
+    std::fprintf(stderr, "dev_server: cannot listen on 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  save();
+  std::fprintf(stderr,
+               "dev_server: serving %s (verifier %s); e-mail codes go to %s\n"
+               "  VELMOR_API_URL=%s build/bin/velmor\n",
+               server.base_url().c_str(), worker.program().c_str(), outbox.string().c_str(),
+               server.base_url().c_str());
+
+  signal(SIGINT, on_signal);
+  signal(SIGTERM, on_signal);
+  while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.http().stop();
+  save();
+  std::fprintf(stderr, "dev_server: stopped; state in %s\n", state_file.string().c_str());
+  return 0;
+}
