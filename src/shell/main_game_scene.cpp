@@ -118,7 +118,6 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   services.platform = &_platform;
   if (page) {
     // The page answers what the screens, the board and the controller ask of the device.
-    _device_queries = std::make_unique<PlatformDeviceQueries>(_platform);
     _game_ui->set_device_queries(*_device_queries);
     _page_device = std::make_unique<PageShellDevice>(*page);
     services.device = _page_device.get();

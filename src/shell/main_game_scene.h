@@ -139,7 +139,6 @@ class GameScene {
   Connection _text_input;
   bool _home_drawn = false;
   // In a web page: the page's answers for the screens, the controller and the session store.
-  std::unique_ptr<PlatformDeviceQueries> _device_queries;
   std::unique_ptr<PageShellDevice> _page_device;
   std::unique_ptr<PageSessionStorage> _session_storage;
 };
