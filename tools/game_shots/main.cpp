@@ -47,14 +47,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
-//   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P, TAB,
-//                 BACKSPACE, A, Z, Y), with CTRL+ and SHIFT+ in front for the modifiers
-//   click:NAME    a click in the middle of the first visible control named NAME (a grid cell
-//                 "EditorCell2_3", a palette tile "EditorTile:road", a field)
-//   type:TEXT     TEXT typed into the field that has the keyboard
-//   clear:NAME    a click on the field NAME, then everything in it selected and deleted
-//   choose:NAME:N item N of the drop-down NAME, chosen with the keyboard after opening it
-//   drag:NAME:DX:DY  one finger laid on the control NAME and moved by DX, DY pixels
+#include "engine/ui/drop_down.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/endless/endless_board.h"
@@ -113,16 +106,6 @@ std::vector<EndlessCell> path_to_delivery(const EndlessRun& run) {
   auto here = std::find(path.begin(), path.end(), run.endpoint());
   if (here != path.end()) path.erase(path.begin(), here + 1);
   return path;
-}
-
-ui::Control* find_control(Node& node, const std::string& name) {
-  for (Node* child : node.children()) {
-    if (auto* c = dynamic_cast<ui::Control*>(child)) {
-      if (c->is_visible_in_tree() && c->name() == name) return c;
-    }
-    if (ui::Control* found = find_control(*child, name)) return found;
-  }
-  return nullptr;
 }
 
 struct Player {

@@ -109,7 +109,10 @@ class EndlessStage : public ::testing::Test {
   }
   EndlessPilot& add() {
     pilot = root->add_child(std::move(held));
-    pilot->closed.connect_forever([this] { ++closes; });
+    pilot->closed.connect_forever([this] {
+      ++closes;
+      closed_to_home = pilot->exit_to_home;  // the screen is freed on the next frame
+    });
     frame();
     return *pilot;
   }
@@ -183,6 +186,7 @@ class EndlessStage : public ::testing::Test {
   std::unique_ptr<EndlessPilot> held;
   EndlessPilot* pilot = nullptr;
   int closes = 0;
+  bool closed_to_home = false;
 };
 
 }  // namespace velmor::testing

@@ -230,7 +230,7 @@ TEST_F(Pilot, PauseAndFocusLoss) {
   click(accept);
   frame();
   EXPECT_EQ(closes, 1);
-  EXPECT_TRUE(p.exit_to_home);
+  EXPECT_TRUE(closed_to_home);
   EXPECT_TRUE(heard("engine:off") || !heard("engine:on"));
 }
 
