@@ -1,6 +1,7 @@
 #include "game_probe.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/choice_list.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "main_covers.h"
@@ -10,6 +11,29 @@
 namespace velmor {
 
 namespace {
+
+// An open list draws its items itself: each is reported as a button over its row.
+void add_items(const ui::ChoiceList& list, const ui::UiRoot& root, Json& out) {
+  ui::Rect2 rect = list.global_rect();
+  for (int i = 0; i < list.item_count(); ++i) {
+    float top = -1, bottom = -1;
+    for (float y = 0; y < rect.size.y; y += 1.0f) {
+      if (list.item_at(ui::Vec2(rect.size.x / 2, y)) != i) continue;
+      if (top < 0) top = y;
+      bottom = y + 1.0f;
+    }
+    if (top < 0) continue;
+    ui::Vec2 at = root.to_window(rect.position + ui::Vec2(0.0f, top));
+    ui::Vec2 size = root.to_window(ui::Vec2(rect.size.x, bottom - top));
+    out.push_back({{"text", list.item_display_text(i)},
+                   {"button", true},
+                   {"name", list.name()},
+                   {"x", at.x},
+                   {"y", at.y},
+                   {"w", size.x},
+                   {"h", size.y}});
+  }
+}
 
 void collect(const Node& node, const ui::UiRoot& root, Json& out) {
   for (Node* child : node.children()) {
@@ -33,6 +57,9 @@ void collect(const Node& node, const ui::UiRoot& root, Json& out) {
                      {"y", at.y},
                      {"w", size.x},
                      {"h", size.y}});
+    }
+    if (auto* list = dynamic_cast<ui::ChoiceList*>(child); list && control->is_visible_in_tree()) {
+      add_items(*list, root, out);
     }
     collect(*child, root, out);
   }

@@ -166,9 +166,9 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   if (!_renderer) {
     _renderer = std::make_unique<Renderer3D>(device);
     if (_page_device) {
-      _profile = RenderProfile::for_web_page(device.renderer_name(),
-                                             _page_device->page_touch_viewport(),
-                                             _page_device->page_render_scale());
+      _profile =
+          RenderProfile::for_web_page(device.renderer_name(), _page_device->page_touch_viewport(),
+                                      _page_device->page_render_scale());
     } else {
       _profile = RenderProfile::for_renderer(device.renderer_name());
     }

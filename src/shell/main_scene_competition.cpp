@@ -4,6 +4,11 @@
 
 #include "engine/core/build_settings.h"
 #include "engine/platform/platform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/fetch_http_client.h"
+#else
+#include "engine/net/curl_http_client.h"
+#endif
 #include "main_online_roads.h"
 #include "persistence/competition_client.h"
 #include "presentation/competition/competition.h"
@@ -23,8 +28,15 @@ std::unique_ptr<SceneCompetition> SceneCompetition::when_configured(Platform& pl
 
 SceneCompetition::SceneCompetition(Platform& platform, SceneTree& tree)
     : _platform(platform), _device(platform) {
-  _http.attach(tree);
-  _owned = std::make_unique<Competition>(_http);
+#ifdef __EMSCRIPTEN__
+  (void)tree;  // the page's fetch answers between frames by itself
+  _http = std::make_unique<FetchHttpClient>();
+#else
+  auto curl = std::make_unique<CurlHttpClient>();
+  curl->attach(tree);
+  _http = std::move(curl);
+#endif
+  _owned = std::make_unique<Competition>(*_http);
   _competition = _owned.get();
   _competition->handoff_services.open_url = [this](const std::string& url) {
     return _platform.open_url(url);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/net/curl_http_client.h"
+#include "engine/net/http_client.h"
 #include "engine/platform/device_queries.h"
 #include "main.h"
 
@@ -37,11 +37,12 @@ class SceneCompetition {
   void attach(Main& main, ui::Control& ui_layer);
 
   Competition& competition() { return *_competition; }
-  HttpClient& http() { return _http; }
+  HttpClient& http() { return *_http; }
 
  private:
   Platform& _platform;
-  CurlHttpClient _http;
+  // libcurl on the desktop, the browser's fetch in a web page.
+  std::unique_ptr<HttpClient> _http;
   PlatformDeviceQueries _device;
   std::unique_ptr<Competition> _owned;
   Competition* _competition = nullptr;

@@ -234,7 +234,8 @@ std::vector<CampaignAtlas::Card> CampaignAtlas::cards(const Json& levels, const 
     card.stars = map_stars(level, card.id, c.progress);
     card.best_score = json::get_int(best_scores, card.id, 0);
     const char* status = card.completed ? "CONCLUÍDA" : card.open ? "DISPONÍVEL" : "BLOQUEADA";
-    card.status_line = text::fill("%02d", {static_cast<int64_t>(card.number)}) + "  /  " + status;
+    card.status_line = text::fill("%02d", {static_cast<int64_t>(card.number)}) + "  /  " +
+                       Localization::text(status);
     card.art = card_art(card.id, c.art_exists);
     card.name = ShownText::key(json::get_text(level, "name", "Entrega"));
     card.detail = Localization::text(json::get_text(level, "difficulty", "Normal")) + "  ·  " +
