@@ -260,12 +260,13 @@ await check("the packaged moves win with the native score", async () => {
   await shot(page, "play_planned");
   const state = await until(page, "the IR button", (s) => findText(s, /^IR/, true));
   await press(page, state, /^IR/);
+  // The merit line keeps its parts whole with no-break spaces.
+  const meritLine = /items\s\+\d+.*safety\s\+\d+.*orders\s\+\d+.*route\s\+\d+.*decisions\s\+\d+/;
   const result = await until(page, "the result card", (s) => onScreen(s, "result") &&
-    findText(s, /^\d[\d.,\s]*$/) !== undefined);
+    findText(s, /^\d[\d.,\s]*$/) !== undefined && findText(s, meritLine) !== undefined);
   await shot(page, "result_1280x800");
-  const merit = findText(result, /items \+\d+ · safety \+\d+ · orders \+\d+ · route \+\d+ · decisions \+\d+/);
-  if (!merit) throw new Error("the card shows no merit line");
-  const parts = Object.fromEntries([...merit.text.matchAll(/(\w+) \+(\d+)/g)]
+  const merit = findText(result, meritLine);
+  const parts = Object.fromEntries([...merit.text.matchAll(/(\w+)\s\+(\d+)/g)]
     .map((m) => [m[1], Number(m[2])]));
   for (const part of ["items", "safety", "orders", "route"]) {
     if (parts[part] !== nativeMerit[part]) {
@@ -318,6 +319,18 @@ await check("a phone-sized touch page plays by taps", async () => {
   await closeTips(touch, await probe(touch), /^Fechar$/, { tap: true });
   await pressUntil(touch, /PLANEJAR/, "the play screen", (s) => onScreen(s, "game"), { tap: true });
   await shot(touch, "play_phone");
+  // The same winning moves, tapped on the screen's arrow buttons, then IR.
+  const arrows = { "0,1": "→", "0,-1": "←", "1,0": "↓", "-1,0": "↑" };
+  const pad = await until(touch, "the arrow buttons",
+    (s) => Object.values(arrows).every((a) => findText(s, a, true)));
+  for (const event of solution.events) {
+    if (event.length !== 4) continue;
+    await press(touch, pad, arrows[`${event[2]},${event[3]}`], { tap: true });
+  }
+  await until(touch, "the moves queued", (s) => findText(s, /^20 mov/) !== undefined);
+  await shot(touch, "play_phone_planned");
+  await pressUntil(touch, /^IR/, "the result card", (s) => onScreen(s, "result"), { tap: true });
+  await shot(touch, "result_phone");
   await phone.close();
 });
 
