@@ -8,11 +8,14 @@
 // Each reports the wall time of a frame (real time; the rasteriser's threads do most of the work),
 // the CPU time the whole process spent on it (cpu_ms, every thread) and the GL draw calls of a
 // frame (draw_calls, of them draw_calls_3d in the 3D pass; 0 when the 3D picture was kept because
-// nothing in it moved). The render profile in use is the label;
-// VELMOR_RENDER_PROFILE=hardware|software chooses it.
+// nothing in it moved), the 3D view's resolution scale at the end (scale; the software profile
+// adapts it to the frame times, as the game's window does; VELMOR_BENCH_FIXED_SCALE=1 keeps the
+// profile's) and the process's peak resident memory so far (peak_rss_mb). The render profile in
+// use is the label; VELMOR_RENDER_PROFILE=hardware|software chooses it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +43,12 @@ namespace {
 
 constexpr const char* FINALE = "cidade_anel_metropolitano";
 constexpr double FRAME = 1.0 / 60.0;
+
+double peak_rss_mb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
 
 double process_cpu_ms() {
   rusage u{};
@@ -94,6 +103,8 @@ class World {
     GameSceneOptions options;
     options.silent = true;
     options.system_locale = "pt_BR";
+    const char* fixed = std::getenv("VELMOR_BENCH_FIXED_SCALE");
+    options.adaptive_resolution = !(fixed && std::string(fixed) == "1");
     _scene = std::make_unique<GameScene>(_platform, options);
     _scene->start();
     return true;
@@ -255,6 +266,8 @@ void measure_frames(benchmark::State& state, const std::function<bool()>& still_
   state.counters["cpu_ms"] = cpu / double(frames);
   state.counters["draw_calls"] = calls / double(frames);
   state.counters["draw_calls_3d"] = calls_3d / double(frames);
+  state.counters["scale"] = world.scene().resolution_scale();
+  state.counters["peak_rss_mb"] = peak_rss_mb();
   state.SetLabel(world.scene().render_profile().name());
 }
 

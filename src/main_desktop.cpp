@@ -1,6 +1,7 @@
 #include "main_desktop.h"
 
 #include <iostream>
+#include <utility>
 
 #include "engine/core/scene_tree.h"
 #include "engine/core/user_args.h"
@@ -31,7 +32,9 @@ int run_desktop_game(const std::vector<std::string>& user_args) {
 
   int code = 0;
   {
-    GameScene scene(platform);
+    GameSceneOptions options;
+    options.adaptive_resolution = true;
+    GameScene scene(platform, std::move(options));
     FrameLoop loop(platform, scene.tree());
     auto draw = loop.draw.connect([&](GlDevice& device, glm::ivec2 size) {
       std::string why;

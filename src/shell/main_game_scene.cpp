@@ -10,6 +10,7 @@
 #include "engine/render/camera3d.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/renderer3d.h"
+#include "engine/render/resolution_governor.h"
 #include "engine/render/scene_pass.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
@@ -40,7 +41,9 @@
 namespace velmor {
 
 GameScene::GameScene(Platform& platform, GameSceneOptions options)
-    : _platform(platform), _tree(std::make_unique<SceneTree>()) {
+    : _platform(platform),
+      _tree(std::make_unique<SceneTree>()),
+      _adaptive_resolution(options.adaptive_resolution) {
   // The file dialogs come before the controller that uses them, and go into the UI layer, over
   // the game UI, once that exists.
   auto dialogs = options.file_chooser_roads
@@ -179,6 +182,10 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
     // The board's merged geometry lives on the GPU alone once drawn.
     _renderer->set_release_drawn_only_meshes(true);
     _scene_pass = std::make_unique<ScenePass>();
+    if (_adaptive_resolution && _profile.software()) {
+      _governor = std::make_unique<ResolutionGovernor>(_profile.resolution_scale);
+      _profile.resolution_scale = _governor->scale();
+    }
     _canvas = std::make_unique<ui::Canvas>();
     _canvas_renderer = std::make_unique<ui::CanvasRenderer>();
     _labels = std::make_unique<ui::Label3DRenderer>();
@@ -200,6 +207,17 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
     device.bind_target(nullptr);
   }
   _board->cameras().set_viewport_size(glm::vec2(size));
+  if (_governor) {
+    // From this frame's start to the last one's is what the last frame cost (its present waited
+    // for the frame before it to be drawn). Only a run of frames that each drew a new 3D picture
+    // says what the 3D view costs; a kept picture costs next to nothing.
+    const double now = _platform.now_seconds();
+    if (_views_in_a_row >= 2 && _last_draw_seconds >= 0.0) {
+      _governor->frame_measured(now - _last_draw_seconds);
+      _profile.resolution_scale = _governor->scale();
+    }
+    _last_draw_seconds = now;
+  }
   Camera3D* camera = _board->state().camera.get();
   bool drew_board = _board->is_visible_in_tree() &&
                     _scene_pass->draw(
@@ -211,6 +229,8 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   if (!drew_board) {
     device.clear(PreparationCover::BACKGROUND);
   }
+  const bool new_view = drew_board && _renderer->stats().draw_calls > 0;
+  _views_in_a_row = new_view ? _views_in_a_row + 1 : 0;
   _ui_root->render(*_canvas);
   std::string why;
   if (!_canvas_renderer->draw(device, *_canvas, _ui_root->content_scale(), ui::Vec2(0.0f), &why)) {

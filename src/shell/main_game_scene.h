@@ -38,6 +38,7 @@ class PageSessionStorage;
 class PageShellDevice;
 class Renderer3D;
 class SceneCompetition;
+class ResolutionGovernor;
 class ScenePass;
 class SceneCovers;
 class SceneEndless;
@@ -61,6 +62,10 @@ struct GameSceneOptions {
   std::function<std::unique_ptr<StartupIntro>()> intro;
   // The controller; a plain Main unless given (tests give it online roads of their own).
   std::function<std::unique_ptr<Main>()> make_main;
+  // On a software rasteriser, the 3D view's resolution follows the measured frame times (the
+  // game's own window); off, it stays at the profile's scale, so that pictures taken frame by
+  // frame (tools, tests) come out the same every time.
+  bool adaptive_resolution = false;
   // The desktop's file chooser roads (tests give fakes); the desktop's own unless given. A
   // controller made by make_main keeps its own dialogs.
   std::function<std::vector<std::unique_ptr<FileChooserRoad>>()> file_chooser_roads;
@@ -99,6 +104,8 @@ class GameScene {
   const RenderProfile& render_profile() const { return _profile; }
   // Draw calls of the 3D pass in the last frame (0 when its picture was kept).
   int last_3d_draw_calls() const;
+  // The 3D view's resolution scale in use (of the window's pixels).
+  float resolution_scale() const { return _profile.resolution_scale; }
 
   // The home menu was drawn with no cover over it (once per scene).
   Signal<> home_first_drawn;
@@ -132,6 +139,10 @@ class GameScene {
   std::unique_ptr<MapNavigationPort> _navigation_port;
   std::unique_ptr<Renderer3D> _renderer;
   std::unique_ptr<ScenePass> _scene_pass;
+  bool _adaptive_resolution = false;
+  std::unique_ptr<ResolutionGovernor> _governor;  // software profile, adaptive resolution only
+  double _last_draw_seconds = -1.0;
+  int _views_in_a_row = 0;  // frames in a row that drew a new 3D picture
   RenderProfile _profile = RenderProfile::platform();
   std::unique_ptr<ui::Canvas> _canvas;
   std::unique_ptr<ui::CanvasRenderer> _canvas_renderer;

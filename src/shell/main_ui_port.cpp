@@ -176,6 +176,29 @@ void GameUiPort::request_editor_history(bool redo) { _ui.request_editor_history(
 void GameUiPort::set_editor_history_available(bool can_undo, bool can_redo) {
   _ui.set_editor_history_available(can_undo, can_redo);
 }
+void GameUiPort::set_editor_campaign_publish(MainEditorHost::PublishRequest publish, bool pending,
+                                             MainEditorHost::AdoptSaved adopt_saved,
+                                             const std::string& title) {
+  _ui.editor().set_editor_campaign_publish(std::move(publish), pending, std::move(adopt_saved),
+                                           title);
+}
+
+void GameUiPort::set_editor_campaign_organizer(MainEditorHost::OrganizerOpen organise, bool busy) {
+  _ui.editor().set_editor_campaign_organizer(std::move(organise), busy);
+}
+
+bool GameUiPort::open_campaign_organizer(MainEditorHost::SnapshotProvider load_snapshot,
+                                         MainEditorHost::OrganizerSubmit submit,
+                                         const std::string& draft_name,
+                                         const std::string& initial_id) {
+  return _ui.editor().open_campaign_organizer(std::move(load_snapshot), std::move(submit),
+                                              draft_name, initial_id);
+}
+
+bool GameUiPort::campaign_organizer_open() const { return _ui.editor().campaign_organizer_open(); }
+
+void GameUiPort::close_campaign_organizer() { _ui.editor().close_campaign_organizer(); }
+
 void GameUiPort::set_editor_traffic_handler(MainEditorHost::TrafficCommit commit) {
   _ui.set_editor_traffic_handler(std::move(commit));
 }

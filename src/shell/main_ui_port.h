@@ -64,6 +64,16 @@ class GameUiPort : public ShellUi {
   void set_editor_history_available(bool can_undo, bool can_redo) override;
   void set_editor_traffic_handler(MainEditorHost::TrafficCommit commit) override;
   void set_editor_publish_status(const std::string& message) override;
+  void set_editor_campaign_publish(MainEditorHost::PublishRequest publish, bool pending,
+                                   MainEditorHost::AdoptSaved adopt_saved,
+                                   const std::string& title) override;
+  void set_editor_campaign_organizer(MainEditorHost::OrganizerOpen organise, bool busy) override;
+  bool open_campaign_organizer(MainEditorHost::SnapshotProvider load_snapshot,
+                               MainEditorHost::OrganizerSubmit submit,
+                               const std::string& draft_name,
+                               const std::string& initial_id) override;
+  bool campaign_organizer_open() const override;
+  void close_campaign_organizer() override;
 
  private:
   VelmorGameUI& _ui;

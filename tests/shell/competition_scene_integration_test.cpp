@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/core/files.h"
 #include "engine/core/scene_tree.h"
@@ -51,16 +53,20 @@ class CompetitionScene : public ::testing::Test {
     scene = std::make_unique<GameScene>(platform, options);
   }
   // Frames (the tree's, and a drawn frame as far as the waiting routines know) until done; at
-  // least one, so what was freed is gone.
-  bool frames_until(const std::function<bool()>& done, int most = 3000) {
-    for (int i = 0; i < most; ++i) {
+  // least one, so what was freed is gone. Start-up waits on work off the main thread, so the
+  // limit is wall-clock time (a busy machine runs fewer frames in it), not a count of frames.
+  bool frames_until(const std::function<bool()>& done, double most_seconds = 30.0) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(most_seconds);
+    for (int i = 0;; ++i) {
       if (i > 0 && done()) return true;
+      if (i > 0 && std::chrono::steady_clock::now() > until) return done();
       scene->tree().process_frame(1.0 / 60.0, 1.0 / 60.0);
       scene->ui_root().update_layout();
       scene->tree().frame_drawn();
       if (watch) watch();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return done();
   }
   Competition& competition() { return scene->competition()->competition(); }
   ui::Button* button(const std::string& name) {

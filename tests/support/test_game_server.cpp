@@ -16,6 +16,11 @@ struct TestGameServer::State {
   mutable std::mutex mutex;
   std::map<std::string, Json> players;  // token -> profile
   Json catalog;
+
+  // The atelier's campaign editing by a developer account ("devMaster"): POST
+  // /v1/campaign/chapters {"title"} and PUT /v1/campaign/maps/ID {"map"?, "placements"?}, each
+  // with "expected_revision", which must be the catalogue's; every change raises the revision.
+  HttpReply edit_campaign(const RecordedRequest& request, const Json& body, const Json* profile);
   std::map<std::string, Json> progress;  // player id -> rows
   std::map<std::string, int64_t> playtime;
 
@@ -178,6 +183,79 @@ std::map<std::string, int64_t> TestGameServer::playtime() const {
   return _state->playtime;
 }
 
+HttpReply TestGameServer::State::edit_campaign(const RecordedRequest& request, const Json& body,
+                                               const Json* profile) {
+  if (!profile) return HttpReply::unauthorized();
+  if (profile->value("account_type", "") != "devMaster")
+    return HttpReply::json(403, R"({"ok":false,"error":"dev_master_required"})");
+  if (!catalog.is_object()) return HttpReply::json(404, R"({"ok":false,"error":"not_found"})");
+  if (!body.is_object() || !body.contains("expected_revision") ||
+      body["expected_revision"] != catalog.value("revision", Json())) {
+    return HttpReply::json(409, R"({"ok":false,"error":"revision_conflict"})");
+  }
+  Json next = catalog;
+  Json reply = {{"ok", true}};
+  if (request.path == "/v1/campaign/chapters") {
+    std::string title =
+        body.value("title", Json()).is_string() ? body["title"].get<std::string>() : std::string();
+    if (title.find_first_not_of(' ') == std::string::npos)
+      return HttpReply::json(422, R"({"ok":false,"error":"invalid_chapter"})");
+    int64_t id = 0;
+    for (const Json& chapter : next["chapters"])
+      id = std::max<int64_t>(
+          id, chapter.value("id", Json(0)).is_number_integer() ? chapter["id"].get<int64_t>() : 0);
+    Json chapter = {{"id", id + 1}, {"title", title}, {"order", next["chapters"].size() + 1}};
+    next["chapters"].push_back(chapter);
+    reply["chapter"] = chapter;
+  } else {
+    std::string id = request.path.substr(std::string("/v1/campaign/maps/").size());
+    bool known = false;
+    for (Json& map : next["maps"]) {
+      if (map.value("id", "") != id) continue;
+      known = true;
+      if (body.contains("map")) map = body["map"];
+    }
+    if (body.contains("map")) {
+      if (!body["map"].is_object() || body["map"].value("id", "") != id)
+        return HttpReply::json(422, R"({"ok":false,"error":"invalid_campaign_map"})");
+      if (!known) next["maps"].push_back(body["map"]);
+    } else if (!known) {
+      return HttpReply::json(404, R"({"ok":false,"error":"invalid_campaign_map"})");
+    }
+    if (body.contains("placements")) {
+      const std::set<std::string> modes = {"classic", "oneshot", "delivery_window"};
+      Json kept = Json::array();
+      for (const Json& placement : next["placements"]) {
+        if (placement.value("map_id", "") != id) kept.push_back(placement);
+      }
+      for (const Json& link : body["placements"]) {
+        bool chapter_known = false;
+        for (const Json& chapter : next["chapters"])
+          chapter_known =
+              chapter_known || chapter.value("id", Json()) == link.value("chapter_id", Json());
+        if (!link.is_object() || !modes.count(link.value("mode", "")) || !chapter_known)
+          return HttpReply::json(422, R"({"ok":false,"error":"invalid_placements"})");
+        int64_t order = 1;
+        for (const Json& placement : kept) {
+          if (placement.value("mode", "") == link["mode"] &&
+              placement.value("chapter_id", Json()) == link["chapter_id"])
+            ++order;
+        }
+        kept.push_back({{"map_id", id},
+                        {"mode", link["mode"]},
+                        {"chapter_id", link["chapter_id"]},
+                        {"order", order}});
+      }
+      next["placements"] = kept;
+    }
+    reply["map_id"] = id;
+  }
+  next["revision"] = next.value("revision", int64_t{0}) + 1;
+  catalog = next;
+  reply["revision"] = next["revision"];
+  return HttpReply::json(200, reply.dump());
+}
+
 HttpReply TestGameServer::serve(const RecordedRequest& request) {
   auto unauthorized = HttpReply::unauthorized();
   std::lock_guard<std::mutex> lock(_state->mutex);
@@ -204,6 +282,10 @@ HttpReply TestGameServer::serve(const RecordedRequest& request) {
   if (key == "GET /v1/campaign/catalog") {
     if (_state->catalog.is_null()) return HttpReply::json(404, R"({"error":"not_found"})");
     return HttpReply::json(200, _state->catalog.dump());
+  }
+  if (key == "POST /v1/campaign/chapters" ||
+      (request.method == "PUT" && request.path.rfind("/v1/campaign/maps/", 0) == 0)) {
+    return _state->edit_campaign(request, body, profile);
   }
   if (key == "GET /v1/profile") {
     if (!profile) return unauthorized;

@@ -17,6 +17,8 @@ namespace velmor::testing {
 //   GET  /v1/profile                {"profile": ...} for a known bearer token, else 401
 //   POST /v1/auth/logout            {"ok": true}
 //   GET  /v1/campaign/catalog       the catalogue set with set_catalog (404 until then)
+//   POST /v1/campaign/chapters, PUT /v1/campaign/maps/ID   a developer account's ("devMaster")
+//                                   campaign edits against the catalogue's revision
 //   GET/POST /v1/profile/progress   the player's rows, merged upwards by POST {"completed"}
 //   POST /v1/profile/playtime       running totals per attempt id
 // and the competition's routes:

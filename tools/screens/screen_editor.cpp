@@ -7,7 +7,9 @@
 #include "engine/ui/translation_server.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/atelier/atelier_file_dialogs.h"
+#include "presentation/atelier/editor_campaign_panel.h"
 #include "presentation/atelier/editor_file_picker.h"
+#include "presentation/atelier/editor_publish_controls.h"
 #include "presentation/atelier/game_ui_editor.h"
 #include "presentation/ui/game_ui.h"
 #include "screen_board.h"
@@ -71,6 +73,97 @@ void show_picker(VelmorGameUI& ui, const Fixture& fixture, bool saving) {
   ui.ui_root()->add_child(std::move(picker));
 }
 
+// The starter map with two playable vehicles, as the traffic panel draws them.
+Json traffic_map() {
+  Json map = starter_map();
+  map["traffic"] = Json::array({Json::array({Json::array({0, 0}), Json::array({0, 4})}),
+                                Json::array({Json::array({4, 0}), Json::array({4, 4})})});
+  map["traffic_types"] = Json::array({"taxi", "bus"});
+  map["traffic_stops"] = Json::array({nullptr, Json{{"at", Json::array({4, 4})}, {"beats", 6}}});
+  map["decorative_traffic"] = Json::array();
+  return map;
+}
+
+void show_traffic(VelmorGameUI& ui, const Fixture& fixture) {
+  show_editor(ui, fixture, GameUiEditor::TAB_EDIT);
+  ui.show_map_editor(traffic_map(), {"entrega_no_porto", "praca_central"}, "");
+  ui.set_editor_traffic_handler([](const Json&) {});
+  ui.editor()._open_traffic_panel();
+  ui.editor().traffic_panel().select(1);
+}
+
+// Two cards as an author writing in the shown language would word them.
+Json tip_cards() {
+  struct Words {
+    const char* locale;
+    const char* fuel_title;
+    const char* fuel_text;
+    const char* signal_title;
+    const char* signal_text;
+  };
+  static const Words words[] = {
+      {"pt_BR", "Galão de combustível", "Cada galão apanhado na rota enche o tanque da van.",
+       "Semáforo", "No vermelho, a van espera antes do cruzamento."},
+      {"en", "Fuel can", "Every can picked up on the route fills the van's tank.", "Traffic light",
+       "On red, the van waits before the crossing."},
+      {"es_ES", "Bidón de combustible", "Cada bidón recogido en la ruta llena el depósito.",
+       "Semáforo", "En rojo, la furgoneta espera antes del cruce."},
+      {"fr_FR", "Bidon d'essence", "Chaque bidon ramassé sur le trajet remplit le réservoir.",
+       "Feu tricolore", "Au rouge, la camionnette attend avant le carrefour."},
+  };
+  const Words* w = &words[0];
+  for (const Words& each : words) {
+    if (ui::translation_server().locale() == each.locale) w = &each;
+  }
+  return Json::array({Json{{"id", "tip_000000000000000000000001"},
+                           {"asset", "pickup:fuel"},
+                           {"title", w->fuel_title},
+                           {"text", w->fuel_text}},
+                      Json{{"id", "tip_000000000000000000000002"},
+                           {"asset", "road:signal"},
+                           {"title", w->signal_title},
+                           {"text", w->signal_text}}});
+}
+
+// Publishing offered for a campaign draft bound to an official map.
+void offer_publishing(VelmorGameUI& ui) {
+  ui.editor().set_editor_campaign_publish([](const Json&, bool) {}, false,
+                                          [](const std::string&) {}, "Entrega no Porto");
+  ui.editor().set_editor_campaign_organizer([](const Json&) {});
+}
+
+void show_tips(VelmorGameUI& ui, const Fixture& fixture) {
+  show_editor(ui, fixture, GameUiEditor::TAB_EDIT);
+  offer_publishing(ui);
+  ui.editor()._open_tip_editor();
+  ui.editor().tip_editor()._draw_tip_editor(tip_cards(), 1);
+}
+
+void show_publish(VelmorGameUI& ui, const Fixture& fixture) {
+  show_editor(ui, fixture, GameUiEditor::TAB_FILES);
+  offer_publishing(ui);
+  ui.editor()._confirm_campaign_publish(false);
+}
+
+void show_organiser(VelmorGameUI& ui, const Fixture& fixture) {
+  show_editor(ui, fixture, GameUiEditor::TAB_FILES);
+  offer_publishing(ui);
+  Json snapshot = {
+      {"revision", 12},
+      {"maps", Json::array({Json{{"id", "porto"}, {"name", "Entrega no Porto"}},
+                            Json{{"id", "praca"}, {"name", "Praça central"}}})},
+      {"chapters", Json::array({Json{{"id", "c1"}, {"title", "Cais"}, {"order", 0}},
+                                Json{{"id", "c2"}, {"title", "Morro"}, {"order", 1}}})},
+      {"placements",
+       Json::array(
+           {Json{{"map_id", "porto"}, {"mode", "classic"}, {"chapter_id", "c1"}, {"order", 0}},
+            Json{{"map_id", "porto"}, {"mode", "oneshot"}, {"chapter_id", "c2"}, {"order", 0}}})}};
+  ui.editor().open_campaign_organizer([snapshot] { return snapshot; },
+                                      [](const std::string&, const std::string&, int64_t,
+                                         const Json&, std::function<void(const Json&)>) {},
+                                      "Mapa novo", "porto");
+}
+
 }  // namespace
 
 std::vector<ScreenMode> editor_modes() {
@@ -116,6 +209,11 @@ std::vector<ScreenMode> editor_modes() {
        [](VelmorGameUI& ui, const Fixture& fixture) { show_picker(ui, fixture, true); }},
       {"editor-import", "the game's file picker opening a map over the editor",
        [](VelmorGameUI& ui, const Fixture& fixture) { show_picker(ui, fixture, false); }},
+      {"editor-traffic", "the traffic panel on a two-vehicle circuit, the bus with its stop",
+       show_traffic},
+      {"editor-tips", "the phase-tip editor with two cards, publishing offered", show_tips},
+      {"editor-publish", "the campaign publication's confirmation over ARQUIVOS", show_publish},
+      {"editor-organiser", "the campaign organiser on a campaign map", show_organiser},
   };
 }
 

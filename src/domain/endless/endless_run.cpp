@@ -47,6 +47,7 @@ void EndlessRun::start(int64_t value, bool continuous_mode, bool enable_local_mo
   integrity = MAX_INTEGRITY;
   cargo = 0;
   last_award = 0;
+  last_delivery_full = true;
   last_event.clear();
   step_events.clear();
   loss_reason.clear();
@@ -314,6 +315,7 @@ void EndlessRun::_deliver() {
   } else {
     fuel = fuel_capacity();
   }
+  last_delivery_full = fuel >= fuel_capacity();
   cargo = 0;
   decision_left = decision_capacity();
   _note_event("delivery");

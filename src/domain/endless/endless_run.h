@@ -57,6 +57,8 @@ class EndlessRun {
   int integrity = MAX_INTEGRITY;
   int cargo = 0;
   int64_t last_award = 0;
+  // Whether the last delivery left the tank full: under fuel pressure it is only topped up.
+  bool last_delivery_full = true;
   std::string last_event;  // the journal may write it back after a batch of steps
   std::vector<std::string> step_events;
   std::string loss_reason;

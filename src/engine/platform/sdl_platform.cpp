@@ -263,7 +263,9 @@ void SdlPlatform::release_touch_index(int64_t finger) {
 }
 
 void SdlPlatform::present() {
-  if (_window) SDL_GL_SwapWindow(_window);
+  if (!_window) return;
+  SDL_GL_SwapWindow(_window);
+  if (_device) _device->frame_presented();
 }
 
 glm::ivec2 SdlPlatform::window_size_pixels() const {

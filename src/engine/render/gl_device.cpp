@@ -379,7 +379,19 @@ GlRenderTarget::~GlRenderTarget() {
 GlDevice::GlDevice() = default;
 
 GlDevice::~GlDevice() {
+  if (_previous_frame) glDeleteSync(_previous_frame);
   if (_empty_vao) glDeleteVertexArrays(1, &_empty_vao);
+}
+
+void GlDevice::frame_presented() {
+  GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (_previous_frame) {
+    // A second is far longer than any frame; past it the game goes on rather than hang.
+    constexpr GLuint64 LIMIT_NS = 1000000000ull;
+    glClientWaitSync(_previous_frame, GL_SYNC_FLUSH_COMMANDS_BIT, LIMIT_NS);
+    glDeleteSync(_previous_frame);
+  }
+  _previous_frame = frame;
 }
 
 GlDevice* GlDevice::current() { return g_current; }

@@ -256,7 +256,15 @@ class GlDevice {
   // A 1 x 1 white texture for untextured draws.
   GlTexture* white_texture();
 
+  // Called once a frame has been handed to the window: waits until the frame before it is
+  // drawn, so that at most one frame is ever queued behind the one being drawn. A window that
+  // does not wait for its pictures (an offscreen one, a software rasteriser's) would otherwise
+  // let the game run frames ahead of what is drawn, every queued frame holding the driver's
+  // memory for its draws, and every key press shown that many frames late.
+  void frame_presented();
+
  private:
+  GLsync _previous_frame = nullptr;
   glm::ivec2 _window_size{0};
   GlRenderTarget* _target = nullptr;
   BlendMode _blend = BlendMode::OPAQUE;

@@ -7,7 +7,8 @@ namespace velmor {
 
 namespace {
 std::atomic<uint64_t> g_next_mesh_id{1};
-}
+std::atomic<uint64_t> g_meshes_destroyed{0};
+}  // namespace
 
 void MeshArrays::append(const MeshArrays& o) {
   uint32_t base = static_cast<uint32_t>(positions.size());
@@ -63,6 +64,10 @@ void MeshArrays::generate_normals() {
 }
 
 Mesh::Mesh() : _id(g_next_mesh_id++) {}
+
+Mesh::~Mesh() { g_meshes_destroyed.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t Mesh::destroyed_count() { return g_meshes_destroyed.load(std::memory_order_relaxed); }
 
 bool Mesh::add_surface(MeshArrays arrays, std::shared_ptr<Material> material, std::string name,
                        std::string* error) {

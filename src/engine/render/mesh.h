@@ -36,6 +36,11 @@ struct MeshSurface {
 class Mesh {
  public:
   Mesh();
+  ~Mesh();
+  Mesh(const Mesh&) = default;
+  Mesh& operator=(const Mesh&) = default;
+  Mesh(Mesh&&) = default;
+  Mesh& operator=(Mesh&&) = default;
   uint64_t id() const { return _id; }
   uint64_t revision() const { return _revision; }
 
@@ -55,6 +60,9 @@ class Mesh {
   // Expires when the mesh is destroyed, so that whoever keeps a copy of it elsewhere (the
   // renderer's GPU buffers) can let go of that copy at once.
   std::weak_ptr<void> life_token() const { return _life; }
+  // How many meshes have been destroyed so far: when it moves on, copies kept elsewhere may
+  // have lost their mesh.
+  static uint64_t destroyed_count();
 
   // A mesh only ever drawn (a board's merged geometry) may give up its arrays once a renderer
   // that allows it holds a GPU copy of every surface: the surfaces, materials and box stay, the

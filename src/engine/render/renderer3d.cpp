@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/matrix.hpp>
 
 #include "engine/core/log.h"
@@ -126,24 +128,59 @@ Renderer3D::GpuSurface* Renderer3D::gpu_surface(const Mesh& mesh, size_t index) 
   // A mesh that gave up its arrays has nothing left to upload (another renderer let it go).
   if (mesh.arrays_released()) return nullptr;
   const MeshArrays& a = mesh.surface(index).arrays;
-  size_t n = a.positions.size();
-  _scratch.resize(n * 12);
+  const size_t n = a.positions.size();
+  const size_t f = sizeof(float);
+  // The GPU copy is the only one of a board's merged geometry, and on a software rasteriser it
+  // lives in the process's memory: normals go as normalised shorts and colours as bytes (a third
+  // less than all floats, with no visible change), unless a value lies outside what they hold.
+  bool compact = true;
+  for (const glm::vec3& nr : a.normals) {
+    if (!(std::abs(nr.x) <= 1.0f && std::abs(nr.y) <= 1.0f && std::abs(nr.z) <= 1.0f)) {
+      compact = false;
+      break;
+    }
+  }
+  for (size_t i = 0; compact && i < a.colors.size(); ++i) {
+    const glm::vec4& c = a.colors[i];
+    compact = c.r >= 0.0f && c.r <= 1.0f && c.g >= 0.0f && c.g <= 1.0f && c.b >= 0.0f &&
+              c.b <= 1.0f && c.a >= 0.0f && c.a <= 1.0f;
+  }
+  const size_t floats = compact ? 8 : 12;  // per vertex
+  _scratch.resize(n * floats);
   for (size_t i = 0; i < n; ++i) {
-    float* v = &_scratch[i * 12];
+    float* v = &_scratch[i * floats];
     glm::vec3 p = a.positions[i];
     glm::vec3 nr = a.normals.empty() ? glm::vec3(0, 1, 0) : a.normals[i];
     glm::vec2 uv = a.uvs.empty() ? glm::vec2(0) : a.uvs[i];
     glm::vec4 c = a.colors.empty() ? glm::vec4(1) : a.colors[i];
-    float vals[12] = {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
-    std::copy(vals, vals + 12, v);
+    if (compact) {
+      const int16_t packed_normal[4] = {int16_t(std::lround(nr.x * 32767.0f)),
+                                        int16_t(std::lround(nr.y * 32767.0f)),
+                                        int16_t(std::lround(nr.z * 32767.0f)), 0};
+      const uint8_t packed_color[4] = {
+          uint8_t(std::lround(c.r * 255.0f)), uint8_t(std::lround(c.g * 255.0f)),
+          uint8_t(std::lround(c.b * 255.0f)), uint8_t(std::lround(c.a * 255.0f))};
+      const float head[3] = {p.x, p.y, p.z};
+      std::memcpy(v, head, sizeof(head));
+      std::memcpy(v + 3, packed_normal, sizeof(packed_normal));
+      std::memcpy(v + 5, &uv.x, sizeof(float));
+      std::memcpy(v + 6, &uv.y, sizeof(float));
+      std::memcpy(v + 7, packed_color, sizeof(packed_color));
+    } else {
+      float vals[12] = {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+      std::copy(vals, vals + 12, v);
+    }
   }
-  const size_t f = sizeof(float);
-  slot->buffer =
-      std::make_unique<GlMeshBuffer>(std::vector<VertexAttribute>{{0, 3, GL_FLOAT, false, 0},
-                                                                  {1, 3, GL_FLOAT, false, 3 * f},
-                                                                  {2, 2, GL_FLOAT, false, 6 * f},
-                                                                  {3, 4, GL_FLOAT, false, 8 * f}},
-                                     12 * f);
+  slot->buffer = std::make_unique<GlMeshBuffer>(
+      compact ? std::vector<VertexAttribute>{{0, 3, GL_FLOAT, false, 0},
+                                             {1, 4, GL_SHORT, true, 3 * f},
+                                             {2, 2, GL_FLOAT, false, 5 * f},
+                                             {3, 4, GL_UNSIGNED_BYTE, true, 7 * f}}
+              : std::vector<VertexAttribute>{{0, 3, GL_FLOAT, false, 0},
+                                             {1, 3, GL_FLOAT, false, 3 * f},
+                                             {2, 2, GL_FLOAT, false, 6 * f},
+                                             {3, 4, GL_FLOAT, false, 8 * f}},
+      floats * f);
   slot->buffer->upload_vertices(_scratch.data(), _scratch.size() * f);
   // A merged board mesh can need many megabytes here once; they are not kept for the next one.
   if (_scratch.capacity() > (size_t(1) << 18)) std::vector<float>().swap(_scratch);
@@ -607,6 +644,12 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   ++_frame;
   _stats = RenderStats{};
   if (!world) return false;
+  // A released board's merged meshes are large: their GPU copies go before anything new is
+  // uploaded, so that an old board and its successor never sit on the GPU together.
+  if (Mesh::destroyed_count() != _meshes_destroyed_seen) {
+    _meshes_destroyed_seen = Mesh::destroyed_count();
+    drop_released_meshes();
+  }
   int calls_before = _device.draw_calls();
   if (target) _device.bind_target(target);
   RenderListRequest request;
@@ -661,7 +704,6 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   _device.set_cull(CullMode::DISABLED);
   _device.unbind_vertex_array();
   _stats.draw_calls = _device.draw_calls() - calls_before;
-  if (_frame % 30 == 0) drop_released_meshes();
   // A board's merged geometry just moved to the GPU: its memory can go back to the system.
   if (_released_arrays) {
     _released_arrays = false;
@@ -729,7 +771,6 @@ void Renderer3D::draw_texture_rect(GlTexture* texture, int x, int y, int width, 
 Image Renderer3D::capture() const { return _device.read_target(); }
 
 void Renderer3D::drop_released_meshes() {
-  // A released board's merged meshes are large: their GPU copies go as soon as they do.
   for (auto it = _surfaces.begin(); it != _surfaces.end();) {
     if (it->second->mesh_life.expired()) {
       it = _surfaces.erase(it);

@@ -129,6 +129,7 @@ class Renderer3D {
   RenderStats _stats;
   float _time = 0.0f;
   uint64_t _frame = 0;
+  uint64_t _meshes_destroyed_seen = 0;  // Mesh::destroyed_count() at the last sweep
   int _shadow_atlas_size = 4096;
   bool _shadows_around_still = false;
   bool _release_drawn_only = false;

@@ -16,6 +16,13 @@ void ChoiceList::add_item(std::string text, TextureRef icon) {
   update_minimum_size();
 }
 
+void ChoiceList::set_item_text(int index, std::string text) {
+  if (index < 0 || index >= item_count()) return;
+  _items[static_cast<size_t>(index)].text = std::move(text);
+  update_minimum_size();
+  queue_redraw();
+}
+
 void ChoiceList::clear_items() {
   _items.clear();
   _highlight = -1;

@@ -15,6 +15,7 @@ class ChoiceList : public Popup {
 
   void add_item(std::string text, TextureRef icon = nullptr);
   void clear_items();
+  void set_item_text(int index, std::string text);
   int item_count() const { return static_cast<int>(_items.size()); }
   const std::string& item_text(int index) const { return _items.at(index).text; }
   const TextureRef& item_icon(int index) const { return _items.at(index).icon; }

@@ -30,6 +30,12 @@ void DropDown::add_item(std::string text, TextureRef icon) {
   update_minimum_size();
 }
 
+void DropDown::set_item_text(int index, std::string text) {
+  _menu->set_item_text(index, std::move(text));
+  if (index == _selected) set_text(item_text(index));
+  update_minimum_size();
+}
+
 void DropDown::clear() {
   _menu->clear_items();
   select(-1);
@@ -49,8 +55,14 @@ void DropDown::show_menu() {
   _menu->grab_focus();
 }
 
+void DropDown::set_fit_to_longest_item(bool on) {
+  _fit_longest = on;
+  update_minimum_size();
+}
+
 Vec2 DropDown::minimum_size() const {
   Vec2 m = Button::minimum_size();
+  if (!_fit_longest) return m + Vec2(ARROW_ROOM, 0);
   // Wide enough for the longest item, plus the arrow.
   FontRef font = theme_font();
   float fs = theme_font_size();

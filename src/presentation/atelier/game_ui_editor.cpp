@@ -37,11 +37,6 @@ int number(const Json& map, const char* key, int fallback) {
 
 }  // namespace
 
-GameUiEditor::GameUiEditor(GameUiContext& context, IconSource icons)
-    : _ctx(context), _icons(std::move(icons)) {}
-
-GameUiEditor::~GameUiEditor() = default;
-
 void GameUiEditor::screen_switching(std::vector<Control*>& /*kept*/) {
   // Every control of the editor goes with the screen; the palette's state stays.
   _grid_buttons.clear();
@@ -241,6 +236,7 @@ void GameUiEditor::populate_saved_picker(const std::vector<std::string>& saved) 
   picker->select(saved.empty() ? 0 : keep);
   picker->set_disabled(saved.empty());
   if (Button* load = _load_button.get()) load->set_disabled(saved.empty());
+  _publish._update_campaign_saved_button();
 }
 
 }  // namespace velmor

@@ -9,11 +9,16 @@
 #include "engine/core/node.h"
 #include "engine/ui/style_box_flat.h"
 #include "engine/ui/texture.h"
+#include "presentation/atelier/editor_publish_controls.h"
+#include "presentation/atelier/editor_tip_editor.h"
+#include "presentation/atelier/editor_traffic_panel.h"
 #include "presentation/ui/screen_part.h"
 
 namespace velmor {
 
+class EditorCampaignPanel;
 class EditorPicker;
+class EditorSheets;
 class EditorSpinField;
 class EditorToolPreview;
 class GameUiContext;
@@ -38,13 +43,13 @@ class VBoxContainer;
 // layout class or the phone's orientation changes. The active tool, the palette's view and the
 // undo availability outlive the screen.
 //
-// The traffic panel and the phase-tip editor are overlays of their own: their shortcuts show
-// once an opener is set (set_overlays); the campaign's publishing controls go into the
-// "EditorCampaignSlot" columns of the MAPAS and ARQUIVOS sections.
+// The traffic panel and the phase-tip editor are overlays of their own on the game UI's single
+// sheet (set_overlays may replace their openers); the campaign's publishing controls go into
+// the "EditorCampaignSlot" columns of the MAPAS and ARQUIVOS sections, and the campaign
+// organiser is a modal panel over the whole screen.
 class GameUiEditor final : public ScreenPart {
  public:
   using TrafficCommit = std::function<void(const Json& draft)>;
-  using IconSource = std::function<ui::TextureRef(const std::string& tool_id)>;
   struct Overlays {
     std::function<void(const Json& payload)> traffic;  // opens the traffic panel
     std::function<void(const Json& payload)> tips;     // opens the phase-tip editor
@@ -54,7 +59,7 @@ class GameUiEditor final : public ScreenPart {
   static constexpr const char* SCREEN = "editor";
   static constexpr int TAB_EDIT = 0, TAB_MAPS = 1, TAB_FILES = 2;
 
-  GameUiEditor(GameUiContext& context, IconSource icons);
+  GameUiEditor(GameUiContext& context, EditorSheets& sheets);
   ~GameUiEditor() override;
 
   // ---- what the atelier's controller calls
@@ -65,6 +70,28 @@ class GameUiEditor final : public ScreenPart {
   void set_editor_publish_status(const std::string& message);
   void set_editor_traffic_handler(TrafficCommit commit) { _commit_traffic = std::move(commit); }
   void set_overlays(Overlays overlays) { _overlays = std::move(overlays); }
+  // The campaign controls (empty callbacks withdraw them) and the organiser panel.
+  void set_editor_campaign_publish(EditorPublishControls::Publish publish, bool pending,
+                                   EditorPublishControls::AdoptSaved adopt_saved = {},
+                                   const std::string& target = "");
+  void set_editor_campaign_organizer(EditorPublishControls::Organise organise, bool busy = false);
+  // Opens the organiser over the editor; false off the editor or while one is open.
+  bool open_campaign_organizer(std::function<Json()> load_snapshot,
+                               std::function<void(const std::string&, const std::string&, int64_t,
+                                                  const Json&, std::function<void(const Json&)>)>
+                                   submit,
+                               const std::string& draft_name, const std::string& initial_id);
+  bool campaign_organizer_open() const;
+  void close_campaign_organizer();
+  EditorCampaignPanel* campaign_organizer() const;
+  void _confirm_campaign_publish(bool tips_only = false) {
+    _publish._confirm_campaign_publish(tips_only);
+  }
+  void _open_traffic_panel();
+  void _open_tip_editor();
+  EditorPublishControls& publish_controls() { return _publish; }
+  TrafficPanel& traffic_panel() { return _traffic; }
+  EditorTipEditor& tip_editor() { return _tips; }
 
   // ---- the part
   void screen_switching(std::vector<ui::Control*>& kept) override;
@@ -127,7 +154,7 @@ class GameUiEditor final : public ScreenPart {
   void add_status(ui::Control& parent, const std::string& message);
   void add_overlay_shortcuts(ui::Control& parent, bool traffic, bool tips);
   ui::Control* add_board_grid(ui::Control& parent);
-  void add_campaign_slot(ui::Control& parent);
+  void add_campaign_slot(ui::Control& parent, bool files);
   // ---- the palette (game_ui_editor_palette.cpp)
   void add_catalog_search(ui::Control& parent, const std::string& caption);
   void add_category_picker(ui::Control& parent);
@@ -146,9 +173,13 @@ class GameUiEditor final : public ScreenPart {
   bool text_field_focused() const;
 
   GameUiContext& _ctx;
-  IconSource _icons;
+  EditorSheets& _sheets;
   Overlays _overlays;
   TrafficCommit _commit_traffic;
+  EditorPublishControls _publish;
+  TrafficPanel _traffic;
+  EditorTipEditor _tips;
+  NodeRef<EditorCampaignPanel> _organizer;
 
   // The map last shown and what came with it.
   Json _current_map = Json::object();

@@ -287,10 +287,15 @@ void GameUiEditor::add_saved_block(Control& parent, bool mobile) {
   populate_saved_picker(_saved_maps);
 }
 
-void GameUiEditor::add_campaign_slot(Control& parent) {
+void GameUiEditor::add_campaign_slot(Control& parent, bool files) {
   auto* slot = parent.make_child<VBoxContainer>("EditorCampaignSlot");
   slot->add_theme_constant_override("separation", 8);
   slot->set_h_size_flags(SIZE_EXPAND_FILL);
+  if (files) {
+    _publish.build_files_slot(*slot, _mobile);
+  } else {
+    _publish.build_maps_slot(*slot, _mobile);
+  }
 }
 
 void GameUiEditor::add_overlay_shortcuts(Control& parent, bool traffic, bool tips) {
@@ -349,6 +354,9 @@ void GameUiEditor::build_desktop(const std::string& message) {
   auto* shortcuts = row(*top, "EditorTopTips", 0);
   shortcuts->set_h_size_flags(SIZE_FILL);
   add_overlay_shortcuts(*shortcuts, false, true);
+  for (Node* child : shortcuts->children()) {
+    if (auto* b = dynamic_cast<Button*>(child)) fixed(b);
+  }
   fixed(action(
       *top, "SALVAR", "soft",
       [this] { _ctx.editor_save_requested.emit(_editor_payload(_current_map)); }, "EditorSave"));
@@ -393,7 +401,7 @@ void GameUiEditor::build_desktop(const std::string& message) {
       "EditorApplySize");
   add_template_block(maps, true);
   add_saved_block(maps, false);
-  add_campaign_slot(maps);
+  add_campaign_slot(maps, false);
   action(
       maps, "DUPLICAR MAPA", "soft",
       [this] { _ctx.editor_duplicate_requested.emit(_editor_payload(_current_map)); },
@@ -407,7 +415,7 @@ void GameUiEditor::build_desktop(const std::string& message) {
   action(
       files, "IMPORTAR JSON…", "soft", [this] { _ctx.editor_import_requested.emit(); },
       "EditorImport");
-  add_campaign_slot(files);
+  add_campaign_slot(files, true);
   add_status(*drawer, message);
 
   // Board panel.
@@ -508,7 +516,7 @@ void GameUiEditor::build_mobile(const std::string& message) {
 
   VBoxContainer& maps = *s[TAB_MAPS];
   add_saved_block(maps, true);
-  add_campaign_slot(maps);
+  add_campaign_slot(maps, false);
   action(
       maps, "DUPLICAR MAPA", "soft",
       [this] { _ctx.editor_duplicate_requested.emit(_editor_payload(_current_map)); },
@@ -550,7 +558,7 @@ void GameUiEditor::build_mobile(const std::string& message) {
       *grid, "TESTAR ROTA", "primary",
       [this] { _ctx.editor_play_requested.emit(_editor_payload(_current_map)); },
       "EditorPlayRoute");
-  add_campaign_slot(files);
+  add_campaign_slot(files, true);
   action(
       files, "VOLTAR AO MENU", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorBackHome");
   add_status(*drawer, message);

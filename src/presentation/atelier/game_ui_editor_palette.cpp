@@ -15,6 +15,7 @@
 #include "presentation/atelier/editor_catalog_search.h"
 #include "presentation/atelier/editor_form.h"
 #include "presentation/atelier/editor_picker.h"
+#include "presentation/atelier/editor_sheets.h"
 #include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/atelier/editor_tool_rules.h"
 #include "presentation/atelier/editor_vocabulary.h"
@@ -106,7 +107,7 @@ Button* GameUiEditor::make_tile(const std::string& tool_id, float /*width*/) {
   for (Side side : {SIDE_RIGHT, SIDE_BOTTOM}) body->set_offset(side, -4);
   body->add_theme_constant_override("separation", 4);
   body->set_mouse_filter(MouseFilter::IGNORE);
-  auto* icon = body->make_child<TextureRect>(_icons ? _icons(tool_id) : nullptr, "TileIcon");
+  auto* icon = body->make_child<TextureRect>(_sheets.catalog_icon(tool_id), "TileIcon");
   icon->set_ignore_texture_size(true);
   icon->set_stretch_mode(StretchMode::FIT_CENTERED);
   icon->set_mouse_filter(MouseFilter::IGNORE);

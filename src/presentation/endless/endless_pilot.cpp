@@ -13,13 +13,18 @@
 #include "engine/core/user_args.h"
 #include "engine/platform/device_queries.h"
 #include "engine/ui/button.h"
+#include "engine/ui/drop_down.h"
 #include "engine/ui/label.h"
+#include "persistence/endless_record.h"
 #include "presentation/audio/android_haptics.h"
+#include "presentation/competition/competition_score_attempt.h"
 #include "presentation/covers/preparation_cover.h"
 #include "presentation/endless/endless_audio.h"
 #include "presentation/endless/endless_board.h"
 #include "presentation/endless/endless_map_area.h"
+#include "presentation/endless/endless_modifier_picker.h"
 #include "presentation/endless/endless_reward_picker.h"
+#include "presentation/endless/endless_seed_picker.h"
 #include "presentation/endless/endless_texts.h"
 #include "presentation/endless/endless_tips.h"
 #include "presentation/ui/localization.h"
@@ -53,6 +58,8 @@ EndlessPilot::EndlessPilot()
                        [this] { toggle_pause(); },
                        [this] { request_home(); },
                        [this] { retry(); },
+                       [this] { open_challenge(); },
+                       [this] { open_share(); },
                    }) {
   set_anchors_preset(LayoutPreset::FULL_RECT);
   set_mouse_filter(MouseFilter::STOP);
@@ -86,7 +93,8 @@ void EndlessPilot::configure_route(Competition* controller, const Json& route, b
   _layout_version = json::get_int(_route, "layout_version", EndlessGenerator::VERSION);
 }
 
-void EndlessPilot::configure_ranked(const Json& ticket) {
+void EndlessPilot::configure_ranked(const Json& ticket, Competition* controller) {
+  _competition = controller;
   _ticket = ticket.is_object() ? ticket : Json::object();
   _route = Json::object();
   _layout_version = json::get_int(_ticket, "layout_version", EndlessGenerator::VERSION);
@@ -136,7 +144,8 @@ void EndlessPilot::enter_tree() {
   _view.build();
   _view.map->accepting = [this] { return state == "play" && !_preparing; };
   _view.map->tapped.connect_forever([this](glm::vec2 point) { tap_map(point); });
-  if (picker_factory) {
+  if (!picker_factory) picker_factory = [] { return std::make_unique<ModifierPicker>(); };
+  {
     if (std::unique_ptr<EndlessRewardPicker> made = picker_factory()) {
       made->set_visible(false);
       made->set_anchors_preset(LayoutPreset::FULL_RECT);
@@ -144,6 +153,7 @@ void EndlessPilot::enter_tree() {
       _picker = _view.overlay_layer->add_child(std::move(made));
     }
   }
+  place_seed_picker();
   apply_safe_margins();
   show_chooser();
 }
@@ -177,6 +187,28 @@ bool EndlessPilot::horizontal_axis() const { return size().x > size().y; }
 
 // ---------------------------------------------------------------- the chooser
 
+EndlessSeedPicker* EndlessPilot::seed_picker() const { return _seed_picker.get(); }
+
+void EndlessPilot::place_seed_picker() {
+  // Only a local run plays a seed of the player's choosing; a route's or a ticket's seed is the
+  // one the leaderboard knows.
+  if (shared_layout() || _ticket_refused) return;
+  auto made = std::make_unique<EndlessSeedPicker>();
+  made->set_practice_seed(_seed, false);
+  // Like every button of this screen they leave the keys to steering; only the field types.
+  made->choice()->set_focus_mode(ui::FocusMode::NONE);
+  made->reroll()->set_focus_mode(ui::FocusMode::NONE);
+  made->seed_changed.connect_forever([this](int64_t seed) {
+    if (state != "choose" || _preparing) return;
+    _seed = seed;
+    _view.chooser.start->set_disabled(seed <= 0);
+    refresh_hud();
+  });
+  made->submitted.connect_forever([this] { request_start(); });
+  _seed_picker = _view.chooser.box->add_child(std::move(made));
+  _view.chooser.box->move_child(_seed_picker.get(), 2);
+}
+
 void EndlessPilot::show_chooser() {
   state = "choose";
   auto& c = _view.chooser;
@@ -197,7 +229,7 @@ void EndlessPilot::show_chooser() {
   c.free_practice_note->set_text(Localization::text("ENDLESS_WEEKLY_PRACTICE_NOTE"));
   c.circuit_preview->set_visible(!_archived && !ranked() &&
                                  _layout_version < EndlessGenerator::CIRCUIT_VERSION);
-  c.start->set_disabled(_ticket_refused);
+  c.start->set_disabled(_ticket_refused || _seed <= 0);
   _view.show_card(EndlessPilotView::Card::CHOOSER);
   _view.show_lines(EndlessPilotView::Lines::CHOOSER);
   apply_axis();
@@ -218,37 +250,24 @@ void EndlessPilot::show_chooser() {
 }
 
 void EndlessPilot::request_start() {
-  if (state != "choose" || _preparing || _ticket_refused || _closing) return;
+  if (state != "choose" || _preparing || _ticket_refused || _closing || _seed <= 0) return;
   if (SceneTree* t = tree()) t->start(start_routine(), this);
 }
 
 void EndlessPilot::request_free_practice() {
-  if (state != "choose" || _preparing || _closing) return;
+  if (state != "choose" || _preparing || _closing || _seed <= 0) return;
   _free_practice = true;
   request_start();
 }
 
 void EndlessPilot::request_circuit_preview() {
-  if (state != "choose" || _preparing || _closing) return;
+  if (state != "choose" || _preparing || _closing || _seed <= 0) return;
   _free_practice = true;
   _circuit_preview = true;
   request_start();
 }
 
 // ---------------------------------------------------------------- starting a run
-
-void EndlessPilot::reservation_step() {
-  _local_notice.clear();
-  _closed_before_start = false;
-  if (json::get_bool(_route, "local_preview")) {
-    _local_notice = "ENDLESS_EDITOR_LOCAL";
-    return;
-  }
-  const int64_t cut_off = json::get_int(_route, "closes_tick_ms", 0);
-  _closed_before_start = !_free_practice && cut_off > 0 && now_ms() >= cut_off;
-  // Score attempts on the current weekly route are reserved here once the competition's roads
-  // reach this screen; until then every run on a route is played unscored.
-}
 
 Task<void> EndlessPilot::start_routine() {
   if (_preparing) co_return;
@@ -269,6 +288,29 @@ Task<void> EndlessPilot::start_routine() {
   if (_closing) {
     _preparing = false;
     co_return;
+  }
+  if (std::shared_ptr<ScoreAttempt> attempt = _attempt) {
+    if (attempt->pending) {
+      if (PreparationCover* c = _cover.get()) {
+        c->set_step(Localization::text("ENDLESS_WEEKLY_RESERVING"), 1, 2);
+      } else {
+        set_hint(Localization::text("ENDLESS_WEEKLY_RESERVING"), 0.0);
+      }
+      // A named awaiter: g++ 12 can destroy a capturing temporary inside co_await twice.
+      auto settled = until([attempt] { return !attempt->pending; });
+      co_await settled;
+      if (_closing) {
+        _preparing = false;
+        co_return;
+      }
+    }
+    // Refused, or answered with a ticket that does not match: the run is played unscored.
+    if (attempt == _attempt && attempt->ticket.empty()) {
+      _local_notice = attempt->reservation_error.empty()
+                          ? std::string("COMP_SCORE_LOCAL")
+                          : tr("COMP_LOCAL_REASON", {attempt->reservation_error});
+      _attempt.reset();
+    }
   }
   stage_run();
   if (with_cover) {
@@ -308,7 +350,9 @@ void EndlessPilot::stage_run() {
   p.route_note->set_text(Localization::text(note));
 
   playtime_serial += 1;
-  _journal = ranked() ? std::make_unique<RankedJournal>() : nullptr;
+  _record_read = keeps_personal_records() ? EndlessRecord::read(_continuous) : 0;
+  _record_shown = _record_read;
+  _journal = ranked() || _attempt ? std::make_unique<RankedJournal>() : nullptr;
 
   board().reset(horizontal_axis());
   _seen_graph = -1;
@@ -462,68 +506,13 @@ void EndlessPilot::choose_reinforcement(const std::string& id) {
   cue("reward_chosen");
   _view.pause->set_disabled(false);
   if (EndlessRewardPicker* picker = _picker.get()) picker->set_visible(false);
-  set_hint(tr("ENDLESS_MOD_SELECTED", {Localization::text(EndlessTexts::modifier_title(id))}),
+  set_hint(tr("ENDLESS_MOD_SELECTED", {Localization::text(ModifierPicker::title(id))}),
            MOD_SELECTED_HOLD);
   update_engine();
   refresh_hud();
 }
 
-// ---------------------------------------------------------------- the result
-
-void EndlessPilot::show_result() {
-  state = "result";
-  set_music("result");
-  if (_audio) _audio->play_delivery_failed();
-  update_engine();
-
-  auto& r = _view.result;
-  r.title->set_text(Localization::text(EndlessTexts::loss_title(run.loss_reason)));
-  r.score->set_text(std::to_string(run.score));
-  r.deliveries->set_text(
-      text::fill(Localization::plural("RESULT_ENDLESS_DELIVERIES", run.checkpoints),
-                 {int64_t{run.checkpoints}}));
-  const bool damage = run.loss_reason == "damage";
-  r.event->set_visible(damage);
-  if (damage) r.event->set_text(EndlessTexts::summary(run));
-  // The personal record line belongs to the records store, which is not reached yet.
-  r.record->set_visible(false);
-
-  std::string scoring;
-  if (ranked() && !_submitted) {
-    _submitted = true;
-    if (_journal && _journal->valid) {
-      scoring = "COMP_SCORE_SENDING";
-      ranked_finished.emit(json::to_text(_ticket.value("run_id", Json()), ""),
-                           _journal->events_json());
-    } else {
-      scoring = "COMP_RUN_INVALID";
-    }
-  } else {
-    if (_free_practice) {
-      scoring = _circuit_preview ? "ENDLESS_CIRCUIT_PREVIEW_NOTE" : "ENDLESS_WEEKLY_PRACTICE_NOTE";
-    } else if (_closed_before_start) {
-      scoring = "ENDLESS_WEEKLY_CLOSED";
-    } else if (_archived || _route.empty()) {
-      scoring = "COMP_LOCAL_PRACTICE";
-    } else {
-      scoring = "COMP_LOCAL_LOGIN";
-    }
-    if (!_local_notice.empty()) scoring = _local_notice;
-  }
-  r.scoring->set_visible(true);
-  r.scoring->set_text(Localization::text(scoring));
-  r.retry->set_text(ranked() ? "COMP_PRACTICE_SAME" : "ENDLESS_RETRY");
-
-  _view.show_card(EndlessPilotView::Card::RESULT);
-  _view.show_lines(EndlessPilotView::Lines::NONE);
-  _view.pause->set_disabled(true);
-  refresh_hud();
-}
-
-void EndlessPilot::show_ranked_status(const std::string& message) {
-  if (state != "result" || !ranked()) return;
-  _view.result.scoring->set_text(message);
-}
+// ---------------------------------------------------------------- retry
 
 void EndlessPilot::retry() {
   if (state != "result" || _preparing || _closing) return;
@@ -551,7 +540,9 @@ void EndlessPilot::request_close() {
   _closing = true;
   if (_audio) _audio->set_engine_active(false);
   _engine_on = false;
-  // The records store takes the score reached here once it is reached from this screen.
+  // A run left with the back button counts the score it reached; the home button's does not.
+  if (!exit_to_home && state != "choose" && keeps_personal_records())
+    EndlessRecord::keep(run.score, _continuous);
   set_processing(false);
   set_visible(false);
   queue_free();

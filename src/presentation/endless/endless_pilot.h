@@ -31,8 +31,10 @@ class DeviceQueries;
 class EndlessAudio;
 class EndlessBoard;
 class EndlessRewardPicker;
+class EndlessSeedPicker;
 class EndlessTips;
 class PreparationCover;
+class ScoreAttempt;
 
 class EndlessPilot : public ui::Control {
  public:
@@ -64,11 +66,12 @@ class EndlessPilot : public ui::Control {
   void configure_audio(AudioDirector* director);
   void configure_audio(std::unique_ptr<EndlessAudio> audio);
   void configure_route(Competition* controller, const Json& route, bool continuous, bool archived);
-  void configure_ranked(const Json& ticket);
+  // A ranked run: its ticket is its reservation, so the controller (when given) serves only the
+  // share card's name and rank.
+  void configure_ranked(const Json& ticket, Competition* controller = nullptr);
   // What the device is (headless, Android safe area); the desktop answers by default.
   void set_device_queries(const DeviceQueries& device) { _device = &device; }
-  // Makes the reinforcement picker; until one is given an offer waits for a choice made
-  // through choose_reinforcement.
+  // Makes the reinforcement picker (the game's ModifierPicker unless another is given).
   std::function<std::unique_ptr<EndlessRewardPicker>()> picker_factory;
 
   // The seed of a ranked ticket: a whole number from 100,000 to 999,999, else nothing.
@@ -101,6 +104,10 @@ class EndlessPilot : public ui::Control {
   void choose_reinforcement(const std::string& id);
   // The window lost the focus or the system paused the game.
   void application_focus_lost();
+  // The result card's share and challenge buttons: the result share card, plain or with the
+  // route's challenge link.
+  void open_share();
+  void open_challenge();
 
   // ---- what the screen holds (tests, tools, the main controller)
   int64_t seed() const { return _seed; }
@@ -117,6 +124,21 @@ class EndlessPilot : public ui::Control {
   bool circuit_preview() const { return _circuit_preview; }
   bool closed_before_start() const { return _closed_before_start; }
   const std::string& local_run_notice() const { return _local_notice; }
+  ScoreAttempt* score_attempt() const { return _attempt.get(); }
+  // The best shown on the result card, and the best read when the run was staged.
+  int64_t personal_record() const { return _record_shown; }
+  int64_t record_at_start() const { return _record_read; }
+  // What the result card's scoring line says: a translation key, or a message as it came.
+  const std::string& scoring_status() const { return _scoring; }
+  // The board and season the run is scored on ("" when none is known).
+  std::string board_key() const { return _continuous ? "endless_continuous" : "endless"; }
+  std::string season() const;
+  // The weekly challenge link of this run ("" when it has none), and the share card's record.
+  std::string challenge_link() const;
+  Json share_data() const;
+  // Whether the share card would be given the player's rank (the score was confirmed sent).
+  bool share_has_rank() const;
+  EndlessSeedPicker* seed_picker() const;
   double hint_hold() const { return _hint_hold; }
   std::string hint_text() const;
   RankedJournal* journal() const { return _journal.get(); }
@@ -137,6 +159,10 @@ class EndlessPilot : public ui::Control {
  private:
   Task<void> start_routine();
   void reservation_step();
+  Task<void> finish_attempt(std::shared_ptr<ScoreAttempt> attempt, Json events, uint64_t serial);
+  void set_scoring(const std::string& key_or_text);
+  void place_seed_picker();
+  void open_share_card(const std::string& challenge);
   void stage_run();
   void show_chooser();
   void show_result();
@@ -175,6 +201,11 @@ class EndlessPilot : public ui::Control {
   bool _closed_before_start = false;
   bool _submitted = false;
   std::string _local_notice;
+  std::shared_ptr<ScoreAttempt> _attempt;
+  uint64_t _attempt_serial = 0;
+  int64_t _record_read = 0;
+  int64_t _record_shown = 0;
+  std::string _scoring;
   std::unique_ptr<RankedJournal> _journal;
   double _hint_hold = 0.0;
   int64_t _seen_graph = -1;
@@ -187,6 +218,7 @@ class EndlessPilot : public ui::Control {
   NodeRef<ui::Button> _tips_opener;
   NodeRef<EndlessRewardPicker> _picker;
   NodeRef<PreparationCover> _cover;
+  NodeRef<EndlessSeedPicker> _seed_picker;
   bool _warned_no_picker = false;
 };
 

@@ -116,7 +116,10 @@ void EndlessPilot::input(const InputEvent& event) {
   const bool accept =
       event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::KP_ENTER;
   Control* focus = root ? root->focus_owner() : nullptr;
-  if (accept && focus && focus->is_visible_in_tree() && is_ancestor_of(focus)) return;
+  const bool focus_here = focus && focus->is_visible_in_tree() && is_ancestor_of(focus);
+  if (accept && focus_here) return;
+  // The seed field types its own keys (Backspace, the letters, the arrows); Escape still leaves.
+  if (focus_here && focus->wants_text_input() && event.key != Key::ESCAPE) return;
   handle_key(event);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "presentation/endless/endless_map_area.h"
+#include "presentation/ui/touch_scroll.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -117,8 +118,15 @@ void EndlessPilotView::build() {
   shade_rect->set_anchors_preset(LayoutPreset::FULL_RECT);
   shade_rect->set_mouse_filter(MouseFilter::STOP);
   shade = shade_rect;
-  auto* centre = shade_rect->make_child<CenterContainer>("ShadeCentre");
-  centre->set_anchors_preset(LayoutPreset::FULL_RECT);
+  // A card taller than a short landscape window scrolls instead of running off the screen.
+  auto* scroll = shade_rect->make_child<TouchScroll>("ShadeScroll");
+  scroll->set_anchors_preset(LayoutPreset::FULL_RECT);
+  scroll->set_horizontal_scroll_mode(ScrollMode::DISABLED);
+  scroll->set_vertical_scroll_mode(ScrollMode::AUTO);
+  scroll->set_follow_focus(true);
+  auto* centre = scroll->make_child<CenterContainer>("ShadeCentre");
+  centre->set_h_size_flags(SIZE_EXPAND_FILL);
+  centre->set_v_size_flags(SIZE_EXPAND_FILL);
   card = centre->make_child<PanelContainer>("EndlessCard");
   card->add_theme_stylebox_override("panel", VelmorUI::card_box(22, 18));
   card->set_theme(VelmorUI::make_theme());
@@ -224,6 +232,21 @@ void EndlessPilotView::build_cards() {
   result.retry = add_button(*result.box, "ENDLESS_RETRY", "EndlessRetry", "primary",
                             _handlers.retry, BUTTON_HEIGHT);
   card_button_look(*result.retry, "primary");
+  // Challenging a friend and sharing the picture sit side by side under the retry, or one over
+  // the other when the card is too narrow for both (apply_layout).
+  auto* passes = result.box->make_child<GridContainer>("ResultPasses");
+  passes->set_columns(2);
+  passes->add_theme_constant_override("h_separation", 8);
+  passes->add_theme_constant_override("v_separation", 8);
+  result.passes = passes;
+  result.challenge = add_button(*passes, "CHALLENGE_FRIEND", "EndlessChallengeFriend", "soft",
+                                _handlers.challenge, BUTTON_HEIGHT);
+  result.share = add_button(*passes, "RESULT_SHARE", "ShareEndlessResult", "soft", _handlers.share,
+                            BUTTON_HEIGHT);
+  for (Button* b : {result.challenge, result.share}) {
+    card_button_look(*b, "soft");
+    b->set_h_size_flags(SIZE_EXPAND_FILL);
+  }
   show_card(Card::NONE);
 }
 
@@ -332,6 +355,11 @@ void EndlessPilotView::apply_layout(Vec2 window, bool horizontal_axis, bool hint
   if (Node* holder = card->find_child("CardHolder")) {
     const float width = std::max(200.0f, std::min(CARD_WIDTH, window.x - 2 * SAFE_MARGIN - 36));
     static_cast<Control*>(holder)->set_custom_minimum_size({width, 0});
+    if (result.passes) {
+      const float both =
+          result.challenge->combined_minimum_size().x + result.share->combined_minimum_size().x + 8;
+      result.passes->set_columns(both <= width ? 2 : 1);
+    }
   }
 }
 
@@ -394,6 +422,9 @@ void EndlessPilotView::show_card(Card which) {
   pause_card.box->set_visible(which == Card::PAUSE);
   result.box->set_visible(which == Card::RESULT);
   shade->set_visible(which != Card::NONE);
+  // Each card is shown from its top.
+  if (auto* scroll = dynamic_cast<ScrollContainer*>(shade->find_child("ShadeScroll")))
+    scroll->set_scroll({0, 0});
 }
 
 void EndlessPilotView::show_lines(Lines which) {

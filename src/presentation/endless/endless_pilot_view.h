@@ -47,7 +47,7 @@ class EndlessPilotView {
     std::function<void(glm::ivec2)> direction;
     std::function<void()> start, choose_tips, free_practice, circuit_preview;
     std::function<void()> pause_tips, resume, home;
-    std::function<void()> retry;
+    std::function<void()> retry, challenge, share;
   };
 
   EndlessPilotView(ui::Control& screen, Handlers handlers);
@@ -105,6 +105,9 @@ class EndlessPilotView {
     ui::Label* record = nullptr;
     ui::Label* scoring = nullptr;
     ui::Button* retry = nullptr;
+    ui::Button* challenge = nullptr;
+    ui::Button* share = nullptr;
+    ui::GridContainer* passes = nullptr;
   } result;
 
   // Shows one card (the chooser, the pause card or the result card) on the shade, or none.

@@ -98,7 +98,13 @@ std::string EndlessTexts::default_hint(const EndlessRun& run) {
 }
 
 std::string EndlessTexts::caption(const std::string& event, const EndlessRun& run) {
-  if (event == "delivery") return tr("Entrega +%d · tanque cheio", {run.last_award});
+  if (event == "delivery") {
+    // Under fuel pressure a delivery may only top the tank up: say how full it is then.
+    if (!run.last_delivery_full)
+      return tr("ENDLESS_DELIVERY_TOPPED_UP",
+                {run.last_award, int64_t{run.fuel}, int64_t{run.fuel_capacity()}});
+    return tr("Entrega +%d · tanque cheio", {run.last_award});
+  }
   if (event == "parcel") return tr("ENDLESS_PARCEL_NOTICE");
   if (event == "pothole")
     return tr("Buraco · −%d de combustível extra", {int64_t{run.pothole_cost()}});

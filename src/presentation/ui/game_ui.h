@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/task.h"
+#include "presentation/atelier/editor_sheets.h"
 #include "presentation/atelier/game_ui_editor.h"
 #include "presentation/menu/game_ui_menu.h"
 #include "presentation/menu/game_ui_modes.h"
@@ -67,6 +68,27 @@ class VelmorGameUI : public ui::Control {
     VelmorGameUI& _ui;
   };
 
+  // The atelier's overlays on the phase-tip part's sheet and its piece pictures.
+  class EditorSheetsOfTips final : public EditorSheets {
+   public:
+    explicit EditorSheetsOfTips(GameUiPhaseTips& tips) : _tips(tips) {}
+    ui::VBoxContainer* open_sheet() override { return _tips._phase_tip_sheet(); }
+    void close_sheet() override { _tips._close_phase_tip_overlay(); }
+    bool sheet_open() const override { return _tips.phase_tip_overlay_open(); }
+    ui::BoxContainer* content_row(ui::Control& parent) override {
+      return _tips._tip_content_row(parent);
+    }
+    std::unique_ptr<ui::Control> asset_card(const std::string& asset_id) override {
+      return _tips._tip_asset_card(asset_id);
+    }
+    ui::TextureRef catalog_icon(const std::string& tool_id) override {
+      return _tips._catalog_icon(tool_id);
+    }
+
+   private:
+    GameUiPhaseTips& _tips;
+  };
+
   // The context first: the parts and the names below refer to it.
   GameUiContext _ctx{*this};
   Navigation _navigation{*this};
@@ -78,8 +100,8 @@ class VelmorGameUI : public ui::Control {
   GameUiResult _result{_ctx, _navigation, _phase_tips};
   GameUiGameplay _gameplay{_ctx, _result};
   GameUiWarmup _warmup{_ctx};
-  GameUiEditor _editor{_ctx,
-                       [this](const std::string& id) { return _phase_tips._catalog_icon(id); }};
+  EditorSheetsOfTips _editor_sheets{_phase_tips};
+  GameUiEditor _editor{_ctx, _editor_sheets};
 
  public:
   // ---- state the screens share (the main controller writes the first group)

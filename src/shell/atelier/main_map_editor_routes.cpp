@@ -7,9 +7,9 @@
 #include <set>
 
 #include "domain/decorative_traffic.h"
+#include "domain/editor_traffic.h"
 #include "main_map_editor_cells.h"
 #include "main_map_editor_files.h"
-#include "main_map_editor_traffic.h"
 
 namespace velmor {
 namespace {

@@ -416,5 +416,44 @@ TEST_F(RendererTest, SpotLightsLightOnlyInsideTheirCone) {
   EXPECT_LT(at({1.0f, 0, 0.05f}).g, 0.02f);  // 34 degrees off the axis
 }
 
+TEST_F(RendererTest, VertexColoursAboveOneReachTheSurfaceUnclipped) {
+  // The GPU copy packs colours in [0, 1] and unit normals tightly; anything beyond keeps floats,
+  // so a colour above one (brightening a dark albedo) is not clipped on its way.
+  struct Case {
+    const char* what;
+    float vertex;  // every vertex's colour
+    float albedo;
+  };
+  const Case cases[] = {
+      {"within [0, 1]", 0.5f, 1.0f},
+      {"above one on a darker albedo, the same product", 2.0f, 0.25f},
+  };
+  std::vector<Color> seen;
+  for (const Case& c : cases) {
+    world = std::make_unique<Node>("World");
+    auto env = std::make_shared<Environment>();
+    env->background = BackgroundMode::COLOR;
+    env->background_color = Color(0, 0, 1);
+    env->ambient_color = Color(1, 1, 1);
+    env->ambient_energy = 1.0f;
+    world->make_child<WorldEnvironment>("Env")->environment = env;
+    camera = world->make_child<Camera3D>("Camera");
+    camera->set_orthogonal(4.0f, 0.1f, 50.0f);
+    camera->look_at_from_position({0, 0, 10}, {0, 0, 0});
+    MeshArrays quad = primitives::box({3.0f, 3.0f, 0.1f});
+    quad.colors.assign(quad.positions.size(), glm::vec4(c.vertex, c.vertex, c.vertex, 1.0f));
+    auto material = StandardMaterial::make(Color(c.albedo, c.albedo, c.albedo));
+    material->vertex_color = true;
+    material->unshaded = true;
+    world->make_child<MeshInstance3D>("Quad", primitives::make_mesh(std::move(quad), material));
+    ASSERT_TRUE(renderer->render(world.get())) << c.what;
+    seen.push_back(centre());
+    EXPECT_NEAR(seen.back().b, seen.back().r, 0.02f) << c.what << ": the quad, not the sky";
+  }
+  EXPECT_GT(seen[0].r, 0.2f);
+  EXPECT_NEAR(seen[1].r, seen[0].r, 0.02f);
+  EXPECT_NEAR(seen[1].g, seen[0].g, 0.02f);
+}
+
 }  // namespace
 }  // namespace velmor

@@ -134,6 +134,41 @@ TEST(Font, GlyphAtlasHoldsEachGlyphOncePerSize) {
   EXPECT_EQ(f->glyph(f->glyph_index(U' '), 21).page, nullptr);
 }
 
+TEST(Font, AtlasPagesGrowWithTheirGlyphsAndKeepTheirInkInPlace) {
+  FontRef font = body_font();
+  FontFace* f = font->chain()[0].get();
+  const int size = 23;  // a size no other test here asks for
+  const GlyphSlot& first = f->glyph(f->glyph_index(U'W'), size);
+  ASSERT_NE(first.page, nullptr);
+  const Texture* page = first.page;
+  // A size with a word's worth of glyphs keeps a small page, not a full one.
+  EXPECT_EQ(page->width, 512);
+  EXPECT_LE(page->height, 64);
+  auto ink = [&](const GlyphSlot& slot) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < int(slot.source.size.y); ++y)
+      for (int x = 0; x < int(slot.source.size.x); ++x)
+        out.push_back(slot.page->pixel(int(slot.source.left()) + x, int(slot.source.top()) + y)[3]);
+    return out;
+  };
+  const Rect2 where = first.source;
+  const std::vector<uint8_t> before = ink(first);
+  for (char32_t cp = 0x21; cp < 0x21 + 300; ++cp) {
+    if (int g = f->glyph_index(cp)) f->glyph(g, size);
+  }
+  // The page grew under the glyphs; the first one kept its texels and its ink.
+  EXPECT_GT(page->height, 64);
+  EXPECT_LE(page->height, 512);
+  EXPECT_EQ(page->pixels.size(), size_t(page->width) * page->height * 4);
+  EXPECT_EQ(first.page, page);
+  EXPECT_EQ(first.source.left(), where.left());
+  EXPECT_EQ(first.source.top(), where.top());
+  EXPECT_EQ(ink(first), before);
+  // The rows the page grew by are white, so tinting by vertex colour still works there.
+  const uint8_t* last = page->pixel(0, page->height - 1);
+  EXPECT_EQ(last[0], 255);
+}
+
 TEST(Font, ManyGlyphsSpillOntoNewPages) {
   FontRef font = body_font();
   FontFace* f = font->chain()[1].get();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "domain/endless/endless_run.h"
+#include "engine/core/files.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/user_args.h"
 #include "engine/platform/fake_device_queries.h"
@@ -23,6 +24,7 @@
 #include "presentation/endless/endless_pilot.h"
 #include "presentation/endless/endless_reward_picker.h"
 #include "presentation/ui/localization.h"
+#include "support/test_support.h"
 
 namespace velmor::testing {
 
@@ -83,8 +85,13 @@ class EndlessStage : public ::testing::Test {
     set_user_args({});
     device.no_display = true;
     root->set_window_size({1280.0f, 800.0f});
+    // Personal records of the test's own, never the player's.
+    files::set_user_data_dir_override(data_dir.path());
   }
-  void TearDown() override { set_user_args({}); }
+  void TearDown() override {
+    set_user_args({});
+    files::set_user_data_dir_override({});
+  }
 
   // A fresh screen (not yet in the tree) with the recording audio and the fake picker.
   EndlessPilot& make_pilot() {
@@ -168,6 +175,56 @@ class EndlessStage : public ::testing::Test {
     const EndlessRoute& route = run.blocks.at(0).routes.front();
     return pilot->board().from_canonical(route[index + 1] - route[index]);
   }
+  // Uneven frames, a long one among them, as a busy machine draws them.
+  void uneven_frames(int n) {
+    static const double deltas[] = {0.013, 0.021, 1.0 / 60.0, 0.034, 0.3, 0.009};
+    for (int i = 0; i < n; ++i) frame(deltas[(_tick++) % 6]);
+  }
+  // A move toward the next cell of the path, by a key or by a tap on that cell.
+  void move_to(const EndlessCell& cell, bool by_tap) {
+    const EndlessCell step = cell - pilot->run.endpoint();
+    if (by_tap) {
+      tap_cell(cell);
+    } else {
+      const glm::ivec2 s = pilot->board().from_canonical(step);
+      key(s.x < 0 ? Key::LEFT : s.x > 0 ? Key::RIGHT : s.y < 0 ? Key::UP : Key::DOWN);
+    }
+  }
+  // The clean route of the block the next delivery is in, in run cells, from the plan's end.
+  std::vector<EndlessCell> path_to_delivery() {
+    const EndlessRun& run = pilot->run;
+    const int64_t b = run.checkpoints;
+    const EndlessBlock& block = run.blocks.at(b);
+    std::vector<EndlessCell> path;
+    for (const EndlessCell& c : block.routes.front())
+      path.push_back({c.lane, static_cast<int>(c.row + 8 * b)});
+    const EndlessCell end = run.endpoint();
+    auto here = std::find(path.begin(), path.end(), end);
+    if (here != path.end()) path.erase(path.begin(), here + 1);
+    return path;
+  }
+  // Plans to the next delivery and drives there; false when the run ended on the way.
+  bool deliver(bool continuous) {
+    const int before = pilot->run.checkpoints;
+    std::vector<EndlessCell> path = path_to_delivery();
+    for (size_t i = 0; i < path.size(); ++i) {
+      const size_t queued = pilot->run.commands.size();
+      move_to(path[i], i % 2 == 1);
+      if (pilot->run.commands.size() != queued + 1 && !(continuous && pilot->run.driving)) {
+        ADD_FAILURE() << "move " << i << " refused";
+        return false;
+      }
+      if (i == 0 && !continuous) {
+        // A second thought: the move is taken back and made again.
+        key(Key::BACKSPACE);
+        move_to(path[i], false);
+      }
+    }
+    if (!continuous) key(Key::SPACE);
+    for (int i = 0; i < 2000 && pilot->state == "play" && pilot->run.checkpoints == before; ++i)
+      uneven_frames(1);
+    return pilot->state == "play" && pilot->run.checkpoints > before;
+  }
   std::vector<std::string> cues() const {
     std::vector<std::string> out;
     for (const std::string& s : sounds)
@@ -179,6 +236,7 @@ class EndlessStage : public ::testing::Test {
   }
   FakePicker* fake_picker() const { return dynamic_cast<FakePicker*>(pilot->picker()); }
 
+  TempDir data_dir;
   SceneTree tree;
   ui::UiRoot* root = tree.root()->make_child<ui::UiRoot>();
   FakeDeviceQueries device;
@@ -187,6 +245,7 @@ class EndlessStage : public ::testing::Test {
   EndlessPilot* pilot = nullptr;
   int closes = 0;
   bool closed_to_home = false;
+  int _tick = 0;
 };
 
 }  // namespace velmor::testing

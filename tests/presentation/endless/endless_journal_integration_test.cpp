@@ -35,61 +35,7 @@ Json verify(const fs::path& proof) {
   return Json::parse(out.substr(at + marker.size(), end - at - marker.size()), nullptr, false);
 }
 
-class RankedEndlessRun : public EndlessStage {
- protected:
-  // Uneven frames, a long one among them, as a busy machine draws them.
-  void uneven_frames(int n) {
-    static const double deltas[] = {0.013, 0.021, 1.0 / 60.0, 0.034, 0.3, 0.009};
-    for (int i = 0; i < n; ++i) frame(deltas[(_tick++) % 6]);
-  }
-  // A move toward the next cell of the path, by a key or by a tap on that cell.
-  void move_to(const EndlessCell& cell, bool by_tap) {
-    const EndlessCell step = cell - pilot->run.endpoint();
-    if (by_tap) {
-      tap_cell(cell);
-    } else {
-      const glm::ivec2 s = pilot->board().from_canonical(step);
-      key(s.x < 0 ? Key::LEFT : s.x > 0 ? Key::RIGHT : s.y < 0 ? Key::UP : Key::DOWN);
-    }
-  }
-  // The clean route of the block the next delivery is in, in run cells, from the plan's end.
-  std::vector<EndlessCell> path_to_delivery() {
-    const EndlessRun& run = pilot->run;
-    const int64_t b = run.checkpoints;
-    const EndlessBlock& block = run.blocks.at(b);
-    std::vector<EndlessCell> path;
-    for (const EndlessCell& c : block.routes.front())
-      path.push_back({c.lane, static_cast<int>(c.row + 8 * b)});
-    const EndlessCell end = run.endpoint();
-    auto here = std::find(path.begin(), path.end(), end);
-    if (here != path.end()) path.erase(path.begin(), here + 1);
-    return path;
-  }
-  // Plans to the next delivery and drives there; false when the run ended on the way.
-  bool deliver(bool continuous) {
-    const int before = pilot->run.checkpoints;
-    std::vector<EndlessCell> path = path_to_delivery();
-    for (size_t i = 0; i < path.size(); ++i) {
-      const size_t queued = pilot->run.commands.size();
-      move_to(path[i], i % 2 == 1);
-      if (pilot->run.commands.size() != queued + 1 && !(continuous && pilot->run.driving)) {
-        ADD_FAILURE() << "move " << i << " refused";
-        return false;
-      }
-      if (i == 0 && !continuous) {
-        // A second thought: the move is taken back and made again.
-        key(Key::BACKSPACE);
-        move_to(path[i], false);
-      }
-    }
-    if (!continuous) key(Key::SPACE);
-    for (int i = 0; i < 2000 && pilot->state == "play" && pilot->run.checkpoints == before; ++i)
-      uneven_frames(1);
-    return pilot->state == "play" && pilot->run.checkpoints > before;
-  }
-
-  int _tick = 0;
-};
+using RankedEndlessRun = EndlessStage;
 
 TEST_F(RankedEndlessRun, TheVerifierScoresTheRunAsTheScreenShowedIt) {
   if (!fs::exists(game_binary())) GTEST_SKIP() << "no game executable in this build";

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "domain/editor_traffic.h"
 #include "shell/atelier/editor_test_support.h"
 #include "shell/atelier/main_map_editor_cells.h"
 #include "shell/atelier/main_map_editor_files.h"
 #include "shell/atelier/main_map_editor_routes.h"
-#include "shell/atelier/main_map_editor_traffic.h"
 
 namespace velmor::testing {
 namespace {

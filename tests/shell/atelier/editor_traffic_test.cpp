@@ -1,7 +1,8 @@
+#include "domain/editor_traffic.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/atelier/editor_test_support.h"
-#include "shell/atelier/main_map_editor_traffic.h"
 
 namespace velmor::testing {
 namespace {

@@ -1,10 +1,11 @@
-#include "main_map_editor_traffic.h"
+#include "domain/editor_traffic.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "domain/traffic_pathfinder.h"
 #include "domain/traffic_sim.h"
-#include "main_map_editor_records.h"
 
 namespace velmor {
 namespace {
@@ -17,6 +18,38 @@ Json entry_of(const Json& level, std::string_view key, size_t index) {
 
 void drop_trailing_nulls(Json& list) {
   while (!list.empty() && list.back().is_null()) list.erase(list.size() - 1);
+}
+
+std::optional<int> small_int(const Json& value) {
+  auto v = json::as_int(value);
+  if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*v);
+}
+
+// A cell: a list of at least two whole numbers (3.0 counts as 3).
+std::optional<GridCell> cell_of(const Json& value) {
+  if (!value.is_array() || value.size() < 2) return std::nullopt;
+  auto row = small_int(value[0]);
+  auto col = small_int(value[1]);
+  if (!row || !col) return std::nullopt;
+  return GridCell{*row, *col};
+}
+
+int whole(const Json& map, std::string_view key, int fallback) {
+  if (!map.is_object()) return fallback;
+  auto it = map.find(key);
+  if (it == map.end()) return fallback;
+  return small_int(*it).value_or(fallback);
+}
+
+bool is_wall(const Json& map, GridCell c) {
+  for (const Json& entry : json::get_array(map, "walls")) {
+    auto other = cell_of(entry);
+    if (other && *other == c) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -70,11 +103,11 @@ Json EditorTraffic::patch(const std::vector<Json>& vehicles, const Json& map) {
 
 bool EditorTraffic::road(const Json& level, const Json& at) {
   if (!at.is_array() || at.size() != 2) return false;
-  auto c = EditorRecords::cell(at);
+  auto c = cell_of(at);
   if (!c) return false;
-  int rows = EditorRecords::whole(level, "rows", 0);
-  int cols = EditorRecords::whole(level, "cols", 0);
-  return EditorRecords::in_board(*c, rows, cols) && !EditorRecords::is_wall(level, *c);
+  int rows = whole(level, "rows", 0);
+  int cols = whole(level, "cols", 0);
+  return c->row >= 0 && c->row < rows && c->col >= 0 && c->col < cols && !is_wall(level, *c);
 }
 
 std::vector<GridCell> EditorTraffic::circuit(const Json& level, const Json& route) {
