@@ -149,9 +149,13 @@ TEST(PageServices, SignInCallsOnlyThePagesFunctionsThatExist) {
                                              "clear"}));
 
   // The truthiness of the open function's answer.
-  for (auto [result, opens] : std::vector<std::pair<Json, bool>>{
-           {Json(true), true}, {Json(false), false}, {Json(0), false}, {Json(""), false},
-           {Json("yes"), true}, {Json(nullptr), false}, {Json::object(), true}}) {
+  for (auto [result, opens] : std::vector<std::pair<Json, bool>>{{Json(true), true},
+                                                                 {Json(false), false},
+                                                                 {Json(0), false},
+                                                                 {Json(""), false},
+                                                                 {Json("yes"), true},
+                                                                 {Json(nullptr), false},
+                                                                 {Json::object(), true}}) {
     page.functions["velmorOAuthOpen"] = [r = result](const Json&) { return r; };
     EXPECT_EQ(sign_in.open("https://accounts.example/x"), opens) << result;
   }

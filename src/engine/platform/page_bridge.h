@@ -65,8 +65,7 @@ class PageBridge {
   // (with its "#") is shorter than `max_length` characters and decodes, else ""; either way the
   // fragment leaves the address bar (the history entry is replaced). Nothing when it does not
   // begin so.
-  virtual std::optional<std::string> take_fragment(std::string_view prefix,
-                                                   size_t max_length) = 0;
+  virtual std::optional<std::string> take_fragment(std::string_view prefix, size_t max_length) = 0;
 
   // Hands bytes to the browser as a download named `file_name`; false when the page refused.
   virtual bool download(const std::vector<uint8_t>& bytes, std::string_view file_name,

@@ -169,22 +169,23 @@ void EditorTransfer::pick_in_page() {
   int64_t generation = _state->generation;
   std::weak_ptr<State> state = _state;
   // The page answers from its own listeners, between two frames of the game.
-  _pick = _page->pick_file(".json,application/json", MAX_BYTES,
-                           [this, state, generation](const PageBridge::PickedFile& file) {
-                             auto alive = state.lock();
-                             if (!alive || alive->generation != generation) return;
-                             _pick = PageBridge::NO_PICK;
-                             if (!available()) return finish(generation);
-                             using Outcome = PageBridge::PickedFile::Outcome;
-                             if (file.outcome == Outcome::TOO_LARGE) {
-                               say(too_large());
-                             } else if (file.outcome == Outcome::UNREADABLE) {
-                               say(EditorText::message("Não foi possível ler o arquivo escolhido."));
-                             } else if (file.outcome == Outcome::CHOSEN) {
-                               accept_json(file.text, base_name(file.name));
-                             }
-                             finish(generation);
-                           });
+  _pick =
+      _page->pick_file(".json,application/json", MAX_BYTES,
+                       [this, state, generation](const PageBridge::PickedFile& file) {
+                         auto alive = state.lock();
+                         if (!alive || alive->generation != generation) return;
+                         _pick = PageBridge::NO_PICK;
+                         if (!available()) return finish(generation);
+                         using Outcome = PageBridge::PickedFile::Outcome;
+                         if (file.outcome == Outcome::TOO_LARGE) {
+                           say(too_large());
+                         } else if (file.outcome == Outcome::UNREADABLE) {
+                           say(EditorText::message("Não foi possível ler o arquivo escolhido."));
+                         } else if (file.outcome == Outcome::CHOSEN) {
+                           accept_json(file.text, base_name(file.name));
+                         }
+                         finish(generation);
+                       });
   if (_pick == PageBridge::NO_PICK) {
     say(EditorText::message("O navegador não disponibilizou o seletor de arquivos."));
   }

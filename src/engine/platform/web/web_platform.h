@@ -45,7 +45,8 @@ class WebPlatform : public Platform {
 
   // For the page's event callbacks.
   void queue(const InputEvent& event) { _pending.push_back(event); }
-  void touch_changed(int64_t finger, glm::vec2 position, int phase);  // 0 down, 1 move, 2 up, 3 cancel
+  void touch_changed(int64_t finger, glm::vec2 position,
+                     int phase);  // 0 down, 1 move, 2 up, 3 cancel
   void mouse_button(glm::vec2 position, int dom_button, bool down, uint32_t mask,
                     const KeyModifiers& mods, double time_ms);
   void focus_lost();
