@@ -56,6 +56,8 @@ class VelmorSessionState {
   explicit VelmorSessionState(const SessionLevel& level, bool allow_ir_continue = false);
   virtual ~VelmorSessionState() = default;
   VelmorSessionState(const VelmorSessionState&) = delete;
+  // Expires when the session dies (see LifeHandle): a view that reads a session holds it so.
+  std::weak_ptr<void> life_token() const { return _life; }
   VelmorSessionState& operator=(const VelmorSessionState&) = delete;
   // Tests may set up states that play reaches only slowly.
   friend struct SessionTestAccess;
@@ -281,6 +283,7 @@ class VelmorSessionState {
   bool _ir_at_delivery_checkpoint = false;
 
   std::vector<Window> _delivery_windows;
+  std::shared_ptr<int> _life = std::make_shared<int>(0);
 
   int64_t _merit_item_bonus = 0;
   int64_t _merit_planning_ticks = 0;

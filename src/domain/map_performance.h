@@ -23,6 +23,8 @@ class MapPerformance {
   }};
   static constexpr int64_t BOOST_RATE = 25;
   static constexpr std::string_view PACE_MODEL = "pace_v1";
+  // The build feature (VELMOR_BUILD_FEATURES) that turns the pace bonus of campaign maps on.
+  static constexpr std::string_view PACE_FEATURE = "campaign_pace";
   static constexpr int64_t PACE_MAX = 45;
   static constexpr int64_t PACE_MIN_TICKS_PER_POINT = 10;
 

@@ -72,6 +72,12 @@ void Main::link_parts() {
   attempt.leave_test_drive = [this] { _atelier._leave_editor_test(); };
   attempt.car_camera_enabled = [this] { return _settings.car_camera_enabled(); };
   _attempt.link(std::move(attempt));
+  // A won ranked or scored attempt's proof goes to the roads, which answer on the result card.
+  _attempt.ranked_map_finished.connect_forever([this](const std::string& run, const Json& events) {
+    _online->_submit_ranked_map(run, events);
+  });
+  _attempt.ordinary_map_finished.connect_forever(
+      [this](const Json& events) { _online->_submit_ordinary_map(events); });
 }
 
 // ---------------------------------------------------------------- entering the scene
@@ -115,6 +121,8 @@ void Main::_initialize_runtime() {
   providers.mode_status = [this](const std::string& mode) { return _catalog._mode_status(mode); };
   ui.set_providers(std::move(providers));
 
+  // The competition, the syncs and the play-time tracker (nothing offline).
+  _online->_start_online_services();
   // A catalogue the sync already holds (a cached revision, or the structure of the packaged
   // exclusive-mode maps) replaces the packaged list before the first screen asks for it.
   if (_online->_campaign_catalog_update()) {

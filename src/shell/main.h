@@ -103,7 +103,7 @@ class Main : public Node, public MainEditorHost, public ShellRoadsHost {
   // ---- The main loop, the city backdrop, application notifications.
   void _on_application_paused(bool paused);
   void _on_focus_changed(bool focused);
-  bool in_background() const { return _playtime_in_background || !_window_focused; }
+  bool in_background() const override { return _playtime_in_background || !_window_focused; }
   bool _map_can_gesture() const;
   void _recenter_map_overview();
   const Json& displayed_menu_level() const { return _backdrop.displayed_menu_level(); }
@@ -138,11 +138,11 @@ class Main : public Node, public MainEditorHost, public ShellRoadsHost {
     return _catalog._campaign_level_for_mode(index);
   }
   Json _menu_summary() const { return _catalog._menu_summary(); }
-  Json _home_summary() const { return _catalog._home_summary(); }
+  Json _home_summary() const override { return _catalog._home_summary(); }
   Json _local_scorecards() const { return _catalog._local_scorecards(); }
   Json _competitive_boards() const { return _catalog._competitive_boards(); }
-  void _queue_campaign_redraw() { _catalog._queue_campaign_redraw(); }
-  void _queue_campaign_catalog_update() { _catalog._queue_campaign_catalog_update(); }
+  void _queue_campaign_redraw() override { _catalog._queue_campaign_redraw(); }
+  void _queue_campaign_catalog_update() override { _catalog._queue_campaign_catalog_update(); }
   void _apply_campaign_catalog_update() { _catalog._apply_campaign_catalog_update(); }
   bool catalog_update_pending() const { return _catalog.catalog_update_pending(); }
 
@@ -221,11 +221,22 @@ class Main : public Node, public MainEditorHost, public ShellRoadsHost {
   void _send_editor_catalog(const std::string& method, const std::string& path, const Json& payload,
                             CatalogReply done) override;
 
-  // ---- ShellRoadsHost (with _set_game_mode above).
-  void end_ranked_run() override { _attempt.end_ranked_run(); }
+  // ---- ShellRoadsHost (with _set_game_mode, the summary and the queues above; main_hosts.cpp).
   bool _mode_available(const std::string& mode) const override {
     return _catalog._mode_available(mode);
   }
+  const std::string& game_mode() const override { return _catalog.game_mode(); }
+  const Json& local_progress() const override { return _catalog.progress(); }
+  const Json& bundled_exclusive_mode_maps() const override {
+    return _catalog.bundled_exclusive_mode_maps();
+  }
+  void begin_ranked_map(const Json& ticket, const std::string& mode, int index) override;
+  void end_ranked_run() override { _attempt.end_ranked_run(); }
+  const Json& ranked_map_ticket() const override { return _attempt.ranked_map_ticket(); }
+  uint64_t session_serial() const override { return _attempt.session_serial(); }
+  void _refresh_developer_access() override { _catalog._refresh_developer_access(); }
+  void _refresh_player_access() override;
+  void cancel_board_work() override;
 
  protected:
   void enter_tree() override;

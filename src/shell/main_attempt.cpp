@@ -9,7 +9,6 @@
 #include "domain/map_performance.h"
 #include "domain/mode_catalog.h"
 #include "domain/player_access.h"
-#include "engine/core/build_settings.h"
 #include "engine/core/files.h"
 #include "main_services.h"
 #include "persistence/feedback_chapters.h"
@@ -26,9 +25,6 @@ Json cell_json(GridCell cell) { return Json::array({cell.row, cell.col}); }
 bool is_campaign(const Json& level) {
   return json::get_text(level, "development_status") == "campaign";
 }
-
-// The pace bonus of campaign maps follows this build's setting outside ranked play.
-bool campaign_pace_build_setting() { return build_settings::has_feature("campaign_pace"); }
 
 }  // namespace
 
@@ -48,6 +44,7 @@ void MainAttempt::adopt_session(std::unique_ptr<VelmorSession> attempt) {
   _session = std::move(attempt);
   _move_recorder = MoveRecorder();
   if (!_session) return;
+  ++_session_serial;
   VelmorSession* current = _session.get();
   _session_connections.push_back(current->changed.connect([this, current] {
     if (_session.get() == current) _session_changed();
@@ -157,8 +154,10 @@ bool MainAttempt::begin_session() {
   Json level = _maps.planning_level(index, _services.board().level());
 
   auto attempt = std::make_unique<VelmorSession>(level, true);
+  // Outside ranked play the roads' one switch (the one the server's reservation follows too);
+  // under a ticket, the ticket's score model alone.
   bool pace = _ranked_map_ticket.empty()
-                  ? campaign_pace_build_setting()
+                  ? _online._campaign_pace_enabled()
                   : json::get_text(_ranked_map_ticket, "score_model") == MapPerformance::PACE_MODEL;
   attempt->set_campaign_pace_enabled(pace && is_campaign(level) && !_testing_custom_map);
 

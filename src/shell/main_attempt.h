@@ -56,6 +56,8 @@ class MainAttempt {
 
   // ---- The attempt's state.
   VelmorSession* session() const { return _session.get(); }
+  // Names the attempt held now: raised with every new session (0 before the first).
+  uint64_t session_serial() const { return _session_serial; }
   // An editor map is being test-played.
   bool testing_custom_map() const { return _testing_custom_map; }
   void set_testing_custom_map(bool testing) { _testing_custom_map = testing; }
@@ -100,6 +102,8 @@ class MainAttempt {
   void _return_from_paused_campaign();
   void _return_to_selection();
   void _next_level();
+  // A ranked run begins under `ticket`: the mode in force is the one to return to afterwards.
+  void begin_ranked_run(Json ticket);
   // The ticket handed back and the mode from before the ranked run restored; no attempt left.
   void end_ranked_run();
 
@@ -131,6 +135,7 @@ class MainAttempt {
   Links _links;
 
   std::unique_ptr<VelmorSession> _session;
+  uint64_t _session_serial = 0;
   bool _testing_custom_map = false;
   Json _ranked_map_ticket = Json::object();
   std::string _pre_rank_mode = "classic";

@@ -106,6 +106,13 @@ void MainAttempt::_next_level() {
   }
   std::vector<int> order = _maps._mode_order();
   auto here = std::find(order.begin(), order.end(), _maps.current_level_index());
+  // The campaign's last delivery: a moment to say it is done, not a silent return to the atlas
+  // (the notice's action goes back to the maps).
+  if (here != order.end() && here + 1 == order.end() && _session &&
+      _session->game_mode() == GameMode::CLASSIC && _services.ui().screen() == "result") {
+    _services.ui().show_campaign_complete();
+    return;
+  }
   if (here == order.end() || here + 1 == order.end()) {
     _return_to_selection();
     return;
@@ -116,6 +123,12 @@ void MainAttempt::_next_level() {
     return;
   }
   _links.open_level(next);
+}
+
+void MainAttempt::begin_ranked_run(Json ticket) {
+  // A ticket taken over another keeps the mode from before the first.
+  if (_ranked_map_ticket.empty()) _pre_rank_mode = _maps.game_mode();
+  _ranked_map_ticket = std::move(ticket);
 }
 
 void MainAttempt::end_ranked_run() {

@@ -21,6 +21,7 @@
 namespace velmor {
 
 class VelmorSession;
+class Competition;
 
 // Every intention the game UI reports; the controller connects each to its one handler.
 struct ShellUiSignals {
@@ -145,6 +146,9 @@ class ShellUi {
   virtual void show_result(bool /*won*/, const std::string& /*reason*/,
                            VelmorSession& /*session*/) {}
   virtual void set_result_rank_status(const std::string& /*text*/) {}
+  // Over the result of the campaign's last map: the campaign is done; its action goes back to
+  // the maps (menu_requested).
+  virtual void show_campaign_complete() {}
   // The result card's leaderboard status is the server's confirmation of the score.
   virtual bool result_rank_confirmed() const { return false; }
   // Opens the share dialog of the attempt over the result card; false when no card shows or
@@ -333,6 +337,8 @@ struct EndlessOpening {
   Json route = Json::object();
   bool continuous = false;
   bool archived = false;
+  // The competition controller that sends a weekly run; none offline (local practice).
+  Competition* controller = nullptr;
   // A ranked run's result: its run id and journal events, once.
   std::function<void(const std::string&, const Json&)> ranked_finished;
 };

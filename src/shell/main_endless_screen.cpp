@@ -17,7 +17,7 @@ bool SceneEndless::open(const EndlessOpening& opening, std::function<void(bool)>
   made->configure_audio(_director);
   made->set_device_queries(_device);
   if (!opening.ticket.empty()) {
-    made->configure_ranked(opening.ticket);
+    made->configure_ranked(opening.ticket, opening.controller);
     if (opening.ranked_finished) {
       made->ranked_finished.connect_forever(
           [finished = opening.ranked_finished](std::string run_id, Json events) {
@@ -25,8 +25,7 @@ bool SceneEndless::open(const EndlessOpening& opening, std::function<void(bool)>
           });
     }
   } else {
-    // The competition's roads hand the screen their controller once they reach it.
-    made->configure_route(nullptr, opening.route, opening.continuous, opening.archived);
+    made->configure_route(opening.controller, opening.route, opening.continuous, opening.archived);
   }
   EndlessPilot* pilot = made.get();
   made->closed.connect_forever([pilot, closed] {

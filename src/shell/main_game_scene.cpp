@@ -131,12 +131,13 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   }
   _main->set_services(services);
 
-  // The share card saves into the Downloads folder and shows the file there.
+  // The share card saves into the Downloads folder (else Pictures, else home) and shows the
+  // folder in the desktop's file manager.
   ResultShareCard::Services share;
   share.milliseconds = [this] { return static_cast<int64_t>(_platform.now_seconds() * 1000.0); };
-  share.downloads_folder = [] { return ResultShareCard::system_downloads_folder(); };
+  share.downloads_folder = [] { return ResultShareCard::system_save_folder(); };
   share.reveal_file = [this](const std::filesystem::path& file) {
-    _platform.open_url("file://" + file.parent_path().string());
+    _platform.open_folder(file.parent_path().string());
   };
   if (page) {
     // The page hands the picture to the browser as a download.

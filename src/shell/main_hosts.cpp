@@ -1,5 +1,5 @@
-// What the atelier's controller reaches of the rest of the main controller (MainEditorHost):
-// each answer forwards to the part that holds it.
+// What the atelier's controller (MainEditorHost) and the online roads (ShellRoadsHost) reach
+// of the rest of the main controller: each answer forwards to the part that holds it.
 
 #include "engine/core/files.h"
 #include "main.h"
@@ -137,6 +137,34 @@ Json Main::_campaign_editor_snapshot() const { return _online->_campaign_editor_
 void Main::_send_editor_catalog(const std::string& method, const std::string& path,
                                 const Json& payload, CatalogReply done) {
   _online->_send_editor_catalog(method, path, payload, std::move(done));
+}
+
+// ---------------------------------------------------------------- the online roads
+
+void Main::begin_ranked_map(const Json& ticket, const std::string& mode, int index) {
+  _attempt.begin_ranked_run(ticket);
+  _catalog.assign_game_mode(mode);
+  _catalog.set_current_level_index(index);
+  _attempt.drop_session();
+  _attempt.set_testing_custom_map(false);
+  _services.ui().set_visible(true);
+  _backdrop._set_native_board_visible(true);
+  // The ticket opens its map whether or not the campaign has reached it.
+  Json level = _catalog._campaign_level_for_mode(index);
+  _services.board().show_level(level);
+  _services.board().set_suggested_route_visible(false);
+  _services.ui().show_preview(level, index, false);
+}
+
+void Main::_refresh_player_access() {
+  if (!_runtime_initialized) return;
+  _atelier._access_changed();
+  _catalog._queue_campaign_redraw();
+}
+
+void Main::cancel_board_work() {
+  _backdrop._cancel_native_board();
+  _services.gestures().cancel();
 }
 
 }  // namespace velmor

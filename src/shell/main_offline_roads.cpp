@@ -1,6 +1,8 @@
 #include "main_offline_roads.h"
 
+#include "domain/map_performance.h"
 #include "domain/mode_catalog.h"
+#include "engine/core/build_settings.h"
 #include "main_services.h"
 #include "persistence/competition_guest.h"
 #include "shell_roads_host.h"
@@ -13,6 +15,10 @@ MainOfflineRoads::MainOfflineRoads(MainServices& services, ShellRoadsHost& host)
 }
 
 std::string MainOfflineRoads::_profile_name() const { return CompetitionGuest::read_name(); }
+
+bool MainOfflineRoads::_campaign_pace_enabled() const {
+  return build_settings::has_feature(MapPerformance::PACE_FEATURE);
+}
 
 void MainOfflineRoads::_leave_ranked_map() {
   _host.end_ranked_run();

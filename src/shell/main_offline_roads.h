@@ -17,6 +17,8 @@ class MainOfflineRoads : public ShellOnlineRoads {
  public:
   MainOfflineRoads(MainServices& services, ShellRoadsHost& host);
 
+  void _start_online_services() override {}
+
   bool can_access_atelier() const override { return true; }
   bool can_access_developer_tools() const override { return false; }
   std::string active_profile_local_id() const override { return "visitor"; }
@@ -54,6 +56,11 @@ class MainOfflineRoads : public ShellOnlineRoads {
     return {};
   }
   void _show_feedback(int64_t /*chapter*/) override {}
+  // The build's setting alone.
+  bool _campaign_pace_enabled() const override;
+  // No run is ever reserved offline, so none is sent.
+  void _submit_ranked_map(const std::string& /*run_id*/, const Json& /*events*/) override {}
+  void _submit_ordinary_map(const Json& /*events*/) override {}
 
   // No competition screens offline: the home menu stands in for them.
   void _open_competition(const std::string& section, bool official_first) override;
@@ -66,6 +73,10 @@ class MainOfflineRoads : public ShellOnlineRoads {
   }
   MainEndlessRoad& endless_road() { return _endless; }
   void _check_weekly_challenge() override {}
+  // No routes are known offline: the challenge cannot be played.
+  void _open_weekly_challenge(const std::string& route_id, bool continuous) override {
+    _endless.open_weekly_challenge(route_id, continuous);
+  }
 
   bool _resume_saved_session() override { return false; }
   void _refresh_home_profile() override {}

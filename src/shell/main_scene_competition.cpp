@@ -9,6 +9,7 @@
 #else
 #include "engine/net/curl_http_client.h"
 #endif
+#include "main_link_opener.h"
 #include "main_online_roads.h"
 #include "persistence/competition_client.h"
 #include "presentation/competition/competition.h"
@@ -27,7 +28,11 @@ std::unique_ptr<SceneCompetition> SceneCompetition::when_configured(Platform& pl
 }
 
 SceneCompetition::SceneCompetition(Platform& platform, SceneTree& tree)
-    : _platform(platform), _device(platform) {
+    : _platform(platform),
+      _device(platform),
+      _links(std::make_unique<LinkOpener>(
+          [&platform](const std::string& url) { return platform.open_url(url); },
+          LinkOpener::expected_hosts())) {
 #ifdef __EMSCRIPTEN__
   (void)tree;  // the page's fetch answers between frames by itself
   _http = std::make_unique<FetchHttpClient>();
@@ -39,17 +44,18 @@ SceneCompetition::SceneCompetition(Platform& platform, SceneTree& tree)
   _owned = std::make_unique<Competition>(*_http);
   _competition = _owned.get();
   _competition->handoff_services.open_url = [this](const std::string& url) {
-    return _platform.open_url(url);
+    return _links->open(url);
   };
   _competition->android_build = _platform.name() == "android";
-  _competition->campaign_pace_enabled = false;
 }
 
 SceneCompetition::~SceneCompetition() = default;
 
 Main::OnlineRoadsFactory SceneCompetition::roads() {
   return [this](MainServices& services, ShellRoadsHost& host) -> std::unique_ptr<ShellOnlineRoads> {
-    return std::make_unique<MainOnlineRoads>(services, host, *_competition);
+    // The roads make the controller the main controller's child at start-up.
+    return std::make_unique<MainOnlineRoads>(services, host, *_competition, std::move(_owned),
+                                             _http);
   };
 }
 
@@ -57,7 +63,7 @@ void SceneCompetition::attach(Main& main, ui::Control& ui_layer) {
   CompetitionScreenServices services;
   services.device = &_device;
   services.keyboard_height = [this] { return _platform.virtual_keyboard_height(); };
-  services.open_url = [this](const std::string& url) { return _platform.open_url(url); };
+  services.open_url = [this](const std::string& url) { return _links->open(url); };
   services.legal_pages_enabled = build_settings::legal_pages_enabled();
   ui::Control* layer = &ui_layer;
   _competition->screen_factory = [layer, services] {
@@ -73,6 +79,7 @@ void SceneCompetition::attach(Main& main, ui::Control& ui_layer) {
   _competition->level_name_provider = [controller](const std::string& id) {
     return controller->catalog()._campaign_map_name(id);
   };
+  // Without the roads (a controller made some other way) the controller joins it now.
   if (_owned) main.add_child(std::move(_owned));
 }
 

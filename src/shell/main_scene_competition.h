@@ -13,6 +13,7 @@
 namespace velmor {
 
 class Competition;
+class LinkOpener;
 class Platform;
 class SceneTree;
 
@@ -38,12 +39,15 @@ class SceneCompetition {
 
   Competition& competition() { return *_competition; }
   HttpClient& http() { return *_http; }
+  // The guarded opener every outside address of the competition goes through.
+  const LinkOpener& links() const { return *_links; }
 
  private:
   Platform& _platform;
   // libcurl on the desktop, the browser's fetch in a web page.
   std::unique_ptr<HttpClient> _http;
   PlatformDeviceQueries _device;
+  std::unique_ptr<LinkOpener> _links;
   std::unique_ptr<Competition> _owned;
   Competition* _competition = nullptr;
 };

@@ -68,6 +68,8 @@ class MainServices {
   bool viewport_portrait() const;
 
   // ---- The controller's frame.
+  // The controller's node: the online services become its children.
+  Node& node() const { return _owner; }
   bool in_tree() const;
   // Starts a routine owned by the controller; call only while in_tree().
   void start(Task<void> task);

@@ -159,6 +159,7 @@ void GameUiPort::show_result(bool won, const std::string& reason, VelmorSession&
 void GameUiPort::set_result_rank_status(const std::string& text) {
   _ui.set_result_rank_status(text);
 }
+void GameUiPort::show_campaign_complete() { _ui.show_campaign_complete(); }
 bool GameUiPort::result_rank_confirmed() const { return _ui.result_rank_confirmed(); }
 bool GameUiPort::open_result_share(const Json& data, std::function<Task<int>()> rank_lookup) {
   DeliveryResult* card = _ui.result_view();

@@ -54,6 +54,7 @@ class GameUiPort : public ShellUi {
   void show_pause() override;
   void show_result(bool won, const std::string& reason, VelmorSession& session) override;
   void set_result_rank_status(const std::string& text) override;
+  void show_campaign_complete() override;
   bool result_rank_confirmed() const override;
   bool open_result_share(const Json& data, std::function<Task<int>()> rank_lookup) override;
   void show_map_reset(bool shown) override;

@@ -31,6 +31,10 @@ class ShellOnlineRoads {
 
   virtual ~ShellOnlineRoads() = default;
 
+  // ---- Start-up: the online services made, configured and connected (runtime
+  // initialisation, after the screens' providers and before a held catalogue is applied).
+  virtual void _start_online_services() = 0;
+
   // ---- Rights and profile.
   virtual bool can_access_atelier() const = 0;
   virtual bool can_access_developer_tools() const = 0;
@@ -72,6 +76,13 @@ class ShellOnlineRoads {
                                                         int64_t score) = 0;
   // The competition's feedback question for a chapter completed for the first time.
   virtual void _show_feedback(int64_t chapter) = 0;
+  // Whether campaign maps score the pace bonus outside ranked play: one switch for the game's
+  // scoring and the server's reservations.
+  virtual bool _campaign_pace_enabled() const = 0;
+  // A won ranked map's run, and a won attempt's proof for the score attempt reserved when it
+  // began; each answer becomes the result card's rank status.
+  virtual void _submit_ranked_map(const std::string& run_id, const Json& events) = 0;
+  virtual void _submit_ordinary_map(const Json& events) = 0;
 
   // ---- The competition, endless and weekly screens.
   // The competition screens on a section ("entry", "profile", "boards").
@@ -83,6 +94,9 @@ class ShellOnlineRoads {
   virtual void _open_mode(const std::string& mode) = 0;
   virtual void _endless_action(const std::string& action, const Json& route) = 0;
   virtual void _check_weekly_challenge() = 0;
+  // A friend's weekly challenge (its route id and variant) opens on its route, or tells that
+  // the route cannot be played.
+  virtual void _open_weekly_challenge(const std::string& route_id, bool continuous) = 0;
 
   // ---- The saved session, the home profile and play time.
   virtual bool _resume_saved_session() = 0;

@@ -408,6 +408,24 @@ TEST_F(AttemptTest, RestartNextMapAndTheWayHome) {
   main._begin_planning();
   main._next_level();
   EXPECT_EQ(world.ui.current, "selection");
+  EXPECT_EQ(world.ui.campaign_complete, 0);
+
+  // The last map won: its next button says the campaign is done and stays on the result.
+  auto win = [&] {
+    main._begin_planning();
+    for (int i = 0; i < 4; ++i) main._queue_move(EAST);
+    main._execute_order();
+    drive_to_end(world);
+    ASSERT_EQ(world.ui.current, "result");
+  };
+  win();  // a2
+  main._next_level();
+  ASSERT_EQ(main.catalog().current_level_index(), 2);
+  EXPECT_EQ(world.ui.campaign_complete, 0);
+  win();  // a3, the last
+  main._next_level();
+  EXPECT_EQ(world.ui.campaign_complete, 1);
+  EXPECT_EQ(world.ui.current, "result");
 }
 
 TEST_F(AttemptTest, FinishingAChapterAsksForFeedbackOncePerProfile) {

@@ -113,6 +113,10 @@ class RecordingUi : public ShellUi {
     note(won ? "ui.result:won" : "ui.result:lost");
   }
   void set_result_rank_status(const std::string& text) override { rank_status.push_back(text); }
+  void show_campaign_complete() override { ++campaign_complete; }
+  int campaign_complete = 0;
+  std::vector<Json> home_profiles;  // the summaries pushed to the home
+  void update_home_profile(const Json& summary) override { home_profiles.push_back(summary); }
   bool rank_confirmed = false;
   std::vector<std::pair<Json, bool>> shares;  // data, whether a rank look-up came with it
   bool result_rank_confirmed() const override { return rank_confirmed; }

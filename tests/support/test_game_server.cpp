@@ -722,10 +722,20 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
   if (key == "POST /v1/runs") {
     if (!profile) return HttpReply::unauthorized();
     std::string run_id = state.next_word('R', 24);
-    Json ticket = {{"run_id", run_id},
-                   {"rules", 2},
-                   {"board", in.value("board", "")},
-                   {"seed", in.value("board", "").rfind("endless", 0) == 0 ? 642817 : 0}};
+    const std::string board = in.value("board", "");
+    int64_t seed = board.rfind("endless", 0) == 0 ? 642817 : 0;
+    // A week's run plays that week's route, as the routes page gives it.
+    const std::string season = in.value("season", "");
+    if (seed != 0 && !season.empty() && state.seasons.is_object()) {
+      Json routes = state.seasons.value("history", Json::array());
+      if (state.seasons.contains("current")) routes.push_back(state.seasons["current"]);
+      for (const Json& route : routes) {
+        if (!route.is_object() || route.value("id", "") != season) continue;
+        const bool continuous = board == "endless_continuous" && route.contains("seed_continuous");
+        seed = route.value(continuous ? "seed_continuous" : "seed", seed);
+      }
+    }
+    Json ticket = {{"run_id", run_id}, {"rules", 2}, {"board", board}, {"seed", seed}};
     for (const char* field : {"season", "layout_version", "catalog_revision", "score_model"}) {
       if (in.contains(field)) ticket[field] = in[field];
     }
@@ -754,8 +764,16 @@ HttpReply TestGameServer::serve_competition(const RecordedRequest& request, cons
                   {"stars", verdict.value("stars", int64_t{0})},
                   {"deliveries", verdict.value("deliveries", int64_t{0})}};
       std::string season = run["ticket"].value("season", "");
-      state.boards[run["ticket"].value("board", "") + (season.empty() ? "" : "@" + season)]
-          .push_back(row);
+      // A board holds each player once, with their best score.
+      std::vector<Json>& rows =
+          state.boards[run["ticket"].value("board", "") + (season.empty() ? "" : "@" + season)];
+      auto held = std::find_if(rows.begin(), rows.end(),
+                               [&](const Json& r) { return r.value("profile_id", "") == player; });
+      if (held == rows.end()) {
+        rows.push_back(row);
+      } else if (row["score"].get<int64_t>() > held->value("score", int64_t{0})) {
+        *held = row;
+      }
     }
     // The verdict is told by the receipt route, as a real queue would.
     return reply(200, Json{{"run_id", run_id}, {"status", "queued"}});

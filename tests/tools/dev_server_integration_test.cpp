@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/json_util.h"
+#include "presentation/competition/competition.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -132,6 +134,18 @@ TEST_F(DevServer, SignsUpByEmailVerifiesRunsAndKeepsItsStateAcrossARestart) {
   auto [health_status, health] = request("GET", base + "/v1/health");
   EXPECT_EQ(health["registration"], "email");
   EXPECT_EQ(health["email_code_length"], 6);
+
+  // The weekly endless routes follow the calendar: the week under way, the weeks before it.
+  auto [seasons_status, seasons] = request("GET", base + "/v1/endless/seasons?limit=12&offset=0");
+  ASSERT_EQ(seasons_status, 200);
+  const Json& week = seasons["current"];
+  EXPECT_TRUE(Competition::valid_route(week)) << week.dump();
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  EXPECT_LE(week["starts_at"].get<int64_t>(), now);
+  EXPECT_GT(week["ends_at"].get<int64_t>(), now);
+  ASSERT_FALSE(seasons["history"].empty());
+  EXPECT_EQ(seasons["history"][0]["ends_at"], week["starts_at"]);
+  EXPECT_EQ(seasons["total"], seasons["history"].size());
 
   // Sign-up by e-mail: the code arrives in the outbox and sets the password.
   EXPECT_TRUE(request("POST", base + "/v1/auth/register",

@@ -62,8 +62,8 @@ MapDesign mercado_dos_arcos() {
   m.fuel = 3;
   m.seconds = 30;
   m.tips = {
-      {"galoes", "pickup:fuel", "Galões",
-       "Cada galão rende 4 movimentos. Sem gasolina a van para: pegue a bombona no caminho."},
+      {"galoes", "pickup:fuel", "Litros",
+       "Cada litro rende um movimento. Sem combustível a van para: pegue a bombona no caminho."},
       {"desvio", "road", "Desvio",
        "O desvio tracejado sai da rota e volta a ela. Percorrido até o fim, devolve segundos "
        "ao relógio."},

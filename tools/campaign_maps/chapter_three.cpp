@@ -106,7 +106,7 @@ MapDesign caminho_do_celeiro() {
       {"campo", "biome:campo/casa.glb", "Campo Alto",
        "No campo as estradas são longas e as bombonas, raras. Confira a gasolina antes do IR."},
       {"vazamento", "pickup:fuel_drain", "Vazamento",
-       "O vazamento tira galões do tanque. Conte os movimentos antes de passar por ele."},
+       "O vazamento tira litros do tanque. Conte os movimentos antes de passar por ele."},
   };
   m.solutions = {plan("classic", {"E1S4E1W1S2E4N2"})};
   return m;

@@ -36,7 +36,7 @@ MapDesign terminal_das_oficinas() {
   m.seconds = 30;
   m.tips = {
       {"armadilha", "pickup:trap", "Armadilha",
-       "A armadilha tira um galão, pontos ou limita a próxima ordem a duas setas. Desvie "
+       "A armadilha tira 4 litros, pontos ou limita a próxima ordem a duas setas. Desvie "
        "quando puder."},
       {"item_negativo", "pickup:score_penalty", "Item negativo",
        "O item negativo desconta pontos. Ele não conta para a estrela dos itens."},

@@ -36,7 +36,29 @@ std::string day_of(int64_t seconds) {
   return day;
 }
 
+constexpr int64_t FIRST_WEEK = 1796612400;  // Monday 7 December 2026, 03:00 UTC
+constexpr int64_t WEEK = 7 * 86400;
+
+Json week_route(int64_t week) {
+  const int64_t starts = FIRST_WEEK + week * WEEK;
+  // The id is the Monday's date; the seeds differ from week to week.
+  return {{"id", day_of(starts)},
+          {"seed", 100000 + (542817 + week * 593717) % 900000},
+          {"layout_version", 3},
+          {"starts_at", starts},
+          {"ends_at", starts + WEEK}};
+}
+
 }  // namespace
+
+Json DevSeed::weekly_routes(int64_t now) {
+  if (now < FIRST_WEEK) return Json();
+  const int64_t current = (now - FIRST_WEEK) / WEEK;
+  Json history = Json::array();
+  for (int64_t week = current - 1; week >= 0; --week) history.push_back(week_route(week));
+  const auto total = static_cast<int64_t>(history.size());
+  return {{"current", week_route(current)}, {"history", history}, {"total", total}, {"now", now}};
+}
 
 const std::vector<DevSeed::Account>& DevSeed::accounts() {
   static const std::vector<Account> list = {

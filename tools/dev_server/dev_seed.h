@@ -28,6 +28,10 @@ class DevSeed {
   static Json capabilities();
   // Fills a server that holds nothing yet; `map_ids` are the campaign maps to give standings.
   static void plant(testing::TestGameServer& server, const std::vector<std::string>& map_ids);
+  // The weekly endless routes at Unix time `now`: the week under way (weeks begin on Mondays at
+  // 03:00 UTC, the first on 7 December 2026) and every week before it, newest first, as the
+  // routes page GET /v1/endless/seasons answers. Empty before the first week.
+  static Json weekly_routes(int64_t now);
 };
 
 }  // namespace velmor::dev

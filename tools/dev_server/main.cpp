@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dev_server: a fresh state with %zu players who can sign in\n",
                  dev::DevSeed::accounts().size());
   }
+  // The weekly routes follow the calendar, whatever state was kept.
+  server.set_seasons(dev::DevSeed::weekly_routes(static_cast<int64_t>(std::time(nullptr))));
   server.set_registration_verifies(true);
   server.set_code_source(short_code);
   std::mutex outbox_mutex;

@@ -1,5 +1,5 @@
 // Plays the real game offscreen from a script and writes pictures of what it shows:
-//   game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] STEP...
+//   game_shots [--size WIDTHxHEIGHT] [--locale LOCALE] [--user-data-dir DIR] [--out DIR] STEP...
 // Steps run in order, one drawn frame at a time (1/60 s of game time each):
 //   home          until the home menu is drawn with no cover over it
 //   wait:SCREEN   until the game UI shows that screen ("selection", "preview", "game", ...)
@@ -18,6 +18,8 @@
 //   key:KEY       a key press and release (UP, DOWN, LEFT, RIGHT, SPACE, ENTER, ESCAPE, P, TAB,
 //                 BACKSPACE, A, D, W, S, Z, Y, 1, 2, 3), with CTRL+ and SHIFT+ in front for the
 //                 modifiers
+//   resize:WxH    the window takes that size in device pixels (as a player dragging its edge or
+//                 turning a phone), then one frame
 //   shot:NAME     writes the next frame to OUT/NAME.png
 // On the endless screen:
 //   endless:STATE      until the endless screen is open in that state (choose, play, paused,
@@ -26,6 +28,7 @@
 //   endless-taps:N     taps on the board cells of the next N moves of that route
 //   tap-cell:LANE,ROW  a tap on that cell of the endless board
 //   deliveries:N       until the run has made N deliveries (or has ended)
+// --locale is the system's language the game starts in when no language is stored (pt_BR).
 // Without --user-data-dir the game keeps its files in a fresh temporary folder.
 #include <unistd.h>
 
@@ -65,11 +68,12 @@ constexpr int WAIT_FRAMES = 3000;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: game_shots [--size WIDTHxHEIGHT] [--user-data-dir DIR] [--out DIR] "
-               "STEP...\n  steps: home | wait:SCREEN | until:NAME | frames:N | press:TEXT | "
-               "click:NAME | type:TEXT | type-last-word:FILE | clear:NAME | choose:NAME:N | "
-               "drag:NAME:DX:DY | key:KEY | shot:NAME | endless:STATE | endless-keys:N | "
-               "endless-taps:N | tap-cell:LANE,ROW | deliveries:N\n");
+               "usage: game_shots [--size WIDTHxHEIGHT] [--locale LOCALE] [--user-data-dir DIR] "
+               "[--out DIR] STEP...\n  steps: home | wait:SCREEN | until:NAME | frames:N | "
+               "press:TEXT | click:NAME | type:TEXT | type-last-word:FILE | clear:NAME | "
+               "choose:NAME:N | drag:NAME:DX:DY | key:KEY | resize:WxH | shot:NAME | "
+               "endless:STATE | endless-keys:N | endless-taps:N | tap-cell:LANE,ROW | "
+               "deliveries:N\n");
   return 2;
 }
 
@@ -234,6 +238,22 @@ struct Player {
       return true;
     }
     if (verb == "shot") return frame(arg);
+    if (verb == "resize") {
+      glm::ivec2 to;
+      if (!parse_window_size(arg.c_str(), to)) return false;
+      platform.set_window_size(to);
+      // The offscreen driver takes the size at once but may tell no one: the game hears what a
+      // desktop would send.
+      if (platform.window_size_pixels() != to) {
+        std::fprintf(stderr, "game_shots: the window did not take %s\n", arg.c_str());
+        return false;
+      }
+      InputEvent resized;
+      resized.type = InputEventType::WINDOW_RESIZED;
+      resized.size = to;
+      scene.tree().push_input(resized);
+      return frame();
+    }
     if (verb == "press") {
       scene.ui_root().update_layout();
       ui::Control* c = find_button(scene.ui_root(), arg);
@@ -276,25 +296,17 @@ struct Player {
       return frame();
     }
     if (verb == "key") {
-      static const std::map<std::string, Key> keys = {{"UP", Key::UP},
-                                                      {"DOWN", Key::DOWN},
-                                                      {"LEFT", Key::LEFT},
-                                                      {"RIGHT", Key::RIGHT},
-                                                      {"SPACE", Key::SPACE},
-                                                      {"ENTER", Key::ENTER},
-                                                      {"ESCAPE", Key::ESCAPE},
-                                                      {"P", Key::P},
-                                                      {"TAB", Key::TAB},
-                                                      {"BACKSPACE", Key::BACKSPACE},
-                                                      {"A", Key::A},
-                                                      {"D", Key::D},
-                                                      {"W", Key::W},
-                                                      {"S", Key::S},
-                                                      {"Z", Key::Z},
-                                                      {"Y", Key::Y},
-                                                      {"1", Key::DIGIT_1},
-                                                      {"2", Key::DIGIT_2},
-                                                      {"3", Key::DIGIT_3}};
+      static const std::map<std::string, Key> keys = {
+          {"UP", Key::UP},         {"DOWN", Key::DOWN},
+          {"LEFT", Key::LEFT},     {"RIGHT", Key::RIGHT},
+          {"SPACE", Key::SPACE},   {"ENTER", Key::ENTER},
+          {"ESCAPE", Key::ESCAPE}, {"P", Key::P},
+          {"TAB", Key::TAB},       {"BACKSPACE", Key::BACKSPACE},
+          {"A", Key::A},           {"D", Key::D},
+          {"W", Key::W},           {"S", Key::S},
+          {"Z", Key::Z},           {"Y", Key::Y},
+          {"1", Key::DIGIT_1},     {"2", Key::DIGIT_2},
+          {"3", Key::DIGIT_3}};
       KeyModifiers mods;
       std::string name = arg;
       for (bool more = true; more;) {
@@ -392,13 +404,15 @@ struct Player {
 
 int main(int argc, char** argv) {
   glm::ivec2 size(1280, 800);
-  std::string out = ".", user_dir;
+  std::string out = ".", user_dir, locale = "pt_BR";
   std::vector<std::string> steps;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool has_value = i + 1 < argc;
     if (arg == "--size" && has_value) {
       if (!parse_window_size(argv[++i], size)) return usage();
+    } else if (arg == "--locale" && has_value) {
+      locale = argv[++i];
     } else if (arg == "--out" && has_value) {
       out = argv[++i];
     } else if (arg == "--user-data-dir" && has_value) {
@@ -428,7 +442,7 @@ int main(int argc, char** argv) {
   config.window_size = size;
   config.hidden = true;
   config.vsync = false;
-  config.resizable = false;
+  config.resizable = true;
   std::string error;
   if (!platform.init(config, &error)) {
     std::fprintf(stderr, "game_shots: %s\n", error.c_str());
@@ -439,7 +453,7 @@ int main(int argc, char** argv) {
   {
     GameSceneOptions options;
     options.silent = true;
-    options.system_locale = "pt_BR";
+    options.system_locale = locale;
     GameScene scene(platform, options);
     scene.start();
     Player player{platform, scene, out};

@@ -2,14 +2,19 @@
 // language and device:
 //   screens --screen home|options|howto|logs|update [--size WIDTHxHEIGHT] [--locale LOCALE]
 //           [--platform desktop|android|web|web-touch] [--player new|returning|signed-in|
-//           developer|finished] [--level MAP_ID] [--state planning|empty|driving|crash|collapsed]
-//           [--scale FACTOR] [--scroll PIXELS] --screenshot out.png
+//           developer|finished] [--level MAP_ID] [--state
+//           planning|empty|one|leg|routes|driving|crash|collapsed]
+//           [--scale FACTOR] [--scroll PIXELS] [--from WIDTHxHEIGHT[,WIDTHxHEIGHT...]]
+//           --screenshot out.png
 // The size is the UI canvas in logical pixels (1280x800 by default); --scale draws it at that
 // many device pixels per logical pixel; --scroll moves the screen's scrolling area down that far
-// (a large number shows its end). Without --screenshot it opens a window instead.
+// (a large number shows its end); --from builds the screen at those sizes first, one after the
+// other, and then lets it lay itself out again at --size, as a window resized or a phone turned
+// does. Without --screenshot it opens a window instead.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "domain/level_catalog.h"
 #include "engine/core/files.h"
@@ -42,8 +47,10 @@ int usage() {
                "usage: screens --screen %s [--size WIDTHxHEIGHT] [--locale LOCALE]\n"
                "               [--platform desktop|android|web|web-touch]\n"
                "               [--player new|returning|signed-in|developer|finished]\n"
-               "               [--level MAP_ID] [--state planning|empty|driving|crash|collapsed]\n"
-               "               [--scale FACTOR] [--scroll PIXELS] [--screenshot out.png]\n",
+               "               [--level MAP_ID] [--state "
+               "planning|empty|one|leg|routes|driving|crash|collapsed]\n"
+               "               [--scale FACTOR] [--scroll PIXELS] [--from WIDTHxHEIGHT,...]\n"
+               "               [--screenshot out.png]\n",
                names.c_str());
   return 2;
 }
@@ -86,6 +93,7 @@ int main(int argc, char** argv) {
   glm::ivec2 size(1280, 800);
   float scale = 1.0f;
   float scroll = 0.0f;
+  std::vector<glm::ivec2> from_sizes;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool has_value = i + 1 < argc;
@@ -105,6 +113,16 @@ int main(int argc, char** argv) {
       level_id = argv[++i];
     } else if (arg == "--state" && has_value) {
       state = argv[++i];
+    } else if (arg == "--from" && has_value) {
+      std::string list = argv[++i];
+      for (size_t at = 0; at <= list.size();) {
+        size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        glm::ivec2 from;
+        if (!parse_window_size(list.substr(at, end - at).c_str(), from)) return usage();
+        from_sizes.push_back(from);
+        at = end + 1;
+      }
     } else if (arg == "--scroll" && has_value) {
       char* end = nullptr;
       scroll = std::strtof(argv[++i], &end);
@@ -161,13 +179,24 @@ int main(int argc, char** argv) {
     auto game_ui = std::make_unique<VelmorGameUI>();
     VelmorGameUI& ui = *game_ui;
     ui.set_device_queries(device);
-    ui.set_layout_size_override(ui::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
+    auto layout_size = [](glm::ivec2 s) {
+      return ui::Vec2(static_cast<float>(s.x), static_cast<float>(s.y));
+    };
+    ui.set_layout_size_override(layout_size(from_sizes.empty() ? size : from_sizes.front()));
     ui.language = applied;
     ui.set_levels(fixture.levels);
     ui.menu_summary_provider = [&fixture] { return fixture.summary(); };
     ui_root->add_child(std::move(game_ui));
     board.follow(ui);
     mode->show(ui, fixture);
+    // Each earlier size in turn, a few frames each, then the size of the picture.
+    for (size_t k = 1; k <= from_sizes.size(); ++k) {
+      for (int i = 0; i < 4; ++i) {
+        ui_root->update_layout();
+        tree.process_frame(0.05);
+      }
+      ui.set_layout_size_override(layout_size(k < from_sizes.size() ? from_sizes[k] : size));
+    }
 
     // Let deferred fits and the screen fade settle before the picture.
     for (int i = 0; i < 12; ++i) {

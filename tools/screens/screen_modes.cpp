@@ -1,6 +1,8 @@
 #include "screen_modes.h"
 
 #include "engine/core/text_util.h"
+#include "engine/ui/drop_down.h"
+#include "engine/ui/ui_root.h"
 #include "presentation/ui/game_ui.h"
 #include "screen_play.h"
 
@@ -58,6 +60,15 @@ const std::vector<ScreenMode>& modes() {
          }},
         {"howto", "the how-to, opened from the home",
          [](VelmorGameUI& ui, const Fixture&) { ui.show_how_to(); }},
+        {"options-language", "the options with the language list open",
+         [](VelmorGameUI& ui, const Fixture&) {
+           ui.show_menu();
+           ui.show_options();
+           // Laid out first, so the list opens under the selector as a click would open it.
+           if (ui::UiRoot* root = ui.ui_root()) root->update_layout();
+           if (auto* list = dynamic_cast<ui::DropDown*>(ui.find_descendant("LanguageSelector")))
+             list->show_menu();
+         }},
         {"logs", "the developers' play-log viewer with two entries",
          [](VelmorGameUI& ui, const Fixture& fixture) {
            std::string map_id = json::get_text(first_level(fixture.levels), "id", "mapa");

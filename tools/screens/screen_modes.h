@@ -23,8 +23,10 @@ struct Fixture {
   // The map a screen about one map shows (its "id"); the first packaged map when empty.
   std::string level_id;
   // The moment of the attempt the play screen shows: "planning" (arrows queued), "empty"
-  // (nothing queued), "driving" (an order under way), "crash" (an order that just hit
-  // something, its toast showing) or "collapsed" (the mobile bars folded away).
+  // (nothing queued), "one" (a single arrow queued), "leg" (the first order has reached the
+  // first stop and the next leg is being planned), "routes" (arrows queued, the traffic routes
+  // shown), "driving" (an order under way), "crash" (an order that just hit something, its
+  // toast showing) or "collapsed" (the mobile bars folded away).
   std::string state = "planning";
   // The board behind the screens; a screen about one map shows that map on it.
   ScreenBoard* board = nullptr;

@@ -4,10 +4,12 @@
 
 #include "domain/game_session.h"
 #include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
 #include "engine/ui/center_container.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/texture_cache.h"
 #include "engine/ui/texture_rect.h"
+#include "presentation/result/game_ui_result.h"
 #include "presentation/result/game_ui_route_map.h"
 #include "presentation/result/map_route_preview.h"
 #include "presentation/ui/game_ui.h"
@@ -144,12 +146,25 @@ std::vector<ScreenMode> result_modes() {
   std::vector<ScreenMode> table;
   table.push_back({"result", "the result card after a won delivery-window attempt",
                    [](VelmorGameUI& ui, const Fixture&) { show_won(ui); }});
+  table.push_back({"campaign-complete", "the campaign-complete notice over a won result card",
+                   [](VelmorGameUI& ui, const Fixture&) {
+                     show_won(ui);
+                     ui.show_campaign_complete();
+                   }});
   table.push_back({"result-lost", "the result card after a OneShot that hit a barrier",
                    [](VelmorGameUI& ui, const Fixture&) { show_lost(ui); }});
   table.push_back({"pause", "the pause card over the play screen (--level ID)",
                    [](VelmorGameUI& ui, const Fixture& fixture) {
                      show_play(ui, fixture);
                      ui.show_pause();
+                   }});
+  table.push_back({"pause-tips", "the map's tip cards opened from the pause card (--level ID)",
+                   [](VelmorGameUI& ui, const Fixture& fixture) {
+                     show_play(ui, fixture);
+                     ui.show_pause();
+                     if (auto* info = dynamic_cast<ui::Button*>(
+                             ui.find_descendant(GameUiResult::PAUSE_INFO_BUTTON)))
+                       info->activate();
                    }});
   table.push_back({"extra-order", "the extra-order dialog after the last order stopped short",
                    [](VelmorGameUI& ui, const Fixture&) {

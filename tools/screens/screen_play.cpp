@@ -1,9 +1,11 @@
 #include "screen_play.h"
 
 #include <memory>
+#include <optional>
 
 #include "domain/game_session.h"
 #include "domain/session_values.h"
+#include "engine/ui/button.h"
 #include "presentation/ui/game_ui.h"
 #include "screen_board.h"
 #include "screen_modes.h"
@@ -42,16 +44,36 @@ void play_moment(VelmorGameUI& ui, VelmorSession& s, const std::string& state) {
     return;
   }
   if (state == "empty") return;
+  const Json& route = json::get_array(s.level(), "route");
+  auto route_move = [&](size_t i) -> std::optional<GridCell> {
+    auto from = session_values::cell_value(route[i - 1]);
+    auto to = session_values::cell_value(route[i]);
+    if (!from || !to) return std::nullopt;
+    return *to - *from;
+  };
+  if (state == "one") {
+    if (route.is_array() && route.size() > 1)
+      if (auto move = route_move(1)) s.enqueue(*move);
+    return;
+  }
+  if (state == "leg") {
+    // The first order drives the route to the first stop; the van waits there for the next.
+    for (size_t i = 1; route.is_array() && i < route.size(); ++i)
+      if (auto move = route_move(i)) s.enqueue(*move);
+    s.execute_order();
+    for (int i = 0; i < 4000 && s.phase() == SessionPhase::DRIVING; ++i) s.advance_sim(1);
+    return;
+  }
+  if (state == "routes") {
+    if (auto* toggle = dynamic_cast<ui::Button*>(ui.find_descendant("GameplayTrafficRoutes")))
+      toggle->set_pressed(true);
+  }
   if (state == "collapsed") {
     ui._toggle_top_hud();
     ui._toggle_bottom_hud();
   }
-  const Json& route = json::get_array(s.level(), "route");
-  for (size_t i = 1; route.is_array() && i < route.size() && i <= PLANNED_STEPS; ++i) {
-    auto from = session_values::cell_value(route[i - 1]);
-    auto to = session_values::cell_value(route[i]);
-    if (from && to) s.enqueue(*to - *from);
-  }
+  for (size_t i = 1; route.is_array() && i < route.size() && i <= PLANNED_STEPS; ++i)
+    if (auto move = route_move(i)) s.enqueue(*move);
   if (state == "driving") {
     s.execute_order();
     s.advance_sim(2);

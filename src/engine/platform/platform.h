@@ -72,6 +72,8 @@ class Platform {
   virtual double now_seconds() const = 0;
   // Opens an address in the system browser; false when that is unavailable or failed.
   virtual bool open_url(const std::string& url) = 0;
+  // Shows an existing folder in the desktop's file manager; false where there is none.
+  virtual bool open_folder(const std::string& /*absolute_path*/) { return false; }
   // "desktop", "headless", "web" or "android".
   virtual std::string name() const = 0;
 

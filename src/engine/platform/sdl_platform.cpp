@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
@@ -340,6 +343,33 @@ void SdlPlatform::set_text_input(bool enabled) {
 double SdlPlatform::now_seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool SdlPlatform::open_folder(const std::string& absolute_path) {
+  // Only a folder that exists goes to the desktop's opener, as a percent-encoded file address:
+  // no name can be read as an option or another scheme.
+  std::error_code ec;
+  if (absolute_path.empty() || absolute_path.front() != '/' ||
+      !std::filesystem::is_directory(absolute_path, ec)) {
+    log::warning("open_folder: not an existing absolute folder");
+    return false;
+  }
+  std::string url = "file://";
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  for (unsigned char c : absolute_path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += char(c);
+    } else {
+      url += '%';
+      url += HEX[c >> 4];
+      url += HEX[c & 15];
+    }
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    log::warning(std::string("open_folder failed: ") + SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 bool SdlPlatform::open_url(const std::string& url) {

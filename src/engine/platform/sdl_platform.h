@@ -37,6 +37,7 @@ class SdlPlatform : public Platform {
   void set_text_input(bool enabled) override;
   double now_seconds() const override;
   bool open_url(const std::string& url) override;
+  bool open_folder(const std::string& absolute_path) override;
   std::string name() const override { return "desktop"; }
   std::unique_ptr<AudioDevice> make_audio_device() override;
   std::string preferred_locale() const override;

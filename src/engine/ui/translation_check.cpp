@@ -232,6 +232,49 @@ std::vector<std::string> unused_translations(const std::map<std::string, PoTable
 
 namespace {
 
+// Letters of the game's languages: ASCII, Latin-1 and the Latin extensions (not × or ÷).
+bool is_letter(char32_t cp) {
+  return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') ||
+         (cp >= 0xC0 && cp < 0x250 && cp != 0xD7 && cp != 0xF7);
+}
+
+struct Word {
+  size_t begin, end;  // bytes
+};
+
+// Runs of letters; a hyphen or an apostrophe between two letters belongs to the word.
+std::vector<Word> words_of(std::string_view text) {
+  struct Glyph {
+    char32_t cp;
+    size_t at, length;
+  };
+  std::vector<Glyph> glyphs;
+  velmor::text::for_each_code_point(text, [&](char32_t cp, size_t at, size_t length) {
+    glyphs.push_back({cp, at, length});
+  });
+  std::vector<Word> out;
+  for (size_t i = 0; i < glyphs.size();) {
+    if (!is_letter(glyphs[i].cp)) {
+      ++i;
+      continue;
+    }
+    Word w{glyphs[i].at, 0};
+    while (i < glyphs.size() &&
+           (is_letter(glyphs[i].cp) || ((glyphs[i].cp == U'-' || glyphs[i].cp == U'\'') &&
+                                        i + 1 < glyphs.size() && is_letter(glyphs[i + 1].cp))))
+      ++i;
+    w.end = glyphs[i - 1].at + glyphs[i - 1].length;
+    out.push_back(w);
+  }
+  return out;
+}
+
+size_t letter_count(std::string_view text) {
+  size_t n = 0;
+  velmor::text::for_each_code_point(text, [&](char32_t cp, size_t, size_t) { n += is_letter(cp); });
+  return n;
+}
+
 bool read_file(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -242,6 +285,48 @@ bool read_file(const std::filesystem::path& path, std::string& out) {
 }
 
 }  // namespace
+
+std::vector<std::string> untranslated_pieces(std::string_view shown, const PoTable& table,
+                                             const std::vector<std::string>& as_is) {
+  constexpr size_t MOST_WORDS = 5;
+  const std::vector<Word> words = words_of(shown);
+  // The bytes that names shown as they stand cover.
+  std::vector<bool> named(shown.size(), false);
+  for (const std::string& name : as_is) {
+    if (name.empty()) continue;
+    for (size_t at = shown.find(name); at != std::string_view::npos; at = shown.find(name, at + 1))
+      std::fill(named.begin() + static_cast<std::ptrdiff_t>(at),
+                named.begin() + static_cast<std::ptrdiff_t>(at + name.size()), true);
+  }
+  // Whether `piece` stands as whole words in `text`.
+  const auto holds = [](std::string_view text, std::string_view piece) {
+    for (const Word& w : words_of(text)) {
+      if (text.substr(w.begin).rfind(piece, 0) != 0) continue;
+      const size_t end = w.begin + piece.size();
+      if (end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end]))) return true;
+    }
+    return false;
+  };
+  std::vector<std::string> out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    // The longest piece first: "veículo em movimento" rather than "veículo".
+    for (size_t n = std::min(MOST_WORDS, words.size() - i); n >= 1; --n) {
+      const size_t begin = words[i].begin, end = words[i + n - 1].end;
+      std::string piece(shown.substr(begin, end - begin));
+      auto it = table.entries.find(piece);
+      if (it == table.entries.end() || is_upper_case_key(piece) ||
+          piece.find('%') != std::string::npos || (n == 1 && letter_count(piece) < 4) ||
+          holds(it->second, piece) ||
+          std::all_of(named.begin() + static_cast<std::ptrdiff_t>(begin),
+                      named.begin() + static_cast<std::ptrdiff_t>(end), [](bool b) { return b; }))
+        continue;
+      if (std::find(out.begin(), out.end(), piece) == out.end()) out.push_back(piece);
+      i += n - 1;
+      break;
+    }
+  }
+  return out;
+}
 
 std::vector<std::string> screen_sources(const std::string& src_dir) {
   namespace fs = std::filesystem;

@@ -49,6 +49,17 @@ std::vector<std::string> check_translations(const std::map<std::string, PoTable>
 std::vector<std::string> unused_translations(const std::map<std::string, PoTable>& tables,
                                              const std::vector<TranslationKeyUse>& uses);
 
+// The pieces of a line as a screen shows it that are source texts with another translation in
+// the shown language's table: a line composed at run time that took a piece untranslated
+// ("07  /  DISPONÍVEL", "Impact: obstáculo"). A piece is one to five whole words of the line
+// (letters, with hyphens and apostrophes inside), as a table entry spells them; entries with
+// placeholders, upper-case keys and single words under four letters are not looked for, nor a
+// piece its own translation holds ("obstáculo" in Spanish "un obstáculo"), nor one inside a text
+// of `as_is` (names shown as they stand: maps, players). The source table's own lines are never
+// untranslated: pass the shown language's table. In order of appearance, each once.
+std::vector<std::string> untranslated_pieces(std::string_view shown, const PoTable& table,
+                                             const std::vector<std::string>& as_is = {});
+
 // The whole check over a source tree: every key the code passes to the calls, every upper-case
 // literal of the key-literal paths, plus every key of the key list (a gettext template,
 // "translations/velmor.pot"), against every *.po table of a folder. Missing keys and placeholder

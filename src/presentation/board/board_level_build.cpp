@@ -7,6 +7,7 @@
 #include "domain/city_kit.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "presentation/board/board_occluders.h"
 #include "presentation/board/board_static_batch.h"
 #include "presentation/board/velmor_board_view.h"
 #include "presentation/board/web_visual_profile.h"
@@ -151,7 +152,7 @@ void BoardLevelBuild::build_city_display_base(glm::vec3 size) {
     colors.trim = hex_or(biome->trim, colors.trim);
     colors.base = hex_or(biome->base, colors.base);
   }
-  if (_view.stage().is_city_night()) {
+  if (_view.stage().is_night_lit()) {
     colors.paper = rgb(0x62738B);
     colors.edge = rgb(0x29394F);
     colors.shadow = rgb(0x1D263B);
@@ -234,6 +235,11 @@ std::set<const Node*> BoardLevelBuild::kept_apart() {
   const Nodes* lists[] = {&s.route_nodes, &s.branch_nodes, &_view.traffic().circuits()};
   for (const Nodes* list : lists) {
     for (const NodeRef<Node3D>& n : *list) apart.insert(n.get());
+  }
+  // The scenery the chase view cuts away from in front of the van.
+  if (Node3D* root = s.board_root.get()) {
+    for (size_t i = 0; i < root->child_count(); ++i)
+      if (BoardOccluders::is_scenery(root->child(i)->name())) apart.insert(root->child(i));
   }
   return apart;
 }

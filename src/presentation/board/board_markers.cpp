@@ -1,9 +1,11 @@
 #include "presentation/board/board_markers.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
 #include "domain/city_kit.h"
+#include "domain/stop_letters.h"
 #include "engine/render/light3d.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
@@ -86,10 +88,17 @@ std::vector<BoardMarkers::MarkerPlan> BoardMarkers::marker_plan(const Json& leve
     const Json& entry = checkpoints[i];
     std::optional<GridCell> cell = entry.is_object() ? cell_at(entry, "at") : board::cell(entry);
     if (!cell) continue;  // a malformed entry is left out; the others keep their numbers
-    plan.push_back({*cell, i == 0 ? "B" : std::to_string(i + 1), "checkpoint"});
+    plan.push_back({*cell, StopLetters::checkpoint(i), "checkpoint"});
   }
-  plan.push_back({goal_cell(level), checkpoints.empty() ? "B" : "C", "goal"});
+  plan.push_back({goal_cell(level), StopLetters::destination(checkpoints.size()), "goal"});
   return plan;
+}
+
+float BoardMarkers::badge_scale(const Json& level) {
+  // The fitted view shrinks with the board's larger side; past eight cells the badges grow with
+  // it, so the letters of the 13 x 13 finale still read at 1280 x 800.
+  const int side = std::max(board::level_rows(level), board::level_cols(level));
+  return std::clamp(float(side) / 8.0f, 1.0f, 1.7f);
 }
 
 bool BoardMarkers::is_hazard(std::string_view kind) {
@@ -167,8 +176,11 @@ void BoardMarkers::build_endpoint(GridCell cell, const Color& color, const std::
   disc->material_override = pad_mat;
   disc->set_position({0.0f, badge_y, 0.0f});
   disc->set_rotation({QUARTER_TURN, 0.0f, 0.0f});
+  const float badge = badge_scale(_state.level);
+  disc->set_scale(glm::vec3(badge));
   disc->cast_shadow = false;
   auto* label = add_label(root, "BadgeLabel", text, 54, 10, CREAM, {0.0f, badge_y, 0.0f});
+  label->set_pixel_size(label->pixel_size() * badge);
   label->no_depth_test = true;
 
   _state.endpoint_nodes.push_back(root);
@@ -288,6 +300,20 @@ void BoardMarkers::build_pickups() {
     halo->set_position({0.0f, -0.07f, 0.0f});
     halo->set_scale({1.0f, 1.0f, 1.15f});
     halo->cast_shadow = false;
+    // A faint copy of the ring drawn over the scenery: a pickup behind a building still shows
+    // its place, not only its mark. Seen in the open it lies on its own ring.
+    auto through = StandardMaterial::make(color.with_alpha(0.55f));
+    through->unshaded = true;
+    through->no_depth_test = true;
+    through->transparency = Transparency::ALPHA;
+    through->casts_shadow = false;
+    through->render_priority = 1;
+    auto* ghost = placed->make_child<MeshInstance3D>(node_name("PickupHaloThrough_%d", i),
+                                                     prim::make_mesh(prim::torus(0.27f, 0.34f)));
+    ghost->material_override = through;
+    ghost->set_position({0.0f, -0.07f, 0.0f});
+    ghost->set_scale({1.0f, 1.0f, 1.15f});
+    ghost->cast_shadow = false;
     // The mark reads through the scenery, so a pickup behind a tall building still shows where
     // it is and what it is.
     add_label(placed, node_name("PickupMark_%d", i), board::pickup_mark(kind), 28, 8,

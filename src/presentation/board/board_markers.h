@@ -33,9 +33,11 @@ class BoardMarkers {
   // "goal", else the last route cell, else (0, cols / 2).
   static GridCell start_cell(const Json& level);
   static GridCell goal_cell(const Json& level);
-  // The markers of a level in build order: A, then the stops (B, 2, 3, ...) and the goal (C), or
-  // A and the goal B without stops.
+  // The markers of a level in build order, lettered as the HUD names the legs (StopLetters): A,
+  // then the stops (B, C, ...) and the goal with the next letter; A and B without stops.
   static std::vector<MarkerPlan> marker_plan(const Json& level);
+  // The size of the stops' badges on a board, as a factor of their size on a small one.
+  static float badge_scale(const Json& level);
   static bool is_hazard(std::string_view kind);
   // Packaged path of the marker model of a kind.
   static std::string endpoint_model_path(std::string_view kind);

@@ -129,8 +129,9 @@ bool BoardReplayView::begin_collision_replay(const VelmorSession& session) {
   if (is_open() || !camera) return false;
   ReplayFrame live = collision_replay_frame(session);
   if (live.empty()) return false;
-  _live = LivePicture{std::move(live), &session,      camera->transform(),
-                      camera->size(),  camera->fov(), camera->projection()};
+  _live = LivePicture{std::move(live),     LifeHandle<const VelmorSession>(session),
+                      camera->transform(), camera->size(),
+                      camera->fov(),       camera->projection()};
   _state.collision_replay_active = true;
 
   hide_saving(_state.planning_grid.get());
@@ -224,7 +225,9 @@ void BoardReplayView::show_collision_replay_frame(const ReplaySample& sample, bo
                         left.collected.end());
     }
   }
-  draw_signals(*_live->session, sample.time / SIM_DT);
+  // The signals are read from the session; one that is gone leaves them as they stand.
+  if (const VelmorSession* session = _live->session.get())
+    draw_signals(*session, sample.time / SIM_DT);
   _view.session_drawing().paint_endpoint_status(
       std::set<GridCell>(left.checkpoints.begin(), left.checkpoints.end()), left.target,
       left.window);
@@ -293,9 +296,10 @@ void BoardReplayView::end_collision_replay() {
   _view.session_drawing().paint_endpoint_status(
       std::set<GridCell>(live.frame.checkpoints.begin(), live.frame.checkpoints.end()),
       live.frame.target, live.frame.window);
-  const VelmorSession& session = *live.session;
-  _view.traffic().update_signal_lamps(session.traffic_states(), session.sim_tick(),
-                                      session.traffic_fraction());
+  if (const VelmorSession* session = live.session.get()) {
+    _view.traffic().update_signal_lamps(session->traffic_states(), session->sim_tick(),
+                                        session->traffic_fraction());
+  }
   if (Camera3D* camera = _state.camera.get()) {
     camera->set_projection(live.projection);
     camera->set_size(live.camera_size);

@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/life_handle.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/node3d.h"
 #include "engine/render/transform3d.h"
@@ -47,7 +48,7 @@ class BoardReplayView {
  private:
   struct LivePicture {
     ReplayFrame frame;
-    const VelmorSession* session = nullptr;
+    LifeHandle<const VelmorSession> session;  // the open view may outlive it
     Transform3D camera_transform;
     float camera_size = 0.0f;
     float camera_fov = 0.0f;

@@ -35,7 +35,7 @@ bool is_city(const BoardState& state) { return state.current_theme == "city"; }
 }  // namespace
 
 BoardSessionDrawing::BoardSessionDrawing(VelmorBoardView& view)
-    : _view(view), _state(view.state()) {}
+    : _view(view), _state(view.state()), _occluders(view.state()) {}
 
 bool BoardSessionDrawing::busy() const {
   return _view.lifecycle().level_building() || _state.collision_replay_active || !_state.board_root;
@@ -226,6 +226,7 @@ void BoardSessionDrawing::step(double delta) {
   animate_compass();
   animate_rings(delta);
   shake_camera(delta);
+  _occluders.update();
   fade_trail(delta);
   pulse_markers();
   float_pickups(delta);

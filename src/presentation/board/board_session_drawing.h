@@ -9,6 +9,7 @@
 #include "engine/core/json_util.h"
 #include "engine/render/material.h"
 #include "engine/render/node3d.h"
+#include "presentation/board/board_occluders.h"
 #include "presentation/board/board_state.h"
 
 namespace velmor {
@@ -41,6 +42,9 @@ class BoardSessionDrawing {
   // window status record ({} outside the delivery-window mode).
   void paint_endpoint_status(const std::set<GridCell>& reached, GridCell target,
                              const Json& window);
+
+  // The scenery cut away from between the chase camera and the van.
+  const BoardOccluders& occluders() const { return _occluders; }
 
   const std::vector<int>& carried_pickup_indices() const { return _carried_pickup_indices; }
   const std::vector<NodeRef<Node3D>>& carried_item_icons() const { return _carried_item_icons; }
@@ -84,6 +88,7 @@ class BoardSessionDrawing {
 
   VelmorBoardView& _view;
   BoardState& _state;
+  BoardOccluders _occluders;
   NodeRef<Node3D> _drawn_root;
   std::set<GridCell> _confirmed_visual_checkpoints;
   bool _finish_feedback_played = false;

@@ -185,31 +185,51 @@ void BoardStage::apply_biome_environment() {
   if (!node || !node->environment) return;
   auto env = std::make_shared<Environment>(*node->environment);
   env->fog_enabled = false;
-  const BiomeProfiles::Palette* palette = BiomeProfiles::palette(_state.current_biome);
-  if (!palette) {
-    node->environment = env;
-    return;
-  }
-  const bool snow = _state.current_biome == "neve";
-  env->background = BackgroundMode::COLOR;
-  env->background_color = hex_or(palette->sky, env->background_color);
-  env->glow_enabled = false;
-  env->ambient_energy = snow ? 0.36f : 0.3f;
-  env->ambient_color = snow ? rgb(0xCEDFF7) : rgb(0xE9E9D5);
   DirectionalLight3D* sun = this->sun();
-  if (sun) {
-    sun->color = hex_or(palette->sun, sun->color);
-    sun->energy = snow ? 0.92f : 1.03f;
+  const BiomeProfiles::Palette* palette = BiomeProfiles::palette(_state.current_biome);
+  if (palette) {
+    const bool snow = _state.current_biome == "neve";
+    env->background = BackgroundMode::COLOR;
+    env->background_color = hex_or(palette->sky, env->background_color);
+    env->glow_enabled = false;
+    env->ambient_energy = snow ? 0.36f : 0.3f;
+    env->ambient_color = snow ? rgb(0xCEDFF7) : rgb(0xE9E9D5);
+    if (sun) {
+      sun->color = hex_or(palette->sun, sun->color);
+      sun->energy = snow ? 0.92f : 1.03f;
+    }
+    // The biome gives the place its colours, not its hour: a night map stays night (its
+    // briefing says so) under a moon-blue sky, lit by its lamps.
+    if (_state.current_lighting == "night") {
+      env->background_color = env->background_color.lerp(rgb(0x121C33), 0.82f);
+      env->ambient_color = rgb(0xAFC0EC);
+      env->ambient_energy = 0.36f;
+      env->exposure = 0.98f;
+      env->glow_enabled = !_profile.lightweight;
+      if (sun) {
+        sun->set_rotation_degrees({-49.0f, -37.0f, 0.0f});
+        sun->color = rgb(0xBCCFFF);
+        sun->energy = 0.52f;
+        sun->shadow_blur = 0.8f;
+      }
+      if (DirectionalLight3D* fill = fill_light()) {
+        fill->energy = 0.18f;
+        fill->color = rgb(0xF9C4A3);
+      }
+    }
   }
+  // A mist map has mist, on every board: clear near the eye, thickening over the far rows, the
+  // sun dimmed behind it.
   if (_state.current_lighting == "mist") {
     env->fog_enabled = true;
     env->fog_color = rgb(0xBDC7C3);
-    env->fog_mode = FogMode::EXPONENTIAL;
-    env->fog_density = 0.004f;
-    env->fog_start = 0.0f;
+    env->fog_mode = FogMode::EXPONENTIAL_SQUARED;
+    env->fog_density = MIST_DENSITY;
+    env->fog_start = float(std::max(0.0, _state.overview_camera_distance - MIST_CLEAR_AHEAD));
     if (sun) sun->energy *= 0.74f;
   }
   node->environment = env;
+  if (!palette) return;
   // A copy of the shared street material, so tinting it leaves the city's streets as they are.
   std::shared_ptr<Material> road = KitMaterials::city_street()->duplicate();
   if (auto* shader = dynamic_cast<ShaderMaterial*>(road.get())) {
@@ -245,7 +265,7 @@ std::optional<BoardStage::LampSpot> BoardStage::streetlamp_spot(GridCell cell, i
 
 void BoardStage::build_city_night_streetlamp(GridCell cell, glm::vec3 center, int mask,
                                              const std::string& finish) {
-  if (!is_city_night() || finish == "without_sidewalk") return;
+  if (!is_night_lit() || finish == "without_sidewalk") return;
   Node3D* root = _state.board_root.get();
   if (!root) return;
   std::optional<LampSpot> spot = streetlamp_spot(cell, mask);

@@ -46,14 +46,21 @@ class BoardStage {
   void build_stage();
   // The environment, then the sun and the fill light, for the current theme and lighting.
   void apply_theme();
-  // On a biome map the biome's sky, ambient light and sun replace the theme's; fog is off except
-  // for mist on a biome map; makes the biome's road material.
+  // On a biome map the biome's sky, ambient light and sun replace the theme's, graded to night on
+  // a night map; mist on any map turns the fog on; makes the biome's road material.
   void apply_biome_environment();
+  // The mist's thickness and how far past the overview camera's focus distance it stays clear.
+  static constexpr float MIST_DENSITY = 0.075f;
+  static constexpr double MIST_CLEAR_AHEAD = 6.0;
 
   ThemeColors theme_colors() const { return theme_palette(_state.current_theme); }
   static ThemeColors theme_palette(std::string_view theme);
   bool is_city_night() const {
     return _state.current_theme == "city" && _state.current_lighting == "night";
+  }
+  // A board drawn at night with its street lamps: the city at night, or a biome map at night.
+  bool is_night_lit() const {
+    return is_city_night() || (!_state.current_biome.empty() && _state.current_lighting == "night");
   }
 
   // Places the lamp of one road tile, when the city at night shows one there.

@@ -256,24 +256,49 @@ void BoardStreets::build_ambient_traffic() {
 }
 
 void BoardStreets::update_ambient_traffic(double visual_time) {
-  for (const AmbientVehicle& a : _ambient_traffic) {
+  const Node3D* van = _state.player.get();
+  const auto apart = [van](const glm::vec3& p) {
+    return std::hypot(p.x - van->position().x, p.z - van->position().z);
+  };
+  for (AmbientVehicle& a : _ambient_traffic) {
     Node3D* vehicle = a.vehicle.get();
     const auto n = int64_t(a.path.size());
     if (!vehicle || n < 2) continue;
-    const double s = visual_time * a.speed + a.phase;
-    const double k = std::floor(s);
-    const double progress = s - k;
-    const int64_t d = a.direction;
-    const auto whole = int64_t(k);
-    const int64_t from = d > 0 ? floor_mod(whole, n) : floor_mod(-whole, n);
-    const int64_t to = floor_mod(from + d, n);
-    const int64_t previous = floor_mod(from - d, n);
-    const int64_t next = floor_mod(to + d, n);
-    const auto at = [&](int64_t i) { return a.path[size_t(i)]; };
-    const LanePose pose = TrafficLanes::pose(at(from), at(to), at(from) - at(previous), progress,
-                                             at(next) - at(to), true);
-    vehicle->set_position(_view.primitives().road_pose_position(pose));
+    // A clock that went back (a new attempt's drawing) forgets the waiting.
+    double dt = a.last_time < 0.0 ? 0.0 : visual_time - a.last_time;
+    if (dt < 0.0) {
+      a.waited = 0.0;
+      dt = 0.0;
+    }
+    a.last_time = visual_time;
+    const auto pose_at = [&](double waited) {
+      const double s = (visual_time - waited) * a.speed + a.phase;
+      const double k = std::floor(s);
+      const double progress = s - k;
+      const int64_t d = a.direction;
+      const auto whole = int64_t(k);
+      const int64_t from = d > 0 ? floor_mod(whole, n) : floor_mod(-whole, n);
+      const int64_t to = floor_mod(from + d, n);
+      const int64_t previous = floor_mod(from - d, n);
+      const int64_t next = floor_mod(to + d, n);
+      const auto at = [&](int64_t i) { return a.path[size_t(i)]; };
+      return TrafficLanes::pose(at(from), at(to), at(from) - at(previous), progress,
+                                at(next) - at(to), true);
+    };
+    LanePose pose = pose_at(a.waited);
+    if (van && dt > 0.0) {
+      const float now = apart(vehicle->position());
+      const float then = apart(_view.primitives().road_pose_position(pose));
+      // Closing in on the van: the car holds where it stands this frame.
+      if (then < KEEP_CLEAR && then < now) {
+        a.waited += dt;
+        pose = pose_at(a.waited);
+      }
+    }
+    const glm::vec3 position = _view.primitives().road_pose_position(pose);
+    vehicle->set_position(position);
     vehicle->set_rotation({0.0f, float(std::atan2(-pose.tangent_x, -pose.tangent_y)), 0.0f});
+    vehicle->set_visible(!van || apart(position) >= OVERLAP);
   }
 }
 

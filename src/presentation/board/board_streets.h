@@ -23,6 +23,10 @@ struct AmbientVehicle {
   double speed = 0.42;  // cells per second
   double phase = 0.0;   // offset in cells
   int direction = 1;    // 1 or -1
+  // The car waits behind the van instead of driving through it: the seconds it has waited, and
+  // the visual time it was last moved at.
+  double waited = 0.0;
+  double last_time = -1.0;
 };
 
 // The road of every open cell and the street life around the rules: the road piece picked from
@@ -61,6 +65,10 @@ class BoardStreets {
   // Moves the decorative cars to the visual clock's time.
   void update_ambient_traffic(double visual_time);
   const std::vector<AmbientVehicle>& ambient_traffic() const { return _ambient_traffic; }
+  // A decorative car comes no nearer the van than this (centre to centre, board units): it
+  // waits; one the van drives into is hidden while they overlap.
+  static constexpr float KEEP_CLEAR = 1.15f;
+  static constexpr float OVERLAP = 0.75f;
   void reset_level() { _ambient_traffic.clear(); }
 
  private:

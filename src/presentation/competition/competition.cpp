@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "domain/map_performance.h"
 #include "engine/core/build_info.h"
+#include "engine/core/build_settings.h"
 #include "engine/core/input_event.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/user_args.h"
@@ -16,6 +18,7 @@ namespace velmor {
 
 Competition::Competition(HttpClient& http) : Node("Competition"), _http(http) {
   google_sign_in = platform_google_sign_in();
+  campaign_pace_enabled = build_settings::has_feature(MapPerformance::PACE_FEATURE);
   // The client exists as soon as the controller does (Main hands it to the campaign sync before
   // the controller enters the tree); it reads its server address when it enters with us.
   _client = make_child<CompetitionClient>(http);
@@ -281,7 +284,7 @@ void Competition::handle_action(const std::string& kind, const Json& raw_payload
     std::string_view kind;
     Handler handler;
   };
-  static const std::array<Route, 29> ROUTES = {{
+  static const std::array<Route, 30> ROUTES = {{
       {"section",
        [](Competition& c, const Json& p) {
          bool boards = json::get_text(p, "section") == "boards";
@@ -352,6 +355,7 @@ void Competition::handle_action(const std::string& kind, const Json& raw_payload
       {"category", [](Competition& c, const Json& p) { c._category(p); }},
       {"weekly_board", [](Competition& c, const Json& p) { c._weekly_board(p); }},
       {"page", [](Competition& c, const Json& p) { c._page(p); }},
+      {"ranked", [](Competition& c, const Json&) { c._request_ranked(); }},
       {"player_open", [](Competition& c, const Json& p) { c._player_open(p); }},
       {"player_retry",
        [](Competition& c, const Json&) {

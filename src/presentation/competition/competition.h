@@ -59,6 +59,8 @@ class Competition : public Node {
   static constexpr std::array<double, 3> FINISH_RETRY_SECONDS = {1.0, 3.0, 6.0};
   static constexpr int BASE_LAYOUT_VERSION = 3;
   static constexpr std::string_view PACE_MODEL = "pace_v1";
+  // The key of a finished run's confirmation: verified and on the board.
+  static constexpr std::string_view SCORE_SENT_KEY = "COMP_SCORE_SENT";
   // Raw, as the name of an environment variable is not a text of the game to translate.
   static constexpr std::string_view DEMO_VARIABLE = R"(VELMOR_SCOREBOARD_DEMO)";
   static constexpr std::string_view DEMO_ARGUMENT = "--scoreboard-demo";
@@ -86,7 +88,10 @@ class Competition : public Node {
   // The native Google plug-in (null where the platform has none) and whether this is Android.
   GoogleSignIn* google_sign_in = nullptr;
   bool android_build = false;
-  // The campaign pace score model of ranked map runs (the build's campaign pacing).
+  // Whether campaign maps score the pace bonus: the map boards' reservations then ask for the
+  // pace score model. The build's "campaign_pace" feature unless set; the main controller's
+  // attempts read this same switch while the controller exists, so the game and the server
+  // never score one run two ways.
   bool campaign_pace_enabled = false;
 
   // ---- read by Main
@@ -223,6 +228,7 @@ class Competition : public Node {
   // ---- score attempts (competition_scores.cpp)
   Task<void> _reserve(std::shared_ptr<ScoreAttempt> attempt, Json body, int64_t expected_seed,
                       int64_t catalog_revision, int64_t layout_version);
+  // The verdict's translation key.
   Task<std::string> _receipt_wait(std::string run_id, Json receipt, std::string token);
   Task<void> _request_ranked_routine();
 

@@ -288,6 +288,15 @@ void CompetitionRankingPage::build_rankings(bool demo) {
         *card, "COMP_RETRY_BOARD", "soft", [this] { _page.emit("refresh"); }, "CompetitionRefresh");
   }
 
+  // A ranked run of the board shown: the server reserves it and the game opens it.
+  if (!demo && online && available && _page.signed_in_profile()) {
+    _page
+        .button(
+            *card, "COMP_PLAY_RANKED", "primary", [this] { _page.emit("ranked"); },
+            "CompetitionPlayRanked")
+        ->set_disabled(busy);
+  }
+
   const Json& me = _page.record("me");
   if (!me.empty()) {
     int64_t own = json::get_int(me, "rank");

@@ -112,37 +112,39 @@ Task<std::string> Competition::submit(std::string run_id, Json events) {
     if (_client->token() != token) break;
     result = co_await _client->send(HttpMethod::POST, "/v1/runs/finish", body);
   }
-  std::string message = ServerErrors::notice(result);
-  if (result.ok) message = co_await _receipt_wait(run_id, result.data, token);
+  // The verdict is known by its key; only the text returned is translated, so no comparison
+  // depends on what a language's table happens to say.
+  std::string key(ServerErrors::message_key(result));
+  if (result.ok) key = co_await _receipt_wait(run_id, result.data, token);
 
-  if (message == ui::tr("COMP_SCORE_SENT") && _client->token() == token) {
+  if (key == SCORE_SENT_KEY && _client->token() == token) {
     _summary_requested_ms = SUMMARY_NEVER_MS;
     _start(_load_summary());
   }
   if (_screen && _section == "boards" && !_demo && _client->token() == token) _load_board();
-  co_return message;
+  co_return ui::tr(key);
 }
 
 Task<std::string> Competition::_receipt_wait(std::string run_id, Json receipt, std::string token) {
   int64_t deadline = _now_ms() + RECEIPT_WAIT_MS;
   while (true) {
     std::string status = json::get_text(receipt, "status");
-    if (status == "verified") co_return ui::tr("COMP_SCORE_SENT");
-    if (status == "rejected") co_return ui::tr("COMP_RUN_INVALID");
-    if (status == "failed") co_return ui::tr("COMP_VERIFY_UNAVAILABLE");
+    if (status == "verified") co_return std::string(SCORE_SENT_KEY);
+    if (status == "rejected") co_return "COMP_RUN_INVALID";
+    if (status == "failed") co_return "COMP_VERIFY_UNAVAILABLE";
     if (status != "queued" && status != "checking") {
-      co_return ui::tr(receipt.contains("score") ? "COMP_SCORE_SENT" : "COMP_NETWORK_ERROR");
+      co_return receipt.contains("score") ? std::string(SCORE_SENT_KEY) : "COMP_NETWORK_ERROR";
     }
-    if (_now_ms() >= deadline || _client->token() != token) co_return ui::tr("COMP_SCORE_PENDING");
+    if (_now_ms() >= deadline || _client->token() != token) co_return "COMP_SCORE_PENDING";
     co_await seconds(RECEIPT_POLL_SECONDS, Clock::REAL);
-    if (_client->token() != token) co_return ui::tr("COMP_SCORE_PENDING");
+    if (_client->token() != token) co_return "COMP_SCORE_PENDING";
     RequestResult polled =
         co_await _client->send(HttpMethod::GET, "/v1/runs/status/" + uri_component(run_id));
     if (polled.ok) {
       receipt = polled.data;
     } else if (polled.error != "offline" && polled.error != "rate_limited" &&
                polled.error != "service_unavailable") {
-      co_return ServerErrors::notice(polled);
+      co_return std::string(ServerErrors::message_key(polled));
     }
   }
 }

@@ -233,6 +233,7 @@ std::vector<CampaignAtlas::Card> CampaignAtlas::cards(const Json& levels, const 
         PlayerAccess::level_available(levels, indices, position, completed, granted, replay);
     card.stars = map_stars(level, card.id, c.progress);
     card.best_score = json::get_int(best_scores, card.id, 0);
+    // The line is composed, so its status word is translated before it goes in.
     const char* status = card.completed ? "CONCLUÍDA" : card.open ? "DISPONÍVEL" : "BLOQUEADA";
     card.status_line = text::fill("%02d", {static_cast<int64_t>(card.number)}) + "  /  " +
                        Localization::text(status);

@@ -54,7 +54,7 @@ class CampaignAtlas {
     bool open = false;
     int stars = 0;
     int64_t best_score = 0;
-    std::string status_line;  // composed, never translated
+    std::string status_line;  // composed of translated pieces, shown as it is
     std::string art;          // packaged picture, or ""
     ShownText name;
     std::string detail;      // translated difficulty and the size

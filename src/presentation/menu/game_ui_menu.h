@@ -7,6 +7,7 @@
 #include "engine/core/json_util.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
+#include "engine/ui/rect2.h"
 #include "persistence/android_release_update.h"
 #include "presentation/menu/android_update_dialog.h"
 #include "presentation/ui/screen_part.h"
@@ -94,6 +95,9 @@ class GameUiMenu final : public ScreenPart {
 
  private:
   void add_home_profile_card(ui::Control& parent, bool compact);
+  // The home's frame, card and city tag for a layout size; `fit_short` takes the short card's
+  // sizes whatever the size (the full card was taller than the window). Returns the frame.
+  ui::Control* build_home(ui::Vec2 size, bool fit_short);
   void add_option_switch(ui::Control& parent, const std::string& name, const std::string& key,
                          bool on, std::function<void(bool)> changed);
   void add_audio_volume_slider(ui::Control& parent, bool music);

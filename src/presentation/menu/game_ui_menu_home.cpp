@@ -13,6 +13,7 @@
 #include "engine/ui/panel_container.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_rect.h"
+#include "engine/ui/ui_root.h"
 #include "presentation/menu/game_ui_menu.h"
 #include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/localization.h"
@@ -126,8 +127,28 @@ void GameUiMenu::show_menu() {
   _city_menu_active = _ctx.city_menu_presenter && _ctx.city_menu_presenter(true, portrait);
   if (!_city_menu_active) _ctx._add_image_backdrop();
 
+  Control* frame = build_home(size, false);
+  // The size classes are a guess at what fits; a card taller than the window (a short desktop
+  // window, whose canvas scaling leaves it between the classes, or long texts) is built again
+  // with the short card's sizes, which keep every way on the screen.
+  if (UiRoot* canvas = _ctx.layer().ui_root()) {
+    canvas->update_layout();
+    if (frame->combined_minimum_size().y > size.y + 0.5f) {
+      for (const char* name : {"HomeFrame", "CityMenuTag"})
+        if (Node* built = _ctx.root->find_child(name)) _ctx.root->remove_child(built);
+      build_home(size, true);
+    }
+  }
+
+  update_home_profile(_ctx.menu_summary());
+  _ctx._animate_screen();
+  _ctx.home_presented.emit();
+}
+
+Control* GameUiMenu::build_home(Vec2 size, bool fit_short) {
+  const bool portrait = size.x < size.y;
   bool compact_web = _ctx.browser_touch() && portrait;
-  bool short_screen = compact_web || size.y < 520 || _ctx._short_touch_landscape(size);
+  bool short_screen = fit_short || compact_web || size.y < 520 || _ctx._short_touch_landscape(size);
   bool narrow = size.x < 390;
   HomeMetrics m = home_metrics(compact_web, short_screen, portrait, narrow);
 
@@ -291,8 +312,13 @@ void GameUiMenu::show_menu() {
         translate = false;
       }
     }
-    auto* pill = _ctx.root->add_child(Toy::pill(tag, Toy::CREAM, Toy::INK, Toy::T_LABEL));
-    pill->set_name("CityMenuTag");
+    // A caption on the picture, not a button: flat, square-cornered, light and unshadowed.
+    auto* pill = _ctx.root->make_child<PanelContainer>("CityMenuTag");
+    auto plate = Toy::inset_box(6, 6, Toy::CREAM.with_alpha(0.62f));
+    plate->set_content_margin(SIDE_LEFT, 12);
+    plate->set_content_margin(SIDE_RIGHT, 12);
+    pill->add_theme_stylebox_override("panel", plate);
+    pill->add_child(Toy::label(tag, Toy::T_CAPTION, Toy::INK_SOFT, false, false));
     pill->set_mouse_filter(MouseFilter::IGNORE);
     if (auto* l = dynamic_cast<Label*>(pill->child(0))) l->set_auto_translate(translate);
     pill->set_anchors_preset(LayoutPreset::BOTTOM_RIGHT);
@@ -301,10 +327,7 @@ void GameUiMenu::show_menu() {
     pill->set_h_grow_direction(GrowDirection::BEGIN);
     pill->set_v_grow_direction(GrowDirection::BEGIN);
   }
-
-  update_home_profile(summary);
-  _ctx._animate_screen();
-  _ctx.home_presented.emit();
+  return frame;
 }
 
 void GameUiMenu::add_home_profile_card(Control& parent, bool compact) {

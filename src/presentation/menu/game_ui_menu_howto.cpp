@@ -111,6 +111,19 @@ void GameUiMenu::show_how_to() {
     texts->add_child(Toy::label(step.title, 19, Toy::INK, true, true));
     texts->add_child(Toy::label(step.text, Toy::T_LABEL, Toy::INK_SOFT, false, true));
   }
+  if (_ctx._has_keyboard()) {
+    // A desktop player drives from the keyboard; the steps above speak of touch.
+    auto* keys = body->make_child<PanelContainer>("HowToKeys");
+    keys->add_theme_stylebox_override("panel", Toy::inset_box(24, 16));
+    keys->set_h_size_flags(SIZE_EXPAND_FILL);
+    auto* texts = keys->make_child<VBoxContainer>("HowToKeysTexts");
+    texts->add_theme_constant_override("separation", 2);
+    texts->add_child(Toy::label("No teclado", 19, Toy::INK, true, true));
+    texts->add_child(Toy::label(
+        "Setas ou WASD montam a ordem · Espaço ou Enter dá o IR · Backspace desfaz a última seta, "
+        "Delete limpa a ordem · P ou Esc pausa.",
+        Toy::T_LABEL, Toy::INK_SOFT, false, true));
+  }
   body->add_child(Toy::label(
       "Só os itens dão pontos: chegar ao destino sem coletar nada vale zero. Planeje o desvio!",
       Toy::T_LABEL, Toy::TERRACOTTA_DARK, true, true));

@@ -193,6 +193,9 @@ Button* GameUiModes::_build_mode_card(Control& grid, const ModeCardView& card, b
     float height = beside ? (short_screen ? 96.0f : 124.0f)
                           : std::clamp(inner * 0.42f, 96.0f, short_screen ? 120.0f : 168.0f);
     frame->set_custom_minimum_size(Vec2(beside ? std::min(236.0f, inner * 0.46f) : 0, height));
+    // Beside the texts the art keeps its own height: a card made taller by a two-line title
+    // would otherwise stretch its picture (blown up and blurry) to the card's height.
+    if (beside) frame->set_v_size_flags(SIZE_SHRINK_CENTER);
     if (card.dimmed()) art->set_modulate(Color(1, 1, 1, 0.5f));
   }
 

@@ -103,7 +103,8 @@ VBoxContainer* GameUiPhaseTips::_phase_tip_reader() {
   center->set_mouse_filter(MouseFilter::IGNORE);
   auto* panel = center->make_child<PanelContainer>("PhaseTipReader");
   auto box = Toy::card_box(30, _ctx._layout_viewport_size().x < 420 ? 14 : 20);
-  box->bg_color = Toy::CREAM.with_alpha(0.97f);
+  // Opaque: the tips open over the pause card, whose words would read through.
+  box->bg_color = Toy::CREAM;
   panel->add_theme_stylebox_override("panel", box);
   NodeRef<PanelContainer> panel_ref(panel);
   auto fit = [this, panel_ref] {

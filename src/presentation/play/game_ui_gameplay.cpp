@@ -82,15 +82,7 @@ void GameUiGameplay::show_game(VelmorSession& session, int level_index) {
   _game_layout_signature = signature;
   _game_layout_size = size;
 
-  play_layout::Viewport viewport;
-  viewport.size = size;
-  viewport.device.profile = _ctx.device_profile;
-  viewport.device.mobile_os = _ctx.device().is_mobile_os();
-  viewport.device.browser_touch = _ctx.browser_touch();
-  viewport.web_build = _ctx.web_presentation;
-  viewport.mobile_layout = _ctx._is_mobile_layout();
-  viewport.touch_height = _ctx._touch_height();
-  _layout = play_layout::layout_flags(viewport);
+  _layout = current_layout_flags(size);
   _side_game_hud = _layout.side;
   _web_portrait_hud = _layout.web_portrait;
   _portrait_controls = _layout.portrait_controls;
@@ -123,6 +115,18 @@ void GameUiGameplay::show_game(VelmorSession& session, int level_index) {
   _ctx._animate_screen();
 }
 
+play_layout::LayoutFlags GameUiGameplay::current_layout_flags(Vec2 size) const {
+  play_layout::Viewport viewport;
+  viewport.size = size;
+  viewport.device.profile = _ctx.device_profile;
+  viewport.device.mobile_os = _ctx.device().is_mobile_os();
+  viewport.device.browser_touch = _ctx.browser_touch();
+  viewport.web_build = _ctx.web_presentation;
+  viewport.mobile_layout = _ctx._is_mobile_layout();
+  viewport.touch_height = _ctx._touch_height();
+  return play_layout::layout_flags(viewport);
+}
+
 void GameUiGameplay::_rebuild_game_layout() {
   if (_ctx._active_game_session) show_game(*_ctx._active_game_session, _ctx.current_level_index);
 }
@@ -148,8 +152,35 @@ void GameUiGameplay::screen_switching(std::vector<Control*>& kept) {
 
 bool GameUiGameplay::relayout() {
   if (_ctx.screen != "game") return false;
-  if (_ctx._active_game_session && _ctx._current_game_layout_signature() != _game_layout_signature)
-    show_game(*_ctx._active_game_session, _ctx.current_level_index);
+  VelmorSession* session = _ctx._active_game_session;
+  if (!session) return true;
+  const Vec2 size = _ctx._layout_viewport_size();
+  if (_ctx._current_game_layout_signature() != _game_layout_signature) {
+    show_game(*session, _ctx.current_level_index);
+    return true;
+  }
+  // The same arrangement at another size keeps its controls, but every placement worked out
+  // from the size (the desktop bar's width, the mobile bar's top edge) follows the new one:
+  // a bar left at its old width runs off both edges of a narrower window.
+  if (about_the_same(size, _game_layout_size)) return true;
+  const play_layout::LayoutFlags flags = current_layout_flags(size);
+  if (!play_layout::same_arrangement(flags, _layout)) {
+    show_game(*session, _ctx.current_level_index);
+    return true;
+  }
+  _game_layout_size = size;
+  _layout = flags;
+  if (PanelContainer* top = _top_hud_panel.get())
+    place_hud_panel(*top, play_layout::top_panel(_layout, glm::vec2(size.x, size.y)), true);
+  if (PanelContainer* bottom = _bottom_hud_panel.get())
+    place_hud_panel(*bottom, play_layout::bottom_panel(_layout, glm::vec2(size.x, size.y)), false);
+  if (Button* b = _bottom_hud_collapse.get();
+      b && _layout.layout_class() == LayoutClass::MOBILE_BAR) {
+    place(*b, play_layout::bottom_collapse(_layout, glm::vec2(size.x, size.y)));
+    place_bottom_collapse();
+  }
+  _place_portrait_controls_toggle();
+  _ctx.layer().call_deferred([this] { _request_hud_band(); });
   return true;
 }
 
@@ -185,31 +216,43 @@ PanelContainer* GameUiGameplay::hud_panel(const Placement& where, bool top,
   panel->add_theme_stylebox_override(
       "panel",
       VelmorUI::hud_bar_box(top ? play_layout::TOP_RADIUS : play_layout::BOTTOM_RADIUS, margin));
+  if (where.kind != Placement::Kind::SIDE) place_hud_panel(*panel, where, top);
+  return panel;
+}
+
+void GameUiGameplay::place_hud_panel(PanelContainer& panel, const Placement& where, bool top) {
+  if (where.kind == Placement::Kind::SIDE) return;  // the side columns keep their anchors
+  place(panel, where);
   switch (where.kind) {
     case Placement::Kind::PIN_TOP:
     case Placement::Kind::PIN_BOTTOM:
-      _ctx._fit_portrait_bar(*panel, where.kind == Placement::Kind::PIN_BOTTOM);
+      _ctx._fit_portrait_bar(panel, where.kind == Placement::Kind::PIN_BOTTOM);
       break;
     case Placement::Kind::CENTRED:
-      panel->set_offset(SIDE_LEFT, -where.width / 2);
-      panel->set_offset(SIDE_RIGHT, where.width / 2);
-      panel->set_v_grow_direction(GrowDirection::BEGIN);
+      panel.set_offset(SIDE_LEFT, -where.width / 2);
+      panel.set_offset(SIDE_RIGHT, where.width / 2);
+      panel.set_v_grow_direction(GrowDirection::BEGIN);
       break;
     case Placement::Kind::ANCHORED:
       // A bottom bar whose content is taller than its place grows upwards, off the screen's
       // edge; a top bar grows downwards.
-      if (!top) panel->set_v_grow_direction(GrowDirection::BEGIN);
+      if (!top) panel.set_v_grow_direction(GrowDirection::BEGIN);
       break;
     case Placement::Kind::SIDE:
       break;
   }
-  return panel;
 }
 
 void GameUiGameplay::build_toast_panel() {
   if (_layout.web_portrait) return;  // the event shows in the feedback line instead
   auto* panel = _ctx._anchored_panel(Vec2(0), Vec2(1), VelmorUI::PETROL_900, 10);
-  place(*panel, play_layout::toast_panel(_layout));
+  // As wide as its words: centred in its band, never wider than the band.
+  const Placement band = play_layout::toast_panel(_layout);
+  Placement centred = band;
+  centred.from.x = centred.to.x = (band.from.x + band.to.x) / 2;
+  place(*panel, centred);
+  panel->set_h_grow_direction(GrowDirection::BOTH);
+  _toast_band = band.to.x - band.from.x;
   panel->set_name("GameplayEventToast");
   panel->add_theme_stylebox_override("panel", VelmorUI::hud_bar_box(16, 10));
   panel->set_mouse_filter(MouseFilter::IGNORE);

@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/task.h"
 #include "engine/ui/rect2.h"
+#include "presentation/play/game_ui_gameplay_hud.h"
 #include "presentation/play/game_ui_gameplay_layout.h"
 #include "presentation/play/play_hud_controls.h"
 #include "presentation/ui/screen_part.h"
@@ -50,7 +51,8 @@ void tighten_hud_button(ui::Button& b, float less = 7);
 // result screen take over through `hand_over`.
 //
 // The HUD is built once per session and layout class (the context's layout signature); a resize
-// that keeps the class, a pause and a visit to the options keep the built controls. Which
+// that keeps the class, a pause and a visit to the options keep the built controls, and a resize
+// puts the panels at the places the new size gives them. Which
 // controls exist and where they sit follows the six layout classes of game_ui_gameplay_layout.h;
 // what they show follows the rules of game_ui_gameplay_hud.h.
 class GameUiGameplay final : public ScreenPart {
@@ -114,11 +116,17 @@ class GameUiGameplay final : public ScreenPart {
 
   // Sizes the feedback line to show its whole text in its width.
   void _fit_feedback_line(ui::Label& line);
+  // Shows as much of the title's name as its width leaves beside the leg.
+  void _fit_title(ui::Label& title);
 
   void forget_hud_widgets();
   // The HUD panel at its place, in the HUD bar style.
   ui::PanelContainer* hud_panel(const play_layout::Placement& where, bool top,
                                 const std::string& name);
+  // Puts a built top or bottom panel at its place (again, after a resize).
+  void place_hud_panel(ui::PanelContainer& panel, const play_layout::Placement& where, bool top);
+  // The layout flags for a layout size on this UI's device.
+  play_layout::LayoutFlags current_layout_flags(ui::Vec2 size) const;
   void build_toast_panel();
   void build_bar_toggles();
   void place_bottom_collapse();
@@ -151,6 +159,8 @@ class GameUiGameplay final : public ScreenPart {
 
   void build_desktop(ui::Control& top, ui::Control& bottom, VelmorSession& session);
   void build_compact_desktop(ui::Control& top, ui::Control& bottom, VelmorSession& session);
+  // The compact desktop layout on a short window: one row per bar.
+  void build_short_desktop(ui::Control& top, ui::Control& bottom, VelmorSession& session);
   void build_mobile_bar(ui::Control& top, ui::Control& bottom, VelmorSession& session);
   void build_side(ui::Control& left, ui::Control& right, VelmorSession& session);
   void build_portrait(ui::Control& top, ui::Control& bottom, VelmorSession& session);
@@ -165,6 +175,8 @@ class GameUiGameplay final : public ScreenPart {
   PlayHandOver& _hand_over;
   PlayHudControls _hud;
   std::shared_ptr<Tween> _event_toast_tween;
+  // The share of the width the toast may take at most.
+  float _toast_band = 0.76f;
   int64_t _last_event_sequence = 0;
   // The switch under way is the HUD's own restore.
   bool _restoring_hud = false;
@@ -194,6 +206,7 @@ class GameUiGameplay final : public ScreenPart {
   NodeRef<ui::Button> _follow_camera_switch;
 
   // ---- what the HUD shows now
+  play_hud::TitleParts _title_parts;
   int64_t _web_feedback_until = 0;  // monotonic milliseconds
   std::vector<GridCell> _shown_queue;
   GridCell _shown_active_direction;

@@ -94,6 +94,8 @@ Label* GameUiGameplay::add_title(Control& parent) {
   Label* title = hud_line(parent, "GameplayTitle", size, VelmorUI::WARM_WHITE, true);
   one_line(*title, true);
   title->set_v_size_flags(SIZE_SHRINK_CENTER);
+  // A narrow title cuts the map's name and keeps the leg ("Últim… · A → B").
+  title->resized.connect_forever([this, title] { _fit_title(*title); });
   _hud.header_labels["level"] = title;
   return title;
 }
@@ -102,8 +104,15 @@ void GameUiGameplay::add_routes_toggle(Control& parent, VelmorSession& session) 
   const Json& traffic = json::get_array(session.level(), "traffic");
   if (!traffic.is_array() || traffic.empty()) return;
   float height = _layout.mobile_hud ? std::max(40.0f, std::min(_layout.touch_height, 44.0f)) : 40;
-  auto* b = parent.add_child(VelmorUI::button(
-      _layout.mobile_hud ? "Rotas" : "Ver rotas do trânsito", "soft", 13, height, 12));
+  // The caption says what a press does: show the routes, or hide the ones showing.
+  const bool mobile = _layout.mobile_hud, short_bar = _layout.short_bars;
+  auto caption = [mobile, short_bar](bool shown) -> const char* {
+    if (mobile) return "Rotas";
+    if (short_bar) return shown ? "Ocultar rotas" : "Ver rotas";
+    return shown ? "Ocultar rotas do trânsito" : "Ver rotas do trânsito";
+  };
+  auto* b =
+      parent.add_child(VelmorUI::button(caption(_traffic_routes_shown), "soft", 13, height, 12));
   b->set_name("GameplayTrafficRoutes");
   b->set_toggle_mode(true);
   b->set_tooltip_text("Mostra ou oculta os circuitos do trânsito no mapa (ou clica num veículo).");
@@ -111,9 +120,10 @@ void GameUiGameplay::add_routes_toggle(Control& parent, VelmorSession& session) 
   _ctx._web_touch_button(*b);
   // A rebuild for the same attempt shows the routes as the player left them.
   b->set_pressed_no_signal(_traffic_routes_shown);
-  b->toggled.connect_forever([this](bool on) {
+  b->toggled.connect_forever([this, b, caption](bool on) {
     _ctx._play_ui_click();
     _traffic_routes_shown = on;
+    b->set_text(caption(on));
     _ctx.traffic_routes_toggled.emit(on);
   });
   _hud.traffic_routes_toggle = b;
@@ -509,6 +519,10 @@ void GameUiGameplay::build_desktop(Control& top, Control& bottom, VelmorSession&
 }
 
 void GameUiGameplay::build_compact_desktop(Control& top, Control& bottom, VelmorSession& session) {
+  if (_layout.short_bars) {
+    build_short_desktop(top, bottom, session);
+    return;
+  }
   VBoxContainer* head = add_column(top, 6, "TopColumn");
   HBoxContainer* title_row = add_row(*head, 8, "TitleRow");
   add_title(*title_row);
@@ -529,6 +543,30 @@ void GameUiGameplay::build_compact_desktop(Control& top, Control& bottom, Velmor
   add_edit_buttons(*actions, false);
   actions->make_child<Control>("Gap")->set_h_size_flags(SIZE_EXPAND_FILL);
   add_follow_switch(*actions, false);
+}
+
+void GameUiGameplay::build_short_desktop(Control& top, Control& bottom, VelmorSession& session) {
+  // One row each: the title, the routes toggle, the chips and pause over the board; under it the
+  // direction cross, the queue block, and IR with the camera switch above undo and clear.
+  HBoxContainer* head = add_row(top, 8, "TopRow");
+  add_title(*head);
+  add_routes_toggle(*head, session);
+  HBoxContainer* chips = add_row(*head, 6, "Metrics");
+  chips->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _build_gameplay_metrics(*chips, false);
+  add_pause(*head);
+
+  HBoxContainer* row = add_row(bottom, 10, "PadAndQueue");
+  add_direction_cross(*row, true);
+  add_queue_block(*row, false);
+  VBoxContainer* actions = add_column(*row, 6, "Actions");
+  actions->set_v_size_flags(SIZE_SHRINK_CENTER);
+  HBoxContainer* go_row = add_row(*actions, 8, "GoRow");
+  add_go(*go_row)->set_h_size_flags(SIZE_EXPAND_FILL);
+  add_follow_switch(*go_row, true);
+  HBoxContainer* edits = add_row(*actions, 6, "EditActions");
+  add_edit_buttons(*edits, false);
+  for (Node* b : edits->children()) dynamic_cast<Control*>(b)->set_h_size_flags(SIZE_EXPAND_FILL);
 }
 
 void GameUiGameplay::build_top_bar(Control& top, VelmorSession& session, bool follow_switch) {

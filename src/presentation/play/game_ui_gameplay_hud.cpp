@@ -7,6 +7,7 @@
 #include "domain/game_session.h"
 #include "domain/order_preview.h"
 #include "domain/session_values.h"
+#include "domain/stop_letters.h"
 #include "engine/core/text_util.h"
 #include "engine/ui/text_layout.h"
 #include "presentation/ui/game_ui_context.h"
@@ -158,15 +159,51 @@ std::vector<std::string> queue_chips(const std::vector<GridCell>& queue) {
   return chips;
 }
 
+// The session's sentence on reaching a stop, which names the first one.
+constexpr const char* REACHED_STOP_SENTENCE =
+    "Ponto B alcançado. A próxima etapa vai de B a C. Prepare a nova ordem.";
+
 std::string active_chip(GridCell move) { return "▶ " + arrow_symbol(move); }
 
+TitleParts title_parts(const VelmorSession& s) {
+  TitleParts parts;
+  parts.name = json::get_text(s.level(), "name");
+  if (parts.name.empty()) parts.name = tr("Entrega");
+  if (s.game_mode() == GameMode::ONESHOT) {
+    // "%s · OneShot" as the table words it, the name where its placeholder stands.
+    const std::string shaped = tr("%s · OneShot");
+    const size_t at = shaped.find("%s");
+    if (at == std::string::npos) return {parts.name, " · OneShot"};
+    parts.tail = shaped.substr(at + 2);
+    parts.name = shaped.substr(0, at) + parts.name;
+    return parts;
+  }
+  if (has_checkpoints(s)) {
+    parts.tail = " · " + StopLetters::leg(s.reached_checkpoints().size(),
+                                          json::get_array(s.level(), "checkpoints").size());
+  }
+  return parts;
+}
+
 std::string title(const VelmorSession& s) {
-  std::string base = json::get_text(s.level(), "name");
-  if (base.empty()) base = tr("Entrega");
-  if (s.game_mode() == GameMode::ONESHOT) return fill(tr("%s · OneShot"), {base});
-  if (has_checkpoints(s))
-    return base + " · " + (s.reached_checkpoints().empty() ? "A → B" : "B → C");
-  return base;
+  TitleParts parts = title_parts(s);
+  return parts.name + parts.tail;
+}
+
+std::string fitted_title(const ui::Font& font, float size, float width, const TitleParts& parts) {
+  const std::string whole = parts.name + parts.tail;
+  if (width <= 0 || font.string_width(whole, size) <= width) return whole;
+  // Drop whole characters from the name's end until the cut name and the leg fit.
+  std::vector<size_t> starts;
+  text::for_each_code_point(parts.name, [&](char32_t, size_t at, size_t) { starts.push_back(at); });
+  for (size_t keep = starts.size(); keep-- > 0;) {
+    std::string cut = text::trim(parts.name.substr(0, starts[keep])) + "…" + parts.tail;
+    if (font.string_width(cut, size) <= width) return cut;
+  }
+  // Not even one letter of the name: the leg on its own.
+  const std::string dot = " · ";
+  std::string leg = parts.tail.rfind(dot, 0) == 0 ? parts.tail.substr(dot.size()) : parts.tail;
+  return leg.empty() ? "…" : leg;
 }
 
 Line queue_line(const VelmorSession& s) {
@@ -177,7 +214,8 @@ Line queue_line(const VelmorSession& s) {
   } else if (!s.queue().empty()) {
     int64_t planned = json::get_int(OrderPreview::inspect(s), "steps");
     int64_t litres = FuelUI::litres(s.fuel(), s.fuel_steps_used() + planned);
-    line.text = tr("FUEL_QUEUE", {planned, planned, litres});
+    // "1 move", "2 moves": the count chooses the table's form.
+    line.text = fill(Localization::plural("FUEL_QUEUE", planned), {planned, planned, litres});
     line.tooltip = tr("FUEL_QUEUE_TOOLTIP", {planned, litres});
   } else {
     line.text = tr("0 mov");
@@ -218,6 +256,17 @@ Line feedback_line(const VelmorSession& s, const Json& window_status, bool web_p
                    bool event_fresh) {
   std::string raw = s.feedback();
   bool clipped = false;
+  // The stop the order runs to: B on the first leg, then C, D, ... on a map with more stops. The
+  // sentences name it as its badge does; the first leg keeps the session's own sentences.
+  const size_t reached = s.reached_checkpoints().size();
+  const std::string next_stop = StopLetters::letter(reached + 1);
+  const bool first_leg = reached == 0;
+  // Texts shown as they are, already translated and filled.
+  std::string shown;
+  if (raw == REACHED_STOP_SENTENCE && reached > 1) {
+    shown = tr("Ponto %s alcançado. A próxima etapa vai de %s a %s. Prepare a nova ordem.",
+               {StopLetters::letter(reached), StopLetters::letter(reached), next_stop});
+  }
   if (s.awaiting_delivery()) {
     raw = json::get_bool(s.level(), "delivery_window_at_goal")
               ? "Chegou antes da abertura. Aguarde no destino."
@@ -230,8 +279,14 @@ Line feedback_line(const VelmorSession& s, const Json& window_status, bool web_p
       raw = "Planeje até o destino: B não encerra a ordem.";
     } else if (ignored > 0) {
       clipped = true;
-      raw = ignored == 1 ? "B encerra o IR. Uma seta será descartada."
-                         : tr("B encerra o IR. %d setas serão descartadas.", {ignored});
+      if (first_leg) {
+        raw = ignored == 1 ? "B encerra o IR. Uma seta será descartada."
+                           : tr("B encerra o IR. %d setas serão descartadas.", {ignored});
+      } else {
+        shown = ignored == 1
+                    ? tr("%s encerra o IR. Uma seta será descartada.", {next_stop})
+                    : tr("%s encerra o IR. %d setas serão descartadas.", {next_stop, ignored});
+      }
     } else if (has_window && json::get_bool(preview, "reaches_checkpoint")) {
       int64_t arrival = s.sim_tick() + json::get_int(preview, "steps") * VelmorSession::STEP_TICKS;
       std::string state = json::get_text(s.delivery_window_status(arrival), "state");
@@ -245,7 +300,10 @@ Line feedback_line(const VelmorSession& s, const Json& window_status, bool web_p
       }
     } else if (json::get_bool(preview, "stop_at_b") && s.queue().empty() &&
                s.collision_count() == 0) {
-      raw = "B encerra o IR. Planeje a próxima ordem ao chegar.";
+      if (first_leg)
+        raw = "B encerra o IR. Planeje a próxima ordem ao chegar.";
+      else
+        shown = tr("%s encerra o IR. Planeje a próxima ordem ao chegar.", {next_stop});
     }
   }
 
@@ -258,7 +316,7 @@ Line feedback_line(const VelmorSession& s, const Json& window_status, bool web_p
     line.tooltip += Localization::message(event);
     line.warning = warning_event(s);
   } else {
-    line.text = Localization::message(raw);
+    line.text = shown.empty() ? Localization::message(raw) : shown;
     line.tooltip = line.text;
     line.warning = clipped || warning_sentence(raw);
   }

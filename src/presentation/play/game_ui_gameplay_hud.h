@@ -84,8 +84,17 @@ struct Line {
 };
 
 // The title with the current leg: the map's name (else "Entrega"), "· OneShot" in OneShot,
-// "· A → B" then "· B → C" on a map with stops.
+// "· A → B", "· B → C", ... on a map with stops (the letters of the board's badges).
 std::string title(const VelmorSession& session);
+// The title in its two pieces: the name, and what follows it (" · A → B"; "" without a leg).
+struct TitleParts {
+  std::string name;
+  std::string tail;
+};
+TitleParts title_parts(const VelmorSession& session);
+// The title as `width` pixels show it: whole when it fits, else the name cut with "…" first so
+// that the leg always shows.
+std::string fitted_title(const ui::Font& font, float size, float width, const TitleParts& parts);
 // The planned moves and the fuel they leave, "Em movimento" while driving, "0 mov" when empty.
 Line queue_line(const VelmorSession& session);
 // The delivery window's state in words; "" for no window or an unknown state.

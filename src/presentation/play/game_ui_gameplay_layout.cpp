@@ -42,9 +42,15 @@ LayoutFlags layout_flags(const Viewport& v) {
   f.portrait_controls = f.portrait && !f.side;
   f.web_inline = f.browser_touch && !f.side && !f.portrait_controls;
   f.compact_controls = v.device.profile == "mobile" || responsive::is_compact(size);
+  f.short_bars = !f.mobile_hud && f.compact_controls && size.y < responsive::COMPACT_HEIGHT;
   f.touch_height = f.mobile_hud ? v.touch_height : 0.0f;
   f.side_fraction = responsive::side_hud_fraction(f.browser_touch, size);
   return f;
+}
+
+bool same_arrangement(const LayoutFlags& a, const LayoutFlags& b) {
+  return a.layout_class() == b.layout_class() && a.short_bars == b.short_bars &&
+         a.short_wide_touch == b.short_wide_touch && a.web_portrait == b.web_portrait;
 }
 
 float mobile_top_edge(float height, bool short_wide_touch, float touch_height) {
@@ -109,6 +115,7 @@ Placement top_panel(const LayoutFlags& f, glm::vec2 /*size*/) {
     case LayoutClass::MOBILE_BAR:
       return anchored({0.015f, 0.01f}, {0.985f, 0.175f});
     case LayoutClass::COMPACT_DESKTOP:
+      if (f.short_bars) return pinned(false);
       return anchored({0.015f, 0.01f}, {0.985f, 0.145f});
     case LayoutClass::DESKTOP:
       break;
@@ -127,6 +134,7 @@ Placement bottom_panel(const LayoutFlags& f, glm::vec2 size) {
       return anchored({0.015f, mobile_top_edge(size.y, f.short_wide_touch, f.touch_height)},
                       {0.985f, 0.99f});
     case LayoutClass::COMPACT_DESKTOP:
+      if (f.short_bars) return pinned(true);
       return anchored({0.015f, 0.75f}, {0.985f, 0.99f});
     case LayoutClass::DESKTOP:
       break;

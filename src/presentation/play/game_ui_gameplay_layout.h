@@ -33,12 +33,18 @@ struct LayoutFlags {
   bool portrait_controls = false;  // portrait without side panels
   bool web_inline = false;         // a touch page neither side nor portrait
   bool compact_controls = false;
+  // A compact desktop window lower than the compact height: each bar keeps to one row and to
+  // its content's height, so the board keeps at least half the window.
+  bool short_bars = false;
   bool browser_touch = false;  // a touch page of the web build
   float touch_height = 0;      // with a mobile HUD; 0 otherwise
   float side_fraction = responsive::SIDE_HUD_FRACTION;
   LayoutClass layout_class() const;
 };
 LayoutFlags layout_flags(const Viewport& viewport);
+// Whether two builds give the HUD the same controls in the same rows (the class and its
+// sub-cases); a resize between two such layouts only moves the panels.
+bool same_arrangement(const LayoutFlags& a, const LayoutFlags& b);
 
 // The top edge (a fraction of the height) of the mobile bar layout's bottom
 // panel.

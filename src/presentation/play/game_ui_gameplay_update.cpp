@@ -1,6 +1,7 @@
 // Keeping the play HUD in step with the session: the title, the metrics, the queue chips and
 // lines, the status and feedback lines, the event toast and the IR button. It only reads the
 // session; the chips are rebuilt only when what they show changed.
+#include <algorithm>
 #include <cmath>
 
 #include "domain/game_session.h"
@@ -8,9 +9,11 @@
 #include "engine/core/tween.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/font.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/texture_rect.h"
 #include "presentation/play/game_ui_gameplay.h"
 #include "presentation/play/game_ui_gameplay_hud.h"
@@ -37,15 +40,26 @@ void show_line(Label* l, const play_hud::Line& line) {
 
 }  // namespace
 
+void GameUiGameplay::_fit_title(Label& title) {
+  ui::FontRef font = title.theme_font();
+  const std::string whole = _title_parts.name + _title_parts.tail;
+  // Before its first layout the title has no width: the whole text, fitted once it has one.
+  const std::string shown =
+      font && title.size().x > 0
+          ? play_hud::fitted_title(*font, title.theme_font_size(), title.size().x, _title_parts)
+          : whole;
+  if (title.text() != shown) title.set_text(shown);
+}
+
 void GameUiGameplay::update_game(VelmorSession& session) {
   if (_ctx.screen != "game") return;
   if (session.phase() == SessionPhase::IR_CONTINUE) _hand_over._show_ir_continue(session);
   Json window = session.delivery_window_status();
 
   if (Label* title = _hud.header_labels.count("level") ? _hud.header_labels["level"] : nullptr) {
-    std::string text = play_hud::title(session);
-    title->set_text(text);
-    title->set_tooltip_text(text);
+    _title_parts = play_hud::title_parts(session);
+    title->set_tooltip_text(_title_parts.name + _title_parts.tail);
+    _fit_title(*title);
   }
   for (std::string_view key : play_hud::METRIC_KEYS) show_metric(session, std::string(key));
 
@@ -114,6 +128,7 @@ void GameUiGameplay::_refresh_queue_chips(VelmorSession& session) {
   const bool presence_changed = active.is_zero() != _shown_active_direction.is_zero();
   if (_hud.queue_chips_row && (rebuild || session.queue() != _shown_queue || presence_changed)) {
     _clear_arrow_chips(*_hud.queue_chips_row);
+    _hud.queue_chips_row->set_custom_minimum_size(Vec2(0.0f));
     if (session.queue().empty() && active.is_zero()) {
       auto* hint = _hud.queue_chips_row->add_child(
           VelmorUI::hud_label(Localization::text("Adicione setas"), 14, play_hud::QUEUE_HINT));
@@ -155,13 +170,34 @@ void GameUiGameplay::_clear_arrow_chips(Control& parent) { parent.free_children(
 
 void GameUiGameplay::_queue_range_changed() {
   if (!_queue_follow_tail || !_hud.queue_scroll) return;
-  float end = _hud.queue_scroll->max_scroll().x;
-  _hud.queue_scroll->set_scroll(
-      Vec2(std::round(std::max(0.0f, end)), _hud.queue_scroll->scroll().y));
+  ScrollContainer& strip = *_hud.queue_scroll;
+  float end = std::max(0.0f, strip.max_scroll().x);
+  // Scrolled to its end, the strip would cut its first chip in view ("×3" of "→×3"): the row
+  // gets room after its last chip so that the first chip in view begins at the strip's edge.
+  if (HBoxContainer* row = _hud.queue_chips_row; row && end > 0.5f) {
+    float first_whole = -1;
+    for (Node* child : row->children()) {
+      auto* chip = dynamic_cast<Control*>(child);
+      if (!chip || !chip->is_visible()) continue;
+      if (chip->position().x >= end - 1.0f) {
+        first_whole = chip->position().x;
+        break;
+      }
+    }
+    if (first_whole > end + 1.0f) {
+      row->set_custom_minimum_size(Vec2(first_whole + strip.size().x, 0));
+      end = first_whole;
+    }
+  }
+  strip.set_scroll(Vec2(std::round(end), strip.scroll().y));
 }
 
 Task<void> GameUiGameplay::_reveal_queue_tail_after_layout(int revision) {
   co_await next_frame();
+  co_await next_frame();
+  if (revision != _queue_scroll_revision || !_hud.queue_scroll) co_return;
+  _queue_range_changed();
+  // Room added after the last chip is laid out in the next frame; the strip scrolls into it then.
   co_await next_frame();
   if (revision != _queue_scroll_revision || !_hud.queue_scroll) co_return;
   _queue_range_changed();
@@ -184,6 +220,20 @@ void GameUiGameplay::_show_game_event(VelmorSession& session) {
     _hud.event_toast_pickup_label->set_visible(!toast.pickup_line.empty());
   }
   PanelContainer* panel = _hud.event_toast_panel;
+  // One line as wide as its text; a sentence longer than the band wraps within it.
+  const float widest = std::max(0.0f, _ctx._layout_viewport_size().x * _toast_band - 20);
+  float text_width = 0;
+  for (Label* l : {_hud.event_toast_label, _hud.event_toast_pickup_label}) {
+    if (!l || l->text().empty()) continue;
+    if (ui::FontRef font = l->theme_font())
+      text_width = std::max(text_width, font->string_width(l->text(), l->theme_font_size()));
+  }
+  const bool wraps = text_width + 2 > widest;
+  for (Label* l : {_hud.event_toast_label, _hud.event_toast_pickup_label}) {
+    if (!l) continue;
+    l->set_autowrap(wraps ? AutowrapMode::WORD_SMART : AutowrapMode::OFF);
+    l->set_custom_minimum_size(Vec2(wraps ? widest : 0.0f, 0));
+  }
   panel->set_modulate(Color(1, 1, 1, 1));
   panel->show();
   SceneTree* t = _ctx.layer().tree();

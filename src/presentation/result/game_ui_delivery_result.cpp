@@ -93,6 +93,7 @@ Label* DeliveryResult::add_line(Control& parent, const DeliveryResultModel::Line
   l->set_name(line.name);
   l->set_auto_translate(line.key);
   l->set_horizontal_alignment(HAlign::CENTER);
+  if (!line.tooltip.empty()) l->set_tooltip_text(line.tooltip);
   return l;
 }
 

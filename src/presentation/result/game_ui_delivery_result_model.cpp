@@ -131,7 +131,9 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
   const float row_size = pick(14, 13);
   for (const DeliveryResultFacts::Criterion& c : f.criteria) {
     CriterionRow row;
-    row.met = c.met;
+    // Fuel and time left over count only on arrival: a van that crashed with a full tank has
+    // nothing to spare.
+    row.met = c.met && (f.won || c.label != SPARE_CRITERION);
     std::string detail;
     if (c.label == SPARE_CRITERION) {
       detail = text::fill(Localization::text("%d L · %d s"), {f.litres_left, f.seconds_left});
@@ -141,12 +143,12 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
     } else {
       detail = Localization::message(c.detail);
     }
-    row.mark = text_line("CriterionMark", c.met ? "\u2605" : "\u2606", false, row_size,
-                         c.met ? MARK_GOLD : Toy::INK_SOFT, true);
+    row.mark = text_line("CriterionMark", row.met ? "\u2605" : "\u2606", false, row_size,
+                         row.met ? MARK_GOLD : Toy::INK_SOFT, true);
     row.label = text_line("CriterionLabel", Localization::message(c.label), false, row_size,
-                          c.met ? Toy::INK : Toy::INK_SOFT, c.met);
+                          row.met ? Toy::INK : Toy::INK_SOFT, row.met);
     row.detail = text_line("CriterionDetail", std::move(detail), false, row_size,
-                           c.met ? MET_GREEN : Toy::INK_SOFT, c.met);
+                           row.met ? MET_GREEN : Toy::INK_SOFT, row.met);
     m.criteria.push_back(std::move(row));
   }
 
@@ -169,6 +171,7 @@ DeliveryResultModel DeliveryResultModel::make(const DeliveryResultFacts& f, ui::
       merit += std::string(JOIN) + filled("COMP_SCORE_WINDOW_BONUS", {part("timing")});
     m.merit = text_line("ResultMerit", result_rules::keep_parts_whole(merit), false, pick(13, 12),
                         Toy::INK_SOFT, false);
+    m.merit->tooltip = Localization::text(MERIT_TOOLTIP);
   }
   m.status = text_line("RankedMapStatus", "", false, pick(15, 13), Toy::SEA_DARK, true);
 

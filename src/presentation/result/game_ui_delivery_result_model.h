@@ -57,6 +57,7 @@ struct DeliveryResultModel {
     float size = 14;  // as asked; the kit draws nothing below 14
     Color color = Toy::INK;
     bool bold = false;
+    std::string tooltip;  // translated; empty for none
   };
   struct CriterionRow {
     Line mark;    // "★" when met, else "☆"; drawn before the label, two spaces apart
@@ -100,6 +101,9 @@ struct DeliveryResultModel {
 
   // The criterion whose detail the card writes in litres and seconds.
   static constexpr const char* SPARE_CRITERION = "Sobra de recursos";
+  // The merit line's numbers are points of the score, not counts (items +0 beside Items 3/3).
+  static constexpr const char* MERIT_TOOLTIP =
+      "Pontos de mérito que cada parte da entrega somou à pontuação (não são contagens).";
   // The criterion whose detail the card writes with the item word agreeing with the count, in
   // Portuguese too (the session's own sentence always says "itens").
   static constexpr const char* ITEMS_CRITERION = "Todos os itens";

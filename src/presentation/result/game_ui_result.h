@@ -54,6 +54,10 @@ class GameUiResult final : public ScreenPart, public PlayHandOver {
   // The leaderboard status the card shows (a translated text; the known statuses are kept by
   // their key). An empty text hides the line.
   void set_result_rank_status(const std::string& message);
+  // The campaign's last delivery made: a notice over the result card says so; its action asks
+  // for the maps (menu_requested), its close leaves the card as it was.
+  static constexpr const char* CAMPAIGN_COMPLETE_NAME = "CampaignComplete";
+  void show_campaign_complete();
   // The status as the card shows it now, and whether it is the confirmed score: the share card
   // asks for the player's rank only then.
   std::string result_rank_status() const { return _result_rank_status.text(); }

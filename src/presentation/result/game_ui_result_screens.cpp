@@ -14,7 +14,9 @@
 #include "presentation/result/game_ui_result.h"
 #include "presentation/result/game_ui_result_fit.h"
 #include "presentation/ui/game_ui_context.h"
+#include "presentation/ui/localization.h"
 #include "presentation/ui/screen_navigation.h"
+#include "presentation/ui/toy_notice.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -197,6 +199,21 @@ void GameUiResult::set_result_rank_status(const std::string& message) {
     const std::string& key = _result_rank_status.key();
     card->set_rank_status(key.empty() ? result_rank_status() : key, !key.empty());
   }
+}
+
+void GameUiResult::show_campaign_complete() {
+  if (_ctx.screen != "result" || _ctx.layer().find_child(CAMPAIGN_COMPLETE_NAME)) return;
+  ToyNotice* notice = ToyNotice::open_in(
+      _ctx.layer(), CAMPAIGN_COMPLETE_NAME, Localization::text("Campanha concluída!"),
+      Localization::text("Você fez a última entrega da campanha: todas as entregas da cidade "
+                         "estão feitas. Volte aos mapas para buscar as estrelas que faltam ou "
+                         "tente os desafios."),
+      Localization::text("VOLTAR AOS MAPAS"));
+  notice->set_content(notice->body->text(), true);
+  notice->action_button->pressed.connect_forever([this] {
+    _ctx._play_ui_click();
+    _ctx.menu_requested.emit();
+  });
 }
 
 void GameUiResult::_reflow_result() {

@@ -36,6 +36,7 @@ constexpr int MAX_DRAWN_FRAMES = 8;  // frames a poster may wait for the draw pa
 // Raw: names of the desktop's settings, not texts of the game to translate.
 constexpr const char* DOWNLOAD_VARIABLE = R"(XDG_DOWNLOAD_DIR)";
 constexpr const char* CONFIG_VARIABLE = R"(XDG_CONFIG_HOME)";
+constexpr const char* PICTURES_VARIABLE = R"(XDG_PICTURES_DIR)";
 
 ResultShareCard::Services& service_slot() {
   static ResultShareCard::Services s;
@@ -239,8 +240,17 @@ MessageDialog* ResultShareCard::open(Control& parent, const Json& data, RankLook
   style_action(*action);
   action->set_disabled(true);
   s->action = action;
-  action->pressed.connect_forever(
-      [s] { s->set_hint(send(s->png, s->challenge) ? "" : "RESULT_SHARE_ERROR"); });
+  action->pressed.connect_forever([s] {
+    // A desktop save says where the picture went.
+    fs::path saved;
+    if (!send(s->png, s->challenge, &saved)) {
+      s->set_hint("RESULT_SHARE_ERROR");
+    } else {
+      s->set_hint(saved.empty() ? ""
+                                : text::fill(Localization::text("Imagem salva em %s"),
+                                             {saved.parent_path().string()}));
+    }
+  });
   if (with_challenge) {
     auto* copy = row->make_child<Button>("CHALLENGE_COPY", COPY_NAME);
     VelmorUI::style_button(*copy, "soft", 14, 44, 10);
@@ -374,7 +384,11 @@ fs::path ResultShareCard::desktop_folder() {
   return files::user_data_dir();
 }
 
-fs::path ResultShareCard::system_downloads_folder() {
+namespace {
+
+// A folder of the desktop's user dirs: the environment's `variable`, else the user-dirs file's
+// entry for it, else ~/`fallback` when it exists; empty when none names one.
+fs::path xdg_user_dir(const char* variable, const char* fallback) {
   const char* home_env = std::getenv("HOME");
   const std::string home = home_env ? home_env : "";
   // "$HOME/Downloads" written with the home folder.
@@ -382,7 +396,7 @@ fs::path ResultShareCard::system_downloads_folder() {
     if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
     return value.empty() || value.front() != '/' ? fs::path() : fs::path(value);
   };
-  if (const char* env = std::getenv(DOWNLOAD_VARIABLE); env && *env) return expand(env);
+  if (const char* env = std::getenv(variable); env && *env) return expand(env);
   const char* config_env = std::getenv(CONFIG_VARIABLE);
   const fs::path config =
       config_env && *config_env ? fs::path(config_env) : fs::path(home) / ".config";
@@ -393,7 +407,7 @@ fs::path ResultShareCard::system_downloads_folder() {
       if (end == std::string::npos) end = text->size();
       std::string line = text::trim(std::string_view(*text).substr(at, end - at));
       at = end + 1;
-      const std::string key = std::string(DOWNLOAD_VARIABLE) + "=";
+      const std::string key = std::string(variable) + "=";
       if (line.rfind(key, 0) != 0) continue;
       std::string value = line.substr(key.size());
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
@@ -402,12 +416,30 @@ fs::path ResultShareCard::system_downloads_folder() {
     }
   }
   std::error_code ec;
-  if (!home.empty() && fs::is_directory(fs::path(home) / "Downloads", ec))
-    return fs::path(home) / "Downloads";
+  if (!home.empty() && fs::is_directory(fs::path(home) / fallback, ec))
+    return fs::path(home) / fallback;
   return {};
 }
 
-bool ResultShareCard::send(const std::vector<uint8_t>& png, const std::string& challenge) {
+}  // namespace
+
+fs::path ResultShareCard::system_downloads_folder() {
+  return xdg_user_dir(DOWNLOAD_VARIABLE, "Downloads");
+}
+
+fs::path ResultShareCard::system_save_folder() {
+  std::error_code ec;
+  for (const fs::path& folder :
+       {system_downloads_folder(), xdg_user_dir(PICTURES_VARIABLE, "Pictures")}) {
+    if (!folder.empty() && fs::is_directory(folder, ec)) return folder;
+  }
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/' && fs::is_directory(home, ec)) return fs::path(home);
+  return {};
+}
+
+bool ResultShareCard::send(const std::vector<uint8_t>& png, const std::string& challenge,
+                           fs::path* saved) {
   if (png.empty()) return false;
   Services& sv = services();
   std::string error;
@@ -440,6 +472,7 @@ bool ResultShareCard::send(const std::vector<uint8_t>& png, const std::string& c
     log::warning("Could not save the shared result: " + error);
     return false;
   }
+  if (saved) *saved = written;
   if (sv.reveal_file) sv.reveal_file(written);
   return true;
 }

@@ -82,7 +82,9 @@ class ResultShareCard {
   static Geometry geometry(ui::Vec2 viewport);
 
   // Hands a PNG on as the platform does; false when that failed.
-  static bool send(const std::vector<uint8_t>& png, const std::string& challenge);
+  // On a desktop `saved`, when given, receives the file written.
+  static bool send(const std::vector<uint8_t>& png, const std::string& challenge,
+                   std::filesystem::path* saved = nullptr);
   // The caption that goes with a shared picture.
   static std::string caption(const std::string& challenge);
   // Writes the PNG as a new file of that name in `folder`, never over an existing file: a name
@@ -98,6 +100,9 @@ class ResultShareCard {
   // The desktop's Downloads folder: XDG_DOWNLOAD_DIR, else the user-dirs file's entry, else
   // ~/Downloads when it exists; empty when none names one.
   static std::filesystem::path system_downloads_folder();
+  // Where a desktop share is saved: the Downloads folder, else the Pictures folder (the same
+  // rules with XDG_PICTURES_DIR and ~/Pictures), else the home folder; empty without a home.
+  static std::filesystem::path system_save_folder();
 };
 
 // Poster drawings waiting for the frame's GL device: the game's draw pass serves them.

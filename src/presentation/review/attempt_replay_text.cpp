@@ -67,7 +67,7 @@ Caption caption(const ReplaySample& sample,
   Caption out;
   out.impact = sample.impact.has_value();
   out.text = translate("Replay  ·  ") +
-             (out.impact ? translate("Impacto: ") + sample.impact->kind : label);
+             (out.impact ? translate("Impacto: ") + translate(sample.impact->kind) : label);
   if (out.impact || (phase != SessionPhase::PLANNING && phase != SessionPhase::DRIVING)) {
     return out;
   }

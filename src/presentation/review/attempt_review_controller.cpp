@@ -22,14 +22,11 @@ bool idle_planning(const VelmorSession& s) {
 // ---------------------------------------------------------------- tracking
 
 void AttemptReview::track(const VelmorSession& session) {
-  // A session's tick never goes back and a finished session never plays on: a session that
-  // does either at the tracked address is a new one that took the old one's place in memory.
-  const bool same = &session == _session && session.sim_tick() >= _session_tick &&
-                    !(_session_final && !is_final(session.phase()));
-  _session_tick = session.sim_tick();
+  // The handle tells the tracked session from a new one, even one at the same address.
+  const bool same = _session.holds(session);
   _session_final = is_final(session.phase());
   if (same) return;
-  _session = &session;
+  _session = LifeHandle<const VelmorSession>(session);
   _collision_count = 0;
   _observing_planning = false;
   _last_planned_queue.clear();
@@ -38,7 +35,7 @@ void AttemptReview::track(const VelmorSession& session) {
 }
 
 bool AttemptReview::finished_with_recording() const {
-  return _session && _session_final && !_recording.empty();
+  return _session.get() && _session_final && !_recording.empty();
 }
 
 // ---------------------------------------------------------------- recording
@@ -106,7 +103,7 @@ void AttemptReview::before_order(const VelmorSession& session) {
 void AttemptReview::open() {
   if (!_board || !_ui || _ui->screen() != "result") return;
   if (!finished_with_recording() || _recording.playing()) return;
-  if (!_board->begin_collision_replay(*_session)) return;
+  if (!_board->begin_collision_replay(*_session.get())) return;
   if (!_recording.start()) {
     _board->end_collision_replay();
     return;

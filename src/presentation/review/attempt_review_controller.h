@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/life_handle.h"
 #include "presentation/review/collision_replay.h"
 #include "presentation/review/replay_frame.h"
 
@@ -85,9 +86,7 @@ class AttemptReview {
   ReplayBoard* _board = nullptr;
   ReplayUi* _ui = nullptr;
   CollisionReplay _recording;
-  const VelmorSession* _session = nullptr;
-  // What the tracked session showed last, to tell a new session that took its address.
-  int64_t _session_tick = 0;
+  LifeHandle<const VelmorSession> _session;
   bool _session_final = false;
   int _collision_count = 0;
   bool _following_car = false;

@@ -115,7 +115,21 @@ void AttemptReplayView::build(bool has_order, const DeliveryResult::ButtonFactor
   clock->set_v_size_flags(SIZE_SHRINK_CENTER);
   _clock = clock;
 
+  _timeline_row = first;
+  // An attempt where no order ever ran has no road to play: the bar says so instead of showing
+  // an empty 0:00 timeline.
+  auto* empty = rows->add_child(
+      VelmorUI::hud_label("Nenhuma ordem foi dada nesta tentativa: não há trajeto para rever.", 14,
+                          VelmorUI::WARM_WHITE, true));
+  empty->set_name(NO_ORDERS_NAME);
+  empty->set_autowrap(AutowrapMode::WORD_SMART);
+  empty->set_horizontal_alignment(HAlign::CENTER);
+  empty->set_visible(false);
+  _no_orders = empty;
+  _has_order = has_order;
+
   auto* second = rows->make_child<HBoxContainer>("ReplayButtonRow");
+  _button_row = second;
   second->add_theme_constant_override("separation", 10);
   second->set_alignment(BoxAlignment::CENTER);
   Button* play = make(
@@ -148,6 +162,10 @@ void AttemptReplayView::set_following_car(bool active) {
 
 void AttemptReplayView::update_frame(const ReplaySample& sample, double elapsed, double duration,
                                      double speed, bool paused) {
+  const bool nothing_to_play = !_has_order && duration <= 0.0;
+  if (Control* row = _timeline_row.get()) row->set_visible(!nothing_to_play);
+  if (Control* row = _button_row.get()) row->set_visible(!nothing_to_play);
+  if (Label* note = _no_orders.get()) note->set_visible(nothing_to_play);
   if (Slider* timeline = _timeline.get()) {
     timeline->set_value_no_signal(replay_text::progress(elapsed, duration));
     timeline->set_editable(duration > 0.0);

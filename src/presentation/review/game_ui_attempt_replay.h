@@ -21,6 +21,7 @@ class AttemptReplayView : public AttemptReplayLayer {
   static constexpr const char* PLAY_NAME = "ReplayPlay";
   static constexpr const char* SPEED_NAME = "ReplaySpeed";
   static constexpr const char* LAST_ORDER_NAME = "ReplayLastOrder";
+  static constexpr const char* NO_ORDERS_NAME = "ReplayNoOrders";
   static constexpr Color IMPACT_COLOR = Color::from_rgb24(0xFFAD91);
 
   AttemptReplayView() = default;
@@ -38,6 +39,10 @@ class AttemptReplayView : public AttemptReplayLayer {
   NodeRef<ui::Button> _play;
   NodeRef<ui::Button> _speed;
   NodeRef<ui::Button> _camera;
+  NodeRef<ui::Control> _timeline_row;
+  NodeRef<ui::Control> _button_row;
+  NodeRef<ui::Label> _no_orders;
+  bool _has_order = false;
   bool _built = false;
 };
 

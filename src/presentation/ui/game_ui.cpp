@@ -160,6 +160,7 @@ void VelmorGameUI::show_result(bool won, const std::string& reason, VelmorSessio
 void VelmorGameUI::set_result_rank_status(const std::string& message) {
   _result.set_result_rank_status(message);
 }
+void VelmorGameUI::show_campaign_complete() { _result.show_campaign_complete(); }
 void VelmorGameUI::set_collision_replay_available(bool available) {
   _result.set_collision_replay_available(available);
 }

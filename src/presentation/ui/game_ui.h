@@ -292,6 +292,7 @@ class VelmorGameUI : public ui::Control {
   void show_pause();
   void show_result(bool won, const std::string& reason, VelmorSession& session);
   void set_result_rank_status(const std::string& message);
+  void show_campaign_complete();
   std::string result_rank_status() const { return _result.result_rank_status(); }
   bool result_rank_confirmed() const { return _result.result_rank_confirmed(); }
   DeliveryResult* result_view() const { return _result.result_view(); }

@@ -145,9 +145,14 @@ void GameUiContext::_clear_screen(Color overlay) {
   _configure_responsive_scale();
   std::vector<Control*> kept;
   for (ScreenPart* part : _parts) part->screen_switching(kept);
-  if (screen != "game") map_view_scale_requested.emit(1.0);
-  if (screen != "game" && screen != "preview") map_hud_band_requested.emit(0.0, 0.0);
-  if (screen != "game" && screen != "preview") map_side_hud_requested.emit(0.0);
+  // A card over the play screen (the pause, the options opened from it) keeps the HUD under it,
+  // and with it the board's framing: the board would jump away and back around the card.
+  const bool over_play = !kept.empty();
+  if (!over_play) {
+    if (screen != "game") map_view_scale_requested.emit(1.0);
+    if (screen != "game" && screen != "preview") map_hud_band_requested.emit(0.0, 0.0);
+    if (screen != "game" && screen != "preview") map_side_hud_requested.emit(0.0);
+  }
   root->set_theme(_legacy_theme);
 
   for (Node* child : root->children()) {

@@ -213,6 +213,8 @@ class GameUiContext {
   ui::Vec2 _layout_viewport_size() const;
   bool _is_mobile_layout() const;
   bool _is_touch_layout() const { return _is_mobile_layout(); }
+  // Whether the player most likely plays with a keyboard (a desktop, whatever its window's size).
+  bool _has_keyboard() const;
   bool _short_touch_landscape(ui::Vec2 viewport_size) const;
   float _touch_height() const;
   bool _uses_side_hud(ui::Vec2 viewport_size, bool web_gameplay = false) const;

@@ -49,6 +49,10 @@ bool GameUiContext::_is_mobile_layout() const {
                                       _layout_viewport_size());
 }
 
+bool GameUiContext::_has_keyboard() const {
+  return device_profile != "mobile" && !_device->is_mobile_os() && !_browser_touch;
+}
+
 bool GameUiContext::_short_touch_landscape(Vec2 viewport_size) const {
   return responsive::short_touch_landscape(_is_touch_layout(), viewport_size);
 }

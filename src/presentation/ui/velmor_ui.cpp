@@ -270,6 +270,14 @@ ThemeRef VelmorUI::make_theme() {
   t->set_font("Button", "font", font_bold());
   t->set_font_size("Button", "font_size", 20);
   t->set_stylebox("PanelContainer", "panel", card_box());
+  // A drop-down's list in the kit's light look (the engine's own is a dark system list).
+  t->set_stylebox("ChoiceList", "panel", card_box(14, 6));
+  t->set_stylebox("ChoiceList", "hover", inset_box(10, 6, CREAM_DEEP));
+  t->set_color("ChoiceList", "font_color", INK);
+  t->set_color("ChoiceList", "font_hover_color", INK);
+  t->set_font("ChoiceList", "font", font_body());
+  t->set_font_size("ChoiceList", "font_size", 17);
+  t->set_constant("ChoiceList", "h_separation", 8);
   return t;
 }
 

@@ -77,6 +77,19 @@ void MainMapEditor::_close_map_editor() {
   }
 }
 
+void MainMapEditor::_access_changed() {
+  if (_host.ui_screen() != "editor") return;
+  const bool open = _host.can_access_atelier();
+  if (open && _atelier_editor_for == _host.active_profile_local_id()) {
+    _refresh_editor_campaign_controls();
+    return;
+  }
+  _atelier_paused_for = _atelier_editor_for;
+  _cancel_editor_transfer();
+  _host.show_menu();
+  if (!open) _show_atelier_denied();
+}
+
 Json MainMapEditor::_new_editor_map() const { return EditorCells::new_editor_map(); }
 
 void MainMapEditor::_show_atelier_denied() {

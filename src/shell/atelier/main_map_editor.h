@@ -42,6 +42,11 @@ class MainMapEditor {
   // Opens the atelier on the starter map, or resumes the edit the same profile left open.
   void _open_map_editor();
   void _close_map_editor();
+  // The player's account or rights changed while the editor shows: when the atelier is now
+  // closed or the open edit belongs to another profile, the edit is interrupted (kept for its
+  // owner to resume), the home menu opens and a closed atelier says so; otherwise only the
+  // campaign controls follow the new rights.
+  void _access_changed();
   void _edit_map_cell(int row, int col, const std::string& tool, const Json& map_data);
   void _set_editor_environment(const std::string& profile, const Json& map_data);
   void _use_level_template(int index);

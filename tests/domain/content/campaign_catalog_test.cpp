@@ -18,6 +18,7 @@
 #include "domain/move_recording.h"
 #include "domain/phase_tips.h"
 #include "domain/player_access.h"
+#include "engine/core/text_util.h"
 #include "support/test_support.h"
 
 namespace velmor {
@@ -120,6 +121,14 @@ TEST(CampaignCatalog, LoadsWithoutLevelErrorsAndKeepsTheFixedCampaignOrder) {
     EXPECT_EQ(json::get_text(level, "development_status"), "campaign") << id;
     EXPECT_FALSE(json::get_text(level, "name").empty()) << id;
     EXPECT_TRUE(PhaseTips::valid(json::get_array(level, "phase_tips"))) << id;
+    // Every screen counts fuel in litres; a tip that spoke of gallons would contradict them.
+    for (const Json& tip : json::get_array(level, "phase_tips")) {
+      for (const char* key : {"title", "text"}) {
+        const std::string said = text::to_lower(json::get_text(tip, key));
+        for (const char* word : {"galão", "galões", "galao", "galoes"})
+          EXPECT_EQ(said.find(word), std::string::npos) << id << ": " << said;
+      }
+    }
     EXPECT_LE(json::get_int(level, "rows"), 15) << id;
     EXPECT_LE(json::get_int(level, "cols"), 15) << id;
     EXPECT_GE(json::get_int(level, "rows"), 3) << id;

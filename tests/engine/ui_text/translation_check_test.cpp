@@ -142,6 +142,44 @@ TEST(TranslationCheck, ReportsMissingKeysAndPlaceholderMismatches) {
             problems.end());
 }
 
+TEST(TranslationCheck, FindsTheUntranslatedPiecesOfAComposedLine) {
+  const PoTable en = table({{"DISPONÍVEL", "AVAILABLE"},
+                            {"veículo em movimento", "a moving vehicle"},
+                            {"veículo", "vehicle"},
+                            {"obstáculo", "un obstáculo"},
+                            {"Semáforo", "Traffic light"},
+                            {"Meia-Noite", "Midnight"},
+                            {"Normal", "Normal"},
+                            {"de", "of"},
+                            {"%d itens", "%d items"},
+                            {"FUEL_QUEUE", "%d moves"}});
+  struct Case {
+    const char* shown;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"07  /  DISPONÍVEL", {"DISPONÍVEL"}},
+      {"07  /  AVAILABLE", {}},
+      // The longest piece is named, once, wherever it stands in the line.
+      {"Impact: veículo em movimento · veículo em movimento", {"veículo em movimento"}},
+      {"a veículo, then DISPONÍVEL.", {"veículo", "DISPONÍVEL"}},
+      {"Anel da Meia-Noite", {"Meia-Noite"}},
+      // Whole words only; the same word in both languages, short words, placeholders and keys
+      // are no sign of a missed translation.
+      {"Autoveículo", {}},
+      {"Normal  ·  7 × 8", {}},
+      {"map de Rua", {}},
+      {"3 itens, FUEL_QUEUE", {}},
+      {"", {}},
+      // A piece its own translation holds reads the same in both languages.
+      {"Impacto: un obstáculo", {}},
+      // Map names are names: they stand as they are.
+      {"Avenida do Semáforo  ·  Semáforo", {"Semáforo"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(untranslated_pieces(c.shown, en, {"Avenida do Semáforo"}), c.pieces) << c.shown;
+}
+
 TEST(TranslationCheck, ShippedTablesAreCompleteAndConsistent) {
   TranslationServer server;
   std::string errors;

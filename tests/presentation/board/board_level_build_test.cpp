@@ -6,6 +6,7 @@
 #include "domain/city_kit.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/ui/label_3d.h"
+#include "presentation/board/board_occluders.h"
 #include "scenes/pickups/pickup_token.h"
 
 namespace velmor {
@@ -86,6 +87,24 @@ TEST(BoardLevelBuild, EveryPackagedMapBuildsAtOnceAndIncrementallyToTheSameTree)
     EXPECT_EQ(size_t(count_named(root, "SuggestedRouteGuide")), route > 0 ? route - 1 : 0) << id;
     EXPECT_EQ(at_once.state().traffic_nodes.size(), json::get_array(level, "traffic").size()) << id;
     EXPECT_EQ(at_once.state().player.get(), root->find_child("PlayerVan"));
+    // The scenery stays out of the merged meshes: the chase view hides a piece that stands
+    // before the van, which a piece drawn by its batch would ignore.
+    int scenery = 0;
+    for (size_t i = 0; i < root->child_count(); ++i) {
+      Node* piece = root->child(i);
+      if (!BoardOccluders::is_scenery(piece->name())) continue;
+      ++scenery;
+      std::vector<Node*> stack{piece};
+      while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (auto* mesh = dynamic_cast<MeshInstance3D*>(n)) {
+          EXPECT_TRUE(mesh->visible()) << id << " " << piece->name() << " " << mesh->name();
+        }
+        for (size_t k = 0; k < n->child_count(); ++k) stack.push_back(n->child(k));
+      }
+    }
+    EXPECT_GT(scenery, 0) << id;
   }
 }
 
@@ -127,11 +146,12 @@ TEST(BoardLevelBuild, MarkerLabelsAndDefaultEndpoints) {
       {"one stop",
        Json{{"start", {0, 0}}, {"goal", {4, 4}}, {"checkpoints", {{2, 2}}}},
        {{"MarkerA", {0, 0}}, {"MarkerB", {2, 2}}, {"MarkerC", {4, 4}}}},
+      // Every stop takes the next letter, as the HUD's legs name them (A → B, B → C, C → D).
       {"two stops, records and plain cells",
        Json{{"start", {0, 0}},
             {"goal", {4, 4}},
             {"checkpoints", {Json{{"at", {1, 3}}}, Json::array({3, 1})}}},
-       {{"MarkerA", {0, 0}}, {"MarkerB", {1, 3}}, {"Marker2", {3, 1}}, {"MarkerC", {4, 4}}}},
+       {{"MarkerA", {0, 0}}, {"MarkerB", {1, 3}}, {"MarkerC", {3, 1}}, {"MarkerD", {4, 4}}}},
   };
   for (const Case& c : cases) {
     BoardFixture b;
@@ -225,6 +245,15 @@ TEST(BoardLevelBuild, RouteGuidesBranchesAndPickups) {
         dynamic_cast<ui::Label3D*>(node->find_child("PickupMark_" + std::to_string(e.index)));
     ASSERT_NE(mark, nullptr) << e.name;
     EXPECT_TRUE(mark->no_depth_test) << e.name;
+    // So does a faint copy of its ring, which marks the pickup's place.
+    auto* through = dynamic_cast<MeshInstance3D*>(
+        node->find_child("PickupHaloThrough_" + std::to_string(e.index)));
+    ASSERT_NE(through, nullptr) << e.name;
+    auto* material = dynamic_cast<StandardMaterial*>(through->material_override.get());
+    ASSERT_NE(material, nullptr) << e.name;
+    EXPECT_TRUE(material->no_depth_test) << e.name;
+    EXPECT_TRUE(material->is_transparent()) << e.name;
+    EXPECT_FALSE(through->cast_shadow) << e.name;
   }
   EXPECT_EQ(dynamic_cast<VelmorPickupToken*>(b.state().pickup_nodes.at(1).get()), nullptr)
       << "the kit model";

@@ -349,5 +349,28 @@ TEST(BoardSessionDrawing, ADeliveryHappensOnceWhereItemsArriveAndTrapPadsAreNotT
   EXPECT_GT(f.state().victory_celebration_time, 0.0);
 }
 
+TEST(BoardSessionDrawing, StopBadgesReadOnTheLargestBoard) {
+  // Planning at 1280 x 800 under the HUD's bars: every stop's letter stands at least 20 pixels
+  // high, on the 13 x 13 finales as on a small map.
+  for (const char* map :
+       {"cidade_rua_das_janelas", "cidade_anel_metropolitano", "biomas_anel_da_meia_noite"}) {
+    const Json level = testing::packaged_level(map);
+    ASSERT_TRUE(level.is_object()) << map;
+    testing::BoardFixture b(true);
+    VelmorSession session(level);
+    testing::show_planning_under_bars(b, level, {1280, 800}, 0.1, 0.2, session, 60);
+    const Camera3D& camera = *b.state().camera.get();
+    int badges = 0;
+    for (const EndpointBeacon& beacon : b.state().endpoint_beacons) {
+      const Node* letter = beacon.root.get()->find_child("BadgeLabel");
+      ASSERT_NE(letter, nullptr);
+      const testing::ScreenRect r = testing::screen_rect(letter, camera, {1280, 800});
+      EXPECT_GE(r.hi.y - r.lo.y, 20.0f) << map << " " << beacon.label;
+      ++badges;
+    }
+    EXPECT_GE(badges, 2) << map;
+  }
+}
+
 }  // namespace
 }  // namespace velmor

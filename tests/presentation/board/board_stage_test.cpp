@@ -66,11 +66,12 @@ const glm::vec3 CITY_NIGHT_SUN{0.395f, -0.755f, -0.524f};
 const Look LOOKS[] = {
     {"village", "day", "", true, 0x7DB2C9, 0xDCEAF6, 0.36f, 0.94f, ToneMapper::FILMIC, false, false,
      PLAIN_SUN, 0xFFE2B0, 1.05f, 0xBFD8FF, 0.18f},
-    // Night lighting changes nothing outside the city; mist needs a biome.
+    // Night lighting changes nothing outside the city; mist shows on every board, the sun dimmed
+    // behind it.
     {"village", "night", "", true, 0x7DB2C9, 0xDCEAF6, 0.36f, 0.94f, ToneMapper::FILMIC, false,
      false, PLAIN_SUN, 0xFFE2B0, 1.05f, 0xBFD8FF, 0.18f},
-    {"village", "mist", "", true, 0x7DB2C9, 0xDCEAF6, 0.36f, 0.94f, ToneMapper::FILMIC, false,
-     false, PLAIN_SUN, 0xFFE2B0, 1.05f, 0xBFD8FF, 0.18f},
+    {"village", "mist", "", true, 0x7DB2C9, 0xDCEAF6, 0.36f, 0.94f, ToneMapper::FILMIC, false, true,
+     PLAIN_SUN, 0xFFE2B0, 1.05f * 0.74f, 0xBFD8FF, 0.18f},
     // A theme without a row takes the village's.
     {"lunar", "day", "", true, 0x7DB2C9, 0xDCEAF6, 0.36f, 0.94f, ToneMapper::FILMIC, false, false,
      PLAIN_SUN, 0xFFE2B0, 1.05f, 0xBFD8FF, 0.18f},
@@ -80,8 +81,8 @@ const Look LOOKS[] = {
      PLAIN_SUN, 0xFFE2B0, 1.05f, 0xBFD8FF, 0.18f},
     {"city", "day", "", false, 0x829590, 0xB1CBF0, 0.31f, 0.96f, ToneMapper::ACES, false, false,
      CITY_SUN, 0xFFDCAC, 1.14f, 0xBFD8FF, 0.085f},
-    {"city", "mist", "", false, 0x829590, 0xB1CBF0, 0.31f, 0.96f, ToneMapper::ACES, false, false,
-     CITY_SUN, 0xFFDCAC, 1.14f, 0xBFD8FF, 0.085f},
+    {"city", "mist", "", false, 0x829590, 0xB1CBF0, 0.31f, 0.96f, ToneMapper::ACES, false, true,
+     CITY_SUN, 0xFFDCAC, 1.14f * 0.74f, 0xBFD8FF, 0.085f},
     {"city", "night", "", false, 0x202E4A, 0xB6C7F4, 0.43f, 0.98f, ToneMapper::ACES, false, false,
      CITY_NIGHT_SUN, 0xBCCFFF, 0.56f, 0xF9C4A3, 0.18f},
     // The classic night theme: its own sky and glow.
@@ -94,10 +95,13 @@ const Look LOOKS[] = {
      true, PLAIN_SUN, 0xFFE1AA, 1.03f * 0.74f, 0xBFD8FF, 0.18f},
     {"village", "mist", "neve", false, 0xA1B6C9, 0xCEDFF7, 0.36f, 0.94f, ToneMapper::FILMIC, false,
      true, PLAIN_SUN, 0xF4F8FF, 0.92f * 0.74f, 0xBFD8FF, 0.18f},
-    {"night", "night", "neve", false, 0xA1B6C9, 0xCEDFF7, 0.36f, 0.92f, ToneMapper::FILMIC, false,
-     false, PLAIN_SUN, 0xF4F8FF, 0.92f, 0x7DA7C9, 0.12f},
-    {"city", "night", "vila", false, 0x9AA994, 0xE9E9D5, 0.3f, 0.98f, ToneMapper::ACES, false,
-     false, CITY_NIGHT_SUN, 0xFFE2B6, 1.03f, 0xF9C4A3, 0.18f},
+    // A biome map at night keeps the night: its sky (graded below) under a moon-blue light.
+    {"night", "night", "neve", false, 0xA1B6C9, 0xAFC0EC, 0.36f, 0.98f, ToneMapper::FILMIC, true,
+     false, CITY_NIGHT_SUN, 0xBCCFFF, 0.52f, 0xF9C4A3, 0.18f},
+    {"village", "night", "vila", false, 0x9AA994, 0xAFC0EC, 0.36f, 0.98f, ToneMapper::FILMIC, true,
+     false, CITY_NIGHT_SUN, 0xBCCFFF, 0.52f, 0xF9C4A3, 0.18f},
+    {"city", "night", "vila", false, 0x9AA994, 0xAFC0EC, 0.36f, 0.98f, ToneMapper::ACES, true,
+     false, CITY_NIGHT_SUN, 0xBCCFFF, 0.52f, 0xF9C4A3, 0.18f},
 };
 
 TEST(BoardStage, LooksOverThemeLightingAndBiome) {
@@ -109,7 +113,11 @@ TEST(BoardStage, LooksOverThemeLightingAndBiome) {
     const std::string what = std::string(l.theme) + "/" + l.lighting + "/" + l.biome;
     const Environment& env = board.env();
     EXPECT_EQ(env.background, l.sky ? BackgroundMode::SKY : BackgroundMode::COLOR) << what;
-    expect_color(l.sky ? env.sky_top : env.background_color, rgb(l.background), what);
+    // At night a biome's sky darkens toward the night blue.
+    const bool biome_night = *l.biome && std::string(l.lighting) == "night";
+    const Color background =
+        biome_night ? rgb(l.background).lerp(rgb(0x121C33), 0.82f) : rgb(l.background);
+    expect_color(l.sky ? env.sky_top : env.background_color, background, what);
     expect_color(env.ambient_color, rgb(l.ambient), what + " ambient");
     EXPECT_FLOAT_EQ(env.ambient_energy, l.ambient_energy) << what;
     EXPECT_FLOAT_EQ(env.exposure, l.exposure) << what;
@@ -118,7 +126,12 @@ TEST(BoardStage, LooksOverThemeLightingAndBiome) {
     EXPECT_EQ(env.fog_enabled, l.fog) << what;
     if (l.fog) {
       expect_color(env.fog_color, rgb(0xBDC7C3), what + " fog");
-      EXPECT_FLOAT_EQ(env.fog_density, 0.004f);
+      EXPECT_FLOAT_EQ(env.fog_density, BoardStage::MIST_DENSITY);
+      // Clear in front, thickening over the far rows.
+      EXPECT_EQ(env.fog_mode, FogMode::EXPONENTIAL_SQUARED) << what;
+      EXPECT_NEAR(env.fog_start,
+                  board.view->state().overview_camera_distance - BoardStage::MIST_CLEAR_AHEAD, 1e-4)
+          << what;
     }
     expect_direction(board.sun().direction(), l.sun_direction, what + " sun");
     expect_color(board.sun().color, rgb(l.sun_color), what + " sun");
@@ -223,6 +236,31 @@ TEST(BoardStage, StreetLampSpots) {
     if (!spot) continue;
     expect_direction(spot->shoulder, c.shoulder, "shoulder");
     expect_direction(spot->setback, c.setback, "setback");
+  }
+}
+
+TEST(BoardStage, NightLampsLightTheCityAndBiomeMapsAtNight) {
+  testing::ModelPackage package(
+      {std::string(CityKit::PACK) + std::string(CityKit::NIGHT_STREETLAMP)});
+  SceneTree tree;
+  auto* view = tree.root()->make_child<VelmorBoardView>();
+  auto* root = view->make_child<Node3D>("Board");
+  view->state().board_root = root;
+  struct Case {
+    Json look;
+    bool lamp;
+  };
+  const Case cases[] = {
+      {{{"theme", "village"}, {"lighting", "night"}, {"biome", "vila"}}, true},
+      {{{"theme", "night"}, {"lighting", "night"}, {"biome", "neve"}}, true},
+      {{{"theme", "village"}, {"lighting", "day"}, {"biome", "vila"}}, false},
+      {{{"theme", "village"}, {"lighting", "night"}}, false},
+  };
+  for (const Case& c : cases) {
+    root->free_children();
+    view->apply_look(c.look);
+    view->stage().build_city_night_streetlamp({0, 1}, glm::vec3(0), 5, "");
+    EXPECT_EQ(root->find_child("NightStreetlamp_0_1") != nullptr, c.lamp) << c.look.dump();
   }
 }
 

@@ -217,5 +217,49 @@ TEST(BoardStreets, AmbientCarsLapTheirLoopOnTheVisualClock) {
   }
 }
 
+TEST(BoardStreets, AnAmbientCarWaitsBehindTheVanAndNeverDrivesThroughIt) {
+  std::vector<GridCell> loop = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4},
+                                {1, 4}, {1, 3}, {1, 2}, {1, 1}, {1, 0}};
+  Json route = Json::array();
+  for (GridCell c : loop) route.push_back({c.row, c.col});
+  BoardFixture b;
+  b.view->show_level({{"rows", 2},
+                      {"cols", 5},
+                      {"start", {1, 2}},
+                      {"decorative_traffic",
+                       {Json{{"route", route},
+                             {"kind", "sedan"},
+                             {"speed", 0.42},
+                             {"phase", 0.0},
+                             {"direction", 1}}}}});
+  Node3D* car = b.view->streets().ambient_traffic().at(0).vehicle.get();
+  Node3D* van = b.state().player.get();
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(van, nullptr);
+  const auto apart = [&] {
+    return std::hypot(car->position().x - van->position().x, car->position().z - van->position().z);
+  };
+  // The van parked two cells down the car's way: the car comes up behind it and waits.
+  van->set_position(b.state().world(loop[2]) + glm::vec3(0.0f, 0.38f, 0.0f));
+  float nearest = 1e9f;
+  double t = 0.0;
+  for (; t < 12.0; t += 1.0 / 30.0) {
+    b.view->streets().update_ambient_traffic(t);
+    nearest = std::min(nearest, apart());
+    EXPECT_TRUE(car->visible()) << t;
+  }
+  EXPECT_GE(nearest, BoardStreets::KEEP_CLEAR - 1e-3f);
+  EXPECT_LT(nearest, BoardStreets::KEEP_CLEAR + 0.3f) << "it came up close and waited";
+  // The van drives off: the car goes on round.
+  van->set_position(b.state().world({1, 4}) + glm::vec3(0.0f, 0.38f, 0.0f));
+  const glm::vec3 waiting = car->position();
+  for (int i = 0; i < 30; ++i, t += 1.0 / 30.0) b.view->streets().update_ambient_traffic(t);
+  EXPECT_GT(glm::length(car->position() - waiting), 0.2f);
+  // The van comes down onto the car: it is not drawn through the van.
+  van->set_position(car->position());
+  b.view->streets().update_ambient_traffic(t + 1.0 / 30.0);
+  EXPECT_FALSE(car->visible());
+}
+
 }  // namespace
 }  // namespace velmor

@@ -8,6 +8,8 @@
 #include "domain/phase_tip_prefs.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/grid_container.h"
+#include "engine/ui/panel_container.h"
+#include "engine/ui/style_box_flat.h"
 #include "presentation/menu/phase_tip_carousel.h"
 #include "presentation/ui/game_ui_fixture.h"
 
@@ -97,6 +99,13 @@ TEST_F(MenuScreens, ModeScreenCardsAndTheirChoices) {
   ASSERT_EQ(cards.size(), 4u);
   EXPECT_EQ(cards.back()->name(), "ModeCard_community");
   EXPECT_EQ(dynamic_cast<ui::GridContainer*>(find("ModeCards"))->columns(), 2);
+  // Each picture keeps its own size, however tall its card's texts make the card.
+  auto frames = all("ModeArtFrame");
+  ASSERT_EQ(frames.size(), 4u);
+  for (ui::Control* frame : frames) {
+    EXPECT_FLOAT_EQ(frame->size().y, frames[0]->size().y);
+    EXPECT_FLOAT_EQ(frame->size().x, frames[0]->size().x);
+  }
 
   button("ModeCard_classic")->activate();
   EXPECT_TRUE(button("ModeCard_oneshot")->disabled());
@@ -319,6 +328,12 @@ TEST_F(MenuScreens, ReaderCarouselSteps) {
   settle();
   EXPECT_EQ(numbered("PhaseTipCard").size(), 3u);
   EXPECT_EQ(button("PhaseTipsDisableAutomatic"), nullptr);  // on request: only a close button
+  // Opaque: opened from the pause card, whose words must not read through the reader.
+  auto* reader = find<ui::PanelContainer>("PhaseTipReader");
+  ASSERT_NE(reader, nullptr);
+  auto reader_box = std::dynamic_pointer_cast<ui::StyleBoxFlat>(reader->theme_stylebox("panel"));
+  ASSERT_NE(reader_box, nullptr);
+  EXPECT_FLOAT_EQ(reader_box->bg_color.a, 1.0f);
   auto* carousel = find<PhaseTipCarousel>("PhaseTipCarousel");
   ASSERT_NE(carousel, nullptr);
   EXPECT_EQ(carousel->card_width(), std::floor((carousel->size().x - 8) / 2));

@@ -7,6 +7,7 @@
 
 #include "domain/game_session.h"
 #include "domain/session/session_test_maps.h"
+#include "engine/ui/font.h"
 #include "presentation/play/game_ui_gameplay_hud.h"
 #include "presentation/ui/localization.h"
 #include "presentation/ui/velmor_ui.h"
@@ -142,6 +143,35 @@ TEST_F(HudRules, TitleNamesTheLeg) {
   ASSERT_TRUE(order(legs, {E, E}));
   drive_out(legs);
   EXPECT_EQ(hud::title(legs), "Praça · B → C");
+
+  // Two stops: the legs name the badges A, B, C and D, and so does the feedback.
+  Planned two(strip_level(7, {{"name", "Anel"}, {"checkpoints", Json::parse("[[0, 2], [0, 4]]")}}));
+  EXPECT_EQ(hud::title(two), "Anel · A → B");
+  ASSERT_TRUE(order(two, {E, E}));
+  drive_out(two);
+  EXPECT_EQ(hud::title(two), "Anel · B → C");
+  queue(two, {E, E, E});
+  EXPECT_EQ(hud::feedback_line(two, Json::object(), false, false).text,
+            "C encerra o IR. Uma seta será descartada.");
+  two.clear_queue();
+  ASSERT_TRUE(order(two, {E, E}));
+  drive_out(two);
+  EXPECT_EQ(hud::title(two), "Anel · C → D");
+  EXPECT_EQ(hud::feedback_line(two, Json::object(), false, false).text,
+            "Ponto C alcançado. A próxima etapa vai de C a D. Prepare a nova ordem.");
+}
+
+TEST_F(HudRules, ANarrowTitleCutsTheNameAndKeepsTheLeg) {
+  ui::FontRef font = VelmorUI::font_bold();
+  const hud::TitleParts parts{"Última Entrega", " · A → B"};
+  const float whole = font->string_width("Última Entrega · A → B", 15);
+  EXPECT_EQ(hud::fitted_title(*font, 15, whole + 1, parts), "Última Entrega · A → B");
+  const std::string cut = hud::fitted_title(*font, 15, whole - 30, parts);
+  EXPECT_NE(cut.find("…"), std::string::npos) << cut;
+  EXPECT_NE(cut.find(" · A → B"), std::string::npos) << cut;
+  EXPECT_LE(font->string_width(cut, 15), whole - 30);
+  EXPECT_EQ(hud::fitted_title(*font, 15, 10, parts), "A → B");
+  EXPECT_EQ(hud::fitted_title(*font, 15, 10, {"Rua Longa", ""}), "…");
 }
 
 TEST_F(HudRules, QueueLineAndStatusLine) {
@@ -156,6 +186,23 @@ TEST_F(HudRules, QueueLineAndStatusLine) {
   EXPECT_EQ(line.color, hud::QUEUE_LINE);
   ASSERT_TRUE(s.execute_order());
   EXPECT_EQ(hud::queue_line(s).text, "Em movimento");
+
+  // The count takes its language's plural form: "1 move", "2 moves".
+  struct Plural {
+    const char* locale;
+    std::vector<GridCell> moves;
+    const char* text;
+  };
+  for (const Plural& p : {Plural{"en", {E}, "1 move · −1 L · 39 L left"},
+                          Plural{"en", {E, E}, "2 moves · −2 L · 38 L left"},
+                          Plural{"pt_BR", {E}, "1 mov · −1 L · sobram 39 L"},
+                          Plural{"fr_FR", {E}, "1 dépl. · −1 L · reste 39 L"}}) {
+    Localization::apply(p.locale);
+    Planned one(strip_level(8));
+    queue(one, p.moves);
+    EXPECT_EQ(hud::queue_line(one).text, p.text) << p.locale;
+  }
+  Localization::apply("pt_BR");
 
   Planned shield(strip_level(
       6, {{"pickups", Json::array({pickup({0, 1}, "shield"), pickup({0, 2}, "collectible"),

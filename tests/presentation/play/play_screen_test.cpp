@@ -73,6 +73,48 @@ TEST_F(PlayScreenTest, PauseAndResumeKeepTheControlsUnlessSomethingChanged) {
   EXPECT_NE(named("GameplayGo"), nullptr);
 }
 
+TEST_F(PlayScreenTest, ThePauseCardLeavesTheBoardsFramingAsItWas) {
+  // The board stood still under the card and after it: nothing asks it for another framing while
+  // the card (or the options opened from it) covers the play screen.
+  for (Vec2 size : {Vec2(1280, 800), Vec2(412, 915)}) {
+    if (size.x < size.y) device = FakeDeviceQueries::android_phone({1236, 2745}, 3);
+    make_play(size);
+    std::vector<std::pair<double, double>> bands;
+    Connection band = play->map_hud_band_requested.connect(
+        [&](double top, double bottom) { bands.emplace_back(top, bottom); });
+    VelmorSession& s = start(play_map());
+    frame();
+    ASSERT_FALSE(bands.empty());
+    const std::pair<double, double> framed = bands.back();
+    EXPECT_GT(framed.first + framed.second, 0.1);
+    requests.clear();
+    bands.clear();
+    play->show_pause();
+    frame();
+    play->show_options();
+    frame();
+    play->show_pause();
+    frame();
+    EXPECT_TRUE(bands.empty());
+    EXPECT_TRUE(requests.empty()) << requests.front();
+    play->show_game(s, 0);
+    frame();
+    for (const auto& b : bands) {
+      EXPECT_NEAR(b.first, framed.first, 1e-6);
+      EXPECT_NEAR(b.second, framed.second, 1e-6);
+    }
+    // Leaving for the home gives the board the whole screen again.
+    play->show_pause();
+    play->show_menu();
+    frame();
+    ASSERT_FALSE(bands.empty());
+    EXPECT_EQ(bands.back(), std::pair(0.0, 0.0));
+    play->queue_free();
+    frame();
+    device = FakeDeviceQueries();
+  }
+}
+
 TEST_F(PlayScreenTest, ControlsOfEachLayoutClass) {
   struct Case {
     const char* name;
@@ -498,6 +540,61 @@ TEST_F(PlayScreenTest, QueueStripFollowsTheSession) {
   EXPECT_TRUE(named<Button>("GameplayGo")->disabled());
 }
 
+TEST_F(PlayScreenTest, ToastIsAsWideAsItsWords) {
+  for (Vec2 size : {Vec2(1280, 800), Vec2(412, 915)}) {
+    if (size.x < size.y) device = FakeDeviceQueries::android_phone({1236, 2745}, 3);
+    make_play(size);
+    ui_root->set_content_scale_factor(1.0f);
+    frame();
+    VelmorSession& s = start(play_map({{"pickups", Json::array({pickup({0, 1}, "fuel", 1)})}}));
+    s.enqueue(E);
+    ASSERT_TRUE(s.execute_order());
+    for (int i = 0; i < 12 && s.event_sequence() == 0; ++i) s.advance_sim(1);
+    frame();
+    auto* toast = named<ui::PanelContainer>("GameplayEventToast");
+    ASSERT_TRUE(toast->is_visible());
+    const ui::Rect2 r = toast->global_rect();
+    auto* event = named<Label>("ToastEvent");
+    const float words = event->theme_font()->string_width(event->text(), event->theme_font_size());
+    // Its words and the panel's margins, centred; never wider than the screen.
+    EXPECT_LE(r.size.x, words + 48) << size.x;
+    EXPECT_NEAR(r.center().x, size.x / 2, 1.0f) << size.x;
+    EXPECT_GE(r.left(), 0);
+    EXPECT_LE(r.right(), size.x);
+    play->queue_free();
+    frame();
+    device = FakeDeviceQueries();
+  }
+}
+
+TEST_F(PlayScreenTest, TheStripsEndShowsWholeChips) {
+  // Scrolled to its newest arrows, a narrow strip begins with a whole chip ("→×3" showed as ")").
+  device = FakeDeviceQueries::android_phone({1080, 1920}, 3);
+  make_play({360, 640});
+  ui_root->set_content_scale_factor(1.0f);
+  frame();
+  VelmorSession& s = start(play_map());
+  for (GridCell m : {E, E, E, S, S, E, E, N, N, W}) s.enqueue(m);
+  for (int i = 0; i < 5; ++i) frame();
+  auto* strip = named<ui::ScrollContainer>("ArrowSequenceScroll");
+  ASSERT_GT(strip->max_scroll().x, 0);
+  const ui::Rect2 view = strip->global_rect();
+  int whole = 0;
+  for (Node* child : play->queue_chips_row->children()) {
+    auto* chip = dynamic_cast<Control*>(child);
+    const ui::Rect2 r = chip->global_rect();
+    if (r.right() <= view.left() + 0.5f || r.left() >= view.right() - 0.5f)
+      continue;  // not in view
+    EXPECT_GE(r.left(), view.left() - 0.5f) << "a chip cut at the strip's left edge";
+    ++whole;
+  }
+  EXPECT_GE(whole, 2);
+  // The newest arrow is in view.
+  const ui::Rect2 last =
+      dynamic_cast<Control*>(play->queue_chips_row->children().back())->global_rect();
+  EXPECT_LE(last.right(), view.right() + 0.5f);
+}
+
 TEST_F(PlayScreenTest, ToastHoldsThenFadesAndOldEventsRaiseNone) {
   make_play({1280, 800});
   // The can at (0, 1), the barricade the next step: one toast for both.
@@ -595,6 +692,69 @@ TEST_F(PlayScreenTest, BarsTellTheBoardTheHeightTheyCover) {
   play->show_menu();
   frame();
   EXPECT_EQ(band_of(), std::pair(0.0, 0.0));
+}
+
+TEST_F(PlayScreenTest, OnShortWindowsTheBarsLeaveTheBoardHalfTheHeight) {
+  // A desktop window lower than the compact height keeps each bar to one row; the board keeps at
+  // least half the window in every language, and the taller windows keep their arrangements.
+  struct Case {
+    Vec2 size;
+    bool short_bars;
+  };
+  for (const Case& c :
+       {Case{{800, 500}, true}, Case{{853, 533}, true}, Case{{1024, 600}, true},
+        Case{{1280, 640}, true}, Case{{1100, 760}, false}, Case{{1280, 800}, false}}) {
+    for (const char* locale : {"pt_BR", "en", "es_ES", "fr_FR"}) {
+      SCOPED_TRACE(std::to_string(int(c.size.x)) + "x" + std::to_string(int(c.size.y)) + " " +
+                   locale);
+      Localization::apply(locale);
+      std::vector<std::pair<double, double>> bands;
+      make_play(c.size);
+      // The last screen's UI scaled the canvas for its window before its size was set.
+      ui_root->set_content_scale_factor(1.0f);
+      play->language = locale;
+      Connection band = play->map_hud_band_requested.connect(
+          [&](double top, double bottom) { bands.emplace_back(top, bottom); });
+      VelmorSession& s = start(play_map());
+      for (GridCell m : {GridCell{0, 1}, GridCell{0, 1}, GridCell{0, 1}}) s.enqueue(m);
+      frame();
+      frame();
+      EXPECT_EQ(play->game_layout_flags().short_bars, c.short_bars);
+      ASSERT_FALSE(bands.empty());
+      EXPECT_LE(bands.back().first + bands.back().second, 0.5);
+      for (const char* name : {"GameplayTopHud", "GameplayBottomHud"}) {
+        const ui::Rect2 r = named(name)->global_rect();
+        EXPECT_GE(r.left(), 0) << name;
+        EXPECT_LE(r.right(), c.size.x) << name;
+        EXPECT_GE(r.top(), 0) << name;
+        EXPECT_LE(r.bottom(), c.size.y) << name;
+      }
+      play->queue_free();
+      frame();
+    }
+  }
+  Localization::apply("pt_BR");
+}
+
+TEST_F(PlayScreenTest, TheRoutesToggleSaysWhatItsPressDoes) {
+  for (Vec2 size : {Vec2(1280, 800), Vec2(800, 500)}) {
+    make_play(size);
+    start(play_map());
+    Button* toggle = named<Button>("GameplayTrafficRoutes");
+    ASSERT_NE(toggle, nullptr);
+    const std::string show = size.x > 1000 ? "Ver rotas do trânsito" : "Ver rotas";
+    const std::string hide = size.x > 1000 ? "Ocultar rotas do trânsito" : "Ocultar rotas";
+    EXPECT_EQ(toggle->text(), show);
+    click(*toggle);
+    frame();
+    EXPECT_TRUE(toggle->button_pressed());
+    EXPECT_EQ(toggle->text(), hide);
+    click(*toggle);
+    frame();
+    EXPECT_EQ(toggle->text(), show);
+    play->queue_free();
+    frame();
+  }
 }
 
 TEST_F(PlayScreenTest, FoldedBarsAndSidePanelsCoverNoHeight) {

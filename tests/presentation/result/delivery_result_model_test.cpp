@@ -124,6 +124,10 @@ TEST_F(DeliveryResultModelTest, LossShowsHollowStarsOwnCriteriaAndNoMeritOrNextO
   EXPECT_EQ(m.criteria[0].label.text, "Entrega concluída");
   EXPECT_EQ(m.criteria[0].label.color, Toy::INK_SOFT);
   EXPECT_FALSE(m.criteria[0].detail.bold);
+  // Fuel and time left over are no star when the van never arrived.
+  EXPECT_FALSE(m.criteria[4].met);
+  EXPECT_EQ(m.criteria[4].mark.text, "☆");
+  EXPECT_TRUE(Model::make(won_facts(), REGULAR, false, true, false).criteria[4].met);
   EXPECT_FALSE(m.merit);
   EXPECT_EQ(m.primary.caption, "TENTAR NOVAMENTE");
   EXPECT_EQ(m.primary.action, Action::RETRY);
@@ -169,6 +173,7 @@ TEST_F(DeliveryResultModelTest, MeritLinePutsPaceBeforeTheWindowBonus) {
     Model m = Model::make(f, REGULAR, false, false, false);
     ASSERT_TRUE(m.merit);
     EXPECT_EQ(plain(m.merit->text), c.line);
+    EXPECT_FALSE(m.merit->tooltip.empty()) << "what the points are";
   }
 }
 

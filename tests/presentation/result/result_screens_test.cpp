@@ -9,6 +9,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/message_dialog.h"
 #include "presentation/ui/game_ui_fixture.h"
+#include "presentation/ui/toy_notice.h"
 
 namespace velmor {
 namespace {
@@ -275,6 +276,26 @@ TEST_F(ResultScreensTest, ResultCardForwardsItsChoices) {
   ui->show_game(f.session, 0);
   show_result(f);
   EXPECT_EQ(ui->result_view()->button(DeliveryResultAction::SHARE), nullptr);
+}
+
+TEST_F(ResultScreensTest, TheCampaignsLastDeliveryIsAMomentThatLeadsBackToTheMaps) {
+  Finished f(true);
+  ui->show_game(f.session, 0);
+  ui->show_campaign_complete();  // not over the play screen
+  EXPECT_EQ(find(GameUiResult::CAMPAIGN_COMPLETE_NAME), nullptr);
+  show_result(f);
+  frame();
+  int menus = 0;
+  auto c = ui->menu_requested.connect([&] { ++menus; });
+  ui->show_campaign_complete();
+  ui->show_campaign_complete();  // once
+  frame();
+  auto* notice = dynamic_cast<ToyNotice*>(find(GameUiResult::CAMPAIGN_COMPLETE_NAME));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->heading->text(), "Campanha concluída!");
+  ASSERT_TRUE(notice->action_button->is_visible_in_tree());
+  notice->action_button->pressed.emit();
+  EXPECT_EQ(menus, 1);
 }
 
 TEST_F(ResultScreensTest, RankStatusSurvivesAReflowAndALanguageChangeAndANewAttemptClearsIt) {

@@ -76,8 +76,9 @@ TEST(AttemptReplayText, CaptionSaysWhatTheMomentShows) {
        "<Replay  ·  ><Planejamento>  ·  ↑ →", false},
       {"driving: the active arrow, eight more and the rest counted", eleven,
        "<Replay  ·  ><IR 2>  ·  ← ↑ ↑ → → ↓ ↓ ← ← +3", false},
-      {"an impact hides the arrows", hit, "<Replay  ·  ><Impacto: >veículo em movimento", true},
-      {"an impact after the end", lost_hit, "<Replay  ·  ><Impacto: >veículo em movimento", true},
+      // The obstacle is a name of the tables too: it reads in the player's language.
+      {"an impact hides the arrows", hit, "<Replay  ·  ><Impacto: ><veículo em movimento>", true},
+      {"an impact after the end", lost_hit, "<Replay  ·  ><Impacto: ><veículo em movimento>", true},
       {"won", at(SessionPhase::WON, {UP}), "<Replay  ·  ><Entregue!>", false},
       {"lost", at(SessionPhase::LOST), "<Replay  ·  ><Fim da tentativa>", false},
       {"the extra-order decision shows its identifier", at(SessionPhase::IR_CONTINUE, {UP}),

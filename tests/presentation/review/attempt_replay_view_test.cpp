@@ -79,6 +79,12 @@ TEST_F(AttemptReplayViewTest, ControlsAndWhatAnUpdateShows) {
   EXPECT_FALSE(timeline->editable());
   EXPECT_EQ(find<ui::Label>(AttemptReplayView::CLOCK_NAME)->text(), "0:00 / 0:00");
   EXPECT_EQ(find<ui::Button>(AttemptReplayView::PLAY_NAME)->text(), "REVER");
+  // With no order and nothing to play, the bar says so in place of the empty timeline.
+  auto* note = find<ui::Label>(AttemptReplayView::NO_ORDERS_NAME);
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->is_visible_in_tree());
+  EXPECT_FALSE(timeline->is_visible_in_tree());
+  EXPECT_FALSE(find<ui::Button>(AttemptReplayView::PLAY_NAME)->is_visible_in_tree());
 
   // An update moves the slider without reporting a seek; the player's change reports one.
   ReplaySample hit = planning();
@@ -86,6 +92,8 @@ TEST_F(AttemptReplayViewTest, ControlsAndWhatAnUpdateShows) {
   v.update_frame(hit, 15, 60, 0.5, true);
   EXPECT_DOUBLE_EQ(timeline->value(), 0.25);
   EXPECT_TRUE(timeline->editable());
+  EXPECT_TRUE(timeline->is_visible_in_tree()) << "a replay with a length plays";
+  EXPECT_FALSE(note->is_visible_in_tree());
   EXPECT_EQ(find<ui::Button>(AttemptReplayView::SPEED_NAME)->text(), "\u00BD\u00D7");
   EXPECT_EQ(find<ui::Button>(AttemptReplayView::PLAY_NAME)->text(), "CONTINUAR");
   auto* caption = find<ui::Label>(AttemptReplayView::CAPTION_NAME);
@@ -99,6 +107,9 @@ TEST_F(AttemptReplayViewTest, TheWebPresentationHasNoCameraButton) {
   EXPECT_EQ(find<ui::Button>(AttemptReplayView::CAMERA_NAME), nullptr);
   v.set_following_car(true);  // nothing to relabel
   EXPECT_FALSE(find<ui::Button>(AttemptReplayView::LAST_ORDER_NAME)->disabled());
+  v.update_frame(planning(), 0, 0, 1, false);
+  EXPECT_FALSE(find<ui::Label>(AttemptReplayView::NO_ORDERS_NAME)->is_visible_in_tree())
+      << "an attempt with orders keeps its timeline";
 }
 
 }  // namespace

@@ -313,6 +313,51 @@ TEST(AttemptReviewRecording, ANewSessionStartsANewRecording) {
   EXPECT_LE(a.history().size(), 1u);  // at most retry's own first frame
 }
 
+// The review holds its session by a handle: a session gone is never read again, and a new one
+// made in the very same place starts its own recording.
+TEST(AttemptReviewRecording, ASessionInTheOldOnesPlaceIsANewOne) {
+  FakeBoard board;
+  FakeUi ui;
+  AttemptReview review;
+  review.configure(&board, &ui);
+  std::optional<VelmorSession> session(std::in_place, edge_level());
+  const VelmorSession* first = &*session;
+  session->begin_planning();
+  // Off the board's edge until the orders or the lives run out.
+  for (int attempt = 0; attempt < 6 && !is_final(session->phase()); ++attempt) {
+    for (int i = 0; i < 30; ++i) {
+      session->tick(FRAME);
+      review.sample_live(*session);
+    }
+    session->enqueue(N);
+    if (session->can_execute_order()) review.before_order(*session);
+    session->execute_order();
+    for (int i = 0; i < 4000 && session->phase() == SessionPhase::DRIVING; ++i) {
+      session->tick(FRAME);
+      review.sample_live(*session);
+    }
+    review.capture_state(*session);
+  }
+  ASSERT_TRUE(is_final(session->phase()));
+  ASSERT_FALSE(review.recording().empty());
+
+  // The finished attempt's session is gone: the result screen's replay has nothing to read.
+  session.reset();
+  ui.current = "result";
+  review.open();
+  EXPECT_FALSE(board.open);
+  EXPECT_FALSE(ui.overlay);
+
+  // A new session at the same address, as a retry of the same map makes it.
+  session.emplace(edge_level());
+  ASSERT_EQ(&*session, first);
+  session->begin_planning();
+  ui.current = "game";
+  review.sample_live(*session);
+  EXPECT_TRUE(review.recording().impacts().empty());
+  EXPECT_LE(review.recording().history().size(), 1u);
+}
+
 // ---------------------------------------------------------------- the review
 
 // Two orders that run off the board's edge, then a third that delivers.

@@ -241,6 +241,25 @@ TEST(ResultShareCardFiles, TheDownloadsFolderTheDesktopNames) {
   }
 }
 
+TEST(ResultShareCardFiles, WithoutDownloadsThePictureGoesToPicturesOrHome) {
+  testing::TempDir home;
+  const std::string h = home.path().string();
+  ScopedEnv home_env("HOME", h.c_str()), config("XDG_CONFIG_HOME", nullptr),
+      download("XDG_DOWNLOAD_DIR", nullptr), pictures("XDG_PICTURES_DIR", nullptr);
+  // Nothing but the home folder.
+  EXPECT_EQ(ResultShareCard::system_save_folder(), home.path());
+  // The user-dirs file names a Pictures folder that exists.
+  fs::create_directories(home / "Imagens");
+  testing::write_text(home / ".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Imagens\"\n");
+  EXPECT_EQ(ResultShareCard::system_save_folder(), home.path() / "Imagens");
+  // A Downloads folder comes first; one that is named but missing does not count.
+  testing::write_text(home / ".config/user-dirs.dirs",
+                      "XDG_DOWNLOAD_DIR=\"$HOME/Baixados\"\nXDG_PICTURES_DIR=\"$HOME/Imagens\"\n");
+  EXPECT_EQ(ResultShareCard::system_save_folder(), home.path() / "Imagens");
+  fs::create_directories(home / "Baixados");
+  EXPECT_EQ(ResultShareCard::system_save_folder(), home.path() / "Baixados");
+}
+
 class ResultShareCardSend : public ::testing::Test {
  protected:
   void TearDown() override { ResultShareCard::set_services({}); }
@@ -257,7 +276,9 @@ TEST_F(ResultShareCardSend, EachPlatformHandsThePictureOn) {
   ResultShareCard::set_services(s);
   EXPECT_FALSE(ResultShareCard::send({}, ""));
   ASSERT_TRUE(ResultShareCard::send(png, ""));
-  ASSERT_TRUE(ResultShareCard::send(png, ""));  // the same millisecond: a second file
+  fs::path saved;
+  ASSERT_TRUE(ResultShareCard::send(png, "", &saved));  // the same millisecond: a second file
+  EXPECT_EQ(saved, dir / "Downloads" / "Velmor-Drift-Resultado-1500-2.png") << "told where";
   ASSERT_EQ(revealed.size(), 2u);
   EXPECT_EQ(revealed[0], dir / "Downloads" / "Velmor-Drift-Resultado-1500.png");
   EXPECT_EQ(revealed[1], dir / "Downloads" / "Velmor-Drift-Resultado-1500-2.png");

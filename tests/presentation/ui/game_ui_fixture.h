@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/translation_server.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/localization.h"
@@ -91,14 +92,20 @@ class GameUiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     files::set_user_data_dir_override(data.path());
-    static bool tables = [] { return Localization::load_tables() > 0; }();
-    ASSERT_TRUE(tables);
+    // The packaged tables, loaded for this test when the service holds none (a test before it
+    // may have cleared it), and let go again afterwards so the next test finds what it left.
+    if (!ui::translation_server().find("en", "JOGAR")) {
+      ui::translation_server().clear();
+      loaded_tables = true;
+      ASSERT_GT(Localization::load_tables(), 0);
+    }
     Localization::apply("pt_BR");
     ui_root = tree.root()->make_child<ui::UiRoot>();
     ui_root->set_window_size(ui::Vec2(1280, 800));
   }
   void TearDown() override {
     Localization::apply("pt_BR");
+    if (loaded_tables) ui::translation_server().clear();
     files::set_user_data_dir_override({});
   }
 
@@ -141,6 +148,7 @@ class GameUiTest : public ::testing::Test {
   }
 
   TempDir data;
+  bool loaded_tables = false;
   SceneTree tree;
   ui::UiRoot* ui_root = nullptr;
   FakeDeviceQueries device;

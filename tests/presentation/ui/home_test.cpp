@@ -195,6 +195,11 @@ TEST_F(HomeTest, TheCityTagNamesTheDistrictUntilTheCityIsReady) {
   // Bottom right, 40 px from both edges.
   EXPECT_FLOAT_EQ(tag->global_rect().right(), 1280 - 40);
   EXPECT_FLOAT_EQ(tag->global_rect().bottom(), 800 - 40);
+  // It names the picture and is no button: flat (no raised shadow), and a click goes through.
+  auto plate = std::dynamic_pointer_cast<StyleBoxFlat>(tag->theme_stylebox("panel"));
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->shadow_size, 0);
+  EXPECT_EQ(tag->mouse_filter(), MouseFilter::IGNORE);
   ui->reveal_prepared_city_menu();
   EXPECT_FALSE(has(GameUiContext::BACKDROP_NAME));
   EXPECT_EQ(text(), "CIDADE  /  MAQUETE");

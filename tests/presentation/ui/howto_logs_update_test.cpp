@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/grid_container.h"
+#include "engine/ui/panel_container.h"
 #include "game_ui_fixture.h"
 #include "presentation/ui/toy_notice.h"
 
@@ -24,8 +25,17 @@ TEST_F(GameUiTest, TheHowToStandsInOneColumnUprightAndTwoOnItsSide) {
       << "the how-to is not rebuilt on resize";
   ui->show_how_to();
   EXPECT_EQ(find<GridContainer>("HowToSteps")->columns(), 2);
+  // A desktop window, narrow or wide, is played from the keyboard: the keys are explained.
+  ASSERT_NE(find<PanelContainer>("HowToKeys"), nullptr);
   find<Button>("HowToDone")->activate();
   EXPECT_EQ(ui->screen, "menu");
+  // A phone has no keyboard to explain.
+  device.mobile_os = true;
+  make_ui();
+  layout_at({412, 915});
+  ui->show_how_to();
+  EXPECT_NE(find<GridContainer>("HowToSteps"), nullptr);
+  EXPECT_EQ(find<PanelContainer>("HowToKeys"), nullptr);
 }
 
 TEST(PlayLogLines, TimeAndEventThenTheRestAsSortedJson) {

@@ -373,6 +373,11 @@ TEST_F(VelmorUiTest, LightThemeAndCards) {
   EXPECT_EQ(card->corner_radius[0], 36);
   EXPECT_EQ(card->margin(SIDE_LEFT), 32);
   EXPECT_EQ(card->shadow_offset, Vec2(0, 14));
+  // A drop-down's list is a light card with ink words, not the engine's dark list.
+  auto* list = dynamic_cast<StyleBoxFlat*>(theme->stylebox("ChoiceList", "panel")->get());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(hex(list->bg_color), "#FFF4DD");
+  EXPECT_EQ(hex(*theme->color("ChoiceList", "font_color")), "#4A2F22");
   // Each call makes its own box.
   EXPECT_NE(Toy::card_box(), Toy::card_box());
   auto chip = Toy::arrow_chip_box(true);
