@@ -55,7 +55,7 @@ Main::OnlineRoadsFactory SceneCompetition::roads() {
   return [this](MainServices& services, ShellRoadsHost& host) -> std::unique_ptr<ShellOnlineRoads> {
     // The roads make the controller the main controller's child at start-up.
     return std::make_unique<MainOnlineRoads>(services, host, *_competition, std::move(_owned),
-                                             _http);
+                                             *_http);
   };
 }
 
