@@ -18,25 +18,18 @@ namespace velmor::ui {
 
 namespace {
 constexpr int ATLAS_PAGE_SIZE = 512;
-// A page starts this tall and doubles as its shelves fill, up to ATLAS_PAGE_SIZE: most sizes hold a
-// few dozen glyphs, and a full page for each would keep a megabyte on the CPU and another in
-// the renderer's copy. Glyphs keep their texels as the page grows (their texture coordinates are
-// worked out from the page's size when drawn).
+// A size's first page is this tall and each new page twice the last, up to ATLAS_PAGE_SIZE: most
+// sizes hold a few dozen glyphs, and a full page for each would keep a megabyte on the CPU and
+// another in the renderer's copy. A page keeps its size once it holds a glyph: text already laid
+// out this frame holds texture coordinates worked out from that size.
 constexpr int PAGE_START_HEIGHT = 32;
 constexpr int GLYPH_PADDING = 1;
 
-// Makes `page` at least `height` rows tall (whole doublings), the new rows white and clear.
-void grow_page(Texture& page, int height) {
-  int grown = page.height;
-  while (grown < height) grown *= 2;
-  grown = std::min(grown, ATLAS_PAGE_SIZE);
-  if (grown == page.height) return;
-  const size_t old_size = page.pixels.size();
-  page.pixels.resize(static_cast<size_t>(page.width) * grown * 4, 0);
-  for (size_t i = old_size; i < page.pixels.size(); i += 4) {
-    page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
-  }
-  page.height = grown;
+// The height of the page that follows `last` (none: the first) and must hold a row `rows` tall.
+int next_page_height(const Texture* last, int rows) {
+  int height = last ? std::min(last->height * 2, ATLAS_PAGE_SIZE) : PAGE_START_HEIGHT;
+  while (height < rows) height *= 2;
+  return std::min(height, ATLAS_PAGE_SIZE);
 }
 }  // namespace
 
@@ -139,9 +132,9 @@ GlyphSlot FontFace::place(SizeAtlas& atlas, int w, int h, const unsigned char* b
     atlas.shelf_y += atlas.shelf_h;
     atlas.shelf_h = 0;
   }
-  if (atlas.pages.empty() || atlas.shelf_y + ph > ATLAS_PAGE_SIZE) {
-    auto page =
-        std::make_shared<Texture>(ATLAS_PAGE_SIZE, std::min(PAGE_START_HEIGHT, ATLAS_PAGE_SIZE));
+  if (atlas.pages.empty() || atlas.shelf_y + ph > atlas.pages.back()->height) {
+    const Texture* last = atlas.pages.empty() ? nullptr : atlas.pages.back().get();
+    auto page = std::make_shared<Texture>(ATLAS_PAGE_SIZE, next_page_height(last, ph));
     page->source = _name + " atlas";
     // White ink everywhere; coverage goes to alpha so text tints by vertex colour.
     for (size_t i = 0; i < page->pixels.size(); i += 4) {
@@ -151,7 +144,6 @@ GlyphSlot FontFace::place(SizeAtlas& atlas, int w, int h, const unsigned char* b
     atlas.shelf_x = atlas.shelf_y = atlas.shelf_h = 0;
   }
   Texture& page = *atlas.pages.back();
-  grow_page(page, atlas.shelf_y + ph);
   int px = atlas.shelf_x + GLYPH_PADDING, py = atlas.shelf_y + GLYPH_PADDING;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) page.pixel(px + x, py + y)[3] = bitmap[y * w + x];

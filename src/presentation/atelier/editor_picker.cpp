@@ -1,5 +1,6 @@
 #include "presentation/atelier/editor_picker.h"
 
+#include "engine/ui/canvas.h"
 #include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
@@ -55,6 +56,18 @@ Vec2 EditorPicker::minimum_size() const {
   // The height of a button; the width of its margins only, so the layout decides it.
   Vec2 m = Button::minimum_size();
   return Vec2(std::min(m.x, 60.0f), m.y);
+}
+
+void EditorPicker::draw(Canvas& canvas) {
+  Button::draw(canvas);
+  const Rect2 r = global_rect();
+  StyleBoxRef box = state_style();
+  const float margin = box ? box->margin(SIDE_RIGHT) - ARROW_ROOM : 0;
+  const Vec2 c(r.right() - margin - ARROW_ROOM * 0.5f + 2, r.center().y);
+  Vec2 tri[3] = {c + Vec2(-5, -3), c + Vec2(5, -3), c + Vec2(0, 3)};
+  Color col = theme_color(state_color_name());
+  Color cols[3] = {col, col, col};
+  canvas.draw_polygon(tri, cols);
 }
 
 }  // namespace velmor

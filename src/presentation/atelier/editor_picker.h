@@ -22,6 +22,8 @@ class EditorPicker : public ui::DropDown {
   bool select_id(int id);
 
   ui::Vec2 minimum_size() const override;
+  // The arrow goes in the room kept for it, clear of a long item's text.
+  void draw(ui::Canvas& canvas) override;
 
  private:
   std::vector<int> _ids;

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/translation_server.h"
+#include "presentation/atelier/editor_fit_button.h"
 #include "presentation/ui/game_ui_context.h"
 #include "presentation/ui/velmor_ui.h"
 
@@ -66,10 +67,13 @@ namespace {
 
 Button* wide_button(GameUiContext& ctx, Control& slot, const char* text, const char* kind,
                     const char* name, bool mobile, std::function<void()> act) {
-  Button* b =
-      ctx._toy_button(slot, text, kind, std::move(act), mobile ? 15 : 14, mobile ? 48 : 44, 12);
-  b->set_name(name);
-  b->set_clip_text(true);
+  // Long captions (French, Spanish) give way as the editor's other buttons do.
+  auto* b = slot.add_child(std::make_unique<EditorFitButton>(text, name));
+  b->style(kind, mobile ? 15 : 14, mobile ? 48 : 44, 12);
+  b->pressed.connect_forever([&ctx, act = std::move(act)] {
+    ctx._play_ui_click();
+    if (act) act();
+  });
   b->set_tooltip_text(text);
   b->set_h_size_flags(SIZE_EXPAND_FILL);
   return b;

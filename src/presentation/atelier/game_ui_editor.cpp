@@ -44,6 +44,7 @@ void GameUiEditor::screen_switching(std::vector<Control*>& /*kept*/) {
   _palette_ids.clear();
   _sections.clear();
   _tabs.clear();
+  _top_buttons.clear();
 }
 
 // ---------------------------------------------------------------- showing
@@ -141,6 +142,7 @@ void GameUiEditor::_reflow_editor_layout() {
   if (mobile == _mobile && (!mobile || landscape == _landscape)) {
     _ctx._overlay_size = size;
     _sync_catalog_grid_columns();
+    if (!_mobile) fit_desktop_top_bar();
     return;
   }
   if (text_field_focused()) return;

@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/ui/style_box_flat.h"
 #include "engine/ui/texture.h"
+#include "presentation/atelier/editor_fit_button.h"
 #include "presentation/atelier/editor_publish_controls.h"
 #include "presentation/atelier/editor_tip_editor.h"
 #include "presentation/atelier/editor_traffic_panel.h"
@@ -137,11 +138,17 @@ class GameUiEditor final : public ScreenPart {
   // ---- building (game_ui_editor_layout.cpp)
   void build_desktop(const std::string& message);
   void build_mobile(const std::string& message);
+  // The desktop top bar's look for the window as it is now: the nominal look while the bar's
+  // share of the height holds it, a compact one on short windows.
+  void fit_desktop_top_bar();
+  // Keeps the drawer and the board panel under the top bar when it grows (short windows, a
+  // second line of buttons).
+  void keep_panels_under_top_bar();
   std::vector<ui::VBoxContainer*> build_sections(ui::Control& drawer);
   ui::PanelContainer* dark_panel(ui::Vec2 from, ui::Vec2 to, const std::string& name);
   ui::Label* heading(ui::Control& parent, const std::string& text, bool small = false);
-  ui::Button* action(ui::Control& parent, const std::string& text, const std::string& kind,
-                     std::function<void()> act, const std::string& name = "");
+  EditorFitButton* action(ui::Control& parent, const std::string& text, const std::string& kind,
+                          std::function<void()> act, const std::string& name = "");
   void add_name_field(ui::Control& parent);
   void add_environment_picker(ui::Control& parent);
   void add_size_spinners(ui::Control& parent, bool captions);
@@ -214,6 +221,9 @@ class GameUiEditor final : public ScreenPart {
   NodeRef<EditorToolPreview> _preview;
   std::vector<NodeRef<ui::Control>> _sections;
   std::vector<NodeRef<ui::Button>> _tabs;
+  NodeRef<ui::PanelContainer> _top_bar, _drawer_panel, _board_panel;
+  NodeRef<ui::Label> _title_label;
+  std::vector<NodeRef<EditorFitButton>> _top_buttons;
   std::vector<int> _template_ids;
   float _cell_side = 54;
 

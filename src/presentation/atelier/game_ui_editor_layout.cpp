@@ -8,12 +8,14 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/center_container.h"
+#include "engine/ui/flow_container.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/translation_server.h"
+#include "presentation/atelier/editor_fit_button.h"
 #include "presentation/atelier/editor_form.h"
 #include "presentation/atelier/editor_picker.h"
 #include "presentation/atelier/editor_spin_field.h"
@@ -32,8 +34,11 @@ const Color PANEL_FILL = Toy::PETROL_900.with_alpha(0.93f);
 constexpr float HEADER_TOP = 0.012f;
 constexpr float HEADER_HEIGHT = 98;
 constexpr float BELOW_HEADER = 108;
+constexpr float HEADER_ROW = 42;
 // The share of the width each side panel of the desktop layout takes.
 constexpr double DESKTOP_SIDE_ROOM = 0.29;
+// Below this layout height the desktop top bar takes its compact look.
+constexpr float SHORT_DESKTOP_HEIGHT = 600;
 
 Label* add_label(Control& parent, const std::string& text, float size, Color color, bool bold,
                  bool wrap = true) {
@@ -66,12 +71,13 @@ Label* GameUiEditor::heading(Control& parent, const std::string& text, bool smal
   return label;
 }
 
-Button* GameUiEditor::action(Control& parent, const std::string& text, const std::string& kind,
-                             std::function<void()> act, const std::string& name) {
+EditorFitButton* GameUiEditor::action(Control& parent, const std::string& text,
+                                      const std::string& kind, std::function<void()> act,
+                                      const std::string& name) {
   const float height = _mobile ? 48 : 42;
-  Button* b = parent.add_child(Toy::button(text, kind, _mobile ? 15 : 14, height, 12));
+  auto* b = parent.add_child(std::make_unique<EditorFitButton>(text));
+  b->style(kind, _mobile ? 15 : 14, height, 12);
   if (!name.empty()) b->set_name(name);
-  b->set_clip_text(true);
   b->set_h_size_flags(SIZE_EXPAND_FILL);
   b->set_tooltip_text(text);
   b->pressed.connect_forever([this, act = std::move(act)] {
@@ -82,7 +88,11 @@ Button* GameUiEditor::action(Control& parent, const std::string& text, const std
 }
 
 std::vector<VBoxContainer*> GameUiEditor::build_sections(Control& drawer) {
-  auto* tabs = row(drawer, "EditorTabs", 6);
+  // The tabs share a row while their captions fit it, else they take two lines.
+  auto* tabs = drawer.add_child(std::make_unique<EditorButtonGrid>("EditorTabs", 3));
+  tabs->add_theme_constant_override("h_separation", 6);
+  tabs->add_theme_constant_override("v_separation", 6);
+  tabs->set_h_size_flags(SIZE_EXPAND_FILL);
   const char* captions[] = {"EDITAR", "MAPAS", "ARQUIVOS"};
   auto* body = drawer.make_child<Control>("EditorSectionsBody");
   body->set_v_size_flags(SIZE_EXPAND_FILL);
@@ -90,10 +100,10 @@ std::vector<VBoxContainer*> GameUiEditor::build_sections(Control& drawer) {
   body->set_mouse_filter(MouseFilter::IGNORE);
   std::vector<VBoxContainer*> columns;
   for (int i = 0; i < 3; ++i) {
-    Button* tab = tabs->add_child(Toy::button(captions[i], "soft", _mobile ? 15 : 14, 44, 8));
+    auto* tab = tabs->add_child(std::make_unique<EditorFitButton>(captions[i]));
+    tab->style("soft", _mobile ? 15 : 14, 44, 8);
     tab->set_name(text::fill("EditorTab%d", {int64_t{i}}));
     tab->set_toggle_mode(true);
-    tab->set_clip_text(true);
     tab->set_h_size_flags(SIZE_EXPAND_FILL);
     tab->pressed.connect_forever([this, i] { _select_editor_section(i, true); });
     _tabs.emplace_back(tab);
@@ -122,8 +132,8 @@ void GameUiEditor::_select_editor_section(int index, bool clicked) {
     if (Control* s = _sections[i].get()) s->set_visible(open);
     if (Button* tab = i < _tabs.size() ? _tabs[i].get() : nullptr) {
       tab->set_pressed_no_signal(open);
-      Toy::style_button(*tab, open ? "secondary" : "soft", _mobile ? 15 : 14, 44, 8);
-      tab->set_clip_text(true);
+      if (auto* fit = dynamic_cast<EditorFitButton*>(tab))
+        fit->style(open ? "secondary" : "soft", _mobile ? 15 : 14, 44, 8);
     }
   }
 }
@@ -186,7 +196,11 @@ void GameUiEditor::add_environment_picker(Control& parent) {
 
 void GameUiEditor::add_size_spinners(Control& parent, bool captions) {
   heading(parent, _mobile ? "DIMENSÕES DO TABULEIRO" : "DIMENSÕES", !_mobile);
-  auto* r = row(parent, "EditorSizeRow", 6);
+  // The two spinners share a line where it holds both; a narrow drawer puts one under the other.
+  auto* r = parent.make_child<FlowContainer>("EditorSizeRow");
+  r->add_theme_constant_override("h_separation", 6);
+  r->add_theme_constant_override("v_separation", 6);
+  r->set_h_size_flags(SIZE_EXPAND_FILL);
   const int rows = static_cast<int>(json::get_int(_current_map, "rows", 5));
   const int cols = static_cast<int>(json::get_int(_current_map, "cols", 5));
   auto add = [&](const char* caption, const char* name, int value) {
@@ -340,21 +354,28 @@ Control* GameUiEditor::add_board_grid(Control& parent) {
 // ---------------------------------------------------------------- desktop
 
 void GameUiEditor::build_desktop(const std::string& message) {
-  // Top bar.
+  // Top bar: the title, then the buttons at their captions' widths; a line too narrow for them
+  // all sends the last ones to a second line.
   PanelContainer* bar = dark_panel(Vec2(0.02f, 0.02f), Vec2(0.98f, 0.13f), "EditorTopBar");
-  auto* top = row(*bar, "EditorTopRow", 10);
-  top->set_alignment(BoxAlignment::CENTER);
+  _top_bar = NodeRef<PanelContainer>(bar);
+  auto* top = bar->make_child<FlowContainer>("EditorTopRow");
+  top->add_theme_constant_override("h_separation", 10);
+  top->add_theme_constant_override("v_separation", 6);
+  top->set_h_size_flags(SIZE_EXPAND_FILL);
+  top->set_v_size_flags(SIZE_SHRINK_CENTER);
   Label* title = add_label(*top, "COMP_ATELIER", Toy::T_HEADING, Toy::WARM_WHITE, true, false);
   title->set_name("EditorTitle");
   title->set_v_size_flags(SIZE_SHRINK_CENTER);
-  auto fixed = [](Button* b) {
+  _title_label = NodeRef<Label>(title);
+  auto fixed = [this](Button* b) {
     b->set_h_size_flags(SIZE_FILL);
+    b->set_v_size_flags(SIZE_SHRINK_CENTER);
     b->set_clip_text(false);
+    if (auto* fit = dynamic_cast<EditorFitButton*>(b))
+      _top_buttons.emplace_back(NodeRef<EditorFitButton>(fit));
   };
-  auto* shortcuts = row(*top, "EditorTopTips", 0);
-  shortcuts->set_h_size_flags(SIZE_FILL);
-  add_overlay_shortcuts(*shortcuts, false, true);
-  for (Node* child : shortcuts->children()) {
+  add_overlay_shortcuts(*top, false, true);
+  for (Node* child : top->children()) {
     if (auto* b = dynamic_cast<Button*>(child)) fixed(b);
   }
   fixed(action(
@@ -365,9 +386,11 @@ void GameUiEditor::build_desktop(const std::string& message) {
       [this] { _ctx.editor_play_requested.emit(_editor_payload(_current_map)); }, "EditorPlay"));
   fixed(action(
       *top, "SAIR", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorExit"));
+  bar->resized.connect_forever([this] { keep_panels_under_top_bar(); });
 
   // Drawer.
   PanelContainer* drawer_panel = dark_panel(Vec2(0.02f, 0.16f), Vec2(0.29f, 0.97f), "EditorDrawer");
+  _drawer_panel = NodeRef<PanelContainer>(drawer_panel);
   auto* drawer = drawer_panel->make_child<VBoxContainer>("EditorDrawerColumn");
   drawer->add_theme_constant_override("separation", 8);
   std::vector<VBoxContainer*> s = build_sections(*drawer);
@@ -420,6 +443,7 @@ void GameUiEditor::build_desktop(const std::string& message) {
 
   // Board panel.
   PanelContainer* board = dark_panel(Vec2(0.71f, 0.23f), Vec2(0.98f, 0.82f), "EditorBoardPanel");
+  _board_panel = NodeRef<PanelContainer>(board);
   auto* column = board->make_child<VBoxContainer>("EditorBoardColumn");
   column->add_theme_constant_override("separation", 8);
   heading(*column, "CAMADAS DO TABULEIRO");
@@ -429,8 +453,51 @@ void GameUiEditor::build_desktop(const std::string& message) {
                             Toy::T_CAPTION, Toy::WARM_WHITE, false);
   legend->set_name("EditorLegend");
   legend->set_horizontal_alignment(HAlign::CENTER);
+  fit_desktop_top_bar();
   // The board frames the map in the gap between the drawer and the board panel.
   _ctx.map_side_hud_requested.emit(DESKTOP_SIDE_ROOM);
+}
+
+void GameUiEditor::fit_desktop_top_bar() {
+  PanelContainer* bar = _top_bar.get();
+  if (!bar) return;
+  // The bar's share of the height holds the nominal 42 px buttons from about 600 px up; below
+  // that the bar takes its compact look instead of running into the drawer.
+  const Vec2 size = _ctx._layout_viewport_size();
+  const bool compact = size.y < SHORT_DESKTOP_HEIGHT;
+  auto box = GameUiContext::_round_style(PANEL_FILL, 18, Toy::PETROL_500, 2);
+  box->set_content_margin_all(compact ? 6 : 12);
+  box->set_content_margin(SIDE_LEFT, 12);
+  box->set_content_margin(SIDE_RIGHT, 12);
+  bar->add_theme_stylebox_override("panel", box);
+  if (Label* title = _title_label.get())
+    title->add_theme_font_size_override("font_size", compact ? Toy::T_BODY : Toy::T_HEADING);
+  for (const auto& ref : _top_buttons) {
+    EditorFitButton* b = ref.get();
+    if (!b) continue;
+    const std::string kind = b->name() == "EditorPlay"          ? "primary"
+                             : b->name() == "PhaseTipsShortcut" ? "secondary"
+                                                                : "soft";
+    if (compact) {
+      b->style(kind, 13, 36, 10, true);
+    } else {
+      b->style(kind, 14, 42, 12);
+    }
+  }
+  keep_panels_under_top_bar();
+}
+
+void GameUiEditor::keep_panels_under_top_bar() {
+  PanelContainer* bar = _top_bar.get();
+  if (!bar) return;
+  const float height = _ctx._layout_viewport_size().y;
+  const float below = bar->position().y + bar->size().y + 8;
+  for (PanelContainer* panel : {_drawer_panel.get(), _board_panel.get()}) {
+    if (!panel) continue;
+    const float top = panel->anchor(SIDE_TOP) * height;
+    const float push = std::max(0.0f, std::ceil(below - top));
+    if (panel->offset(SIDE_TOP) != push) panel->set_offset(SIDE_TOP, push);
+  }
 }
 
 // ---------------------------------------------------------------- mobile
@@ -441,6 +508,13 @@ void GameUiEditor::build_mobile(const std::string& message) {
   PanelContainer* header =
       dark_panel(Vec2(0.025f, HEADER_TOP), Vec2(0.975f, HEADER_TOP), "EditorHeader");
   header->set_offset(SIDE_BOTTOM, HEADER_HEIGHT);
+  // Two rows of HEADER_ROW px inside the strip's 98 px, so the header never grows into the
+  // panels under it.
+  auto header_box = GameUiContext::_round_style(PANEL_FILL, 18, Toy::PETROL_500, 2);
+  header_box->set_content_margin_all(10);
+  header_box->set_content_margin(SIDE_TOP, (HEADER_HEIGHT - 2 * HEADER_ROW - 4) / 2);
+  header_box->set_content_margin(SIDE_BOTTOM, (HEADER_HEIGHT - 2 * HEADER_ROW - 4) / 2);
+  header->add_theme_stylebox_override("panel", header_box);
   auto* lines = header->make_child<VBoxContainer>("EditorHeaderRows");
   lines->add_theme_constant_override("separation", 4);
   auto* first = row(*lines, "EditorHeaderFirst", 6);
@@ -451,8 +525,8 @@ void GameUiEditor::build_mobile(const std::string& message) {
   title->set_custom_minimum_size(Vec2(40, 0));
   auto compact = [this](Control& parent, const char* text, const char* kind,
                         std::function<void()> act, const char* name) {
-    Button* b = action(parent, text, kind, std::move(act), name);
-    Toy::style_button(*b, kind, 13, 40, 8);
+    EditorFitButton* b = action(parent, text, kind, std::move(act), name);
+    b->style(kind, 13, HEADER_ROW, 8, true);
     b->set_h_size_flags(SIZE_FILL);
     b->set_clip_text(false);
     return b;
@@ -467,8 +541,10 @@ void GameUiEditor::build_mobile(const std::string& message) {
       *first, "SAIR", "soft", [this] { _ctx.editor_closed.emit(); }, "EditorExit");
   auto* second = row(*lines, "EditorHeaderSecond", 6);
   add_name_field(*second);
-  if (LineEdit* name = _name_input.get()) name->set_custom_minimum_size(Vec2(120, 40));
+  if (LineEdit* name = _name_input.get()) name->set_custom_minimum_size(Vec2(120, HEADER_ROW));
   add_overlay_shortcuts(*second, false, true);
+  if (auto* tips = dynamic_cast<EditorFitButton*>(second->find_child("PhaseTipsShortcut")))
+    tips->style("secondary", 13, HEADER_ROW, 8, true);
 
   // Board panel and drawer.
   const float band = HEADER_TOP * size.y + BELOW_HEADER;
@@ -540,8 +616,9 @@ void GameUiEditor::build_mobile(const std::string& message) {
 
   VBoxContainer& files = *s[TAB_FILES];
   heading(files, "SALVE OU COMPARTILHE SEU MAPA");
-  auto* grid = files.make_child<GridContainer>("EditorFileButtons");
-  grid->set_columns(2);
+  // Two by two while every caption fits its half; one column when a long language needs it.
+  auto* grid = files.add_child(std::make_unique<EditorButtonGrid>("EditorFileButtons", 2));
+  grid->set_h_size_flags(SIZE_EXPAND_FILL);
   grid->add_theme_constant_override("h_separation", 6);
   grid->add_theme_constant_override("v_separation", 6);
   grid->set_h_size_flags(SIZE_EXPAND_FILL);

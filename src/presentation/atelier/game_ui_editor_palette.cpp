@@ -1,10 +1,13 @@
 // The atelier's palette: the category picker, the tiles of one category, the catalogue search,
 // the list/grid switch and the turning 3D picture of the selected piece.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/text_util.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/flow_container.h"
+#include "engine/ui/font.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
@@ -185,10 +188,25 @@ void GameUiEditor::_sync_catalog_grid_columns() {
 // ---------------------------------------------------------------- search
 
 void GameUiEditor::add_catalog_search(Control& parent, const std::string& caption) {
-  auto* head = parent.make_child<HBoxContainer>("EditorCatalogHead");
-  head->add_theme_constant_override("separation", 6);
+  // The heading and the search toggle share a line while the heading's longest word fits
+  // beside the toggle; in a narrow drawer the toggle goes under it, so no word is broken.
+  auto* head = parent.make_child<FlowContainer>("EditorCatalogHead");
+  head->add_theme_constant_override("h_separation", 6);
+  head->add_theme_constant_override("v_separation", 6);
+  head->set_h_size_flags(SIZE_EXPAND_FILL);
   Label* title = heading(*head, caption, _mobile);
   title->set_v_size_flags(SIZE_SHRINK_CENTER);
+  if (FontRef font = title->theme_font()) {
+    const std::string shown = ui::tr(caption);
+    float word = 0;
+    for (size_t at = 0; at < shown.size();) {
+      size_t end = std::min(shown.find(' ', at), shown.size());
+      word = std::max(word, std::ceil(font->string_width(shown.substr(at, end - at),
+                                                         title->theme_font_size())));
+      at = end + 1;
+    }
+    title->set_custom_minimum_size(Vec2(word, 0));
+  }
   Button* toggle = head->add_child(Toy::button("EDITOR_CATALOG_SEARCH_TOGGLE", "soft", 13, 40, 10));
   toggle->set_name("EditorCatalogSearchToggle");
   toggle->set_toggle_mode(true);

@@ -134,7 +134,7 @@ TEST(Font, GlyphAtlasHoldsEachGlyphOncePerSize) {
   EXPECT_EQ(f->glyph(f->glyph_index(U' '), 21).page, nullptr);
 }
 
-TEST(Font, AtlasPagesGrowWithTheirGlyphsAndKeepTheirInkInPlace) {
+TEST(Font, AtlasPagesStartSmallAndNeverChangeSizeUnderTheirGlyphs) {
   FontRef font = body_font();
   FontFace* f = font->chain()[0].get();
   const int size = 23;  // a size no other test here asks for
@@ -144,6 +144,7 @@ TEST(Font, AtlasPagesGrowWithTheirGlyphsAndKeepTheirInkInPlace) {
   // A size with a word's worth of glyphs keeps a small page, not a full one.
   EXPECT_EQ(page->width, 512);
   EXPECT_LE(page->height, 64);
+  const int height = page->height;
   auto ink = [&](const GlyphSlot& slot) {
     std::vector<uint8_t> out;
     for (int y = 0; y < int(slot.source.size.y); ++y)
@@ -153,20 +154,25 @@ TEST(Font, AtlasPagesGrowWithTheirGlyphsAndKeepTheirInkInPlace) {
   };
   const Rect2 where = first.source;
   const std::vector<uint8_t> before = ink(first);
+  std::vector<const GlyphSlot*> slots;
   for (char32_t cp = 0x21; cp < 0x21 + 300; ++cp) {
-    if (int g = f->glyph_index(cp)) f->glyph(g, size);
+    if (int g = f->glyph_index(cp)) slots.push_back(&f->glyph(g, size));
   }
-  // The page grew under the glyphs; the first one kept its texels and its ink.
-  EXPECT_GT(page->height, 64);
-  EXPECT_LE(page->height, 512);
+  // Text drawn earlier in a frame holds texture coordinates worked out from its page's size, so
+  // a page that grew under it would show its glyphs squashed: later glyphs go to new pages, each
+  // taller than the last, and every glyph lies inside the page it names.
+  EXPECT_EQ(page->height, height);
   EXPECT_EQ(page->pixels.size(), size_t(page->width) * page->height * 4);
+  EXPECT_GT(f->atlas_page_count(size), 1);
   EXPECT_EQ(first.page, page);
   EXPECT_EQ(first.source.left(), where.left());
   EXPECT_EQ(first.source.top(), where.top());
   EXPECT_EQ(ink(first), before);
-  // The rows the page grew by are white, so tinting by vertex colour still works there.
-  const uint8_t* last = page->pixel(0, page->height - 1);
-  EXPECT_EQ(last[0], 255);
+  for (const GlyphSlot* slot : slots) {
+    if (!slot->page) continue;
+    EXPECT_LE(slot->source.bottom(), slot->page->height);
+    EXPECT_LE(slot->source.right(), slot->page->width);
+  }
 }
 
 TEST(Font, ManyGlyphsSpillOntoNewPages) {
