@@ -49,3 +49,60 @@ target_link_libraries(digest_runner PRIVATE velmor_core)
 target_link_options(digest_runner PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
                     -sTOTAL_STACK=8MB -sEXIT_RUNTIME=1)
 set_target_properties(digest_runner PROPERTIES SUFFIX ".js")
+
+# ---------------------------------------------------------------- the game in a web page
+# The whole game for the browser: the engine on the browser's platform layer
+# (src/engine/platform/web: emscripten's html5 API, WebGL 2, Web Audio, fetch, IndexedDB), the
+# screens, board and shell unchanged, our own page (web/) and the packaged files in two data
+# packages. The packaged files the native build generates (icons, kit, sounds, pictures) come
+# from its generated tree, which `make web` builds first.
+option(VELMOR_WEB_GAME "Build the game for the web page as well as the rules" ON)
+if(NOT VELMOR_WEB_GAME)
+  return()
+endif()
+
+set(VELMOR_NATIVE_GENERATED_DIR ${CMAKE_SOURCE_DIR}/build/generated CACHE PATH
+    "The native build's generated tree (make web builds it)")
+foreach(header tiny_gltf.h stb)
+  if(NOT EXISTS /usr/include/${header})
+    message(FATAL_ERROR "/usr/include/${header} is missing: run tools/setup.sh")
+  endif()
+  file(CREATE_LINK /usr/include/${header} ${VELMOR_WEB_INCLUDE}/${header} SYMBOLIC)
+endforeach()
+
+# Native-only pieces and their web replacements: SDL's window and sound (the browser's platform
+# layer), libcurl (the browser's fetch), librsvg (pictures drawn at build time), libwebp (the
+# browser decodes WebP pictures), OpenSSL's digest (musl's SHA-256 from emscripten's C library).
+velmor_glob(WEB_ENGINE_SOURCES src/engine/render src/engine/ui src/engine/audio src/engine/net
+            src/engine/platform)
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
+     "/src/engine/(platform/sdl_platform|audio/sdl_audio_device|net/curl_http_client|ui/svg_raster|render/image_webp)\\.cpp$")
+add_library(velmor_engine STATIC ${WEB_ENGINE_SOURCES} src/engine/engine_info.cpp
+            src/engine/platform/web/musl_sha256.c)
+target_link_libraries(velmor_engine PUBLIC velmor_core)
+target_include_directories(velmor_engine SYSTEM PUBLIC ${VELMOR_WEB_INCLUDE}/stb)
+# The C library's SHA-256 is compiled as it ships, from the toolchain's own sources.
+set(VELMOR_MUSL_CRYPT_DIR ${EMSCRIPTEN_ROOT_PATH}/system/lib/libc/musl/src/crypt)
+if(NOT EXISTS ${VELMOR_MUSL_CRYPT_DIR}/crypt_sha256.c)
+  message(FATAL_ERROR "emscripten's C library sources are missing: ${VELMOR_MUSL_CRYPT_DIR}")
+endif()
+set_source_files_properties(src/engine/platform/web/musl_sha256.c PROPERTIES
+  INCLUDE_DIRECTORIES ${VELMOR_MUSL_CRYPT_DIR} COMPILE_OPTIONS -w)
+
+velmor_glob(WEB_GAME_SOURCES src/presentation src/scenes src/shell)
+add_library(velmor_game STATIC ${WEB_GAME_SOURCES})
+target_link_libraries(velmor_game PUBLIC velmor_engine)
+
+set(VELMOR_WEB_GAME_DIR ${CMAKE_BINARY_DIR}/game)
+add_executable(velmor_web src/main_web.cpp)
+target_link_libraries(velmor_web PRIVATE velmor_game)
+set_target_properties(velmor_web PROPERTIES OUTPUT_NAME velmor SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${VELMOR_WEB_GAME_DIR})
+target_link_options(velmor_web PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sTOTAL_STACK=8MB -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,UTF8ToString]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+  -lidbfs.js)
+
+include(${CMAKE_SOURCE_DIR}/cmake/VelmorWebPage.cmake)

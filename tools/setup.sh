@@ -14,7 +14,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libcpp-httplib-dev librsvg2-bin librsvg2-dev libvorbis-dev sox
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   fonts-dejavu-core fonts-symbola woff2
-  emscripten node-acorn
+  emscripten node-acorn chromium
   clang libclang-rt-14-dev
 )
 

@@ -1,13 +1,11 @@
 #include "main_game_scene.h"
 
-#include <SDL.h>
-
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/device_queries.h"
+#include "engine/platform/page_bridge.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/gl_device.h"
@@ -27,6 +25,9 @@
 #include "main_review_port.h"
 #include "main_scene_competition.h"
 #include "main_ui_port.h"
+#include "page_board_page.h"
+#include "page_session_storage.h"
+#include "page_shell_device.h"
 #include "presentation/atelier/atelier_file_dialogs.h"
 #include "presentation/atelier/editor_tool_preview.h"
 #include "presentation/audio/audio_director.h"
@@ -38,18 +39,6 @@
 #include "presentation/ui/game_ui.h"
 
 namespace velmor {
-
-std::string system_locale() {
-  std::string locale;
-  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
-    if (list[0].language) {
-      locale = list[0].language;
-      if (list[0].country) locale += std::string("_") + list[0].country;
-    }
-    SDL_free(list);
-  }
-  return locale;
-}
 
 GameScene::GameScene(Platform& platform, GameSceneOptions options)
     : _platform(platform),
@@ -82,9 +71,9 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   // The director plays on the sound card, or on a silent device where there is none.
   _mixer = std::make_unique<AudioMixer>();
   if (!options.silent) {
-    auto card = std::make_unique<SdlAudioDevice>();
-    std::string why;
-    if (card->start(*_mixer, &why)) {
+    std::unique_ptr<AudioDevice> card = _platform.make_audio_device();
+    std::string why = "the platform has none";
+    if (card && card->start(*_mixer, &why)) {
       _audio_device = std::move(card);
     } else {
       log::warning("No sound device: " + why);
@@ -94,7 +83,11 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
     _audio_device = std::make_unique<NullAudioDevice>();
     _audio_device->start(*_mixer, nullptr);
   }
-  _director = _main->make_child<AudioDirector>(*_mixer);
+  // In a web page nothing may sound before the player's first gesture.
+  PageBridge* page = _platform.page();
+  AudioDirectorOptions audio;
+  audio.web = page != nullptr;
+  _director = _main->make_child<AudioDirector>(*_mixer, audio);
   _director->set_name("AudioDirector");
   _game_ui->set_audio_director(_director);
 
@@ -113,7 +106,9 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   _navigation_port = std::make_unique<MapNavigationPort>(*_navigation);
 
   ShellRun run;
-  run.system_locale = options.system_locale.empty() ? system_locale() : options.system_locale;
+  run.web_build = page != nullptr;
+  run.system_locale =
+      options.system_locale.empty() ? _platform.preferred_locale() : options.system_locale;
   _main->set_run(run);
   Main::Services services;
   services.ui = _ui_port.get();
@@ -124,6 +119,16 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   services.gestures = _navigation_port.get();
   services.endless = _endless.get();
   services.platform = &_platform;
+  if (page) {
+    // The page answers what the screens, the board and the controller ask of the device.
+    _game_ui->set_device_queries(*_device_queries);
+    _page_device = std::make_unique<PageShellDevice>(*page);
+    services.device = _page_device.get();
+    _board->set_web_page(std::make_shared<PageBoardPage>(*page));
+    _session_storage = std::make_unique<PageSessionStorage>(*page);
+    SessionStore::use_page_storage(_session_storage.get());
+    _main->atelier().editor_transfer().use_page(page);
+  }
   _main->set_services(services);
 
   // The share card saves into the Downloads folder (else Pictures, else home) and shows the
@@ -134,6 +139,12 @@ GameScene::GameScene(Platform& platform, GameSceneOptions options)
   share.reveal_file = [this](const std::filesystem::path& file) {
     _platform.open_folder(file.parent_path().string());
   };
+  if (page) {
+    // The page hands the picture to the browser as a download.
+    share.platform = "web";
+    share.download = [page](const std::vector<uint8_t>& bytes, const std::string& name,
+                            const std::string& mime) { page->download(bytes, name, mime); };
+  }
   ResultShareCard::set_services(std::move(share));
 
   _text_input = _ui_root->text_input_target_changed.connect(
@@ -144,6 +155,7 @@ GameScene::~GameScene() {
   // The sound card stops reading the mixer first; then the scene goes before the services its
   // nodes call into.
   if (_audio_device) _audio_device->stop();
+  if (_session_storage) SessionStore::use_page_storage(nullptr);
   _text_input.disconnect();
   _tree.reset();
   _owned_main.reset();
@@ -157,7 +169,13 @@ void GameScene::start() {
 bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
   if (!_renderer) {
     _renderer = std::make_unique<Renderer3D>(device);
-    _profile = RenderProfile::for_renderer(device.renderer_name());
+    if (_page_device) {
+      _profile =
+          RenderProfile::for_web_page(device.renderer_name(), _page_device->page_touch_viewport(),
+                                      _page_device->page_render_scale());
+    } else {
+      _profile = RenderProfile::for_renderer(device.renderer_name());
+    }
     RenderProfile::set_current(_profile);
     _renderer->set_msaa_samples(_profile.msaa_samples);
     _renderer->set_shadow_atlas_size(_profile.shadow_atlas_size);

@@ -33,6 +33,9 @@ class GameUiPort;
 class GlDevice;
 class Main;
 class Platform;
+class PlatformDeviceQueries;
+class PageSessionStorage;
+class PageShellDevice;
 class Renderer3D;
 class SceneCompetition;
 class ResolutionGovernor;
@@ -146,9 +149,9 @@ class GameScene {
   std::unique_ptr<ui::Label3DRenderer> _labels;  // the board's badges and marks
   Connection _text_input;
   bool _home_drawn = false;
+  // In a web page: the page's answers for the screens, the controller and the session store.
+  std::unique_ptr<PageShellDevice> _page_device;
+  std::unique_ptr<PageSessionStorage> _session_storage;
 };
-
-// The system's preferred language as "ll_CC" (or "ll"); empty when the platform tells none.
-std::string system_locale();
 
 }  // namespace velmor

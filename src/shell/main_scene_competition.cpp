@@ -4,6 +4,11 @@
 
 #include "engine/core/build_settings.h"
 #include "engine/platform/platform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/fetch_http_client.h"
+#else
+#include "engine/net/curl_http_client.h"
+#endif
 #include "main_link_opener.h"
 #include "main_online_roads.h"
 #include "persistence/competition_client.h"
@@ -28,8 +33,15 @@ SceneCompetition::SceneCompetition(Platform& platform, SceneTree& tree)
       _links(std::make_unique<LinkOpener>(
           [&platform](const std::string& url) { return platform.open_url(url); },
           LinkOpener::expected_hosts())) {
-  _http.attach(tree);
-  _owned = std::make_unique<Competition>(_http);
+#ifdef __EMSCRIPTEN__
+  (void)tree;  // the page's fetch answers between frames by itself
+  _http = std::make_unique<FetchHttpClient>();
+#else
+  auto curl = std::make_unique<CurlHttpClient>();
+  curl->attach(tree);
+  _http = std::move(curl);
+#endif
+  _owned = std::make_unique<Competition>(*_http);
   _competition = _owned.get();
   _competition->handoff_services.open_url = [this](const std::string& url) {
     return _links->open(url);
@@ -43,7 +55,7 @@ Main::OnlineRoadsFactory SceneCompetition::roads() {
   return [this](MainServices& services, ShellRoadsHost& host) -> std::unique_ptr<ShellOnlineRoads> {
     // The roads make the controller the main controller's child at start-up.
     return std::make_unique<MainOnlineRoads>(services, host, *_competition, std::move(_owned),
-                                             _http);
+                                             *_http);
   };
 }
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/net/curl_http_client.h"
+#include "engine/net/http_client.h"
 #include "engine/platform/device_queries.h"
 #include "main.h"
 
@@ -38,13 +38,14 @@ class SceneCompetition {
   void attach(Main& main, ui::Control& ui_layer);
 
   Competition& competition() { return *_competition; }
-  HttpClient& http() { return _http; }
+  HttpClient& http() { return *_http; }
   // The guarded opener every outside address of the competition goes through.
   const LinkOpener& links() const { return *_links; }
 
  private:
   Platform& _platform;
-  CurlHttpClient _http;
+  // libcurl on the desktop, the browser's fetch in a web page.
+  std::unique_ptr<HttpClient> _http;
   PlatformDeviceQueries _device;
   std::unique_ptr<LinkOpener> _links;
   std::unique_ptr<Competition> _owned;

@@ -18,6 +18,11 @@ Connection relay(Signal<Args...>& from, Signal<Args...>& to) {
 }  // namespace
 
 GameUiPort::GameUiPort(VelmorGameUI& ui) : _ui(ui) {
+  _relays.push_back(_ui.tree_entered.connect([this] {
+    if (!_menu_pending) return;
+    _menu_pending = false;
+    _ui.show_menu();
+  }));
   ShellUiSignals& s = signals;
   auto link = [this](auto& from, auto& to) { _relays.push_back(relay(from, to)); };
   link(ui.play_requested, s.play_requested);
@@ -113,7 +118,14 @@ bool GameUiPort::map_gesture_available_at(glm::vec2 point) const {
   return _ui.map_gesture_available_at(point);
 }
 
-void GameUiPort::show_menu() { _ui.show_menu(); }
+void GameUiPort::show_menu() {
+  if (!_ui.tree()) {
+    _menu_pending = true;
+    return;
+  }
+  _menu_pending = false;
+  _ui.show_menu();
+}
 void GameUiPort::update_home_profile(const Json& summary) { _ui.update_home_profile(summary); }
 void GameUiPort::reveal_prepared_city_menu() { _ui.reveal_prepared_city_menu(); }
 void GameUiPort::show_modes() { _ui.show_modes(); }

@@ -79,6 +79,9 @@ class GameUiPort : public ShellUi {
  private:
   VelmorGameUI& _ui;
   std::vector<Connection> _relays;
+  // The menu asked for before the UI had entered the tree (a start-up without the preparation
+  // cover runs as the controller enters, before its UI child does): shown once the UI enters.
+  bool _menu_pending = false;
 };
 
 }  // namespace velmor

@@ -179,6 +179,30 @@ std::vector<std::pair<int64_t, fs::path>> kept_copies(const fs::path& path) {
 
 }  // namespace
 
+namespace {
+std::mutex& observer_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(const fs::path&)>& save_observer() {
+  static std::function<void(const fs::path&)> observer;
+  return observer;
+}
+void tell_saved(const fs::path& path) {
+  std::function<void(const fs::path&)> observer;
+  {
+    std::lock_guard<std::mutex> lock(observer_mutex());
+    observer = save_observer();
+  }
+  if (observer) observer(path);
+}
+}  // namespace
+
+void set_save_observer(std::function<void(const fs::path&)> observer) {
+  std::lock_guard<std::mutex> lock(observer_mutex());
+  save_observer() = std::move(observer);
+}
+
 fs::path user_data_dir() {
   {
     std::lock_guard<std::mutex> lock(override_mutex());
@@ -248,6 +272,7 @@ bool atomic_write(const fs::path& path, const std::function<bool(std::ostream&)>
     sync_folder(folder);
   }
   ::close(lock_fd);  // the lock goes with it
+  if (written) tell_saved(path);
   return written;
 }
 
@@ -360,6 +385,7 @@ fs::path keep_aside(const fs::path& path) {
     fs::remove(copies.front().second, ec);
     copies.erase(copies.begin());
   }
+  tell_saved(target);
   return target;
 }
 

@@ -15,6 +15,11 @@ namespace velmor::files {
 std::filesystem::path user_data_dir();
 void set_user_data_dir_override(const std::filesystem::path& dir);  // empty path clears it
 
+// Called with the file's path after every save that changed the player's files (each atomic write
+// that landed, each damaged file kept aside), on the thread that saved. The web build flushes its
+// browser-kept folder there, so a save survives a reload. Empty (the default) calls nothing.
+void set_save_observer(std::function<void(const std::filesystem::path&)> observer);
+
 // Who may read a written file: the system's default (the umask decides), or its owner alone
 // (0600 from the moment the temporary file exists, for files holding secrets such as tokens).
 enum class FileAccess { DEFAULT, OWNER_ONLY };

@@ -1,5 +1,7 @@
 #include "engine/platform/device_queries.h"
 
+#include "engine/platform/page_bridge.h"
+
 namespace velmor {
 
 namespace {
@@ -17,6 +19,31 @@ class DesktopDefaults : public DeviceQueries {
 };
 
 }  // namespace
+
+namespace {
+constexpr std::string_view TOUCH_VIEWPORT = "velmorTouchViewport";
+}  // namespace
+
+bool PlatformDeviceQueries::web_touch_viewport() const {
+  PageBridge* page = _platform.page();
+  return page && page->has_global(TOUCH_VIEWPORT);
+}
+
+glm::dvec2 PlatformDeviceQueries::web_viewport_size() const {
+  PageBridge* page = _platform.page();
+  if (!page) return glm::dvec2(0.0);
+  // "velmorTouchViewport?.width || innerWidth", and the height likewise.
+  auto side = [&](std::string_view field, double inner) {
+    std::optional<double> given = page->global_number(TOUCH_VIEWPORT, field);
+    return given && *given != 0.0 ? *given : inner;
+  };
+  return glm::dvec2(side("width", page->inner_width()), side("height", page->inner_height()));
+}
+
+double PlatformDeviceQueries::web_inner_width() const {
+  PageBridge* page = _platform.page();
+  return page ? page->inner_width() : 0.0;
+}
 
 DeviceQueries& desktop_device_queries() {
   static DesktopDefaults defaults;

@@ -43,7 +43,7 @@ class DeviceQueries {
 };
 
 // The answers of the build the game runs on, taken from its platform layer: the window's pixel
-// size, scale and safe area; no web page and no Android settings on desktop.
+// size, scale and safe area, and the page's viewport in a web page; no Android settings.
 class PlatformDeviceQueries : public DeviceQueries {
  public:
   explicit PlatformDeviceQueries(Platform& platform) : _platform(platform) {}
@@ -56,6 +56,10 @@ class PlatformDeviceQueries : public DeviceQueries {
   glm::ivec2 screen_size() const override { return _platform.window_size_pixels(); }
   float screen_density() const override { return _platform.display_scale(); }
   SafeArea safe_area() const override { return _platform.safe_area(); }
+  // The page's answers, in a web page.
+  bool web_touch_viewport() const override;
+  glm::dvec2 web_viewport_size() const override;
+  double web_inner_width() const override;
 
  private:
   Platform& _platform;

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/input_event.h"
 
 namespace velmor {
 
 class GlDevice;
+class PageBridge;
 
 struct PlatformConfig {
   std::string title = "Velmor Drift";
@@ -74,6 +76,13 @@ class Platform {
   virtual bool open_folder(const std::string& /*absolute_path*/) { return false; }
   // "desktop", "headless", "web" or "android".
   virtual std::string name() const = 0;
+
+  // The sound output of this host, not yet started; null when it has none.
+  virtual std::unique_ptr<AudioDevice> make_audio_device() { return nullptr; }
+  // The player's preferred language as "ll_CC" (or "ll"); empty when the host tells none.
+  virtual std::string preferred_locale() const { return {}; }
+  // The web page the game runs in; null outside a browser.
+  virtual PageBridge* page() { return nullptr; }
 };
 
 }  // namespace velmor

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_device.h"
@@ -384,6 +385,26 @@ bool SdlPlatform::open_url(const std::string& url) {
     return false;
   }
   return true;
+}
+
+}  // namespace velmor
+
+namespace velmor {
+
+std::unique_ptr<AudioDevice> SdlPlatform::make_audio_device() {
+  return std::make_unique<SdlAudioDevice>();
+}
+
+std::string SdlPlatform::preferred_locale() const {
+  std::string locale;
+  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+    if (list[0].language) {
+      locale = list[0].language;
+      if (list[0].country) locale += std::string("_") + list[0].country;
+    }
+    SDL_free(list);
+  }
+  return locale;
 }
 
 }  // namespace velmor

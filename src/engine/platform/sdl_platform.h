@@ -39,6 +39,8 @@ class SdlPlatform : public Platform {
   bool open_url(const std::string& url) override;
   bool open_folder(const std::string& absolute_path) override;
   std::string name() const override { return "desktop"; }
+  std::unique_ptr<AudioDevice> make_audio_device() override;
+  std::string preferred_locale() const override;
 
   SDL_Window* window() const { return _window; }
 

@@ -398,6 +398,7 @@ GlDevice* GlDevice::current() { return g_current; }
 void GlDevice::set_current(GlDevice* device) { g_current = device; }
 
 std::string GlDevice::renderer_name() const {
+  if (!_renderer_name.empty()) return _renderer_name;
   const GLubyte* r = glGetString(GL_RENDERER);
   return r ? reinterpret_cast<const char*>(r) : "";
 }

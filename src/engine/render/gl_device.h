@@ -204,6 +204,9 @@ class GlDevice {
   static void set_current(GlDevice* device);
 
   std::string renderer_name() const;
+  // The name the platform knows better than GL_RENDERER (a browser's WebGL names itself
+  // generically and tells the real renderer apart); empty keeps GL's own.
+  void set_renderer_name(std::string name) { _renderer_name = std::move(name); }
 
   // The window's default framebuffer size, set by the platform each frame.
   void set_window_size(glm::ivec2 size) { _window_size = size; }
@@ -268,6 +271,7 @@ class GlDevice {
   int _draw_calls = 0;
   std::unique_ptr<GlTexture> _white;
   GLuint _empty_vao = 0;
+  std::string _renderer_name;
 };
 
 }  // namespace velmor

@@ -1,7 +1,5 @@
 #include "engine/render/image.h"
 
-#include <webp/decode.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -14,6 +12,8 @@
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+
+#include "engine/render/webp_decoder.h"
 
 namespace velmor {
 
@@ -38,17 +38,7 @@ Image::Image(int width, int height, Color fill_color)
 
 bool Image::decode(const uint8_t* data, size_t size, Image& out, std::string* error) {
   if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) {
-    int w = 0, h = 0;
-    uint8_t* rgba = WebPDecodeRGBA(data, size, &w, &h);
-    if (!rgba) {
-      if (error) *error = "not a readable WebP image";
-      return false;
-    }
-    out._width = w;
-    out._height = h;
-    out._pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
-    WebPFree(rgba);
-    return true;
+    return webp::decode(data, size, out, error);
   }
   int w = 0, h = 0, channels = 0;
   uint8_t* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
@@ -66,6 +56,7 @@ bool Image::decode(const uint8_t* data, size_t size, Image& out, std::string* er
 bool Image::load_file(const std::filesystem::path& path, Image& out, std::string* error) {
   std::filesystem::path actual = path;
   if (actual.extension() == ".svg") actual.replace_extension(".png");
+  if (webp::decoded_file(actual, out)) return true;
   std::ifstream in(actual, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open " + actual.string();
@@ -106,6 +97,12 @@ bool Image::save_png(const std::filesystem::path& path, std::string* error) cons
     return false;
   }
   return true;
+}
+
+void Image::assign(int width, int height, const uint8_t* rgba) {
+  _width = std::max(0, width);
+  _height = std::max(0, height);
+  _pixels.assign(rgba, rgba + static_cast<size_t>(_width) * _height * 4);
 }
 
 Color Image::pixel(int x, int y) const {

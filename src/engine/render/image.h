@@ -28,6 +28,9 @@ class Image {
   const uint8_t* data() const { return _pixels.data(); }
   size_t byte_size() const { return _pixels.size(); }
 
+  // Replaces the picture with `width` x `height` RGBA pixels copied from `rgba`.
+  void assign(int width, int height, const uint8_t* rgba);
+
   Color pixel(int x, int y) const;
   void set_pixel(int x, int y, Color c);
   void fill(Color c);

@@ -22,7 +22,10 @@ RenderProfile& current_profile() {
 
 }  // namespace
 
-const char* RenderProfile::name() const { return software() ? "software" : "hardware"; }
+const char* RenderProfile::name() const {
+  if (kind == Kind::WEB) return web_software ? "web-software" : "web";
+  return software() ? "software" : "hardware";
+}
 
 RenderProfile RenderProfile::software_profile() {
   RenderProfile p = platform();
@@ -54,6 +57,20 @@ RenderProfile RenderProfile::for_renderer(std::string_view gl_renderer, std::str
 RenderProfile RenderProfile::for_renderer(std::string_view gl_renderer) {
   const char* forced = std::getenv(FORCE_VARIABLE);
   return for_renderer(gl_renderer, forced ? forced : "");
+}
+
+RenderProfile RenderProfile::for_web_page(std::string_view gl_renderer, bool touch,
+                                          double page_render_scale) {
+  RenderProfile p = software_rasteriser(gl_renderer) ? software_profile() : platform();
+  p.web_software = p.kind == Kind::SOFTWARE;
+  p.kind = Kind::WEB;
+  p.lightweight = true;
+  if (touch) {
+    float scale = page_render_scale > 0.0 ? static_cast<float>(page_render_scale) : 1.0f;
+    p.resolution_scale = std::min(p.resolution_scale, scale);
+    p.shadow_atlas_size = std::min(p.shadow_atlas_size, WEB_TOUCH_SHADOW_ATLAS);
+  }
+  return p;
 }
 
 const RenderProfile& RenderProfile::current() { return current_profile(); }

@@ -21,13 +21,19 @@ namespace velmor {
 // lower resolution scale (the UI stays sharp at full resolution), a smaller shadow atlas with one
 // cascade around the board that a moving camera does not move (so its still shadows are drawn
 // once), and no new 3D picture for a frame in which nothing in the 3D view changed.
+//
+// A web page is a kind of its own: the platform's lightweight look, and the pixels spent as the
+// page's WebGL renderer allows (the software profile's savings on a software rasteriser behind
+// the browser, the full look on a GPU). A page that declares a touch viewport draws its 3D view
+// at the page's render scale (velmorRenderScale, 1 when absent) into a 2048-pixel shadow atlas.
 struct RenderProfile {
-  enum class Kind { HARDWARE, SOFTWARE };
+  enum class Kind { HARDWARE, SOFTWARE, WEB };
   // Names VELMOR_RENDER_PROFILE may hold ("hardware", "software") to choose a profile whatever
   // the renderer is, for tests and measurements.
   static constexpr const char* FORCE_VARIABLE = "VELMOR_RENDER_PROFILE";
   static constexpr float SOFTWARE_RESOLUTION_SCALE = 0.6f;
   static constexpr int SOFTWARE_SHADOW_ATLAS = 1024;  // one cascade fills it
+  static constexpr int WEB_TOUCH_SHADOW_ATLAS = 2048;
 
   Kind kind = Kind::HARDWARE;
   // The look tables' branches (see above).
@@ -41,9 +47,10 @@ struct RenderProfile {
   bool edge_smoothing = false;        // a post-process pass over the 3D view
   bool skip_unchanged_3d = false;     // reuse the last 3D picture when nothing in it changed
   bool shadows_around_still = false;  // one shadow cascade around the still casters
+  bool web_software = false;          // a web page's profile on a software rasteriser
 
   bool software() const { return kind == Kind::SOFTWARE; }
-  // "hardware" or "software".
+  // "hardware", "software", or for a web page "web" (on a GPU) or "web-software".
   const char* name() const;
 
   // The platform's profile before any renderer is known: the look tables' branches, hardware.
@@ -63,6 +70,11 @@ struct RenderProfile {
   static RenderProfile for_renderer(std::string_view gl_renderer, std::string_view forced);
   // for_renderer with the FORCE_VARIABLE setting of the environment.
   static RenderProfile for_renderer(std::string_view gl_renderer);
+  // The profile of a web page whose WebGL renders with `gl_renderer` (the browser's unmasked
+  // name when it tells it); `touch` when the page declares a touch viewport, drawing the 3D view
+  // at `page_render_scale`.
+  static RenderProfile for_web_page(std::string_view gl_renderer, bool touch,
+                                    double page_render_scale);
 
   // The profile the game's window draws with, once it has chosen one (the platform's until then).
   static const RenderProfile& current();

@@ -533,7 +533,11 @@ void Renderer3D::set_material_uniforms(Program& p, const Material* m) {
         m->transparency == Transparency::ALPHA_SCISSOR ? m->alpha_scissor_threshold : -1.0f);
   if (auto* custom = dynamic_cast<const ShaderMaterial*>(m)) {
     int unit = 2;
-    for (const auto& [name, value] : custom->params()) {
+    // Named members, not a structured binding: the web build's compiler (clang 14) does not let
+    // a lambda capture a binding.
+    for (const auto& param : custom->params()) {
+      const auto& name = param.first;
+      const auto& value = param.second;
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;

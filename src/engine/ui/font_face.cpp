@@ -17,19 +17,19 @@
 namespace velmor::ui {
 
 namespace {
-constexpr int PAGE_SIZE = 512;
-// A size's first page is this tall and each new page twice the last, up to PAGE_SIZE: most sizes
-// hold a few dozen glyphs, and a full page for each would keep a megabyte on the CPU and another
-// in the renderer's copy. A page keeps its size once it holds a glyph: text already laid out
-// this frame holds texture coordinates worked out from that size.
+constexpr int ATLAS_PAGE_SIZE = 512;
+// A size's first page is this tall and each new page twice the last, up to ATLAS_PAGE_SIZE: most
+// sizes hold a few dozen glyphs, and a full page for each would keep a megabyte on the CPU and
+// another in the renderer's copy. A page keeps its size once it holds a glyph: text already laid
+// out this frame holds texture coordinates worked out from that size.
 constexpr int PAGE_START_HEIGHT = 32;
 constexpr int GLYPH_PADDING = 1;
 
 // The height of the page that follows `last` (none: the first) and must hold a row `rows` tall.
 int next_page_height(const Texture* last, int rows) {
-  int height = last ? std::min(last->height * 2, PAGE_SIZE) : PAGE_START_HEIGHT;
+  int height = last ? std::min(last->height * 2, ATLAS_PAGE_SIZE) : PAGE_START_HEIGHT;
   while (height < rows) height *= 2;
-  return std::min(height, PAGE_SIZE);
+  return std::min(height, ATLAS_PAGE_SIZE);
 }
 }  // namespace
 
@@ -123,17 +123,18 @@ int FontFace::atlas_page_count(int size) const {
 GlyphSlot FontFace::place(SizeAtlas& atlas, int w, int h, const unsigned char* bitmap,
                           Vec2 offset) {
   GlyphSlot slot;
-  if (w <= 0 || h <= 0 || w + 2 * GLYPH_PADDING > PAGE_SIZE || h + 2 * GLYPH_PADDING > PAGE_SIZE)
+  if (w <= 0 || h <= 0 || w + 2 * GLYPH_PADDING > ATLAS_PAGE_SIZE ||
+      h + 2 * GLYPH_PADDING > ATLAS_PAGE_SIZE)
     return slot;
   int pw = w + 2 * GLYPH_PADDING, ph = h + 2 * GLYPH_PADDING;
-  if (atlas.pages.empty() || atlas.shelf_x + pw > PAGE_SIZE) {
+  if (atlas.pages.empty() || atlas.shelf_x + pw > ATLAS_PAGE_SIZE) {
     atlas.shelf_x = 0;
     atlas.shelf_y += atlas.shelf_h;
     atlas.shelf_h = 0;
   }
   if (atlas.pages.empty() || atlas.shelf_y + ph > atlas.pages.back()->height) {
     const Texture* last = atlas.pages.empty() ? nullptr : atlas.pages.back().get();
-    auto page = std::make_shared<Texture>(PAGE_SIZE, next_page_height(last, ph));
+    auto page = std::make_shared<Texture>(ATLAS_PAGE_SIZE, next_page_height(last, ph));
     page->source = _name + " atlas";
     // White ink everywhere; coverage goes to alpha so text tints by vertex colour.
     for (size_t i = 0; i < page->pixels.size(); i += 4) {

@@ -12,4 +12,8 @@ namespace velmor::ui {
 // positive or the platform has no SVG renderer.
 TextureRef render_svg(std::string_view svg, int width, int height, std::string* error = nullptr);
 
+// The packaged path of the picture of an SVG text drawn ahead at build time, for a platform
+// without an SVG renderer (the web build): named by the text's 32-bit hash and the size.
+std::string svg_prerender_path(std::string_view svg, int width, int height);
+
 }  // namespace velmor::ui

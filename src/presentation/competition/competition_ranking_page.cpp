@@ -59,11 +59,11 @@ std::string CompetitionRankingPage::metric_value(const Json& row, const std::str
 }
 
 int64_t CompetitionRankingPage::page_of(int64_t rank) {
-  return rank <= 0 ? 0 : ((rank - 1) / PAGE_SIZE) * PAGE_SIZE;
+  return rank <= 0 ? 0 : ((rank - 1) / ROWS_PER_PAGE) * ROWS_PER_PAGE;
 }
 
 bool CompetitionRankingPage::rank_off_page(int64_t rank, int64_t offset) {
-  return rank > 0 && (rank <= offset || rank > offset + PAGE_SIZE);
+  return rank > 0 && (rank <= offset || rank > offset + ROWS_PER_PAGE);
 }
 
 // ------------------------------------------------------------------ filters
@@ -318,14 +318,14 @@ void CompetitionRankingPage::build_rankings(bool demo) {
 
   rankings_rows(*card, demo, loaded);
 
-  if (offset > 0 || total > PAGE_SIZE) {
+  if (offset > 0 || total > ROWS_PER_PAGE) {
     auto* paging = card->make_child<HBoxContainer>("CompetitionPaging");
     paging->add_theme_constant_override("separation", 6);
     _page
         .button(
             *paging, "COMP_PREV", "soft",
             [this, offset] {
-              _page.emit("page", {{"offset", std::max<int64_t>(0, offset - PAGE_SIZE)}});
+              _page.emit("page", {{"offset", std::max<int64_t>(0, offset - ROWS_PER_PAGE)}});
             },
             "CompetitionPrevious", true)
         ->set_disabled(busy || offset == 0);
@@ -333,10 +333,10 @@ void CompetitionRankingPage::build_rankings(bool demo) {
         .button(
             *paging, "COMP_NEXT", "soft",
             [this, offset] {
-              _page.emit("page", {{"offset", offset + PAGE_SIZE}});
+              _page.emit("page", {{"offset", offset + ROWS_PER_PAGE}});
             },
             "CompetitionNext", true)
-        ->set_disabled(busy || offset + PAGE_SIZE >= total);
+        ->set_disabled(busy || offset + ROWS_PER_PAGE >= total);
   }
   if (!weekly && !demo && online && !_page.signed_in_profile()) {
     _page.label(*card, "COMP_LOGIN_REQUIRED", 15, false, Toy::INK_SOFT);

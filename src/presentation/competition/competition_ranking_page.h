@@ -19,7 +19,8 @@ class VBoxContainer;
 // It reads only the held snapshot and its own view state; every request leaves as an action.
 class CompetitionRankingPage {
  public:
-  static constexpr int64_t PAGE_SIZE = 20;
+  // Not PAGE_SIZE: the web C library defines that name as a macro.
+  static constexpr int64_t ROWS_PER_PAGE = 20;
 
   explicit CompetitionRankingPage(CompetitionPage& page);
   ~CompetitionRankingPage();

@@ -58,6 +58,11 @@ void EditorTransfer::cancel_pending() {
     _dialog = FileDialogService::NONE;
     _dialogs.close(dialog);
   }
+  if (_pick != PageBridge::NO_PICK) {
+    PageBridge::PickHandle pick = _pick;
+    _pick = PageBridge::NO_PICK;
+    if (_page) _page->cancel_pick(pick);
+  }
 }
 
 void EditorTransfer::finish(int64_t generation) {
@@ -107,6 +112,12 @@ void EditorTransfer::export_map(const Json& map_data) {
     return;
   }
 
+  if (_page) {
+    std::vector<uint8_t> bytes(content.begin(), content.end());
+    _page->download(bytes, name, "application/json");
+    say(EditorText::message("Download solicitado: %s.", {name}));
+    return;
+  }
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::SAVE_FILE;
   request.title = ui::tr("Exportar mapa Velmor");
@@ -135,6 +146,10 @@ void EditorTransfer::write_export(const std::string& path, const std::string& co
 void EditorTransfer::import_map() {
   if (!available()) return;
   cancel_pending();
+  if (_page) {
+    pick_in_page();
+    return;
+  }
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::OPEN_FILE;
   request.title = ui::tr("Importar mapa Velmor");
@@ -148,6 +163,32 @@ void EditorTransfer::import_map() {
     if (path) read_import(*path);
     finish(generation);
   });
+}
+
+void EditorTransfer::pick_in_page() {
+  int64_t generation = _state->generation;
+  std::weak_ptr<State> state = _state;
+  // The page answers from its own listeners, between two frames of the game.
+  _pick =
+      _page->pick_file(".json,application/json", MAX_BYTES,
+                       [this, state, generation](const PageBridge::PickedFile& file) {
+                         auto alive = state.lock();
+                         if (!alive || alive->generation != generation) return;
+                         _pick = PageBridge::NO_PICK;
+                         if (!available()) return finish(generation);
+                         using Outcome = PageBridge::PickedFile::Outcome;
+                         if (file.outcome == Outcome::TOO_LARGE) {
+                           say(too_large());
+                         } else if (file.outcome == Outcome::UNREADABLE) {
+                           say(EditorText::message("Não foi possível ler o arquivo escolhido."));
+                         } else if (file.outcome == Outcome::CHOSEN) {
+                           accept_json(file.text, base_name(file.name));
+                         }
+                         finish(generation);
+                       });
+  if (_pick == PageBridge::NO_PICK) {
+    say(EditorText::message("O navegador não disponibilizou o seletor de arquivos."));
+  }
 }
 
 void EditorTransfer::read_import(const std::string& path) {

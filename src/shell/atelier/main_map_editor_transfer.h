@@ -1,7 +1,9 @@
 #pragma once
 // Moves an editor map out of the game and back in as a transfer file: a JSON text file of one
 // map record. Export writes the edited map with its route and schema version through a save
-// dialog; import reads a file the player picks, checks it and hands the map to the editor.
+// dialog; import reads a file the player picks, checks it and hands the map to the editor. In a
+// web page the file goes to the browser as a download and comes in through the page's file
+// chooser instead.
 // Every dialog remembers the generation it began in and acts only while that generation is
 // current and the transfer is available; cancel_pending advances the generation.
 
@@ -14,6 +16,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/platform/file_dialog.h"
+#include "engine/platform/page_bridge.h"
 #include "main_map_editor_records.h"
 
 namespace velmor {
@@ -42,6 +45,8 @@ class EditorTransfer {
 
   void configure(Available available, Validate validate, FindPath find_path,
                  FuelSummary fuel_summary);
+  // The web page to download to and pick files from (the web build); null uses the dialogs.
+  void use_page(PageBridge* page) { _page = page; }
 
   void export_map(const Json& map_data);
   void import_map();
@@ -52,7 +57,9 @@ class EditorTransfer {
   void cancel_pending();
 
   int64_t generation() const { return _state->generation; }
-  bool pending() const { return _dialog != FileDialogService::NONE; }
+  bool pending() const {
+    return _dialog != FileDialogService::NONE || _pick != PageBridge::NO_PICK;
+  }
 
   // One translated sentence for the editor's status line.
   Signal<const std::string&> feedback;
@@ -78,6 +85,10 @@ class EditorTransfer {
   void open_dialog(const FileDialogRequest& request, FileDialogService::Answer answer);
   void write_export(const std::string& path, const std::string& content);
   void read_import(const std::string& path);
+  void pick_in_page();
+
+  PageBridge* _page = nullptr;
+  PageBridge::PickHandle _pick = PageBridge::NO_PICK;
 
   FileDialogService& _dialogs;
   std::shared_ptr<State> _state = std::make_shared<State>();

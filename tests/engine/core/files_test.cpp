@@ -377,3 +377,23 @@ TEST(PortableFileName, OnlyTheSafeSubsetReachesTheName) {
 
 }  // namespace
 }  // namespace velmor
+
+namespace velmor {
+namespace {
+
+// The web build writes its browser-kept folder back after each save; it learns of them here.
+TEST(SaveObserver, HearsEverySaveThatLandedAndNoneThatFailed) {
+  testing::TempDir dir;
+  std::vector<std::filesystem::path> heard;
+  files::set_save_observer([&](const std::filesystem::path& path) { heard.push_back(path); });
+  ASSERT_TRUE(files::atomic_write_text(dir / "a.json", "{}"));
+  EXPECT_FALSE(files::atomic_write(dir / "b.json", [](std::ostream&) { return false; }));
+  testing::write_text(dir / "c.json", "{broken");
+  const std::filesystem::path aside = files::keep_aside(dir / "c.json");
+  files::set_save_observer(nullptr);
+  ASSERT_TRUE(files::atomic_write_text(dir / "d.json", "{}"));
+  EXPECT_EQ(heard, (std::vector<std::filesystem::path>{dir / "a.json", aside}));
+}
+
+}  // namespace
+}  // namespace velmor

@@ -61,5 +61,41 @@ TEST(RenderProfile, AGpuDrawsAsBeforeAndSoftwareSpendsFewerPixels) {
   EXPECT_FALSE(soft.mobile_renderer);
 }
 
+TEST(RenderProfile, AWebPageIsAKindOfItsOwnOnThePlatformsLightLook) {
+  struct Case {
+    const char* renderer;  // what the page's WebGL tells
+    bool touch;
+    double page_scale;
+    const char* name;
+    int msaa;
+    float scale;
+    int atlas;
+  };
+  const Case cases[] = {
+      // A GPU behind the browser: the full look, on the light tables.
+      {"ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0)", false, 1.0, "web", 4,
+       1.0f, 4096},
+      // The browser's generic name when it hides the renderer: treated as a GPU.
+      {"WebKit WebGL", false, 1.0, "web", 4, 1.0f, 4096},
+      // A software rasteriser behind the browser (a headless browser here): the software savings.
+      {"ANGLE (Mesa, llvmpipe (LLVM 15.0.6 256 bits), OpenGL 4.5)", false, 1.0, "web-software", 0,
+       RenderProfile::SOFTWARE_RESOLUTION_SCALE, RenderProfile::SOFTWARE_SHADOW_ATLAS},
+      // A touch page draws at its render scale into a 2048 atlas (never above what it had).
+      {"ANGLE (Qualcomm, Adreno 640)", true, 0.75, "web", 4, 0.75f, 2048},
+      {"ANGLE (Qualcomm, Adreno 640)", true, 0.0, "web", 4, 1.0f, 2048},
+      {"ANGLE (Mesa, llvmpipe)", true, 1.0, "web-software", 0,
+       RenderProfile::SOFTWARE_RESOLUTION_SCALE, RenderProfile::SOFTWARE_SHADOW_ATLAS},
+  };
+  for (const Case& c : cases) {
+    const RenderProfile p = RenderProfile::for_web_page(c.renderer, c.touch, c.page_scale);
+    EXPECT_EQ(p.kind, RenderProfile::Kind::WEB) << c.renderer;
+    EXPECT_STREQ(p.name(), c.name) << c.renderer;
+    EXPECT_TRUE(p.lightweight) << c.renderer;
+    EXPECT_EQ(p.msaa_samples, c.msaa) << c.renderer;
+    EXPECT_FLOAT_EQ(p.resolution_scale, c.scale) << c.renderer << " / " << c.page_scale;
+    EXPECT_EQ(p.shadow_atlas_size, c.atlas) << c.renderer << " / " << c.touch;
+  }
+}
+
 }  // namespace
 }  // namespace velmor

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/fake_page_bridge.h"
 #include "shell/atelier/editor_test_support.h"
 
 namespace velmor::testing {
@@ -240,6 +241,56 @@ TEST(EditorTransfer, AFailedExportWriteIsReported) {
   f.editor.dialogs.choose(target.string());
   EXPECT_THAT(f.feedback, ElementsAre("Não foi possível gravar o arquivo escolhido."));
   EXPECT_TRUE(fs::is_directory(target));
+}
+
+// In a web page the file goes to the browser as a download and comes from the page's chooser.
+TEST(EditorTransfer, AWebPageDownloadsAndPicksThroughThePage) {
+  TransferFixture f;
+  FakePageBridge page;
+  EditorTransfer& transfer = f.editor.controller.editor_transfer();
+  transfer.use_page(&page);
+
+  transfer.export_map(f.editor.screen_map());
+  EXPECT_EQ(f.editor.dialogs.open_count(), 0u);
+  ASSERT_EQ(page.downloads.size(), 1u);
+  EXPECT_EQ(page.downloads[0].name, "mapa_novo.json");
+  EXPECT_EQ(page.downloads[0].type, "application/json");
+  const std::string written(page.downloads[0].bytes.begin(), page.downloads[0].bytes.end());
+  EXPECT_EQ(Json::parse(written)["schema_version"], 1);
+  EXPECT_THAT(f.feedback, ElementsAre("Download solicitado: mapa_novo.json."));
+  EXPECT_FALSE(transfer.pending());
+
+  using Outcome = PageBridge::PickedFile::Outcome;
+  auto answer = [&](PageBridge::PickHandle handle, Outcome outcome, std::string text) {
+    auto it = page.picks.find(handle);
+    ASSERT_NE(it, page.picks.end());
+    auto reply = it->second;
+    page.picks.erase(it);
+    reply({outcome, "mapa_novo.json", std::move(text)});
+  };
+  transfer.import_map();
+  ASSERT_EQ(page.picks.size(), 1u);
+  EXPECT_TRUE(transfer.pending());
+  answer(page.picks.begin()->first, Outcome::CHOSEN, written);
+  ASSERT_EQ(f.imported.size(), 1u);
+  EXPECT_FALSE(transfer.pending());
+
+  // Refusals, each one sentence; a cancelled chooser says nothing.
+  f.feedback.clear();
+  for (Outcome outcome : {Outcome::TOO_LARGE, Outcome::UNREADABLE, Outcome::CANCELLED}) {
+    transfer.import_map();
+    answer(page.picks.begin()->first, outcome, "");
+  }
+  EXPECT_THAT(f.feedback, ElementsAre("O arquivo excede o limite de 512 KB para mapas.",
+                                      "Não foi possível ler o arquivo escolhido."));
+
+  // A new operation drops the pick under way, whose late answer is then ignored.
+  transfer.import_map();
+  auto late = page.picks.begin()->second;
+  transfer.export_map(f.editor.screen_map());
+  EXPECT_TRUE(page.picks.empty());
+  late({Outcome::CHOSEN, "x.json", written});
+  EXPECT_EQ(f.imported.size(), 1u);
 }
 
 }  // namespace
