@@ -157,15 +157,7 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
           out.push_back(ev);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Fingers still down will never report their release: end them as cancelled.
-          for (size_t i = 0; i < _fingers.size(); ++i) {
-            if (!_fingers[i]) continue;
-            InputEvent up;
-            up.type = InputEventType::TOUCH;
-            up.touch_index = static_cast<int>(i);
-            up.canceled = true;
-            out.push_back(up);
-          }
-          _fingers.clear();
+          for (const InputEvent& up : _fingers.cancel_all()) out.push_back(up);
           ev.type = InputEventType::FOCUS_OUT;
           out.push_back(ev);
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && !quit_reported) {
@@ -243,27 +235,9 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
   }
 }
 
-int SdlPlatform::touch_index_for(int64_t finger) {
-  for (size_t i = 0; i < _fingers.size(); ++i) {
-    if (_fingers[i] == finger) return static_cast<int>(i);
-  }
-  // A new finger (or one whose press we missed) takes the lowest free index.
-  for (size_t i = 0; i < _fingers.size(); ++i) {
-    if (!_fingers[i]) {
-      _fingers[i] = finger;
-      return static_cast<int>(i);
-    }
-  }
-  _fingers.push_back(finger);
-  return static_cast<int>(_fingers.size() - 1);
-}
+int SdlPlatform::touch_index_for(int64_t finger) { return _fingers.index_for(finger); }
 
-void SdlPlatform::release_touch_index(int64_t finger) {
-  for (auto& f : _fingers) {
-    if (f == finger) f.reset();
-  }
-  while (!_fingers.empty() && !_fingers.back()) _fingers.pop_back();
-}
+void SdlPlatform::release_touch_index(int64_t finger) { _fingers.release(finger); }
 
 void SdlPlatform::present() {
   if (!_window) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "engine/platform/touch_fingers.h"
 
 struct SDL_Window;
 
@@ -49,7 +50,7 @@ class SdlPlatform : public Platform {
   int touch_index_for(int64_t finger);
   void release_touch_index(int64_t finger);
 
-  std::vector<std::optional<int64_t>> _fingers;  // finger id per touch index, empty when free
+  TouchFingers _fingers;
   SDL_Window* _window = nullptr;
   void* _context = nullptr;
   std::unique_ptr<GlDevice> _device;

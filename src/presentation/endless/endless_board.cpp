@@ -8,7 +8,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/light3d.h"
 #include "engine/render/mesh_instance3d.h"
-#include "presentation/endless/endless_board_pieces.h"
+#include "presentation/endless/endless_board_models.h"
 #include "scenes/tiles/road_tile.h"
 
 namespace velmor {

@@ -10,7 +10,7 @@
 #include "engine/render/mesh_instance3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "presentation/endless/endless_board.h"
-#include "presentation/endless/endless_board_pieces.h"
+#include "presentation/endless/endless_board_models.h"
 #include "presentation/endless/endless_frames.h"
 
 namespace velmor {

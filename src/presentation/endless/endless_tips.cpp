@@ -15,7 +15,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "presentation/endless/endless_board.h"
-#include "presentation/endless/endless_board_pieces.h"
+#include "presentation/endless/endless_board_models.h"
 #include "presentation/endless/endless_texts.h"
 #include "presentation/menu/phase_tip_asset.h"
 #include "presentation/ui/localization.h"

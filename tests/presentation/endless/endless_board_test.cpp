@@ -13,7 +13,7 @@
 #include "engine/render/camera3d.h"
 #include "engine/render/mesh_instance3d.h"
 #include "engine/ui/label_3d.h"
-#include "presentation/endless/endless_board_pieces.h"
+#include "presentation/endless/endless_board_models.h"
 #include "scenes/tiles/road_tile.h"
 
 namespace velmor {

@@ -119,8 +119,8 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* user) {
   glm::vec2 at = platform->to_pixels(e->clientX, e->clientY);
   KeyModifiers mods = mods_of(e->shiftKey, e->ctrlKey, e->altKey, e->metaKey);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    InputEvent ev = InputEvent::mouse_motion(
-        at, platform->to_pixels(e->movementX, e->movementY), mask_of(e->buttons));
+    InputEvent ev = InputEvent::mouse_motion(at, platform->to_pixels(e->movementX, e->movementY),
+                                             mask_of(e->buttons));
     ev.modifiers = mods;
     platform->queue(ev);
     return EM_FALSE;
@@ -306,8 +306,8 @@ void WebPlatform::mouse_button(glm::vec2 position, int dom_button, bool down, ui
   ev.modifiers = mods;
   if (down && ev.button == MouseButton::LEFT) {
     // A second press soon after the first, close to it, is a double click (the desktop's rule).
-    ev.double_click =
-        time_ms - _last_press_ms <= 500.0 && glm::length(position - _last_press_at) <= 6.0f * _ratio;
+    ev.double_click = time_ms - _last_press_ms <= 500.0 &&
+                      glm::length(position - _last_press_at) <= 6.0f * _ratio;
     _last_press_ms = ev.double_click ? -1.0e9 : time_ms;
     _last_press_at = position;
   }
@@ -332,8 +332,7 @@ void WebPlatform::touch_changed(int64_t finger, glm::vec2 position, int phase) {
     // The first finger also moves and presses the mouse, as on the desktop.
     if (phase == 1 || position != _last_mouse) {
       InputEvent motion = InputEvent::mouse_motion(
-          position, position - _last_mouse,
-          phase <= 1 ? mouse_button_bit(MouseButton::LEFT) : 0u);
+          position, position - _last_mouse, phase <= 1 ? mouse_button_bit(MouseButton::LEFT) : 0u);
       motion.made_from_touch = true;
       queue(motion);
     }
@@ -351,41 +350,16 @@ void WebPlatform::touch_changed(int64_t finger, glm::vec2 position, int phase) {
 
 void WebPlatform::focus_lost() {
   // Fingers still down will never report their release: end them as cancelled.
-  for (size_t i = 0; i < _fingers.size(); ++i) {
-    if (!_fingers[i]) continue;
-    InputEvent up;
-    up.type = InputEventType::TOUCH;
-    up.touch_index = static_cast<int>(i);
-    up.canceled = true;
-    queue(up);
-  }
-  _fingers.clear();
+  for (const InputEvent& up : _fingers.cancel_all()) queue(up);
   _mouse_finger.reset();
   InputEvent ev;
   ev.type = InputEventType::FOCUS_OUT;
   queue(ev);
 }
 
-int WebPlatform::touch_index_for(int64_t finger) {
-  for (size_t i = 0; i < _fingers.size(); ++i) {
-    if (_fingers[i] == finger) return static_cast<int>(i);
-  }
-  for (size_t i = 0; i < _fingers.size(); ++i) {
-    if (!_fingers[i]) {
-      _fingers[i] = finger;
-      return static_cast<int>(i);
-    }
-  }
-  _fingers.push_back(finger);
-  return static_cast<int>(_fingers.size() - 1);
-}
+int WebPlatform::touch_index_for(int64_t finger) { return _fingers.index_for(finger); }
 
-void WebPlatform::release_touch_index(int64_t finger) {
-  for (auto& f : _fingers) {
-    if (f == finger) f.reset();
-  }
-  while (!_fingers.empty() && !_fingers.back()) _fingers.pop_back();
-}
+void WebPlatform::release_touch_index(int64_t finger) { _fingers.release(finger); }
 
 void WebPlatform::set_window_title(const std::string& title) {
   velmor_set_document_title(title.c_str());

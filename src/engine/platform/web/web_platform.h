@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "engine/platform/touch_fingers.h"
 
 namespace velmor {
 
@@ -65,7 +66,7 @@ class WebPlatform : public Platform {
   glm::ivec2 _pixels{0};
   float _ratio = 1.0f;
   std::vector<InputEvent> _pending;
-  std::vector<std::optional<int64_t>> _fingers;
+  TouchFingers _fingers;
   // The finger whose moves also drive the mouse (the first one down), if any.
   std::optional<int64_t> _mouse_finger;
   glm::vec2 _last_mouse{0.0f};

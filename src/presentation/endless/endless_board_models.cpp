@@ -1,4 +1,4 @@
-#include "presentation/endless/endless_board_pieces.h"
+#include "presentation/endless/endless_board_models.h"
 
 #include <cctype>
 #include <set>
