@@ -4,6 +4,7 @@
 
 #include "presentation/result/result_share_card.h"
 #include "presentation/ui/game_ui.h"
+#include "presentation/ui/velmor_ui.h"
 
 namespace velmor {
 
@@ -205,6 +206,15 @@ void GameUiPort::set_editor_traffic_handler(MainEditorHost::TrafficCommit commit
 }
 void GameUiPort::set_editor_publish_status(const std::string& message) {
   _ui.set_editor_publish_status(message);
+}
+
+bool GameUiPort::notice_open(const std::string& name) const {
+  return _ui.find_child(name) != nullptr;
+}
+
+void GameUiPort::open_notice(const std::string& name, const std::string& title,
+                             const std::string& text) {
+  VelmorUI::notice(_ui, name, title, text);
 }
 
 }  // namespace velmor

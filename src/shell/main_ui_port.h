@@ -65,6 +65,9 @@ class GameUiPort : public ShellUi {
   void set_editor_history_available(bool can_undo, bool can_redo) override;
   void set_editor_traffic_handler(MainEditorHost::TrafficCommit commit) override;
   void set_editor_publish_status(const std::string& message) override;
+  bool notice_open(const std::string& name) const override;
+  void open_notice(const std::string& name, const std::string& title,
+                   const std::string& text) override;
   void set_editor_campaign_publish(MainEditorHost::PublishRequest publish, bool pending,
                                    MainEditorHost::AdoptSaved adopt_saved,
                                    const std::string& title) override;

@@ -140,6 +140,10 @@ class VelmorUI {
   // nothing happens while one is open there). Confirming removes it and then, at the end of the
   // frame, calls `on_leave`; cancelling only removes it.
   static void confirm_pause_home(ui::Control& parent, std::function<void()> on_leave);
+  // A small notice over `parent`, named `name` (one per name): the title, the wrapping text and
+  // "Fechar"; closed either way, it frees itself. Texts are shown as given (translate first).
+  static void notice(ui::Control& parent, const std::string& name, const std::string& title,
+                     const std::string& text);
   // Adds the result cards' score strip to `parent`: the caption over an empty value label
   // named "ResultScoreValue" for the caller to fill. Returns the strip's row, so the caller can
   // add controls beside the texts.

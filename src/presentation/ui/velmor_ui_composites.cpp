@@ -182,6 +182,50 @@ void VelmorUI::confirm_pause_home(Control& parent, std::function<void()> on_leav
   });
 }
 
+void VelmorUI::notice(Control& parent, const std::string& name, const std::string& title,
+                      const std::string& text) {
+  if (parent.find_child(name)) return;
+  auto* dialog = parent.make_child<MessageDialog>(name);
+  dialog->add_theme_stylebox_override("panel", dialog_box());
+  dialog->body()->add_theme_constant_override("separation", 8);
+  dialog->set_title(title);
+  dialog->set_text(text);
+  Label* heading = dialog->title_label();
+  heading->set_auto_translate(false);
+  heading->set_autowrap(AutowrapMode::WORD_SMART);
+  heading->set_horizontal_alignment(HAlign::CENTER);
+  heading->add_theme_font_override("font", font_bold());
+  heading->add_theme_font_size_override("font_size", 19);
+  heading->add_theme_color_override("font_color", WARM_WHITE);
+  Label* message = dialog->message_label();
+  message->set_auto_translate(false);
+  message->set_autowrap(AutowrapMode::WORD_SMART);
+  message->set_horizontal_alignment(HAlign::CENTER);
+  message->add_theme_font_override("font", font_body());
+  message->add_theme_font_size_override("font_size", 15);
+  message->add_theme_color_override("font_color", WARM_WHITE);
+  Button* close = dialog->ok_button();
+  close->set_text("Fechar");
+  style_button(*close, "primary", 14, 44, 8);
+
+  // Closed by its button or by Escape, the window goes at the end of the frame.
+  NodeRef<MessageDialog> self(dialog);
+  auto gone = [self] {
+    if (MessageDialog* d = self.get()) d->queue_free();
+  };
+  dialog->confirmed.connect_forever(gone);
+  dialog->canceled.connect_forever(gone);
+
+  UiRoot* root = parent.ui_root();
+  float viewport_width = root ? root->canvas_size().x : UiRoot::BASE_WIDTH;
+  dialog->set_custom_minimum_size(Vec2(0, 0));
+  dialog->popup_centered(Vec2(std::min(400.0f, viewport_width - 24), 132));
+  NodeRef<Button> focus(close);
+  dialog->call_deferred([focus] {
+    if (Button* b = focus.get()) b->grab_focus();
+  });
+}
+
 HBoxContainer* VelmorUI::result_score_band(Control& parent, const std::string& caption,
                                            bool compact) {
   auto* band = parent.make_child<PanelContainer>("ResultScoreBand");
