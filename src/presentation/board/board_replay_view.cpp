@@ -162,17 +162,25 @@ bool BoardReplayView::begin_collision_replay(const VelmorSession& session) {
   ring->hide();
   _impact = ring;
 
-  auto* tag = root->make_child<ui::Label3D>(PLAYER_TAG_NODE);
-  tag->set_text(PLAYER_TAG_TEXT);
-  tag->set_font(VelmorUI::font_bold());
-  tag->set_font_size(33);
-  tag->set_outline_size(10);
-  tag->set_pixel_size(0.008f);
-  tag->modulate = Color::from_rgb24(0xA4F7FF);
-  tag->billboard = ui::BillboardMode::ENABLED;
-  tag->no_depth_test = true;
-  tag->set_motion_hint(MotionHint::MOVING);
-  _player_tag = tag;
+  // The tag's words may step aside from a stop's badge; its arrow stays on the van, so the tag
+  // always says which vehicle is the player's.
+  const auto make_tag = [&](const char* name, const char* text) {
+    auto* label = root->make_child<ui::Label3D>(name);
+    label->set_text(text);
+    label->set_font(VelmorUI::font_bold());
+    label->set_font_size(33);
+    label->set_outline_size(10);
+    label->set_pixel_size(0.008f);
+    label->modulate = Color::from_rgb24(0xA4F7FF);
+    label->billboard = ui::BillboardMode::ENABLED;
+    label->no_depth_test = true;
+    label->set_motion_hint(MotionHint::MOVING);
+    return label;
+  };
+  _player_tag = make_tag(PLAYER_TAG_NODE, PLAYER_TAG_TEXT);
+  ui::Label3D* pointer = make_tag(PLAYER_POINTER_NODE, PLAYER_POINTER_TEXT);
+  pointer->set_auto_translate(false);
+  _player_pointer = pointer;
   return true;
 }
 
@@ -239,6 +247,9 @@ void BoardReplayView::place_player_tag() {
   auto* tag = dynamic_cast<ui::Label3D*>(_player_tag.get());
   Node3D* van = _state.player.get();
   if (!tag || !van) return;
+  if (Node3D* pointer = _player_pointer.get()) {
+    pointer->set_position(van->position() + glm::vec3(0.0f, PLAYER_POINTER_HEIGHT, 0.0f));
+  }
   tag->set_position(van->position() + glm::vec3(0.0f, PLAYER_TAG_HEIGHT, 0.0f));
   const Camera3D* camera = _state.camera.get();
   if (!camera) return;
@@ -258,10 +269,19 @@ void BoardReplayView::place_player_tag() {
     Node3D* root = beacon.root.get();
     if (!root || !root->is_visible_in_tree()) continue;
     auto* letter = dynamic_cast<const ui::Label3D*>(root->find_child("BadgeLabel"));
+    auto* disc = dynamic_cast<const MeshInstance3D*>(beacon.badge_disc.get());
+    // A badge the follow camera has passed projects to nonsense (it threw the tag thousands of
+    // pixels off): only one in front of the camera counts, and only its part on the screen.
+    const auto behind = [&](const Node3D* part) {
+      return part && camera->is_position_behind(part->global_position());
+    };
+    if (behind(letter) || behind(disc)) continue;
     ScreenBox badge;
     if (letter && letter->is_visible_in_tree()) add_label_to_box(badge, *letter, *camera, viewport);
-    auto* disc = dynamic_cast<const MeshInstance3D*>(beacon.badge_disc.get());
     if (disc && disc->is_visible_in_tree()) add_mesh_to_box(badge, *disc, *camera, viewport);
+    if (badge.empty()) continue;
+    badge.lo = glm::max(badge.lo, glm::vec2(0.0f));
+    badge.hi = glm::min(badge.hi, viewport);
     if (badge.empty()) continue;
     // The tag's bottom is below the badge's top and its top above the badge's bottom.
     if (at_rest.hi.y + GAP <= badge.lo.y || at_rest.lo.y >= badge.hi.y + GAP) continue;
@@ -270,9 +290,15 @@ void BoardReplayView::place_player_tag() {
         std::clamp(1.0f - side_gap / std::max(badge.hi.x - badge.lo.x, 1.0f), 0.0f, 1.0f);
     if (weight <= 0.0f) continue;
     const float right = badge.hi.x - at_rest.lo.x + GAP;
-    glm::vec2 away = at_rest.hi.x + right <= viewport.x - GAP
-                         ? glm::vec2(right, 0.0f)
-                         : glm::vec2(-(at_rest.hi.x - badge.lo.x + GAP), 0.0f);
+    const float left = -(at_rest.hi.x - badge.lo.x + GAP);
+    // A badge close to the follow camera can span the screen: then the tag stays where it is
+    // rather than leave the screen.
+    glm::vec2 away(0.0f);
+    if (at_rest.hi.x + right <= viewport.x - GAP) {
+      away.x = right;
+    } else if (at_rest.lo.x + left >= GAP) {
+      away.x = left;
+    }
     away *= weight;
     if (glm::length(away) > glm::length(shift)) shift = away;
   }
@@ -311,7 +337,7 @@ void BoardReplayView::end_collision_replay() {
   }
   _saved_visibility.clear();
   _view.cameras().clear_replay_follower();
-  for (NodeRef<Node3D>* made : {&_impact, &_player_tag}) {
+  for (NodeRef<Node3D>* made : {&_impact, &_player_tag, &_player_pointer}) {
     if (Node3D* node = made->get()) {
       node->hide();
       node->queue_free();

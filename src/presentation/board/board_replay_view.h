@@ -24,9 +24,14 @@ class BoardReplayView {
  public:
   static constexpr const char* IMPACT_NODE = "CollisionReplayImpact";
   static constexpr const char* PLAYER_TAG_NODE = "CollisionReplayPlayerTag";
-  static constexpr const char* PLAYER_TAG_TEXT = "SUA VAN\n▼";
+  static constexpr const char* PLAYER_TAG_TEXT = "SUA VAN";
+  // The arrow under the tag that points down at the van; it never leaves the van.
+  static constexpr const char* PLAYER_POINTER_NODE = "CollisionReplayPlayerPointer";
+  static constexpr const char* PLAYER_POINTER_TEXT = "▼";
   // The tag's height over the van where no stop's badge is in its way.
   static constexpr float PLAYER_TAG_HEIGHT = 1.45f;
+  // The arrow's height over the van: just above its roof, under the tag at rest.
+  static constexpr float PLAYER_POINTER_HEIGHT = 1.12f;
 
   explicit BoardReplayView(VelmorBoardView& view);
 
@@ -60,7 +65,8 @@ class BoardReplayView {
   void hide_saving(Node3D* node);
   void save_visibility(Node3D* node);
   void draw_signals(const VelmorSession& session, double ticks);
-  // Over the van, raised clear of a stop's badge it would otherwise cover.
+  // The arrow straight over the van; the tag over it, stepped aside from a stop's badge it would
+  // otherwise cover.
   void place_player_tag();
   Node3D* impact_marker() const { return _impact.get(); }
 
@@ -70,6 +76,7 @@ class BoardReplayView {
   std::map<Node3D*, std::pair<NodeRef<Node3D>, bool>> _saved_visibility;
   NodeRef<Node3D> _impact;
   NodeRef<Node3D> _player_tag;
+  NodeRef<Node3D> _player_pointer;
 };
 
 }  // namespace velmor

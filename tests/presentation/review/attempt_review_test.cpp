@@ -15,6 +15,8 @@
 #include "domain/session/session_test_maps.h"
 #include "domain/session_move.h"
 #include "domain/traffic_lanes.h"
+#include "engine/render/camera3d.h"
+#include "presentation/board/board_replay_view.h"
 #include "presentation/board/board_test_support.h"
 #include "presentation/board/velmor_board_view.h"
 #include "presentation/review/attempt_review_controller.h"
@@ -619,6 +621,84 @@ TEST(AttemptReviewBoard, TheBoardViewRecordsAndReplaysAnAttempt) {
   review.close();
   EXPECT_FALSE(view->collision_replay_open());
   EXPECT_TRUE(view->collision_replay_frame(session).player.is_equal_approx(live, 1e-4f));
+}
+
+TEST(AttemptReviewBoard, TheVanTagPointsAtTheVanAtEverySpeedAndInFollowMode) {
+  // The main loop's order: the review steps the replay, then the tree processes its frame. On
+  // every frame, from the start's badge to the goal's, the tag's arrow stands right over the van
+  // and its words stay on the screen (the follow camera passing the start once threw them
+  // thousands of pixels away, and stepping aside from a badge took the arrow off the van).
+  for (const glm::vec2 viewport : {glm::vec2(1280, 800), glm::vec2(412, 915)}) {
+    SceneTree tree;
+    auto* view = tree.root()->add_child(std::make_unique<VelmorBoardView>(
+        "BoardView", std::make_unique<testing::FakeModelSource>()));
+    view->cameras().set_viewport_size(viewport);
+    const Json level = strip_level(6, {{"seconds", 600}}, 3);
+    view->show_level(level);
+    VelmorSession session(level);
+    BoardReplayPort board(*view);
+    FakeUi ui;
+    AttemptReview review;
+    review.configure(&board, &ui);
+    Connection link = session.changed.connect([&] {
+      view->set_vehicle_moving(session.phase() == SessionPhase::DRIVING);
+      view->update_session(session);
+      review.capture_state(session);
+    });
+    session.begin_planning();
+    const auto frame = [&] {
+      session.tick(FRAME);
+      view->update_session(session);
+      tree.process_frame(FRAME);
+      review.sample_live(session);
+    };
+    for (int k = 0; k < 20; ++k) frame();
+    for (GridCell a : {E, E, E, E, E}) session.enqueue(a);
+    review.before_order(session);
+    ASSERT_TRUE(session.execute_order());
+    for (int i = 0; i < 4000 && !is_final(session.phase()); ++i) frame();
+    ASSERT_TRUE(is_final(session.phase()));
+    ui.current = "result";
+    for (double speed : {1.0, 2.0}) {
+      for (bool follow : {false, true}) {
+        const std::string what =
+            std::to_string(int(viewport.x)) + "x" + std::to_string(int(viewport.y)) + " at " +
+            std::to_string(int(speed)) + "x" + (follow ? ", following" : ", overview");
+        review.open();
+        ASSERT_TRUE(review.is_active()) << what;
+        while (ui.speed != speed) review.cycle_speed();
+        if (follow) review.toggle_camera();
+        int frames = 0;
+        float worst_arrow = 0.0f, worst_words = 0.0f;
+        for (; frames < 100000 && ui.elapsed < ui.duration; ++frames) {
+          review.tick(FRAME);
+          tree.process_frame(FRAME);
+          const Camera3D& camera = *view->state().camera.get();
+          Node* root = view->state().board_root.get();
+          const auto* arrow =
+              dynamic_cast<const Node3D*>(root->find_child(BoardReplayView::PLAYER_POINTER_NODE));
+          const auto* words =
+              dynamic_cast<const Node3D*>(root->find_child(BoardReplayView::PLAYER_TAG_NODE));
+          ASSERT_NE(arrow, nullptr) << what;
+          ASSERT_NE(words, nullptr) << what;
+          const glm::vec2 van_at =
+              camera.unproject_position(view->state().player->global_position(), viewport);
+          const glm::vec2 arrow_at = camera.unproject_position(arrow->global_position(), viewport);
+          const glm::vec2 words_at = camera.unproject_position(words->global_position(), viewport);
+          worst_arrow = std::max(worst_arrow, std::abs(arrow_at.x - van_at.x));
+          EXPECT_LT(arrow_at.y, van_at.y) << what << " at " << ui.elapsed;
+          EXPECT_LT(words_at.y, arrow_at.y) << what << " at " << ui.elapsed;
+          const float off = std::max({0.0f, -words_at.x, words_at.x - viewport.x});
+          worst_words = std::max(worst_words, off);
+        }
+        EXPECT_GT(frames, 60) << what;
+        EXPECT_LE(worst_arrow, 3.0f) << what;
+        EXPECT_EQ(worst_words, 0.0f) << what << ": the tag's words left the screen";
+        review.close();
+        tree.process_frame(FRAME);  // the closed view's tag is freed
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the main controller's ports
