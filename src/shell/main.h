@@ -104,6 +104,7 @@ class Main : public Node, public MainEditorHost, public ShellRoadsHost {
   void _on_application_paused(bool paused);
   void _on_focus_changed(bool focused);
   bool in_background() const override { return _playtime_in_background || !_window_focused; }
+  bool covered() const override { return _startup.preparation_cover() != 0; }
   bool _map_can_gesture() const;
   void _recenter_map_overview();
   const Json& displayed_menu_level() const { return _backdrop.displayed_menu_level(); }

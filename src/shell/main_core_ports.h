@@ -184,6 +184,14 @@ class ShellUi {
   virtual bool notice_open(const std::string& /*name*/) const { return false; }
   virtual void open_notice(const std::string& /*name*/, const std::string& /*title*/,
                            const std::string& /*text*/) {}
+  // A question by name (false while one of that name is open): `answered` gets whether it was
+  // confirmed, once. Texts are shown as given.
+  virtual bool open_confirmation(const std::string& /*name*/, const std::string& /*title*/,
+                                 const std::string& /*text*/, const std::string& /*confirm*/,
+                                 const std::string& /*cancel*/,
+                                 std::function<void(bool)> /*answered*/) {
+    return false;
+  }
 };
 
 // The 3D board view.

@@ -4,6 +4,8 @@
 #include "engine/core/frame_clock.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
+#include "engine/platform/page_bridge.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/translation_server.h"
 #include "main_services.h"
 #include "presentation/endless/weekly_challenge.h"
@@ -14,6 +16,7 @@ namespace velmor {
 namespace {
 
 constexpr const char* CHALLENGE_NOTICE = "WeeklyChallengeUnavailable";
+constexpr const char* CHALLENGE_OFFER = "WeeklyChallengeOffer";
 
 }  // namespace
 
@@ -188,8 +191,47 @@ void MainEndlessRoad::restore_pages() {
 
 // ---------------------------------------------------------------- a friend's challenge
 
+bool MainEndlessRoad::challenge_can_show() const {
+  ShellUi& ui = _services.ui();
+  const std::string screen = ui.screen();
+  return ui.visible() && (screen == "menu" || screen == "modes") && !_host.in_background() &&
+         !_host.covered() && !is_open() && !(competition_open && competition_open());
+}
+
+void MainEndlessRoad::check_weekly_challenge() {
+  Platform* platform = _services.platform();
+  PageBridge* page = platform ? platform->page() : nullptr;
+  if (!page || _challenge_pending || !challenge_can_show()) return;
+  const int64_t now = now_ms();
+  if (now < _next_challenge_look_ms) return;
+  _next_challenge_look_ms = now + 1000;
+  std::optional<WeeklyChallenge::Request> request =
+      WeeklyChallenge::parse(WeeklyChallenge::take_pending_url(*page));
+  if (request) offer_weekly_challenge(request->route, request->continuous);
+}
+
+void MainEndlessRoad::offer_weekly_challenge(const std::string& route_id, bool continuous) {
+  std::string text = ui::tr("CHALLENGE_RECEIVED");
+  for (const std::string& piece : {ui::tr(WeeklyChallenge::mode_key(continuous)), route_id}) {
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, piece);
+  }
+  _challenge_pending = true;
+  const bool asked = _services.ui().open_confirmation(
+      CHALLENGE_OFFER, ui::tr("CHALLENGE_FRIEND"), text, ui::tr("CHALLENGE_OPEN"),
+      ui::tr("CHALLENGE_CLOSE"), [this, route_id, continuous](bool open) {
+        if (!open) {
+          _challenge_pending = false;
+          return;
+        }
+        open_weekly_challenge(route_id, continuous);
+      });
+  if (!asked) _challenge_pending = false;
+}
+
 void MainEndlessRoad::open_weekly_challenge(const std::string& route_id, bool continuous) {
   if (!load_routes || !_services.in_tree()) {
+    _challenge_pending = false;
     show_challenge_unavailable();
     return;
   }
@@ -203,6 +245,7 @@ void MainEndlessRoad::show_challenge_unavailable() {
 
 Task<void> MainEndlessRoad::find_challenge(std::string route_id, bool continuous) {
   Json answer = co_await load_routes(0);
+  _challenge_pending = false;
   // The player went on to a run or the competition meanwhile: the challenge waits no more.
   if (is_open() || !_services.ui().visible()) co_return;
   Json catalogue = answer.is_object() ? answer : Json::object();

@@ -52,6 +52,12 @@ class MainEndlessRoad {
   bool is_open() const;
   // The pages as they were left (the hub loaded again when its route has ended).
   void restore_pages();
+  // A received challenge link, looked for at most once a second while one may be offered (the
+  // web page's; no other platform here hands one over): a valid one is offered, and opened when
+  // the player confirms.
+  void check_weekly_challenge();
+  // Whether the competition's screens are up (they keep a challenge waiting); none offline.
+  std::function<bool()> competition_open;
   // A friend's weekly challenge: the route with that id (the current one, or one of the
   // history) opens on the endless screen in the requested variant; when it cannot be found, or
   // endless is closed, the "CHALLENGE_UNAVAILABLE" notice.
@@ -72,6 +78,8 @@ class MainEndlessRoad {
   Task<void> find_challenge(std::string route_id, bool continuous);
   Task<void> send_ranked_run(uint64_t opened, std::string run_id, Json events);
   void show_challenge_unavailable();
+  bool challenge_can_show() const;
+  void offer_weekly_challenge(const std::string& route_id, bool continuous);
   void keep_routes(const Json& answer);
   void pilot_closed(bool exit_to_home, bool ranked);
   // The current route with the tick of its week's end, for the endless screen.
@@ -87,6 +95,8 @@ class MainEndlessRoad {
   int64_t _arrived_ms = 0;
   uint64_t _load_serial = 0;
   uint64_t _opened = 0;
+  bool _challenge_pending = false;
+  int64_t _next_challenge_look_ms = 0;
 };
 
 }  // namespace velmor

@@ -72,7 +72,7 @@ class MainOfflineRoads : public ShellOnlineRoads {
     _endless.action(action, route);
   }
   MainEndlessRoad& endless_road() { return _endless; }
-  void _check_weekly_challenge() override {}
+  void _check_weekly_challenge() override { _endless.check_weekly_challenge(); }
   // No routes are known offline: the challenge cannot be played.
   void _open_weekly_challenge(const std::string& route_id, bool continuous) override {
     _endless.open_weekly_challenge(route_id, continuous);

@@ -68,6 +68,7 @@ MainOnlineRoads::MainOnlineRoads(MainServices& services, ShellRoadsHost& host,
   };
   endless.open_boards = [this] { _open_competition("boards", true); };
   endless.open_ranking = [this](const Json& ranking) { _open_endless_ranking(ranking); };
+  endless.competition_open = [this] { return _competition_open(); };
   _scores.open_endless_ticket = [this](const Json& ticket) {
     _return_to_endless = false;
     _offline.endless_road().open_ticket(ticket);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/ui/ui_root.h"
 #include "presentation/result/result_share_card.h"
 #include "presentation/ui/game_ui.h"
 #include "presentation/ui/velmor_ui.h"
@@ -208,13 +209,27 @@ void GameUiPort::set_editor_publish_status(const std::string& message) {
   _ui.set_editor_publish_status(message);
 }
 
+// The small dialogs sit on the canvas's root, over every layer and centred on the window
+// whatever the game UI's own placement.
+ui::Control& GameUiPort::_dialog_parent() const {
+  ui::UiRoot* root = _ui.ui_root();
+  return root ? static_cast<ui::Control&>(*root) : static_cast<ui::Control&>(_ui);
+}
+
 bool GameUiPort::notice_open(const std::string& name) const {
-  return _ui.find_child(name) != nullptr;
+  return _dialog_parent().find_child(name) != nullptr;
 }
 
 void GameUiPort::open_notice(const std::string& name, const std::string& title,
                              const std::string& text) {
-  VelmorUI::notice(_ui, name, title, text);
+  VelmorUI::notice(_dialog_parent(), name, title, text);
+}
+
+bool GameUiPort::open_confirmation(const std::string& name, const std::string& title,
+                                   const std::string& text, const std::string& confirm,
+                                   const std::string& cancel, std::function<void(bool)> answered) {
+  return VelmorUI::confirmation(_dialog_parent(), name, title, text, confirm, cancel,
+                                std::move(answered));
 }
 
 }  // namespace velmor

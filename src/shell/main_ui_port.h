@@ -9,6 +9,9 @@
 namespace velmor {
 
 class VelmorGameUI;
+namespace ui {
+class Control;
+}
 
 class GameUiPort : public ShellUi {
  public:
@@ -68,6 +71,9 @@ class GameUiPort : public ShellUi {
   bool notice_open(const std::string& name) const override;
   void open_notice(const std::string& name, const std::string& title,
                    const std::string& text) override;
+  bool open_confirmation(const std::string& name, const std::string& title, const std::string& text,
+                         const std::string& confirm, const std::string& cancel,
+                         std::function<void(bool)> answered) override;
   void set_editor_campaign_publish(MainEditorHost::PublishRequest publish, bool pending,
                                    MainEditorHost::AdoptSaved adopt_saved,
                                    const std::string& title) override;
@@ -80,6 +86,8 @@ class GameUiPort : public ShellUi {
   void close_campaign_organizer() override;
 
  private:
+  ui::Control& _dialog_parent() const;
+
   VelmorGameUI& _ui;
   std::vector<Connection> _relays;
   // The menu asked for before the UI had entered the tree (a start-up without the preparation

@@ -58,6 +58,8 @@ class ShellRoadsHost {
   virtual void cancel_board_work() = 0;
   // The application is paused by the system or the window has lost the focus.
   virtual bool in_background() const = 0;
+  // A preparation cover is over the game.
+  virtual bool covered() const { return false; }
 };
 
 }  // namespace velmor

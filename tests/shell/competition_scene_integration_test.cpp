@@ -123,18 +123,18 @@ TEST_F(CompetitionScene, TheEntryAtStartUpAndTheScreensFromTheHome) {
 
   // A guest's atelier is closed: its button says why in a notice, which closes and goes.
   press("HomeAtelier");
-  ASSERT_TRUE(frames_until([&] { return scene->game_ui().find_child("AtelierAccessDenied"); }));
+  ASSERT_TRUE(frames_until([&] { return scene->ui_root().find_child("AtelierAccessDenied"); }));
   auto* notice =
-      dynamic_cast<ui::MessageDialog*>(scene->game_ui().find_child("AtelierAccessDenied"));
+      dynamic_cast<ui::MessageDialog*>(scene->ui_root().find_child("AtelierAccessDenied"));
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->is_open());
   EXPECT_EQ(notice->title_label()->text(), ui::tr("COMP_ATELIER_LOCK_TITLE"));
   EXPECT_FALSE(notice->message_label()->text().empty());
   EXPECT_EQ(scene->game_ui().screen, "menu");
   press("HomeAtelier");  // once open, not twice
-  EXPECT_EQ(scene->game_ui().find_child("AtelierAccessDenied2"), nullptr);
+  EXPECT_EQ(scene->ui_root().find_child("AtelierAccessDenied2"), nullptr);
   notice->ok_button()->pressed.emit();
-  ASSERT_TRUE(frames_until([&] { return !scene->game_ui().find_child("AtelierAccessDenied"); }));
+  ASSERT_TRUE(frames_until([&] { return !scene->ui_root().find_child("AtelierAccessDenied"); }));
 
   // The home's buttons open the profile and the boards; leaving them returns home.
   for (const char* name : {"CompetitionProfile", "CompetitionBoards"}) {

@@ -9,7 +9,9 @@
 
 #include <string>
 
+#include "engine/platform/fake_page_bridge.h"
 #include "engine/ui/translation_server.h"
+#include "presentation/endless/weekly_challenge.h"
 #include "presentation/ui/localization.h"
 #include "shell/online_shell.h"
 
@@ -246,6 +248,58 @@ TEST_F(OnlineEndless, AFriendsChallengeOpensItsRoute) {
     online.shell.endless.close(false);
     EXPECT_EQ(last_page()["page"], c.archived ? "route" : "hub");
   }
+}
+
+TEST_F(OnlineEndless, AReceivedLinkIsOfferedOnceAndOpensItsRouteWhenConfirmed) {
+  FakePageBridge page;
+  online.shell.platform.set_page(&page);
+  RecordingUi& ui = online.shell.ui;
+  const std::string link = WeeklyChallenge::url("2027-03-08", false);
+  ASSERT_FALSE(link.empty());
+  page.tab["velmor.pending_challenge"] = link;
+  // Not while a map is played: the link waits where the page left it.
+  ui.current = "game";
+  online.shell.frames(120);
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(page.tab.count("velmor.pending_challenge"), 1u);
+
+  // On the home menu it is taken, once, and offered.
+  ui.current = "menu";
+  ASSERT_TRUE(online.frames_until([&] { return !ui.questions.empty(); }));
+  EXPECT_EQ(page.tab.count("velmor.pending_challenge"), 0u);
+  const std::vector<std::string>& asked = ui.questions.back();
+  EXPECT_EQ(asked[0], "WeeklyChallengeOffer");
+  EXPECT_EQ(asked[1], ui::tr("CHALLENGE_FRIEND"));
+  EXPECT_NE(asked[2].find("2027-03-08"), std::string::npos);
+  EXPECT_NE(asked[2].find(ui::tr("ENDLESS_WEEKLY_REGULAR")), std::string::npos);
+  EXPECT_EQ(asked[2].find("%s"), std::string::npos);
+  EXPECT_EQ(asked[3], ui::tr("CHALLENGE_OPEN"));
+  EXPECT_EQ(asked[4], ui::tr("CHALLENGE_CLOSE"));
+  // While it is asked, another link waits.
+  page.tab["velmor.pending_challenge"] = WeeklyChallenge::url("2027-03-29", true);
+  online.shell.frames(120);
+  EXPECT_EQ(ui.questions.size(), 1u);
+
+  // Closed: the next look offers the waiting one; confirmed, it opens its route.
+  ui.answer(false);
+  ASSERT_TRUE(online.frames_until([&] { return ui.questions.size() == 2; }));
+  EXPECT_NE(ui.questions.back()[2].find(ui::tr("ENDLESS_CONTINUOUS")), std::string::npos);
+  const size_t opened = online.shell.endless.openings.size();
+  ui.answer(true);
+  ASSERT_TRUE(online.frames_until([&] { return online.shell.endless.openings.size() > opened; }));
+  const EndlessOpening& o = online.shell.endless.openings.back();
+  EXPECT_EQ(o.route["id"], "2027-03-29");
+  EXPECT_TRUE(o.continuous);
+  EXPECT_FALSE(o.archived);
+
+  // A link that is not a challenge is dropped without a question.
+  online.shell.endless.close(false);
+  ui.current = "menu";
+  page.fragment = "#velmor-desafio=https%3A%2F%2Felsewhere.example%2F";
+  online.shell.frames(150);
+  EXPECT_TRUE(page.fragment.empty());
+  EXPECT_EQ(ui.questions.size(), 2u);
+  online.shell.platform.set_page(nullptr);
 }
 
 TEST_F(OnlineEndless, AWeeksReservationPlaysThatWeeksRoute) {

@@ -137,6 +137,22 @@ class RecordingUi : public ShellUi {
   void open_notice(const std::string& name, const std::string&, const std::string& text) override {
     notices.emplace_back(name, text);
   }
+  // The questions asked ({name, title, text, confirm, cancel}); the open one answers by `answer`.
+  bool open_confirmation(const std::string& name, const std::string& title, const std::string& text,
+                         const std::string& confirm, const std::string& cancel,
+                         std::function<void(bool)> answered) override {
+    if (asking) return false;
+    questions.push_back({name, title, text, confirm, cancel});
+    asking = std::move(answered);
+    return true;
+  }
+  void answer(bool yes) {
+    auto call = std::move(asking);
+    asking = nullptr;
+    if (call) call(yes);
+  }
+  std::vector<std::vector<std::string>> questions;
+  std::function<void(bool)> asking;
 
  private:
   void go(const std::string& name) {

@@ -286,8 +286,9 @@ await check("the packaged moves win with the native score", async () => {
 
 await check("a reload keeps the progress and the language", async () => {
   // The saves reached the browser's storage.
-  await page.waitForFunction(() => Module.velmorUserFolder && Module.velmorUserFolder.done > 0,
-    null, { timeout: WAIT_MS });
+  // (every flush asked for has run: a save made while one runs is kept for the next)
+  await page.waitForFunction(() => Module.velmorUserFolder && Module.velmorUserFolder.done > 0 &&
+    !Module.velmorUserFolder.busy && !Module.velmorUserFolder.again, null, { timeout: WAIT_MS });
   await page.reload({ waitUntil: "load" });
   await until(page, "the home menu after the reload", (s) => onScreen(s, "menu") && s.home_drawn &&
     findText(s, /^(CONTINUE|PLAY|CONTINUAR|JOGAR)$/));

@@ -39,6 +39,9 @@ class HeadlessPlatform : public Platform {
   void use_manual_clock(bool manual) { _manual = manual; }
   void advance_clock(double seconds) { _manual_now += seconds; }
   const std::vector<std::string>& opened_urls() const { return _opened; }
+  // A page set up by a test (the web build's branches); none by default.
+  PageBridge* page() override { return _page; }
+  void set_page(PageBridge* page) { _page = page; }
 
  private:
   glm::ivec2 _size{1280, 800};
@@ -48,6 +51,7 @@ class HeadlessPlatform : public Platform {
   std::chrono::steady_clock::time_point _start;
   bool _manual = false;
   double _manual_now = 0.0;
+  PageBridge* _page = nullptr;
 };
 
 }  // namespace velmor

@@ -4,12 +4,17 @@
 #include <cstdio>
 
 #include "engine/core/build_settings.h"
+#include "engine/platform/page_bridge.h"
 
 namespace velmor {
 
 namespace {
 
 constexpr int64_t DAY = 86400;
+// Where the page leaves a received link (as its script reads it).
+constexpr std::string_view PENDING_ENTRY = "velmor.pending_challenge";
+constexpr std::string_view PENDING_PREFIX = "#velmor-desafio=";
+constexpr size_t PENDING_FRAGMENT_LIMIT = 400;
 
 bool leap(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -184,6 +189,14 @@ std::string WeeklyChallenge::take_pending_url(const PendingSources& sources) {
   }
   if (sources.take_android_url) return sources.take_android_url();
   return "";
+}
+
+std::string WeeklyChallenge::take_pending_url(PageBridge& page) {
+  // As the page script does: the entry the page stored, else the address fragment.
+  std::string stored = page.storage_get(PageBridge::Storage::TAB, PENDING_ENTRY).value_or("");
+  page.storage_remove(PageBridge::Storage::TAB, PENDING_ENTRY);
+  std::string decoded = page.take_fragment(PENDING_PREFIX, PENDING_FRAGMENT_LIMIT).value_or("");
+  return !stored.empty() ? stored : decoded;
 }
 
 }  // namespace velmor

@@ -17,6 +17,8 @@
 
 namespace velmor {
 
+class PageBridge;
+
 class WeeklyChallenge {
  public:
   WeeklyChallenge() = delete;
@@ -80,6 +82,9 @@ class WeeklyChallenge {
   static const std::string_view PENDING_SCRIPT;
   // A pending link, taken once (so it is handed over only once), or "".
   static std::string take_pending_url(const PendingSources& sources);
+  // The same through the web page's bridge: the tab storage entry (removed), else a short enough
+  // fragment, which leaves the address bar either way; "" when none is pending.
+  static std::string take_pending_url(PageBridge& page);
 };
 
 }  // namespace velmor

@@ -8,6 +8,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/message_dialog.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/style_box_flat.h"
@@ -144,6 +145,13 @@ class VelmorUI {
   // "Fechar"; closed either way, it frees itself. Texts are shown as given (translate first).
   static void notice(ui::Control& parent, const std::string& name, const std::string& title,
                      const std::string& text);
+  // A question over `parent`, named `name` (false, asking nothing, while one of that name is
+  // open): the title, the wrapping text, the confirm and cancel buttons (texts as given).
+  // `answered` gets true for the confirm button, false for cancel or Escape, once, after the
+  // window has gone.
+  static bool confirmation(ui::Control& parent, const std::string& name, const std::string& title,
+                           const std::string& text, const std::string& confirm,
+                           const std::string& cancel, std::function<void(bool)> answered);
   // Adds the result cards' score strip to `parent`: the caption over an empty value label
   // named "ResultScoreValue" for the caller to fill. Returns the strip's row, so the caller can
   // add controls beside the texts.
@@ -187,6 +195,13 @@ class VelmorUI {
   static ui::Vec2 portrait_direction_size(ui::Vec2 viewport);
   // Styles a direction button as "secondary" at that size, keeping its focus behaviour.
   static void style_portrait_direction(ui::Button& button, ui::Vec2 viewport);
+
+ private:
+  // The petrol frame and the warm wrapping texts of the small dialogs; then centring them at
+  // the width a window allows, the keyboard on `focus`.
+  static void _dialog_texts(ui::MessageDialog& dialog, const std::string& title,
+                            const std::string& text);
+  static void _dialog_open(ui::Control& parent, ui::MessageDialog& dialog, ui::Button& focus);
 };
 
 // The short name screens use for the kit.

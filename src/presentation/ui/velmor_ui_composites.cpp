@@ -182,32 +182,47 @@ void VelmorUI::confirm_pause_home(Control& parent, std::function<void()> on_leav
   });
 }
 
-void VelmorUI::notice(Control& parent, const std::string& name, const std::string& title,
-                      const std::string& text) {
-  if (parent.find_child(name)) return;
-  auto* dialog = parent.make_child<MessageDialog>(name);
-  dialog->add_theme_stylebox_override("panel", dialog_box());
-  dialog->body()->add_theme_constant_override("separation", 8);
-  dialog->set_title(title);
-  dialog->set_text(text);
-  Label* heading = dialog->title_label();
+void VelmorUI::_dialog_texts(MessageDialog& dialog, const std::string& title,
+                             const std::string& text) {
+  dialog.add_theme_stylebox_override("panel", dialog_box());
+  dialog.body()->add_theme_constant_override("separation", 8);
+  dialog.set_title(title);
+  dialog.set_text(text);
+  Label* heading = dialog.title_label();
   heading->set_auto_translate(false);
   heading->set_autowrap(AutowrapMode::WORD_SMART);
   heading->set_horizontal_alignment(HAlign::CENTER);
   heading->add_theme_font_override("font", font_bold());
   heading->add_theme_font_size_override("font_size", 19);
   heading->add_theme_color_override("font_color", WARM_WHITE);
-  Label* message = dialog->message_label();
+  Label* message = dialog.message_label();
   message->set_auto_translate(false);
   message->set_autowrap(AutowrapMode::WORD_SMART);
   message->set_horizontal_alignment(HAlign::CENTER);
   message->add_theme_font_override("font", font_body());
   message->add_theme_font_size_override("font_size", 15);
   message->add_theme_color_override("font_color", WARM_WHITE);
+}
+
+void VelmorUI::_dialog_open(Control& parent, MessageDialog& dialog, Button& focus) {
+  UiRoot* root = parent.ui_root();
+  float viewport_width = root ? root->canvas_size().x : UiRoot::BASE_WIDTH;
+  dialog.set_custom_minimum_size(Vec2(0, 0));
+  dialog.popup_centered(Vec2(std::min(400.0f, viewport_width - 24), 132));
+  NodeRef<Button> button(&focus);
+  dialog.call_deferred([button] {
+    if (Button* b = button.get()) b->grab_focus();
+  });
+}
+
+void VelmorUI::notice(Control& parent, const std::string& name, const std::string& title,
+                      const std::string& text) {
+  if (parent.find_child(name)) return;
+  auto* dialog = parent.make_child<MessageDialog>(name);
+  _dialog_texts(*dialog, title, text);
   Button* close = dialog->ok_button();
   close->set_text("Fechar");
   style_button(*close, "primary", 14, 44, 8);
-
   // Closed by its button or by Escape, the window goes at the end of the frame.
   NodeRef<MessageDialog> self(dialog);
   auto gone = [self] {
@@ -215,15 +230,40 @@ void VelmorUI::notice(Control& parent, const std::string& name, const std::strin
   };
   dialog->confirmed.connect_forever(gone);
   dialog->canceled.connect_forever(gone);
+  _dialog_open(parent, *dialog, *close);
+}
 
-  UiRoot* root = parent.ui_root();
-  float viewport_width = root ? root->canvas_size().x : UiRoot::BASE_WIDTH;
-  dialog->set_custom_minimum_size(Vec2(0, 0));
-  dialog->popup_centered(Vec2(std::min(400.0f, viewport_width - 24), 132));
-  NodeRef<Button> focus(close);
-  dialog->call_deferred([focus] {
-    if (Button* b = focus.get()) b->grab_focus();
-  });
+bool VelmorUI::confirmation(Control& parent, const std::string& name, const std::string& title,
+                            const std::string& text, const std::string& confirm,
+                            const std::string& cancel, std::function<void(bool)> answered) {
+  if (parent.find_child(name)) return false;
+  auto* dialog = parent.make_child<ConfirmDialog>(name);
+  _dialog_texts(*dialog, title, text);
+  Button* yes = dialog->ok_button();
+  yes->set_auto_translate(false);
+  yes->set_text(confirm);
+  style_button(*yes, "primary", 14, 44, 8);
+  Button* no = dialog->cancel_button();
+  no->set_auto_translate(false);
+  no->set_text(cancel);
+  style_button(*no, "soft", 14, 44, 8);
+  // One answer however the window was closed, given once it has gone (so the answer may open
+  // another window of the same name).
+  NodeRef<ConfirmDialog> self(dialog);
+  Control* owner = &parent;
+  auto done = std::make_shared<bool>(false);
+  auto answer = [self, owner, done, call = std::move(answered)](bool yes_pressed) {
+    if (*done) return;
+    *done = true;
+    owner->call_deferred([self, owner, call, yes_pressed] {
+      if (ConfirmDialog* d = self.get()) owner->remove_child(d).reset();
+      if (call) call(yes_pressed);
+    });
+  };
+  dialog->confirmed.connect_forever([answer] { answer(true); });
+  dialog->canceled.connect_forever([answer] { answer(false); });
+  _dialog_open(parent, *dialog, *no);
+  return true;
 }
 
 HBoxContainer* VelmorUI::result_score_band(Control& parent, const std::string& caption,
