@@ -565,29 +565,48 @@ TEST(AttemptReviewReplay, ARecordedWinReplaysToTheLiveFinalBoard) {
 
 // ---------------------------------------------------------------- the real board view
 
-TEST(AttemptReviewBoard, TheBoardViewRecordsAndReplaysAnAttempt) {
-  SceneTree tree;
-  auto* view = tree.root()->add_child(
-      std::make_unique<VelmorBoardView>("BoardView", std::make_unique<testing::FakeModelSource>()));
-  const Json level = traffic_level(Json::array());
-  view->show_level(level);
-  VelmorSession session(level);
-  BoardReplayPort board(*view);
-  FakeUi ui;
-  AttemptReview review;
-  review.configure(&board, &ui);
-  Connection link = session.changed.connect([&] {
-    view->set_vehicle_moving(session.phase() == SessionPhase::DRIVING);
-    view->update_session(session);
-    review.capture_state(session);
-  });
-  session.begin_planning();
-  const auto frame = [&] {
+// The real board view showing a level, its session and the review recording it, joined as the
+// game joins them.
+struct ReviewedBoard {
+  explicit ReviewedBoard(const Json& level, glm::vec2 viewport = glm::vec2(0))
+      : view(tree.root()->add_child(std::make_unique<VelmorBoardView>(
+            "BoardView", std::make_unique<testing::FakeModelSource>()))),
+        session(level),
+        board(*view) {
+    if (viewport.x > 0) view->cameras().set_viewport_size(viewport);
+    view->show_level(level);
+    review.configure(&board, &ui);
+    link = session.changed.connect([this] {
+      view->set_vehicle_moving(session.phase() == SessionPhase::DRIVING);
+      view->update_session(session);
+      review.capture_state(session);
+    });
+    session.begin_planning();
+  }
+  // One live frame of the attempt, recorded.
+  void frame() {
     session.tick(FRAME);
     view->update_session(session);
     tree.process_frame(FRAME);
     review.sample_live(session);
-  };
+  }
+
+  SceneTree tree;
+  VelmorBoardView* view;
+  VelmorSession session;
+  BoardReplayPort board;
+  FakeUi ui;
+  AttemptReview review;
+  Connection link;
+};
+
+TEST(AttemptReviewBoard, TheBoardViewRecordsAndReplaysAnAttempt) {
+  ReviewedBoard rig(traffic_level(Json::array()));
+  VelmorBoardView* view = rig.view;
+  VelmorSession& session = rig.session;
+  FakeUi& ui = rig.ui;
+  AttemptReview& review = rig.review;
+  const auto frame = [&] { rig.frame(); };
   const auto go = [&](std::initializer_list<GridCell> arrows) {
     for (GridCell a : arrows) session.enqueue(a);
     if (session.can_execute_order()) review.before_order(session);
@@ -629,29 +648,13 @@ TEST(AttemptReviewBoard, TheVanTagPointsAtTheVanAtEverySpeedAndInFollowMode) {
   // and its words stay on the screen (the follow camera passing the start once threw them
   // thousands of pixels away, and stepping aside from a badge took the arrow off the van).
   for (const glm::vec2 viewport : {glm::vec2(1280, 800), glm::vec2(412, 915)}) {
-    SceneTree tree;
-    auto* view = tree.root()->add_child(std::make_unique<VelmorBoardView>(
-        "BoardView", std::make_unique<testing::FakeModelSource>()));
-    view->cameras().set_viewport_size(viewport);
-    const Json level = strip_level(6, {{"seconds", 600}}, 3);
-    view->show_level(level);
-    VelmorSession session(level);
-    BoardReplayPort board(*view);
-    FakeUi ui;
-    AttemptReview review;
-    review.configure(&board, &ui);
-    Connection link = session.changed.connect([&] {
-      view->set_vehicle_moving(session.phase() == SessionPhase::DRIVING);
-      view->update_session(session);
-      review.capture_state(session);
-    });
-    session.begin_planning();
-    const auto frame = [&] {
-      session.tick(FRAME);
-      view->update_session(session);
-      tree.process_frame(FRAME);
-      review.sample_live(session);
-    };
+    ReviewedBoard rig(strip_level(6, {{"seconds", 600}}, 3), viewport);
+    SceneTree& tree = rig.tree;
+    VelmorBoardView* view = rig.view;
+    VelmorSession& session = rig.session;
+    FakeUi& ui = rig.ui;
+    AttemptReview& review = rig.review;
+    const auto frame = [&] { rig.frame(); };
     for (int k = 0; k < 20; ++k) frame();
     for (GridCell a : {E, E, E, E, E}) session.enqueue(a);
     review.before_order(session);
