@@ -369,10 +369,13 @@ await check("a phone-sized touch page shows its dialogs inside the window", asyn
   // Turned to landscape and back with the offer open, it stays centred in the window.
   for (const [width, height] of [[844, 390], [390, 844]]) {
     await touch.setViewportSize({ width, height });
-    const turned = await withWindow(await until(touch, `the offer at ${width} x ${height}`, (s) => {
+    const centred = (s) => {
       const p = s.popups.find((d) => d.name === "WeeklyChallengeOffer");
-      return p && Math.abs(p.x + p.w / 2 - width / 2) <= 1 && Math.abs(p.y + p.h / 2 - height / 2) <= 1;
-    }, 60000));
+      return p && Math.abs(p.x + p.w / 2 - width / 2) <= 1 &&
+        Math.abs(p.y + p.h / 2 - height / 2) <= 1;
+    };
+    const turned = await withWindow(
+      await until(touch, `the offer at ${width} x ${height}`, centred, 60000));
     inside(turned, `the challenge offer at ${width} x ${height}`);
   }
   // Offline the week's routes cannot be fetched: accepting opens the notice that says so.
