@@ -61,11 +61,12 @@ void UiRoot::apply_scale() {
   _layout_dirty = _redraw_dirty = true;
   if (canvas != size()) {
     set_rect_internal(Vec2(0.0f), canvas);
-    canvas_resized.emit();
-    // Open popups placed on the old canvas follow it (a centred dialog stays centred).
+    // Open popups placed on the old canvas follow it (a centred dialog stays centred); owners
+    // that place their popups themselves hear of the new canvas after, and have the last word.
     std::vector<NodeRef<Popup>> open = _popups;
     for (const NodeRef<Popup>& p : open)
       if (Popup* popup = p.get()) popup->canvas_changed();
+    canvas_resized.emit();
   }
 }
 
