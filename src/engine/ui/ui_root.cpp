@@ -68,6 +68,7 @@ void UiRoot::apply_scale() {
       if (Popup* popup = p.get()) popup->canvas_changed();
     canvas_resized.emit();
   }
+  _layout_dirty = _redraw_dirty = true;
 }
 
 // ---------------------------------------------------------------- layout and drawing
