@@ -5,7 +5,7 @@
 //   wait:SCREEN   until the game UI shows that screen ("selection", "preview", "game", ...)
 //   frames:N      N frames
 //   press:TEXT    a click in the middle of the first visible button whose name or shown text
-//                 is TEXT
+//                 is TEXT, once it is enabled (a page still loading shows its buttons disabled)
 //   click:NAME    a click in the middle of the first visible control named NAME (a grid cell
 //                 "EditorCell2_3", a palette tile "EditorTile:road", a text field)
 //   until:NAME    until a visible control named NAME is shown
@@ -256,10 +256,27 @@ struct Player {
     }
     if (verb == "press") {
       scene.ui_root().update_layout();
-      ui::Control* c = find_button(scene.ui_root(), arg);
+      ui::Button* c = find_button(scene.ui_root(), arg);
       if (!c) {
         std::fprintf(stderr, "game_shots: no visible button \"%s\"\n", arg.c_str());
         return false;
+      }
+      // A page waiting for the server shows its cards disabled; a click on one would be lost, so
+      // the press waits, as a player would, until the button takes presses (or is gone).
+      if (c->disabled()) {
+        const bool ready = until(
+            [&] {
+              scene.ui_root().update_layout();
+              c = find_button(scene.ui_root(), arg);
+              return !c || !c->disabled();
+            },
+            "the button \"" + arg + "\" to be enabled");
+        if (!ready) return false;
+        if (!c) {
+          std::fprintf(stderr, "game_shots: the button \"%s\" went away while disabled\n",
+                       arg.c_str());
+          return false;
+        }
       }
       // A button below the fold is scrolled into view first, as a player would.
       for (Node* n = c->parent(); n; n = n->parent()) {
