@@ -254,9 +254,13 @@ TEST_F(SessionSentencesTest, EverySentenceOfARecordedSessionReadsInEachLanguage)
   for (const std::string& raw : sentences) {
     Localization::apply("pt_BR");
     const std::string pt = Localization::message(raw);
-    // Only the fuel sentences and the upper-case keys change in Portuguese.
+    // Only the fuel sentences, the upper-case keys and the queue line (which takes its count's
+    // form) change in Portuguese.
     if (raw.rfind("IR_CONTINUE_", 0) == 0) {
       EXPECT_NE(pt, raw);
+    } else if (raw.find("movimento(s) na fila") != std::string::npos) {
+      EXPECT_EQ(pt.find("(s)"), std::string::npos) << raw << " -> " << pt;
+      EXPECT_NE(pt.find(" na fila"), std::string::npos) << raw << " -> " << pt;
     } else if (pt != raw) {
       EXPECT_TRUE(pt.find(" L") != std::string::npos ||
                   pt.rfind(Localization::text("FUEL_GOOD_DRIVING"), 0) == 0)
