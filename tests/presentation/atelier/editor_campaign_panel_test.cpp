@@ -84,6 +84,19 @@ TEST_F(OrganiserTest, BeforeTheCatalogueArrivedEverythingButCloseAndToggleIsShut
   EXPECT_FALSE(ui->editor().open_campaign_organizer({}, {}, "", ""));
 }
 
+TEST_F(OrganiserTest, TheMapsHistoryIsOutOfReachWhileTheOrganiserCoversIt) {
+  int requested = 0;
+  ui->editor_history_requested.connect_forever([&](bool, const Json&) { ++requested; });
+  ui->set_editor_history_available(true, true);
+  ASSERT_NE(open(), nullptr);
+  ui->request_editor_history(false);
+  ui->request_editor_history(true);
+  EXPECT_EQ(requested, 0);
+  ui->editor().close_campaign_organizer();
+  ui->request_editor_history(false);
+  EXPECT_EQ(requested, 1);
+}
+
 TEST_F(OrganiserTest, TheEditedMapStartsOnClassicWithoutAChapter) {
   EditorCampaignPanel* panel = open();
   EXPECT_EQ(panel->target_id(), "");
