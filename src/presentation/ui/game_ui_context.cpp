@@ -30,12 +30,18 @@ void GameUiContext::add_part(ScreenPart& part) { _parts.push_back(&part); }
 
 void GameUiContext::enter_tree() {
   if (!root) build_root();
-  if (UiRoot* ui = _layer.ui_root())
+  if (UiRoot* ui = _layer.ui_root()) {
     _canvas_connection = ui->canvas_resized.connect([this] { _on_layout_size_changed(); });
+    // The scale for the window's size; a new scale resizes the canvas, which lays out again.
+    _window_connection = ui->window_resized.connect([this] { _configure_responsive_scale(); });
+  }
   _configure_responsive_scale();
 }
 
-void GameUiContext::exit_tree() { _canvas_connection.disconnect(); }
+void GameUiContext::exit_tree() {
+  _canvas_connection.disconnect();
+  _window_connection.disconnect();
+}
 
 void GameUiContext::build_root() {
   if (_device->is_web()) {
