@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/choice_list.h"
 #include "engine/ui/label.h"
+#include "engine/ui/popup.h"
 #include "engine/ui/ui_root.h"
 #include "main_covers.h"
 #include "main_game_scene.h"
@@ -35,10 +36,16 @@ void add_items(const ui::ChoiceList& list, const ui::UiRoot& root, Json& out) {
   }
 }
 
-void collect(const Node& node, const ui::UiRoot& root, Json& out) {
+void collect(const Node& node, const ui::UiRoot& root, Json& out, Json& popups) {
   for (Node* child : node.children()) {
     auto* control = dynamic_cast<ui::Control*>(child);
     if (control && !control->is_visible_in_tree()) continue;
+    if (auto* popup = dynamic_cast<ui::Popup*>(child)) {
+      ui::Rect2 rect = popup->global_rect();
+      ui::Vec2 at = root.to_window(rect.position), size = root.to_window(rect.size);
+      popups.push_back(
+          {{"name", popup->name()}, {"x", at.x}, {"y", at.y}, {"w", size.x}, {"h", size.y}});
+    }
     std::string text;
     bool button = false;
     if (auto* label = dynamic_cast<ui::Label*>(child)) {
@@ -61,19 +68,20 @@ void collect(const Node& node, const ui::UiRoot& root, Json& out) {
     if (auto* list = dynamic_cast<ui::ChoiceList*>(child); list && control->is_visible_in_tree()) {
       add_items(*list, root, out);
     }
-    collect(*child, root, out);
+    collect(*child, root, out, popups);
   }
 }
 
 }  // namespace
 
 Json GameProbe::read(GameScene& scene) {
-  Json texts = Json::array();
-  collect(scene.ui_root(), scene.ui_root(), texts);
+  Json texts = Json::array(), popups = Json::array();
+  collect(scene.ui_root(), scene.ui_root(), texts, popups);
   return {{"screen", scene.game_ui().screen},
           {"covers", scene.covers().open_count()},
           {"home_drawn", scene.home_drawn()},
-          {"texts", std::move(texts)}};
+          {"texts", std::move(texts)},
+          {"popups", std::move(popups)}};
 }
 
 }  // namespace velmor

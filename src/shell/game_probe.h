@@ -1,7 +1,8 @@
 #pragma once
 // What a test page reads of the running game (the web build's browser test): the screen shown,
-// whether covers hide it, and every visible text and button with its rectangle in window pixels,
-// so the test presses the game's own buttons through the page's real input.
+// whether covers hide it, every visible text and button and every open popup with its rectangle
+// in window pixels, so the test presses the game's own buttons through the page's real input and
+// sees where its dialogs fall.
 
 #include "engine/core/json_util.h"
 
@@ -12,7 +13,8 @@ class GameScene;
 class GameProbe {
  public:
   GameProbe() = delete;
-  // {"screen", "covers", "home_drawn", "texts": [{"text", "button", "x", "y", "w", "h"}]}.
+  // {"screen", "covers", "home_drawn", "texts": [{"text", "button", "name", "x", "y", "w", "h"}],
+  //  "popups": [{"name", "x", "y", "w", "h"}]} (the open popups and dialogs).
   static Json read(GameScene& scene);
 };
 

@@ -2,11 +2,11 @@
 // headless through playwright-core and plays as a player would. The home menu appears, the
 // options change the language, the first campaign map opens, its packaged winning moves are
 // pressed as keys and launched with IR, the result card shows the score the native game gives
-// for them, a reload keeps the progress and the language, a phone-sized touch page plays by taps,
-// and a browser without WebGL 2 gets the plain message; the page's console shows no error
-// throughout. Every wait is on a condition of the page (software WebGL draws a few frames a
-// second here), never a fixed time. It also measures the play screen's frame time in the page
-// and the download sizes. Ends with "N passed, N failed".
+// for them, a reload keeps the progress and the language, a phone-sized touch page plays by taps
+// and shows its dialogs inside the window, and a browser without WebGL 2 gets the plain message;
+// the page's console shows no error throughout. Every wait is on a condition of the page
+// (software WebGL draws a few frames a second here), never a fixed time. It also measures the
+// play screen's frame time in the page and the download sizes. Ends with "N passed, N failed".
 //
 // node tests/web/game_test.mjs [--game DIR] [--screenshots DIR] [--expect-score N]
 import { createServer } from "node:http";
@@ -115,14 +115,14 @@ async function check(name, body) {
   }
 }
 
-// What the game shows: the screen, covers, and every visible text with its rectangle in CSS
-// pixels (GameProbe through the page).
+// What the game shows: the screen, covers, every visible text and every open popup with its
+// rectangle in CSS pixels (GameProbe through the page).
 async function probe(page) {
   return page.evaluate(() => {
     if (!window.Module || !Module._velmor_probe) return null;
     const state = JSON.parse(UTF8ToString(Module._velmor_probe()));
     const ratio = window.devicePixelRatio || 1;
-    for (const t of state.texts || []) {
+    for (const t of [...(state.texts || []), ...(state.popups || [])]) {
       t.x /= ratio; t.y /= ratio; t.w /= ratio; t.h /= ratio;
     }
     return state;
@@ -332,6 +332,60 @@ await check("a phone-sized touch page plays by taps", async () => {
   await shot(touch, "play_phone_planned");
   await pressUntil(touch, /^IR/, "the result card", (s) => onScreen(s, "result"), { tap: true });
   await shot(touch, "result_phone");
+  await phone.close();
+});
+
+// ---------------------------------------------------------------- dialogs on a phone
+await check("a phone-sized touch page shows its dialogs inside the window", async () => {
+  const phone = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    locale: "pt-BR",
+  });
+  const touch = await phone.newPage();
+  watch(touch, "phone dialogs");
+  // A friend's challenge link in the address: the home menu offers it as soon as it shows, in
+  // the game's very first frames.
+  const link = "https://velmordrift.com/velmor/desafio/?modo=regular&rota=2026-12-07";
+  await touch.goto(base + "#velmor-desafio=" + encodeURIComponent(link), { waitUntil: "load" });
+  const inside = (state, what) => {
+    const [width, height] = state.window;
+    const open = state.popups.filter((p) => p.w > 0 && p.h > 0);
+    if (!open.length) throw new Error(`no dialog open for ${what}`);
+    for (const p of open) {
+      if (p.x < 0 || p.y < 0 || p.x + p.w > width + 0.5 || p.y + p.h > height + 0.5) {
+        throw new Error(`${what}: the dialog "${p.name}" lies at ${Math.round(p.x)}, ` +
+          `${Math.round(p.y)} (${Math.round(p.w)} x ${Math.round(p.h)}) on a ${width} x ` +
+          `${height} window`);
+      }
+    }
+  };
+  const withWindow = async (state) => Object.assign(state, {
+    window: await touch.evaluate(() => [window.innerWidth, window.innerHeight]),
+  });
+  const offer = await withWindow(await until(touch, "the challenge offer",
+    (s) => onScreen(s, "menu") && findText(s, /^ACEITAR DESAFIO$/, true) !== undefined));
+  inside(offer, "the challenge offer");
+  await shot(touch, "challenge_offer_phone");
+  // Turned to landscape and back with the offer open, it stays centred in the window.
+  for (const [width, height] of [[844, 390], [390, 844]]) {
+    await touch.setViewportSize({ width, height });
+    const centred = (s) => {
+      const p = s.popups.find((d) => d.name === "WeeklyChallengeOffer");
+      return p && Math.abs(p.x + p.w / 2 - width / 2) <= 1 &&
+        Math.abs(p.y + p.h / 2 - height / 2) <= 1;
+    };
+    const turned = await withWindow(
+      await until(touch, `the offer at ${width} x ${height}`, centred, 60000));
+    inside(turned, `the challenge offer at ${width} x ${height}`);
+  }
+  // Offline the week's routes cannot be fetched: accepting opens the notice that says so.
+  const notice = await withWindow(await pressUntil(touch, /^ACEITAR DESAFIO$/, "the notice",
+    (s) => findText(s, /^ACEITAR DESAFIO$/) === undefined && findText(s, /^Fechar$/, true),
+    { tap: true }));
+  inside(notice, "the notice");
+  await shot(touch, "challenge_notice_phone");
+  await pressUntil(touch, /^Fechar$/, "the notice closed", (s) => s.popups.length === 0,
+    { tap: true });
   await phone.close();
 });
 

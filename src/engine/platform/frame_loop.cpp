@@ -19,6 +19,20 @@ bool FrameLoop::run_frame() {
 
   _events.clear();
   _platform.poll_events(_events);
+  // The tree hears of the window's size before it lays anything out: on the first frame (the
+  // UI would otherwise place its first dialogs on a made-up canvas until the window is drawn)
+  // and whenever the size changed without the platform saying so.
+  const glm::ivec2 size = _platform.window_size_pixels();
+  const bool reported = std::any_of(_events.begin(), _events.end(), [&](const InputEvent& e) {
+    return e.type == InputEventType::WINDOW_RESIZED && e.size == size;
+  });
+  if (size != _told_size && !reported) {
+    InputEvent resized;
+    resized.type = InputEventType::WINDOW_RESIZED;
+    resized.size = size;
+    _events.insert(_events.begin(), resized);
+  }
+  _told_size = size;
   for (auto& e : _events) {
     if (e.type == InputEventType::QUIT) {
       if (close_requested.connection_count() > 0) {

@@ -39,6 +39,7 @@ class FrameLoop {
   double _last_time = -1.0;
   double _max_delta = 0.25;
   uint64_t _frames = 0;
+  glm::ivec2 _told_size{0};
   std::vector<InputEvent> _events;
 };
 

@@ -35,6 +35,7 @@ void Popup::draw(Canvas& canvas) {
 
 void Popup::popup(const Rect2& r) {
   opening.emit();
+  _centred = false;
   UiRoot* root = ui_root();
   if (root) _focus_before = root->focus_owner();
   Vec2 m = combined_minimum_size();
@@ -64,18 +65,33 @@ void Popup::popup_centered(Vec2 want) {
   UiRoot* root = ui_root();
   Vec2 canvas = root ? root->canvas_size() : Vec2(UiRoot::BASE_WIDTH, UiRoot::BASE_HEIGHT);
   Vec2 m = combined_minimum_size();
-  Vec2 s(std::max(want.x, m.x), std::max(want.y, m.y));
+  Vec2 s = glm::max(glm::min(want, canvas), m);
   popup(Rect2(glm::floor((canvas - s) * 0.5f), s));
+  _centred = true;
+  _centred_want = want;
+  centre(want);
+}
+
+void Popup::canvas_changed() {
+  if (_centred && is_visible()) centre(_centred_want);
+}
+
+void Popup::centre(Vec2 want) {
+  UiRoot* root = ui_root();
   if (!root) return;
-  // Wrapped texts only know their height once laid out at the popup's width: centre again.
-  root->update_layout();
-  if (size() != s) {
-    Vec2 p = glm::floor((canvas - size()) * 0.5f);
+  Vec2 canvas = root->canvas_size();
+  Vec2 s = glm::max(glm::min(want, canvas), combined_minimum_size());
+  auto place = [this, canvas](Vec2 size) {
+    Vec2 p = glm::floor((canvas - size) * 0.5f);
     set_offset(SIDE_LEFT, p.x);
     set_offset(SIDE_TOP, p.y);
-    set_offset(SIDE_RIGHT, p.x + size().x);
-    set_offset(SIDE_BOTTOM, p.y + size().y);
-  }
+    set_offset(SIDE_RIGHT, p.x + size.x);
+    set_offset(SIDE_BOTTOM, p.y + size.y);
+  };
+  place(s);
+  // Wrapped texts only know their height once laid out at the popup's width: centre again.
+  root->update_layout();
+  if (size() != s) place(size());
 }
 
 void Popup::close() {

@@ -15,8 +15,12 @@ class Popup : public Control {
 
   // Shows at a canvas rectangle (grown to the minimum size).
   void popup(const Rect2& canvas_rect);
-  // Shows centred on the canvas; a zero size means the minimum size.
+  // Shows centred on the canvas; a zero size means the minimum size. The size is kept within the
+  // canvas where the minimum size allows, and the popup centres again when the canvas changes
+  // while it is open (a turned phone, a resized window).
   void popup_centered(Vec2 size = Vec2(0.0f));
+  // The root's canvas changed size while this popup is open.
+  void canvas_changed();
   // Hides and gives focus back.
   void close();
   // The cancel action: closes (dialogs also report it).
@@ -35,7 +39,13 @@ class Popup : public Control {
   void exit_tree() override;
 
  private:
+  // Places the popup at the canvas's centre at its wanted size, then again by the size its
+  // laid-out contents took.
+  void centre(Vec2 want);
+
   bool _exclusive = false;
+  bool _centred = false;
+  Vec2 _centred_want{0.0f};
   NodeRef<Control> _focus_before;
 };
 

@@ -58,8 +58,14 @@ void UiRoot::apply_scale() {
   // Aspect "expand": the whole base canvas stays visible and the longer side gains room.
   _scale = std::min(_window.x / _base.x, _window.y / _base.y) * _scale_factor;
   Vec2 canvas = _window / _scale;
+  _layout_dirty = _redraw_dirty = true;
   if (canvas != size()) {
     set_rect_internal(Vec2(0.0f), canvas);
+    // Open popups placed on the old canvas follow it (a centred dialog stays centred); owners
+    // that place their popups themselves hear of the new canvas after, and have the last word.
+    std::vector<NodeRef<Popup>> open = _popups;
+    for (const NodeRef<Popup>& p : open)
+      if (Popup* popup = p.get()) popup->canvas_changed();
     canvas_resized.emit();
   }
   _layout_dirty = _redraw_dirty = true;

@@ -167,7 +167,8 @@ void GameUiEditor::update_history_buttons() {
 }
 
 void GameUiEditor::request_editor_history(bool redo) {
-  if (_ctx.screen != SCREEN || !(redo ? _can_redo : _can_undo)) return;
+  // The organiser covers the map: an undo key pressed there must not change the map unseen.
+  if (_ctx.screen != SCREEN || campaign_organizer_open() || !(redo ? _can_redo : _can_undo)) return;
   _ctx.editor_history_requested.emit(redo, _editor_payload(_current_map));
 }
 

@@ -167,7 +167,7 @@ void EndlessPilotView::build_header(Control& column) {
   title->set_vertical_alignment(VAlign::CENTER);
   title->set_autowrap(AutowrapMode::OFF);
   title->set_ellipsis(true);
-  pause = add_button(*header, "Pausa", "EndlessPause", "soft", _handlers.pause, BUTTON_HEIGHT);
+  pause = add_button(*header, "PAUSAR", "EndlessPause", "soft", _handlers.pause, BUTTON_HEIGHT);
 }
 
 void EndlessPilotView::build_cards() {

@@ -133,6 +133,28 @@ std::string translate_sentence(const std::string& text, bool& memoise) {
   return text;
 }
 
+// Portuguese shows the session's own sentences, except where its table gives a sentence's
+// count its proper form (the queue line's "movimento(s)").
+std::optional<std::string> counted_source(const std::string& text) {
+  for (const RuntimeTemplate& t : runtime_templates()) {
+    std::vector<TemplateCapture> captures;
+    if (!t.match(text, captures)) continue;
+    std::vector<FillArg> args;
+    std::optional<int64_t> count;
+    for (const TemplateCapture& c : captures) {
+      if (!c.number) return std::nullopt;
+      args.emplace_back(*c.number);
+      count = *c.number;
+    }
+    const std::string key(t.source());
+    if (!count) return std::nullopt;
+    const std::string form = Localization::plural(key, *count);
+    if (form == key) return std::nullopt;
+    return text::fill(form, args);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string Localization::normalize(std::string_view value) {
@@ -168,9 +190,12 @@ std::string Localization::message(const std::string& raw) {
   if (auto fuel = fuel_sentence(text)) return *fuel;
   const std::string locale = current();
   // Portuguese shows the session's own sentence; the feedback may also be an upper-case key
-  // (the extra-order offer), which has a Portuguese text of its own.
-  if (starts_with(locale, "pt") || text.empty())
-    return ui::is_upper_case_key(text) ? Localization::text(text) : text;
+  // (the extra-order offer), which has a Portuguese text of its own, or a counted sentence.
+  if (starts_with(locale, "pt") || text.empty()) {
+    if (ui::is_upper_case_key(text)) return Localization::text(text);
+    if (auto counted = counted_source(text)) return *counted;
+    return text;
+  }
   Memo& m = memo();
   if (!m.has_locale || m.locale != locale) {
     m.entries.clear();

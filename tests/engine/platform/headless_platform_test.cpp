@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/ui_root.h"
 
 namespace velmor {
 namespace {
@@ -16,6 +22,15 @@ struct Probe : Node {
   std::vector<InputEventType> events;
   void process(double delta) override { deltas.push_back(delta); }
   void input(const InputEvent& e) override { events.push_back(e.type); }
+};
+
+// Runs something once, on the first frame it is processed.
+struct OnFirstFrame : Node {
+  using Node::Node;
+  std::function<void()> run;
+  void process(double) override {
+    if (run) std::exchange(run, nullptr)();
+  }
 };
 
 TEST(HeadlessPlatform, NoWindowButASizeAClockAndNoBrowser) {
@@ -71,7 +86,51 @@ TEST(FrameLoop, OneFramePerCallWithClampedDeltasAndRoutedEvents) {
   EXPECT_NEAR(probe->deltas[1], 0.016, 1e-12);
   EXPECT_DOUBLE_EQ(probe->deltas[2], 0.25);  // clamped
   EXPECT_DOUBLE_EQ(tree.real_delta(), 3.0);  // the wall clock is not clamped
-  EXPECT_EQ(probe->events, std::vector<InputEventType>{InputEventType::MOUSE_BUTTON});
+  // The window's size comes first, once: the tree hears of it before its first frame.
+  EXPECT_EQ(probe->events, (std::vector<InputEventType>{InputEventType::WINDOW_RESIZED,
+                                                        InputEventType::MOUSE_BUTTON}));
+}
+
+TEST(FrameLoop, DialogsOfTheFirstFrameLieInsideTheWindow) {
+  // A phone page of 390 x 844 at twice the density, whose UI is laid out on its own size; the
+  // dialog opens as soon as the first frame runs (the home menu's offer of a friend's challenge).
+  HeadlessPlatform p;
+  PlatformConfig config;
+  config.window_size = {780, 1688};
+  ASSERT_TRUE(p.init(config, nullptr));
+  SceneTree tree;
+  auto* root = tree.root()->make_child<ui::UiRoot>();
+  root->set_base_size(ui::Vec2(390, 844));
+  auto* dialog = root->make_child<ui::ConfirmDialog>("Offer");
+  dialog->set_text("Um amigo desafiou você em “Rota da semana” (rota 2026-12-07). Aceita?");
+  auto* opener = tree.root()->make_child<OnFirstFrame>("Opener");
+  opener->run = [&] {
+    dialog->popup_centered(ui::Vec2(std::min(400.0f, root->canvas_size().x - 24), 132));
+  };
+  FrameLoop loop(p, tree);
+  auto centred_inside = [&](ui::Vec2 canvas) {
+    ui::Rect2 r = dialog->global_rect();
+    EXPECT_EQ(root->canvas_size(), canvas);
+    EXPECT_GE(r.position.x, 0.0f);
+    EXPECT_GE(r.position.y, 0.0f);
+    EXPECT_LE(r.end().x, canvas.x);
+    EXPECT_LE(r.end().y, canvas.y);
+    EXPECT_NEAR(r.center().x, canvas.x / 2, 1.0);
+    EXPECT_NEAR(r.center().y, canvas.y / 2, 1.0);
+  };
+
+  ASSERT_TRUE(loop.run_frame());
+  ASSERT_TRUE(dialog->is_open());
+  EXPECT_EQ(root->window_size(), ui::Vec2(780, 1688));
+  centred_inside(ui::Vec2(390, 844));
+  EXPECT_NEAR(dialog->global_rect().size.x, 366, 0.5);
+
+  // A size the platform never announced (this window follows requests silently) reaches the
+  // tree on the next frame, and the open dialog follows the turned canvas.
+  p.set_window_size({1688, 780});
+  ASSERT_TRUE(loop.run_frame());
+  EXPECT_EQ(root->window_size(), ui::Vec2(1688, 780));
+  centred_inside(ui::Vec2(1688, 780) / root->content_scale());
 }
 
 TEST(FrameLoop, QuitEndsTheLoopUnlessAHandlerDecides) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -356,6 +358,58 @@ TEST_F(RoutingTest, ModalTakesInputAndEscapeClosesItReturningFocus) {
   EXPECT_EQ(confirmed, 1);
   EXPECT_FALSE(open_when_confirmed);
   EXPECT_TRUE(behind->has_focus());
+}
+
+TEST_F(RoutingTest, CentredDialogsFollowTheCanvasAndKeepInsideIt) {
+  // A phone page whose UI is laid out on its own size (390 x 844), seen through windows of
+  // several shapes while the dialogs stay open.
+  root->set_base_size(Vec2(390, 844));
+  auto* dialog = root->make_child<ConfirmDialog>("Confirm");
+  dialog->set_text("O progresso desta entrega será perdido se você sair agora.");
+  auto* menu = root->make_child<Popup>("Menu");
+  block(menu, Vec2(120, 80));
+  auto inside = [&](const Popup& p, const std::string& when) {
+    SCOPED_TRACE(when);
+    Rect2 r = p.global_rect();
+    Vec2 canvas = root->canvas_size();
+    EXPECT_GE(r.position.x, 0.0f);
+    EXPECT_GE(r.position.y, 0.0f);
+    EXPECT_LE(r.end().x, canvas.x);
+    EXPECT_LE(r.end().y, canvas.y);
+    EXPECT_NEAR(r.center().x, canvas.x / 2, 1.0);
+    EXPECT_NEAR(r.center().y, canvas.y / 2, 1.0);
+  };
+  // Wanted wider than the phone: kept within it from the start.
+  dialog->popup_centered(Vec2(500, 132));
+  layout();
+  EXPECT_NEAR(root->canvas_size().x, 1350.4, 0.1);  // the 1280 x 800 window, base 390 x 844
+  inside(*dialog, "opened on the wide canvas");
+  EXPECT_EQ(dialog->global_rect().size.x, 500.0f);
+  // A plain popup placed at a point keeps its point.
+  menu->popup(Rect2(Vec2(30, 40), Vec2(0.0f)));
+  const struct {
+    Vec2 window;
+    const char* when;
+  } windows[] = {
+      {{780, 1688}, "the phone's own window"},
+      {{1688, 780}, "turned to landscape"},
+      {{780, 1688}, "turned back"},
+      {{1280, 800}, "a desktop window"},
+  };
+  for (const auto& w : windows) {
+    root->set_window_size(w.window);
+    layout();
+    inside(*dialog, w.when);
+    EXPECT_LE(dialog->global_rect().size.x, std::min(500.0f, root->canvas_size().x)) << w.when;
+    EXPECT_EQ(menu->global_rect().position, Vec2(30, 40)) << w.when;
+  }
+  // Closed and opened again, it centres on the canvas of the moment.
+  dialog->close();
+  root->set_window_size(Vec2(780, 1688));
+  dialog->popup_centered(Vec2(500, 132));
+  layout();
+  inside(*dialog, "opened again on the phone");
+  EXPECT_EQ(dialog->global_rect().size.x, 390.0f);
 }
 
 TEST_F(RoutingTest, PlainPopupClosesOnAPressOutside) {

@@ -188,7 +188,7 @@ TEST(TranslationCheck, ShippedTablesAreCompleteAndConsistent) {
   std::map<std::string, PoTable> tables;
   for (const auto& locale : server.locales()) tables[locale] = *server.table(locale);
   EXPECT_EQ(check_translations(tables, {}), std::vector<std::string>{});
-  // The three translated tables cover the same keys; Portuguese lists the upper-case ones.
+  // The three translated tables cover the same keys.
   auto keys = [&](const std::string& locale) {
     std::vector<std::string> out;
     for (const auto& [k, v] : tables[locale].entries) out.push_back(k);
@@ -201,7 +201,10 @@ TEST(TranslationCheck, ShippedTablesAreCompleteAndConsistent) {
       EXPECT_TRUE(tables["pt_BR"].entries.count(k)) << k;
     }
   }
-  for (const auto& k : keys("pt_BR")) EXPECT_TRUE(is_upper_case_key(k)) << k;
+  // Portuguese lists the upper-case keys, and the counted source sentences whose count needs
+  // its own form ("%d movimento(s) na fila.").
+  for (const auto& k : keys("pt_BR"))
+    EXPECT_TRUE(is_upper_case_key(k) || tables["pt_BR"].plurals.count(k)) << k;
 
   // Switching the locale switches the texts; a key no table has comes back as itself.
   server.set_locale("fr_FR");

@@ -84,6 +84,19 @@ TEST_F(OrganiserTest, BeforeTheCatalogueArrivedEverythingButCloseAndToggleIsShut
   EXPECT_FALSE(ui->editor().open_campaign_organizer({}, {}, "", ""));
 }
 
+TEST_F(OrganiserTest, TheMapsHistoryIsOutOfReachWhileTheOrganiserCoversIt) {
+  int requested = 0;
+  ui->editor_history_requested.connect_forever([&](bool, const Json&) { ++requested; });
+  ui->set_editor_history_available(true, true);
+  ASSERT_NE(open(), nullptr);
+  ui->request_editor_history(false);
+  ui->request_editor_history(true);
+  EXPECT_EQ(requested, 0);
+  ui->editor().close_campaign_organizer();
+  ui->request_editor_history(false);
+  EXPECT_EQ(requested, 1);
+}
+
 TEST_F(OrganiserTest, TheEditedMapStartsOnClassicWithoutAChapter) {
   EditorCampaignPanel* panel = open();
   EXPECT_EQ(panel->target_id(), "");
@@ -203,6 +216,30 @@ TEST_F(OrganiserTest, FailuresByCode) {
     EXPECT_EQ(button("CampaignSavePlacements")->disabled(), c.rebase);
     EXPECT_TRUE(ui->editor().campaign_organizer_open());  // the panel stays
     ui->editor().close_campaign_organizer();
+    frame();
+  }
+}
+
+TEST_F(OrganiserTest, TheGamesNumberedChaptersShowInThePlayersLanguageAuthorsTitlesAsWritten) {
+  // The server keeps the game's own chapters titled "Capítulo <id>"; a title that only looks
+  // like one (another number) or an author's title stays as written.
+  snapshot = catalogue(3, Json::array({Json{{"id", 1}, {"title", "Capítulo 1"}, {"order", 1}},
+                                       Json{{"id", 2}, {"title", "Capítulo 7"}, {"order", 2}},
+                                       Json{{"id", 3}, {"title", "Cais"}, {"order", 3}}}));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"en", {"Chapter 1", "Capítulo 7", "Cais"}},
+      {"fr_FR", {"Chapitre 1", "Capítulo 7", "Cais"}},
+      {"pt_BR", {"Capítulo 1", "Capítulo 7", "Cais"}}};
+  for (const auto& [locale, shown] : cases) {
+    Localization::apply(locale);
+    EditorCampaignPanel* panel = open();
+    ASSERT_NE(panel, nullptr) << locale;
+    for (const char* mode : {"classic", "oneshot", "delivery_window"}) {
+      EditorPicker* picker = chapter(mode);
+      ASSERT_EQ(picker->item_count(), 4) << locale;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(picker->item_text(i + 1), shown[i]) << locale << mode;
+    }
+    panel->close_panel();
     frame();
   }
 }

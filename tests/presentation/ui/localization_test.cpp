@@ -254,9 +254,15 @@ TEST_F(SessionSentencesTest, EverySentenceOfARecordedSessionReadsInEachLanguage)
   for (const std::string& raw : sentences) {
     Localization::apply("pt_BR");
     const std::string pt = Localization::message(raw);
-    // Only the fuel sentences and the upper-case keys change in Portuguese.
+    // Only the fuel sentences, the upper-case keys and the queue line (which takes its count's
+    // form: 0 and 1 singular, as Portuguese counts) change in Portuguese.
+    const size_t queue = raw.find(" movimento(s) na fila.");
     if (raw.rfind("IR_CONTINUE_", 0) == 0) {
       EXPECT_NE(pt, raw);
+    } else if (queue != std::string::npos) {
+      const std::string count = raw.substr(0, queue);
+      EXPECT_EQ(pt, count + (std::stoll(count) <= 1 ? " movimento" : " movimentos") + " na fila.")
+          << raw;
     } else if (pt != raw) {
       EXPECT_TRUE(pt.find(" L") != std::string::npos ||
                   pt.rfind(Localization::text("FUEL_GOOD_DRIVING"), 0) == 0)

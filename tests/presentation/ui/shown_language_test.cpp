@@ -135,5 +135,24 @@ TEST_F(ShownLanguageTest, AtlasPlayResultAndReplayReadInThePlayersLanguage) {
   }
 }
 
+// The queue line takes its count's form in Portuguese too, not the source's "movimento(s)".
+TEST_F(ShownLanguageTest, TheQueueLineTakesItsCountsFormInEveryLanguage) {
+  struct Case {
+    const char* locale;
+    int queued;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"pt_BR", 1, "1 movimento na fila."},  {"pt_BR", 3, "3 movimentos na fila."},
+      {"en", 1, "1 move queued."},           {"en", 3, "3 moves queued."},
+      {"es_ES", 1, "1 movimiento en cola."}, {"fr_FR", 2, "2 déplacements en file."},
+  };
+  for (const Case& k : cases) {
+    Localization::apply(k.locale);
+    EXPECT_EQ(Localization::message(std::to_string(k.queued) + " movimento(s) na fila."), k.shown)
+        << k.locale;
+  }
+}
+
 }  // namespace
 }  // namespace velmor
