@@ -32,8 +32,9 @@ void GameUiContext::enter_tree() {
   if (!root) build_root();
   if (UiRoot* ui = _layer.ui_root()) {
     _canvas_connection = ui->canvas_resized.connect([this] { _on_layout_size_changed(); });
-    // The scale for the window's size; a new scale resizes the canvas, which lays out again.
-    _window_connection = ui->window_resized.connect([this] { _configure_responsive_scale(); });
+    // A window of the same shape keeps its canvas but may need another scale: the relayout
+    // works it out first (a new scale resizes the canvas, which lays out again).
+    _window_connection = ui->window_resized.connect([this] { _on_layout_size_changed(); });
   }
   _configure_responsive_scale();
 }
