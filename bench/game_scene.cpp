@@ -8,9 +8,12 @@
 // Each reports the wall time of a frame (real time; the rasteriser's threads do most of the work),
 // the CPU time the whole process spent on it (cpu_ms, every thread) and the GL draw calls of a
 // frame (draw_calls, of them draw_calls_3d in the 3D pass; 0 when the 3D picture was kept because
-// nothing in it moved), the 3D view's resolution scale at the end (scale; the software profile
-// adapts it to the frame times, as the game's window does; VELMOR_BENCH_FIXED_SCALE=1 keeps the
-// profile's) and the process's peak resident memory so far (peak_rss_mb). The render profile in
+// nothing in it moved), the vertices they sent (vertices; vertices_3d of the 3D pass, of them
+// shadow_vertices into the shadow atlas), how often the still shadows were drawn anew
+// (still_shadow_redraws, per frame) and how often the 3D view's still part came from its kept
+// picture (still_layer_kept), the 3D view's resolution scale at the end (scale; the software
+// profile adapts it to the frame times, as the game's window does; VELMOR_BENCH_FIXED_SCALE=1 keeps
+// the profile's) and the process's peak resident memory so far (peak_rss_mb). The render profile in
 // use is the label; VELMOR_RENDER_PROFILE=hardware|software chooses it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -249,7 +252,8 @@ class World {
 // Frames of the scene as it stands, with their counters.
 void measure_frames(benchmark::State& state, const std::function<bool()>& still_valid) {
   World& world = World::get();
-  double cpu = 0.0, calls = 0.0, calls_3d = 0.0;
+  double cpu = 0.0, calls = 0.0, calls_3d = 0.0, vertices = 0.0, vertices_3d = 0.0;
+  double shadow_vertices = 0.0, still_redraws = 0.0, layer_kept = 0.0;
   int64_t frames = 0;
   for (auto _ : state) {
     if (!still_valid()) {
@@ -259,13 +263,24 @@ void measure_frames(benchmark::State& state, const std::function<bool()>& still_
     const double before = process_cpu_ms();
     calls += world.frame();
     cpu += process_cpu_ms() - before;
-    calls_3d += world.scene().last_3d_draw_calls();
+    vertices += double(world.device().vertices());
+    const RenderStats stats = world.scene().last_3d_stats();
+    calls_3d += stats.draw_calls;
+    vertices_3d += double(stats.vertices);
+    shadow_vertices += double(stats.shadow_vertices);
+    still_redraws += stats.shadow_still_redraws;
+    layer_kept += stats.still_layer_kept ? 1.0 : 0.0;
     ++frames;
   }
   if (frames == 0) return;
   state.counters["cpu_ms"] = cpu / double(frames);
   state.counters["draw_calls"] = calls / double(frames);
   state.counters["draw_calls_3d"] = calls_3d / double(frames);
+  state.counters["vertices"] = vertices / double(frames);
+  state.counters["vertices_3d"] = vertices_3d / double(frames);
+  state.counters["shadow_vertices"] = shadow_vertices / double(frames);
+  state.counters["still_shadow_redraws"] = still_redraws / double(frames);
+  state.counters["still_layer_kept"] = layer_kept / double(frames);
   state.counters["scale"] = world.scene().resolution_scale();
   state.counters["peak_rss_mb"] = peak_rss_mb();
   state.SetLabel(world.scene().render_profile().name());

@@ -180,6 +180,7 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
     _renderer->set_msaa_samples(_profile.msaa_samples);
     _renderer->set_shadow_atlas_size(_profile.shadow_atlas_size);
     _renderer->set_shadows_around_still_casters(_profile.shadows_around_still);
+    _renderer->set_keep_still_layer(_profile.keep_still_layer);
     // The board's merged geometry lives on the GPU alone once drawn.
     _renderer->set_release_drawn_only_meshes(true);
     _scene_pass = std::make_unique<ScenePass>();
@@ -247,6 +248,10 @@ bool GameScene::draw(GlDevice& device, glm::ivec2 size, std::string* error) {
 }
 
 int GameScene::last_3d_draw_calls() const { return _renderer ? _renderer->stats().draw_calls : 0; }
+
+RenderStats GameScene::last_3d_stats() const {
+  return _renderer ? _renderer->stats() : RenderStats{};
+}
 
 void GameScene::release_gpu() {
   if (_canvas_renderer) _canvas_renderer->release();

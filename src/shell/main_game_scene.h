@@ -12,6 +12,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/render/render_profile.h"
+#include "engine/render/renderer3d.h"
 
 namespace velmor {
 
@@ -104,6 +105,8 @@ class GameScene {
   const RenderProfile& render_profile() const { return _profile; }
   // Draw calls of the 3D pass in the last frame (0 when its picture was kept).
   int last_3d_draw_calls() const;
+  // What the 3D pass drew in the last frame (all zero when its picture was kept).
+  RenderStats last_3d_stats() const;
   // The 3D view's resolution scale in use (of the window's pixels).
   float resolution_scale() const { return _profile.resolution_scale; }
 

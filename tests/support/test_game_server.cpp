@@ -21,6 +21,7 @@ struct TestGameServer::State {
   // /v1/campaign/chapters {"title"} and PUT /v1/campaign/maps/ID {"map"?, "placements"?}, each
   // with "expected_revision", which must be the catalogue's; every change raises the revision.
   HttpReply edit_campaign(const RecordedRequest& request, const Json& body, const Json* profile);
+  std::function<bool(const Json&)> campaign_check;
   std::map<std::string, Json> progress;  // player id -> rows
   std::map<std::string, int64_t> playtime;
 
@@ -167,6 +168,16 @@ void TestGameServer::set_catalog(Json catalog) {
   _state->catalog = std::move(catalog);
 }
 
+TestGameServer::Json TestGameServer::catalog() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->catalog;
+}
+
+void TestGameServer::set_campaign_check(std::function<bool(const Json&)> check) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->campaign_check = std::move(check);
+}
+
 TestGameServer::Json TestGameServer::progress_of(const std::string& player_id) const {
   std::lock_guard<std::mutex> lock(_state->mutex);
   auto it = _state->progress.find(player_id);
@@ -228,13 +239,21 @@ HttpReply TestGameServer::State::edit_campaign(const RecordedRequest& request, c
       for (const Json& placement : next["placements"]) {
         if (placement.value("map_id", "") != id) kept.push_back(placement);
       }
+      const auto refused = [] {
+        return HttpReply::json(422, R"({"ok":false,"error":"invalid_placements"})");
+      };
+      if (!body["placements"].is_array()) return refused();
       for (const Json& link : body["placements"]) {
+        // Checked before anything is read of it: a link of another shape is refused, never
+        // thrown on.
+        if (!link.is_object() || !link.contains("mode") || !link["mode"].is_string() ||
+            !modes.count(link["mode"].get<std::string>()))
+          return refused();
         bool chapter_known = false;
         for (const Json& chapter : next["chapters"])
           chapter_known =
               chapter_known || chapter.value("id", Json()) == link.value("chapter_id", Json());
-        if (!link.is_object() || !modes.count(link.value("mode", "")) || !chapter_known)
-          return HttpReply::json(422, R"({"ok":false,"error":"invalid_placements"})");
+        if (!chapter_known) return refused();
         int64_t order = 1;
         for (const Json& placement : kept) {
           if (placement.value("mode", "") == link["mode"] &&
@@ -251,6 +270,11 @@ HttpReply TestGameServer::State::edit_campaign(const RecordedRequest& request, c
     reply["map_id"] = id;
   }
   next["revision"] = next.value("revision", int64_t{0}) + 1;
+  if (campaign_check && !campaign_check(next)) {
+    return HttpReply::json(422, request.path == "/v1/campaign/chapters"
+                                    ? R"({"ok":false,"error":"invalid_chapter"})"
+                                    : R"({"ok":false,"error":"invalid_campaign_map"})");
+  }
   catalog = next;
   reply["revision"] = next["revision"];
   return HttpReply::json(200, reply.dump());

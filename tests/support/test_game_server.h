@@ -54,6 +54,10 @@ class TestGameServer {
   // A signed-in player: `token` (43 characters) names `profile` (with its 24-character "id").
   void add_player(const std::string& token, Json profile);
   void set_catalog(Json catalog);
+  Json catalog() const;
+  // Asked before a campaign edit is kept, with the catalogue it would make: false refuses the
+  // edit (422 "invalid_campaign_map" or "invalid_chapter") and leaves the catalogue as it was.
+  void set_campaign_check(std::function<bool(const Json& next)> check);
   // The progress rows the server holds for a player id.
   Json progress_of(const std::string& player_id) const;
   void set_progress(const std::string& player_id, Json rows);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/json_util.h"
+#include "persistence/campaign_catalog_rules.h"
 #include "presentation/competition/competition.h"
 #include "support/test_support.h"
 
@@ -113,7 +114,8 @@ class DevServer : public ::testing::Test {
     int status = 0;
     waitpid(pid, &status, 0);
     pid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n"
+                                                               << read_text(dir / "stderr.txt");
   }
   std::string last_code() {
     std::ifstream outbox(dir / "state" / "outbox.txt");
@@ -221,6 +223,100 @@ TEST_F(DevServer, SignsUpByEmailVerifiesRunsAndKeepsItsStateAcrossARestart) {
                                  "&metric=score&period=all&limit=20&offset=0")
                   .second;
   EXPECT_EQ(page["entries"][0]["score"], 1336);  // Rita's verified run leads
+}
+
+// The packaged campaign as the game configures its catalogue sync from it.
+struct Packaged {
+  CampaignCatalog held;
+  std::vector<std::string> ids;
+};
+
+Packaged packaged_campaign() {
+  Packaged out;
+  Json catalogue = Json::parse(read_text(fs::path(VELMOR_SOURCE_DIR) / "data" / "levels.json"));
+  for (const Json& level : catalogue["levels"]) {
+    if (level.value("development_status", "") != "campaign") continue;
+    out.held.maps.push_back(level);
+    out.ids.push_back(level["id"]);
+  }
+  return out;
+}
+
+TEST_F(DevServer, ItsDeveloperPublishesACampaignMapThatTheGameTakesAndTheVerifierKnows) {
+  start();
+  Packaged packaged = packaged_campaign();
+  auto [served_status, served] = request("GET", base + "/v1/campaign/catalog");
+  ASSERT_EQ(served_status, 200);
+  EXPECT_EQ(served["revision"], 1);
+  auto first = CampaignCatalogRules::accept(served, packaged.held, packaged.ids);
+  ASSERT_TRUE(first) << "the game refuses the catalogue it starts from";
+  EXPECT_TRUE(first->explicit_structure);
+  EXPECT_EQ(first->maps.size(), packaged.ids.size());
+
+  auto login = [&](const char* email, const char* password) {
+    return request("POST", base + "/v1/auth/login", {{"email", email}, {"password", password}})
+        .second.value("token", "");
+  };
+  std::string rita = login("rita@velmor.dev", "velmor-dev-1");
+  std::string nara = login("nara@velmor.dev", "velmor-dev-4");
+  ASSERT_FALSE(nara.empty());
+  EXPECT_EQ(request("GET", base + "/v1/profile", nullptr, nara).second["profile"]["account_type"],
+            "devMaster");
+
+  // A new map: a copy of the first campaign map under a fresh id, in the third chapter.
+  const std::string id = "atelie_0123456789abcdef01234567";
+  Json map = packaged.held.maps[0];
+  map["id"] = id;
+  map["name"] = "Travessa do Ensaio";
+  Json placements = Json::array({{{"mode", "classic"}, {"chapter_id", 3}}});
+  const std::string route = base + "/v1/campaign/maps/" + id;
+  auto publish = [&](const Json& body, const std::string& token) {
+    Json sent = body;
+    sent["expected_revision"] = 1;
+    return request("PUT", route, sent, token);
+  };
+
+  // Refused, the catalogue unchanged: a player without the right, a map the game could not
+  // play, links of the wrong shape (the server answers them and keeps serving).
+  EXPECT_EQ(publish({{"map", map}, {"placements", placements}}, rita).first, 403);
+  Json broken = map;
+  broken["route"] = Json::array({{0, 0}, {5, 5}});
+  auto [broken_status, broken_reply] = publish({{"map", broken}, {"placements", placements}}, nara);
+  EXPECT_EQ(broken_status, 422);
+  EXPECT_EQ(broken_reply["error"], "invalid_campaign_map");
+  for (const Json& links :
+       {Json::array({"x"}), Json::array({{{"mode", 3}, {"chapter_id", 3}}}), Json("classic")}) {
+    EXPECT_EQ(publish({{"map", map}, {"placements", links}}, nara).first, 422) << links.dump();
+  }
+  // Without a placement the game would not take the new map either.
+  EXPECT_EQ(publish({{"map", map}}, nara).first, 422);
+  EXPECT_EQ(request("GET", base + "/v1/campaign/catalog").second["revision"], 1);
+
+  auto [published_status, published] = publish({{"map", map}, {"placements", placements}}, nara);
+  ASSERT_EQ(published_status, 200) << published.dump();
+  EXPECT_EQ(published["revision"], 2);
+  Json next = request("GET", base + "/v1/campaign/catalog").second;
+  auto taken = CampaignCatalogRules::accept(next, *first, packaged.ids);
+  ASSERT_TRUE(taken) << "the game refuses the published catalogue";
+  ASSERT_EQ(taken->maps.size(), packaged.ids.size() + 1);
+  EXPECT_EQ(taken->maps.back()["id"], id);
+
+  // A run on the published map is checked against the map the server holds.
+  std::string run =
+      request("POST", base + "/v1/runs", {{"board", "map:" + id}}, rita).second["run_id"];
+  Json solution = Json::parse(read_text(fixture_path("solutions/cidade_rua_das_janelas.json")));
+  request("POST", base + "/v1/runs/finish", {{"run_id", run}, {"events", solution["events"]}},
+          rita);
+  Json receipt = request("GET", base + "/v1/runs/status/" + run, nullptr, rita).second;
+  EXPECT_EQ(receipt["status"], "verified") << receipt.dump();
+  EXPECT_EQ(receipt["score"], 1336);
+
+  // Kept across a restart.
+  stop();
+  start();
+  Json kept = request("GET", base + "/v1/campaign/catalog").second;
+  EXPECT_EQ(kept["revision"], 2);
+  EXPECT_EQ(kept["maps"].size(), packaged.ids.size() + 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "persistence/campaign_catalog_rules.h"
 #include "support/test_game_server.h"
 
 namespace velmor::dev {
@@ -69,6 +70,22 @@ const std::vector<DevSeed::Account>& DevSeed::accounts() {
   return list;
 }
 
+const DevSeed::Account& DevSeed::developer() {
+  static const Account account = {"nara@velmor.dev", "velmor-dev-4", "Nara Duarte"};
+  return account;
+}
+
+Json DevSeed::catalog(const Json& campaign_levels, const Json& exclusive_mode_maps) {
+  CampaignCatalogRules::Structure structure =
+      CampaignCatalogRules::exclusive_structure(campaign_levels, exclusive_mode_maps)
+          .value_or(CampaignCatalogRules::legacy_structure(campaign_levels));
+  return {{"revision", 1},
+          {"maps", campaign_levels},
+          {"ranked_disabled", Json::array()},
+          {"chapters", structure.chapters},
+          {"placements", structure.placements}};
+}
+
 Json DevSeed::capabilities() {
   return {{"registration", "email"},      {"terms_version", "2026-01"},
           {"email_recovery", true},       {"email_code_length", 6},
@@ -120,6 +137,21 @@ void DevSeed::plant(testing::TestGameServer& server, const std::vector<std::stri
                             {"endless_points", 400 * p.skill},
                             {"endless_deliveries", p.skill}});
   }
+  const Account& dev = developer();
+  std::string dev_id = testing::TestGameServer::word('x', 24);
+  server.add_account(dev.email, dev.password,
+                     {{"id", dev_id},
+                      {"display_name", dev.name},
+                      {"email", dev.email},
+                      {"account_type", "devMaster"},
+                      {"deletion_available", true}});
+  server.set_card(dev_id, {{"display_name", dev.name},
+                           {"account_type", "devMaster"},
+                           {"privacy", {{"public_profile", true}, {"show_last_login", true}}},
+                           {"last_login", now},
+                           {"last_login_day", day_of(now)},
+                           {"rankings", Json::array()}});
+  server.set_summary(dev_id, {{"classic_maps", 0}, {"classic_stars", 0}});
 }
 
 }  // namespace velmor::dev

@@ -17,7 +17,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,8 @@
 #include "dev_seed.h"
 #include "engine/core/files.h"
 #include "engine/core/package_root.h"
+#include "persistence/campaign_catalog_rules.h"
+#include "persistence/campaign_catalog_sync.h"
 #include "support/test_game_server.h"
 #include "verifier_worker.h"
 
@@ -60,27 +64,78 @@ std::string short_code() {
   return code;
 }
 
-std::vector<std::string> campaign_maps(size_t count) {
+// The packaged campaign: its level records in order and the packaged exclusive-mode list.
+struct PackagedCampaign {
+  Json levels = Json::array();
+  Json exclusive_mode_maps = Json::object();
   std::vector<std::string> ids;
+};
+
+PackagedCampaign packaged_campaign() {
+  PackagedCampaign out;
   auto path = find_packaged_file("data/levels.json");
-  if (!path) return ids;
+  if (!path) return out;
   files::JsonLoad load = files::load_json(*path, {32u << 20, 64});
-  if (load.status != files::LoadStatus::Ok) return ids;
+  if (load.status != files::LoadStatus::Ok) return out;
   for (const Json& level : json::get_array(load.value, "levels")) {
     if (json::get_text(level, "development_status") != "campaign") continue;
-    ids.push_back(json::get_text(level, "id"));
-    if (ids.size() == count) break;
+    out.levels.push_back(level);
+    out.ids.push_back(json::get_text(level, "id"));
   }
-  return ids;
+  const Json& exclusive = json::get_object(load.value, "exclusive_mode_maps");
+  if (!exclusive.empty()) out.exclusive_mode_maps = exclusive;
+  return out;
 }
+
+// What the game would hold after downloading `catalogue`, starting from the packaged campaign
+// alone; nothing when the game would refuse it (or it would not fit in a download).
+std::optional<CampaignCatalog> as_game_holds(const Json& catalogue,
+                                             const PackagedCampaign& packaged) {
+  if (catalogue.dump().size() > CampaignCatalogSync::MAX_BODY) return std::nullopt;
+  CampaignCatalog held;
+  held.maps = packaged.levels;
+  return CampaignCatalogRules::accept(catalogue, held, packaged.ids);
+}
+
+// The campaign maps the server serves that the verifier could not read from the packaged
+// catalogue as they are (published or republished ones), by id.
+class ServedMaps {
+ public:
+  explicit ServedMaps(const PackagedCampaign& packaged) {
+    for (const Json& level : packaged.levels) _packaged[json::get_text(level, "id")] = level;
+  }
+  void take(const Json& catalogue) {
+    std::map<std::string, Json> changed;
+    for (const Json& map : json::get_array(catalogue, "maps")) {
+      std::string id = json::get_text(map, "id");
+      auto packaged = _packaged.find(id);
+      if (packaged == _packaged.end() || packaged->second != map) changed[id] = map;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _changed = std::move(changed);
+  }
+  Json find(const std::string& id) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _changed.find(id);
+    return it == _changed.end() ? Json() : it->second;
+  }
+
+ private:
+  std::map<std::string, Json> _packaged;
+  mutable std::mutex _mutex;
+  std::map<std::string, Json> _changed;
+};
 
 // The proof file the server writes for a finished run: from the run it reserved, never from
 // what the upload says of itself.
-Json proof_of(const Json& ticket, const Json& events) {
+// A map the server publishes goes with it, as the server holds it.
+Json proof_of(const Json& ticket, const Json& events, const ServedMaps& served) {
   std::string board = json::get_text(ticket, "board");
   if (board.rfind("map:", 0) == 0) {
     Json proof = {{"board", board}, {"events", events}};
     if (ticket.contains("score_model")) proof["score_model"] = ticket["score_model"];
+    Json map = served.find(board.substr(board.rfind(':') + 1));
+    if (!map.is_null()) proof["official_map"] = map;
     return proof;
   }
   return {{"board", board},
@@ -124,6 +179,7 @@ int main(int argc, char** argv) {
   fs::path state_file = dir / "state.json";
   fs::path outbox = dir / "outbox.txt";
 
+  const PackagedCampaign packaged = packaged_campaign();
   testing::TestGameServer server;
   server.http().set_keep_requests(false);
   files::JsonLoad held = files::load_json(state_file, {64u << 20, 64});
@@ -134,10 +190,29 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "dev_server: damaged state kept aside as %s\n",
                    held.kept_aside.string().c_str());
     }
-    dev::DevSeed::plant(server, campaign_maps(3));
+    std::vector<std::string> standings(
+        packaged.ids.begin(), packaged.ids.begin() + std::min<size_t>(3, packaged.ids.size()));
+    dev::DevSeed::plant(server, standings);
     std::fprintf(stderr, "dev_server: a fresh state with %zu players who can sign in\n",
                  dev::DevSeed::accounts().size());
   }
+  // The campaign catalogue: the one kept, while the game would still take it; else the packaged
+  // campaign afresh (a state from before the server served one, or one that no longer fits the
+  // packaged campaign).
+  if (!as_game_holds(server.catalog(), packaged)) {
+    if (!server.catalog().is_null()) {
+      std::fprintf(stderr,
+                   "dev_server: the kept campaign catalogue no longer fits the packaged "
+                   "campaign; serving the packaged one\n");
+    }
+    server.set_catalog(dev::DevSeed::catalog(packaged.levels, packaged.exclusive_mode_maps));
+  }
+  // The developer account's campaign edits are kept only when the game would take the catalogue
+  // they make: a map it could not play never reaches the players.
+  server.set_campaign_check(
+      [&packaged](const Json& next) { return as_game_holds(next, packaged).has_value(); });
+  ServedMaps served(packaged);
+  served.take(server.catalog());
   // The weekly routes follow the calendar, whatever state was kept.
   server.set_seasons(dev::DevSeed::weekly_routes(static_cast<int64_t>(std::time(nullptr))));
   server.set_registration_verifies(true);
@@ -157,8 +232,8 @@ int main(int argc, char** argv) {
                                                          {"--headless", "--main", "verify_worker",
                                                           "--", (dir / "proof.json").string()},
                                                          dir / "proof.json");
-  server.set_verifier([&worker](const Json& ticket, const Json& events) {
-    return worker.verify(proof_of(ticket, events));
+  server.set_verifier([&worker, &served](const Json& ticket, const Json& events) {
+    return worker.verify(proof_of(ticket, events, served));
   });
 
   std::mutex save_mutex;
@@ -180,8 +255,15 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     // Only reading leaves the state as it was.
-    if (request.method != "GET") save();
+    if (request.method != "GET") {
+      save();
+      if (request.path.rfind("/v1/campaign/", 0) == 0) served.take(server.catalog());
+    }
   });
+  // Before the first request can be answered: a stop asked for as soon as the server answers
+  // still saves the state and ends cleanly.
+  signal(SIGINT, on_signal);
+  signal(SIGTERM, on_signal);
   if (!server.start(port)) {
     std::fprintf(stderr, "dev_server: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
@@ -193,8 +275,6 @@ int main(int argc, char** argv) {
                server.base_url().c_str(), worker.program().c_str(), outbox.string().c_str(),
                server.base_url().c_str());
 
-  signal(SIGINT, on_signal);
-  signal(SIGTERM, on_signal);
   while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.http().stop();
   save();

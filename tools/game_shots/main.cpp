@@ -5,7 +5,7 @@
 //   wait:SCREEN   until the game UI shows that screen ("selection", "preview", "game", ...)
 //   frames:N      N frames
 //   press:TEXT    a click in the middle of the first visible button whose name or shown text
-//                 is TEXT
+//                 is TEXT, once it is enabled (a page still loading shows its buttons disabled)
 //   click:NAME    a click in the middle of the first visible control named NAME (a grid cell
 //                 "EditorCell2_3", a palette tile "EditorTile:road", a text field)
 //   until:NAME    until a visible control named NAME is shown
@@ -19,7 +19,8 @@
 //                 BACKSPACE, A, D, W, S, Z, Y, 1, 2, 3), with CTRL+ and SHIFT+ in front for the
 //                 modifiers
 //   resize:WxH    the window takes that size in device pixels (as a player dragging its edge or
-//                 turning a phone), then one frame
+//                 turning a phone), then one frame; the window is made at the largest size
+//                 of the script, as the offscreen driver never grows its drawing surface
 //   shot:NAME     writes the next frame to OUT/NAME.png
 // On the endless screen:
 //   endless:STATE      until the endless screen is open in that state (choose, play, paused,
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <glm/common.hpp>
 #include <map>
 #include <string>
 #include <vector>
@@ -256,10 +258,27 @@ struct Player {
     }
     if (verb == "press") {
       scene.ui_root().update_layout();
-      ui::Control* c = find_button(scene.ui_root(), arg);
+      ui::Button* c = find_button(scene.ui_root(), arg);
       if (!c) {
         std::fprintf(stderr, "game_shots: no visible button \"%s\"\n", arg.c_str());
         return false;
+      }
+      // A page waiting for the server shows its cards disabled; a click on one would be lost, so
+      // the press waits, as a player would, until the button takes presses (or is gone).
+      if (c->disabled()) {
+        const bool ready = until(
+            [&] {
+              scene.ui_root().update_layout();
+              c = find_button(scene.ui_root(), arg);
+              return !c || !c->disabled();
+            },
+            "the button \"" + arg + "\" to be enabled");
+        if (!ready) return false;
+        if (!c) {
+          std::fprintf(stderr, "game_shots: the button \"%s\" went away while disabled\n",
+                       arg.c_str());
+          return false;
+        }
       }
       // A button below the fold is scrolled into view first, as a player would.
       for (Node* n = c->parent(); n; n = n->parent()) {
@@ -435,11 +454,20 @@ int main(int argc, char** argv) {
   files::set_user_data_dir_override(user_dir);
   init_package_roots();
 
+  // The offscreen driver keeps the drawing surface it was created with: a window resized taller
+  // or wider than that would show stale rows. The window starts at the largest size the script
+  // asks for and takes the starting size before the game sees it.
+  glm::ivec2 largest = size;
+  for (const std::string& s : steps) {
+    glm::ivec2 to;
+    if (s.rfind("resize:", 0) == 0 && parse_window_size(s.c_str() + 7, to))
+      largest = glm::max(largest, to);
+  }
   prefer_offscreen_drivers();
   SdlPlatform platform;
   PlatformConfig config;
   config.title = "Velmor game shots";
-  config.window_size = size;
+  config.window_size = largest;
   config.hidden = true;
   config.vsync = false;
   config.resizable = true;
@@ -447,6 +475,14 @@ int main(int argc, char** argv) {
   if (!platform.init(config, &error)) {
     std::fprintf(stderr, "game_shots: %s\n", error.c_str());
     return 1;
+  }
+  if (largest != size) {
+    platform.set_window_size(size);
+    if (platform.window_size_pixels() != size) {
+      std::fprintf(stderr, "game_shots: the window did not take its starting size\n");
+      platform.shutdown();
+      return 1;
+    }
   }
   Localization::load_tables();
   int status = 0;

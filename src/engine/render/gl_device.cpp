@@ -294,15 +294,16 @@ void GlMeshBuffer::upload_instances(const void* data, size_t bytes, size_t count
 
 void GlMeshBuffer::draw(GLenum mode, size_t first, size_t count) const {
   glBindVertexArray(_vao);
+  size_t n = 0;
   if (_ibo) {
-    size_t n = count ? count : _index_count - first;
+    n = count ? count : _index_count - first;
     glDrawElements(mode, static_cast<GLsizei>(n), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * sizeof(uint32_t)));
   } else {
-    size_t n = count ? count : _vertex_count - first;
+    n = count ? count : _vertex_count - first;
     glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(n));
   }
-  if (auto* d = GlDevice::current()) d->count_draw_call();
+  if (auto* d = GlDevice::current()) d->count_draw_call(n);
 }
 
 void GlMeshBuffer::draw_instanced(GLenum mode) const {
@@ -315,7 +316,9 @@ void GlMeshBuffer::draw_instanced(GLenum mode) const {
     glDrawArraysInstanced(mode, 0, static_cast<GLsizei>(_vertex_count),
                           static_cast<GLsizei>(_instance_count));
   }
-  if (auto* d = GlDevice::current()) d->count_draw_call();
+  if (auto* d = GlDevice::current()) {
+    d->count_draw_call((_ibo ? _index_count : _vertex_count) * _instance_count);
+  }
 }
 
 // ---------------------------------------------------------------- render targets
@@ -495,7 +498,7 @@ void GlDevice::draw_without_buffers(GLenum mode, int vertices) {
   if (!_empty_vao) glGenVertexArrays(1, &_empty_vao);
   glBindVertexArray(_empty_vao);
   glDrawArrays(mode, 0, vertices);
-  count_draw_call();
+  count_draw_call(static_cast<size_t>(vertices));
   glBindVertexArray(0);
 }
 

@@ -234,10 +234,18 @@ class GlDevice {
   // Leaves no vertex array bound, so later drawing code starts clean.
   void unbind_vertex_array();
 
-  // Counted by every draw in GlMeshBuffer; the frame loop resets it per frame.
-  void count_draw_call() { ++_draw_calls; }
+  // Counted by every draw in GlMeshBuffer (with the vertices it sent, indices and instances
+  // multiplied out); the frame loop resets them per frame.
+  void count_draw_call(size_t vertices = 0) {
+    ++_draw_calls;
+    _vertices += vertices;
+  }
   int draw_calls() const { return _draw_calls; }
-  void reset_draw_calls() { _draw_calls = 0; }
+  size_t vertices() const { return _vertices; }
+  void reset_draw_calls() {
+    _draw_calls = 0;
+    _vertices = 0;
+  }
 
   // The most samples a multisample target may have here (0 or 1: no multisampling).
   int max_samples() const;
@@ -269,6 +277,7 @@ class GlDevice {
   GlRenderTarget* _target = nullptr;
   BlendMode _blend = BlendMode::OPAQUE;
   int _draw_calls = 0;
+  size_t _vertices = 0;
   std::unique_ptr<GlTexture> _white;
   GLuint _empty_vao = 0;
   std::string _renderer_name;

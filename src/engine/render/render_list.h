@@ -37,6 +37,8 @@ struct RenderBatch {
   Aabb bounds;  // around every instance
   // Transparent batches: view depth of the farthest instance (batches draw farthest first).
   float sort_depth = 0.0f;
+  // Opaque instances of STATIC branches, when the request split them from the others.
+  bool still = false;
 };
 
 // An omni or spot light reaching the view.

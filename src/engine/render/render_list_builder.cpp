@@ -249,7 +249,7 @@ bool RenderListBuilder::build(Node* world, const RenderListRequest& request, Ren
   // Depth along the view axis sorts transparents the same way for both projections.
   const glm::vec3 camera_forward =
       glm::normalize(-camera->global_transform().orthonormalized().basis[2]);
-  batch_visible(camera_forward, out);
+  batch_visible(camera_forward, request.split_still_opaque, out);
   return true;
 }
 
@@ -389,10 +389,12 @@ void RenderListBuilder::choose_lights(RenderList& out) const {
     out.lights.push_back(locals[seen[k].second]);
 }
 
-void RenderListBuilder::batch_visible(const glm::vec3& camera_forward, RenderList& out) {
+void RenderListBuilder::batch_visible(const glm::vec3& camera_forward, bool split_still,
+                                      RenderList& out) {
   Planes planes = frustum_planes(out.view_proj);
-  // Opaque groups draw in a fixed order of material, mesh and surface.
-  std::map<std::tuple<uint64_t, uint64_t, size_t>, RenderBatch> opaque;
+  // Opaque groups draw in a fixed order of material, mesh and surface (still ones apart when
+  // asked).
+  std::map<std::tuple<uint64_t, uint64_t, size_t, bool>, RenderBatch> opaque;
   // Transparent items group too (one emitter's particles, a row of glass panes), with their
   // instances sorted back to front inside the group and the groups by their farthest instance.
   using TransparentKey = std::tuple<int, uint64_t, uint64_t, size_t>;
@@ -413,7 +415,9 @@ void RenderListBuilder::batch_visible(const glm::vec3& camera_forward, RenderLis
       transparent_groups[key].push_back(
           {glm::dot(it.bounds.center() - out.camera_position, camera_forward), inst});
     } else {
-      b = &opaque[{it.material->id(), it.mesh->id(), it.surface}];
+      const bool still = split_still && it.still;
+      b = &opaque[{it.material->id(), it.mesh->id(), it.surface, still}];
+      b->still = still;
       b->instances.push_back(inst);
     }
     if (!b->mesh) {

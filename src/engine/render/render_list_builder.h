@@ -24,6 +24,9 @@ struct RenderListRequest {
   // stands on it) instead of the view's depth split in slices: coarser, but it never moves with
   // the camera, so its still shadows are drawn once even while the view follows a car.
   bool shadows_around_still_casters = false;
+  // Opaque instances of STATIC branches batched apart from the others (RenderBatch::still), so
+  // that their picture can be kept from frame to frame.
+  bool split_still_opaque = false;
 };
 
 // The GL-free half of the 3D renderer: walks a world branch, culls against the view, groups
@@ -54,7 +57,7 @@ class RenderListBuilder {
   // The casters of one cascade of this view-projection, with the key of its still ones.
   void add_cascade_casters(ShadowCascade& cascade) const;
   void choose_lights(RenderList& out) const;
-  void batch_visible(const glm::vec3& camera_forward, RenderList& out);
+  void batch_visible(const glm::vec3& camera_forward, bool split_still, RenderList& out);
 
   std::shared_ptr<StandardMaterial> _default_material;
   std::unique_ptr<Collected> _collected;

@@ -99,11 +99,8 @@ void add_batches(Digest& d, const std::vector<RenderBatch>& batches, bool materi
   }
 }
 
-}  // namespace
-
-uint64_t render_list_signature(const RenderList& list, glm::ivec2 target_size, float time) {
-  static_assert(sizeof(RenderInstance) == 28 * sizeof(float), "instances hash as plain floats");
-  Digest d;
+// The view, environment and lights of a list, and its cascades without their casters.
+void add_view(Digest& d, const RenderList& list, glm::ivec2 target_size, float time) {
   d.add(target_size);
   d.add(time);
   add_environment(d, list.environment);
@@ -125,7 +122,6 @@ uint64_t render_list_signature(const RenderList& list, glm::ivec2 target_size, f
     d.add(c.split);
     d.add(c.texel);
     d.add(c.still_key);
-    add_batches(d, c.casters, false);
   }
   d.add(list.lights.size());
   for (const RenderLight& l : list.lights) {
@@ -136,9 +132,33 @@ uint64_t render_list_signature(const RenderList& list, glm::ivec2 target_size, f
     d.add(l.spot);
     d.add(l.spot_attenuation);
   }
+}
+
+}  // namespace
+
+uint64_t render_list_signature(const RenderList& list, glm::ivec2 target_size, float time) {
+  static_assert(sizeof(RenderInstance) == 28 * sizeof(float), "instances hash as plain floats");
+  Digest d;
+  add_view(d, list, target_size, time);
+  for (const ShadowCascade& c : list.cascades) add_batches(d, c.casters, false);
   add_batches(d, list.opaque, true);
   add_batches(d, list.overlay, true);
   add_batches(d, list.transparent, true);
+  return d.value;
+}
+
+uint64_t still_layer_signature(const RenderList& list, glm::ivec2 target_size, float time) {
+  Digest d;
+  add_view(d, list, target_size, time);
+  for (const RenderBatch& b : list.opaque) {
+    if (!b.still) continue;
+    d.add(b.mesh ? b.mesh->id() : 0);
+    d.add(b.mesh ? b.mesh->revision() : 0);
+    d.add(b.surface);
+    add_material(d, b.material);
+    d.add(b.instances.size());
+    d.bytes(b.instances.data(), b.instances.size() * sizeof(RenderInstance));
+  }
   return d.value;
 }
 

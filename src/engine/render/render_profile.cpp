@@ -36,6 +36,7 @@ RenderProfile RenderProfile::software_profile() {
   p.edge_smoothing = true;
   p.skip_unchanged_3d = true;
   p.shadows_around_still = true;
+  p.keep_still_layer = true;
   return p;
 }
 
@@ -64,6 +65,7 @@ RenderProfile RenderProfile::for_web_page(std::string_view gl_renderer, bool tou
   RenderProfile p = software_rasteriser(gl_renderer) ? software_profile() : platform();
   p.web_software = p.kind == Kind::SOFTWARE;
   p.kind = Kind::WEB;
+  p.keep_still_layer = false;  // measured on the desktop only; a page draws every part anew
   p.lightweight = true;
   if (touch) {
     float scale = page_render_scale > 0.0 ? static_cast<float>(page_render_scale) : 1.0f;

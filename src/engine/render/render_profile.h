@@ -20,7 +20,8 @@ namespace velmor {
 // software profile: no multisampling (a cheap edge-smoothing pass instead), the 3D view at a
 // lower resolution scale (the UI stays sharp at full resolution), a smaller shadow atlas with one
 // cascade around the board that a moving camera does not move (so its still shadows are drawn
-// once), and no new 3D picture for a frame in which nothing in the 3D view changed.
+// once), no new 3D picture for a frame in which nothing in the 3D view changed, and under a still
+// camera the board's still part drawn once and kept, with only what moves drawn over it.
 //
 // A web page is a kind of its own: the platform's lightweight look, and the pixels spent as the
 // page's WebGL renderer allows (the software profile's savings on a software rasteriser behind
@@ -47,7 +48,9 @@ struct RenderProfile {
   bool edge_smoothing = false;        // a post-process pass over the 3D view
   bool skip_unchanged_3d = false;     // reuse the last 3D picture when nothing in it changed
   bool shadows_around_still = false;  // one shadow cascade around the still casters
-  bool web_software = false;          // a web page's profile on a software rasteriser
+  // Keep the picture of the 3D view's still part and draw only what moved over it (StillLayer).
+  bool keep_still_layer = false;
+  bool web_software = false;  // a web page's profile on a software rasteriser
 
   bool software() const { return kind == Kind::SOFTWARE; }
   // "hardware", "software", or for a web page "web" (on a GPU) or "web-software".

@@ -10,6 +10,7 @@
 #include "engine/core/memory.h"
 #include "engine/render/render_list_signature.h"
 #include "engine/render/render_shaders.h"
+#include "engine/render/still_layer.h"
 
 namespace velmor {
 
@@ -70,6 +71,7 @@ void Renderer3D::release_all() {
   _view_targets.clear();
   _keep_target = nullptr;
   _last_signature = 0;
+  if (_still_layer) _still_layer->forget();
 }
 
 GlRenderTarget* Renderer3D::msaa_target(glm::ivec2 size) {
@@ -417,7 +419,10 @@ bool Renderer3D::draw_shadows(const RenderList& list) {
     }
   } else {
     if (still_changed || !_still_in_copy) {
-      if (!_still_shadow) _still_shadow = make_shadow_target(_shadow_atlas_size, false);
+      // The still layer draws with the still shadows alone: then they are sampled too.
+      if (!_still_shadow) {
+        _still_shadow = make_shadow_target(_shadow_atlas_size, _still_layer != nullptr);
+      }
       draw_still(_still_shadow.get());
       _device.copy_target(_still_shadow.get(), _shadow_atlas.get(), GlDevice::COPY_DEPTH);
       _still_in_copy = true;
@@ -639,6 +644,64 @@ void Renderer3D::draw_sky(const RenderList& list) {
   _device.draw_without_buffers(GL_TRIANGLES, rs::SKY_VERTICES);
 }
 
+void Renderer3D::set_keep_still_layer(bool keep) {
+  if (keep == (_still_layer != nullptr)) return;
+  _still_layer = keep ? std::make_unique<StillLayer>() : nullptr;
+  reset_shadow_targets();
+  _last_signature = 0;
+}
+
+bool Renderer3D::draw_opaque_keeping_still(int cascade_count, const Color& clear) {
+  const glm::ivec2 size = _device.target_size();
+  const StillLayer::Use use = _still_layer->plan(_list, size, _time);
+  if (use == StillLayer::Use::PLAIN) return false;
+  bool moving_casters = false;
+  for (const ShadowCascade& c : _list.cascades) moving_casters |= !c.casters.empty();
+  std::vector<ScissorRect> rects;
+  if (cascade_count > 0 && moving_casters && !StillLayer::moving_shadow_rects(_list, size, rects)) {
+    return false;
+  }
+  std::vector<RenderBatch> still, moving;
+  for (const RenderBatch& b : _list.opaque) (b.still ? still : moving).push_back(b);
+  GlRenderTarget* out = _device.bound_target();
+  GlRenderTarget* layer = _still_layer->target(size);
+  if (use == StillLayer::Use::BUILD) {
+    // The still part under the still shadows alone, kept for the next frames.
+    GlRenderTarget* still_shadows = moving_casters ? _still_shadow.get() : _shadow_atlas.get();
+    if (cascade_count > 0 && still_shadows) still_shadows->depth()->bind(1);
+    draw_batches(still, cascade_count);
+    draw_sky(_list);
+    _device.copy_target(out, layer, GlDevice::COPY_COLOR | GlDevice::COPY_DEPTH);
+    _device.bind_target(out);
+    _still_layer->built();
+    if (cascade_count > 0) _shadow_atlas->depth()->bind(1);
+  } else {
+    _device.copy_target(layer, out, GlDevice::COPY_COLOR | GlDevice::COPY_DEPTH);
+    _device.bind_target(out);
+    _stats.still_layer_kept = true;
+  }
+  if (!rects.empty()) {
+    // Where a moving shadow may fall, the still surfaces are drawn anew with every shadow: the
+    // rectangles start from the clear colour, and only the still instances reaching one of them
+    // are drawn, inside the rectangles' common bounds (elsewhere there they draw exactly what
+    // the layer holds).
+    const ScissorRect bounds = StillLayer::bounds(rects);
+    _device.set_depth(true, true);
+    for (const ScissorRect& r : rects) {
+      _device.set_scissor(&r);
+      _device.clear(clear, true);
+    }
+    std::vector<RenderBatch> reached;
+    StillLayer::reaching(still, _list.view_proj, size, rects, reached);
+    _device.set_scissor(&bounds);
+    draw_batches(reached, cascade_count);
+    draw_sky(_list);
+    _device.set_scissor(nullptr);
+  }
+  draw_batches(moving, cascade_count);
+  return true;
+}
+
 bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* environment,
                         GlRenderTarget* target, bool transparent_background) {
   ++_frame;
@@ -659,6 +722,8 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   request.transparent_background = transparent_background;
   request.shadow_cascade_resolution = _shadow_atlas_size / tiles();
   request.shadows_around_still_casters = _shadows_around_still;
+  const bool keeping = _keep_target && target == _keep_target;
+  request.split_still_opaque = _still_layer && keeping && _msaa_samples <= 1;
   if (!_builder.build(world, request, _list)) return false;
   _stats.culled = _list.culled;
   if (_keep_target && target == _keep_target) {
@@ -672,7 +737,9 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   }
 
   GlRenderTarget* out_target = _device.bound_target();
+  const size_t vertices_before = _device.vertices();
   const int cascade_count = draw_shadows(_list) ? static_cast<int>(_list.cascades.size()) : 0;
+  _stats.shadow_vertices = _device.vertices() - vertices_before;
   GlRenderTarget* multisample = msaa_target(request.target_size);
   _msaa_used = multisample ? multisample->samples() : 0;
   _device.bind_target(multisample ? multisample : out_target);
@@ -684,8 +751,11 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
 
   // Depth-tested opaque groups, the sky behind them, the ones drawn over everything, then the
   // transparent ones back to front.
-  draw_batches(_list.opaque, cascade_count);
-  draw_sky(_list);
+  if (!request.split_still_opaque || multisample ||
+      !draw_opaque_keeping_still(cascade_count, clear)) {
+    draw_batches(_list.opaque, cascade_count);
+    draw_sky(_list);
+  }
   draw_batches(_list.overlay, cascade_count);
   draw_batches(_list.transparent, cascade_count);
   if (multisample) {
@@ -704,6 +774,7 @@ bool Renderer3D::render(Node* world, Camera3D* camera, const Environment* enviro
   _device.set_cull(CullMode::DISABLED);
   _device.unbind_vertex_array();
   _stats.draw_calls = _device.draw_calls() - calls_before;
+  _stats.vertices = _device.vertices() - vertices_before;
   // A board's merged geometry just moved to the GPU: its memory can go back to the system.
   if (_released_arrays) {
     _released_arrays = false;

@@ -20,14 +20,19 @@
 
 namespace velmor {
 
+class StillLayer;
+
 struct RenderStats {
   int draw_calls = 0;  // GL draw calls of the last render (shadows included)
   int shadow_draw_calls = 0;
   int shadow_still_redraws = 0;  // 1 when the still shadows were drawn anew this frame
-  int instances = 0;             // objects drawn in the main pass
-  int batches = 0;               // instanced groups in the main pass
-  int culled = 0;                // objects outside the view
-  bool unchanged = false;        // nothing was drawn: the target already holds this picture
+  size_t vertices = 0;           // sent by the last render's draw calls (shadows included)
+  size_t shadow_vertices = 0;
+  int instances = 0;              // objects drawn in the main pass
+  int batches = 0;                // instanced groups in the main pass
+  int culled = 0;                 // objects outside the view
+  bool unchanged = false;         // nothing was drawn: the target already holds this picture
+  bool still_layer_kept = false;  // the still part came from the kept layer
 };
 
 // The forward renderer. Each frame its RenderListBuilder walks a world branch into a render list
@@ -91,6 +96,10 @@ class Renderer3D {
     _keep_target = target;
     _last_signature = 0;
   }
+  // For a renderer that pays for every vertex on the CPU: renders into the keep_unchanged_in
+  // target without multisampling keep the picture of their still part (StillLayer) and draw
+  // only what moved over a copy of it.
+  void set_keep_still_layer(bool keep);
   // Where ShaderMaterials' programs log their compile errors once.
   const std::vector<std::string>& shader_errors() const { return _shader_errors; }
 
@@ -117,6 +126,9 @@ class Renderer3D {
   void draw_moving_casters(const RenderList& list, Program& per_cascade);
   void draw_batches(const std::vector<RenderBatch>& batches, int cascade_count);
   void draw_sky(const RenderList& list);
+  // The opaque batches and the sky through the still layer; false when this frame draws them
+  // as usual instead.
+  bool draw_opaque_keeping_still(int cascade_count, const Color& clear);
   void set_material_uniforms(Program& p, const Material* m);
   void set_frame_uniforms(Program& p, const RenderList& list, int cascade_count);
   void upload_instances(GpuSurface& s, const std::vector<RenderInstance>& instances);
@@ -143,7 +155,8 @@ class Renderer3D {
   std::vector<RenderBatch> _moving_batches;  // this frame's moving casters, one per mesh surface
   int _msaa_samples = 4;
   GlRenderTarget* _keep_target = nullptr;
-  uint64_t _last_signature = 0;  // of the last list drawn into _keep_target (0: none)
+  std::unique_ptr<StillLayer> _still_layer;  // set_keep_still_layer
+  uint64_t _last_signature = 0;              // of the last list drawn into _keep_target (0: none)
   int _msaa_used = 0;
   int _max_samples = -1;  // asked of the device once
   std::vector<std::unique_ptr<GlRenderTarget>> _msaa_targets;

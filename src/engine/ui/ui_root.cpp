@@ -35,9 +35,12 @@ void UiRoot::set_base_size(Vec2 base) {
 }
 
 void UiRoot::set_window_size(Vec2 device_pixels) {
-  _window = Vec2(std::max(device_pixels.x, 1.0f), std::max(device_pixels.y, 1.0f));
+  const Vec2 window(std::max(device_pixels.x, 1.0f), std::max(device_pixels.y, 1.0f));
+  const bool changed = window != _window;
+  _window = window;
   if (!_safe_area_set) _safe_area = Rect2(Vec2(0.0f), _window);
   apply_scale();
+  if (changed) window_resized.emit();
 }
 
 void UiRoot::set_content_scale_factor(float factor) {

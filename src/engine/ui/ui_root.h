@@ -92,6 +92,9 @@ class UiRoot : public Control {
   void control_hidden(Control* c);
 
   Signal<> canvas_resized;
+  // The window's device size changed, after the canvas followed it (a window dragged to a size
+  // of the same shape keeps its canvas, so only this tells of it).
+  Signal<> window_resized;
   // Focus moved onto a control that reads typed text (or off it: null). The application shell
   // starts or stops platform text input (and the on-screen keyboard) from this.
   Signal<Control*> text_input_target_changed;

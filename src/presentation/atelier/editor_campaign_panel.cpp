@@ -31,6 +31,20 @@ using namespace velmor::ui;
 namespace {
 
 constexpr Color SHADE{0.01f, 0.05f, 0.06f, 0.62f};
+// The title the game gives its own chapters ("Capítulo <id>"), which the server keeps as given.
+constexpr std::string_view NUMBERED_CHAPTER_TITLE = "Capítulo %d";
+
+// A chapter as the picker lists it: one titled with the game's own numbered title shows the
+// game's caption for that number in the player's language; an author's title shows as written.
+std::string chapter_caption(const Json& chapter) {
+  std::string title = json::get_text(chapter, "title");
+  if (chapter.is_object() && chapter.contains("id") && chapter["id"].is_number_integer()) {
+    const int64_t id = chapter["id"].get<int64_t>();
+    if (title == text::fill(NUMBERED_CHAPTER_TITLE, {id}))
+      return text::fill(ui::tr("EDITOR_CAMPAIGN_CHAPTER_NUMBER"), {id});
+  }
+  return ui::tr(title);
+}
 
 Label* add_label(Control& parent, const std::string& text, float size, Color color, bool bold) {
   Label* label = parent.add_child(Toy::label(text, size, color, bold, true));
@@ -271,7 +285,7 @@ void EditorCampaignPanel::load_links() {
       picker->add_item_with_id(ui::tr("EDITOR_CAMPAIGN_PICK_CHAPTER"), -1);
       int selected = 0;
       for (size_t c = 0; c < chapters.size(); ++c) {
-        picker->add_item_with_id(ui::tr(json::get_text(chapters[c], "title")), static_cast<int>(c));
+        picker->add_item_with_id(chapter_caption(chapters[c]), static_cast<int>(c));
         if (!chosen[i].is_null() && chapters[c].is_object() && chapters[c].contains("id") &&
             chapters[c]["id"] == chosen[i])
           selected = static_cast<int>(c) + 1;

@@ -20,6 +20,9 @@ using board::node_name;
 
 namespace {
 
+// Width of a traffic circuit's dashes, in board units (a cell is about one unit wide).
+constexpr float CIRCUIT_WIDTH = 0.18f;
+
 std::shared_ptr<StandardMaterial> guide_material(const Color& albedo, float roughness) {
   auto m = StandardMaterial::make(albedo);
   m->roughness = roughness;
@@ -172,17 +175,19 @@ void BoardTraffic::build_guides(int i, const Json& raw_cycle) {
                                    prim::cylinder(r, r, 0.02f, 10), m, {0.0f, 0.38f, 0.0f});
   }
 
+  // The circuit must read over asphalt by day and at night, from the overview camera of a 13 x 13
+  // board on a phone: a broad, nearly opaque dash that glows a little.
   auto* circuit = root->make_child<Node3D>(node_name("TrafficCircuit_%d", i));
-  auto leg_mat = guide_material(Color(0.92f, 0.35f, 0.38f, 0.72f), 0.35f);
+  auto leg_mat = guide_material(Color(0.95f, 0.33f, 0.36f, 0.9f), 0.35f);
   leg_mat->emission = Color::from_rgb24(0xFF6B6B);
-  leg_mat->emission_energy = 0.35f;
+  leg_mat->emission_energy = 0.6f;
   const std::vector<GridCell> cycle = TrafficPathfinder::normalize_cycle(_state.level, raw_cycle);
   for (size_t k = 0; k < cycle.size(); ++k) {
     const glm::vec3 a = _state.world(cycle[k]);
     const glm::vec3 b = _state.world(cycle[(k + 1) % cycle.size()]);
     glm::vec3 from = a + (b - a) * 0.15f, to = a + (b - a) * 0.85f;
     from.y = to.y = 0.388f;
-    auto* bar = BoardPrimitives::add_segment(circuit, from, to, 0.07f, leg_mat,
+    auto* bar = BoardPrimitives::add_segment(circuit, from, to, CIRCUIT_WIDTH, leg_mat,
                                              node_name("CircuitLeg_%d", int(k)));
     bar->cast_shadow = false;
   }

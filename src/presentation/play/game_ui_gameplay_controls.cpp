@@ -245,8 +245,14 @@ void GameUiGameplay::add_queue_strip(Control& parent) {
 Label* GameUiGameplay::add_queue_line(Control& parent) {
   Label* l = hud_line(parent, "GameplayQueueLine", 13, play_hud::QUEUE_LINE);
   LayoutClass layout = _layout.layout_class();
-  one_line(*l, layout == LayoutClass::SIDE || layout == LayoutClass::WEB_INLINE ||
-                   layout == LayoutClass::PORTRAIT);
+  if (layout == LayoutClass::PORTRAIT) {
+    // An upright phone's column is narrow: the litres left wrap onto a second line rather
+    // than being cut away.
+    l->set_autowrap(AutowrapMode::WORD_SMART);
+    l->set_h_size_flags(SIZE_EXPAND_FILL);
+  } else {
+    one_line(*l, layout == LayoutClass::SIDE || layout == LayoutClass::WEB_INLINE);
+  }
   _hud.queue_label = l;
   return l;
 }

@@ -223,6 +223,27 @@ Line queue_line(const VelmorSession& s) {
   return line;
 }
 
+std::string pieces_held_whole(std::string_view line) {
+  static constexpr std::string_view SEPARATOR = " · ";
+  static constexpr std::string_view NO_BREAK = "\u00A0";
+  std::string out;
+  size_t from = 0;
+  while (from <= line.size()) {
+    size_t at = line.find(SEPARATOR, from);
+    std::string_view piece = line.substr(from, at == std::string_view::npos ? at : at - from);
+    for (char c : piece) {
+      if (c == ' ')
+        out.append(NO_BREAK);
+      else
+        out.push_back(c);
+    }
+    if (at == std::string_view::npos) break;
+    out.append(SEPARATOR);
+    from = at + SEPARATOR.size();
+  }
+  return out;
+}
+
 std::string delivery_window_caption(const Json& status) {
   std::string state = json::get_text(status, "state");
   int64_t remaining = rounded_up(json::get_real(status, "remaining_seconds"));

@@ -97,6 +97,9 @@ TitleParts title_parts(const VelmorSession& session);
 std::string fitted_title(const ui::Font& font, float size, float width, const TitleParts& parts);
 // The planned moves and the fuel they leave, "Em movimento" while driving, "0 mov" when empty.
 Line queue_line(const VelmorSession& session);
+// The same line with each " · " piece held whole (its inner spaces made no-break), so that a
+// narrow column wraps between pieces ("sobram 37 L" never loses its "L").
+std::string pieces_held_whole(std::string_view line);
 // The delivery window's state in words; "" for no window or an unknown state.
 std::string delivery_window_caption(const Json& status);
 // The window caption, the items and the carried effects, joined by "  ·  ".

@@ -151,7 +151,10 @@ void GameUiGameplay::_refresh_queue_chips(VelmorSession& session) {
   }
   _shown_active_direction = active;
   _queue_needs_build = false;
-  show_line(_hud.queue_label, play_hud::queue_line(session));
+  play_hud::Line queue = play_hud::queue_line(session);
+  if (_layout.layout_class() == play_layout::LayoutClass::PORTRAIT)
+    queue.text = play_hud::pieces_held_whole(queue.text);
+  show_line(_hud.queue_label, queue);
 }
 
 void GameUiGameplay::_add_arrow_chip(Control& parent, const std::string& text_value, bool active) {

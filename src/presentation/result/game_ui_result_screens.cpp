@@ -7,6 +7,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/center_container.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/panel_container.h"
@@ -203,6 +204,13 @@ void GameUiResult::set_result_rank_status(const std::string& message) {
 
 void GameUiResult::show_campaign_complete() {
   if (_ctx.screen != "result" || _ctx.layer().find_child(CAMPAIGN_COMPLETE_NAME)) return;
+  // The moment stands apart from the card under it: the result screen dims behind the notice
+  // for as long as the notice shows.
+  auto* shade =
+      _ctx.layer().make_child<ColorRect>(Color(0.02f, 0.08f, 0.1f, 0.55f), "CampaignCompleteShade");
+  shade->set_anchors_preset(LayoutPreset::FULL_RECT);
+  shade->set_mouse_filter(MouseFilter::IGNORE);
+  NodeRef<ColorRect> shade_ref(shade);
   ToyNotice* notice = ToyNotice::open_in(
       _ctx.layer(), CAMPAIGN_COMPLETE_NAME, Localization::text("Campanha concluída!"),
       Localization::text("Você fez a última entrega da campanha: todas as entregas da cidade "
@@ -210,6 +218,9 @@ void GameUiResult::show_campaign_complete() {
                          "tente os desafios."),
       Localization::text("VOLTAR AOS MAPAS"));
   notice->set_content(notice->body->text(), true);
+  notice->tree_exiting.connect_forever([shade_ref] {
+    if (ColorRect* s = shade_ref.get()) s->queue_free();
+  });
   notice->action_button->pressed.connect_forever([this] {
     _ctx._play_ui_click();
     _ctx.menu_requested.emit();

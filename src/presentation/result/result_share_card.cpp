@@ -248,7 +248,8 @@ MessageDialog* ResultShareCard::open(Control& parent, const Json& data, RankLook
     } else {
       s->set_hint(saved.empty() ? ""
                                 : text::fill(Localization::text("Imagem salva em %s"),
-                                             {saved.parent_path().string()}));
+                                             {shown_folder(saved.parent_path())}));
+      if (Label* h = s->hint.get()) h->set_tooltip_text(saved.empty() ? "" : saved.string());
     }
   });
   if (with_challenge) {
@@ -425,6 +426,16 @@ fs::path xdg_user_dir(const char* variable, const char* fallback) {
 
 fs::path ResultShareCard::system_downloads_folder() {
   return xdg_user_dir(DOWNLOAD_VARIABLE, "Downloads");
+}
+
+std::string ResultShareCard::shown_folder(const fs::path& folder) {
+  const char* home_env = std::getenv("HOME");
+  if (!home_env || *home_env != '/') return folder.string();
+  const fs::path home = fs::path(home_env).lexically_normal();
+  const fs::path relative = folder.lexically_normal().lexically_relative(home);
+  if (relative.empty() || *relative.begin() == "..") return folder.string();
+  if (relative == ".") return "~";
+  return "~/" + relative.string();
 }
 
 fs::path ResultShareCard::system_save_folder() {

@@ -103,6 +103,9 @@ class ResultShareCard {
   // Where a desktop share is saved: the Downloads folder, else the Pictures folder (the same
   // rules with XDG_PICTURES_DIR and ~/Pictures), else the home folder; empty without a home.
   static std::filesystem::path system_save_folder();
+  // A folder as the card names it: under the home folder as "~/…", so that a long path keeps
+  // the folder's own name in sight; any other folder as it is.
+  static std::string shown_folder(const std::filesystem::path& folder);
 };
 
 // Poster drawings waiting for the frame's GL device: the game's draw pass serves them.

@@ -30,12 +30,19 @@ void GameUiContext::add_part(ScreenPart& part) { _parts.push_back(&part); }
 
 void GameUiContext::enter_tree() {
   if (!root) build_root();
-  if (UiRoot* ui = _layer.ui_root())
+  if (UiRoot* ui = _layer.ui_root()) {
     _canvas_connection = ui->canvas_resized.connect([this] { _on_layout_size_changed(); });
+    // A window of the same shape keeps its canvas but may need another scale: the relayout
+    // works it out first (a new scale resizes the canvas, which lays out again).
+    _window_connection = ui->window_resized.connect([this] { _on_layout_size_changed(); });
+  }
   _configure_responsive_scale();
 }
 
-void GameUiContext::exit_tree() { _canvas_connection.disconnect(); }
+void GameUiContext::exit_tree() {
+  _canvas_connection.disconnect();
+  _window_connection.disconnect();
+}
 
 void GameUiContext::build_root() {
   if (_device->is_web()) {

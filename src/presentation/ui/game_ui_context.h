@@ -304,6 +304,7 @@ class GameUiContext {
   std::shared_ptr<Tween> _screen_fade;
   NodeRef<ui::Button> _map_reset_button;
   Connection _canvas_connection;
+  Connection _window_connection;
   std::vector<std::unique_ptr<Node>> _discarded;
 };
 

@@ -3,8 +3,11 @@
 // the edge-smoothing pass still shows the picture a full-resolution pass shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "engine/render/light3d.h"
 #include "engine/render/mesh_instance3d.h"
@@ -151,6 +154,59 @@ TEST_F(ScenePassTest, AKeptPictureIsDrawnAgainExactlyWhenSomethingInItChanged) {
   renderer.render(&world, camera, nullptr, &elsewhere);
   renderer.render(&world, camera, nullptr, &elsewhere);
   EXPECT_FALSE(renderer.stats().unchanged);
+  device->bind_target(nullptr);
+}
+
+// The still layer is the same picture drawn with less: a car driving past the block (its shadow
+// falling on the still ground and block, the block's on it), a still surface that changes, a
+// camera that moves and stops again all come out as a renderer without the layer draws them.
+TEST_F(ScenePassTest, AKeptStillLayerDrawsWhatAFullDrawingDraws) {
+  auto car = world.make_child<MeshInstance3D>(
+      "Car", primitives::make_mesh(primitives::box({1.2f, 1.0f, 0.8f}),
+                                   StandardMaterial::make(Color(0.1f, 0.4f, 0.9f))));
+  auto make = [&](bool keep_still) {
+    auto r = std::make_unique<Renderer3D>(*device);
+    r->set_msaa_samples(0);
+    r->set_shadow_atlas_size(RenderProfile::SOFTWARE_SHADOW_ATLAS);
+    r->set_shadows_around_still_casters(true);
+    r->set_keep_still_layer(keep_still);
+    return r;
+  };
+  std::unique_ptr<Renderer3D> layered = make(true), plain = make(false);
+  GlRenderTarget kept(SIZE, SIZE), full(SIZE, SIZE);
+  layered->keep_unchanged_in(&kept);
+  auto capture = [&](Renderer3D& r, GlRenderTarget& t) {
+    EXPECT_TRUE(r.render(&world, camera, nullptr, &t));
+    device->bind_target(&t);
+    return r.capture();
+  };
+  int kept_frames = 0;
+  size_t layered_vertices = 0, plain_vertices = 0;
+  for (int frame = 0; frame < 24; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    car->set_position({-6.0f + 0.5f * float(frame), 0.5f, 1.5f});
+    if (frame == 10) block_material->albedo = Color(0.2f, 0.8f, 0.3f);
+    if (frame == 15) camera->look_at_from_position({2, 12, 11}, {1, 0, 0}, {0, 1, 0});
+    const Image a = capture(*layered, kept);
+    const RenderStats stats = layered->stats();
+    const Image b = capture(*plain, full);
+    float worst = 0.0f;
+    for (int y = 0; y < SIZE; ++y) {
+      for (int x = 0; x < SIZE; ++x) {
+        const Color d = a.pixel(x, y) - b.pixel(x, y);
+        worst = std::max({worst, std::fabs(d.r), std::fabs(d.g), std::fabs(d.b)});
+      }
+    }
+    EXPECT_LE(worst, 1.0f / 255.0f);
+    if (stats.still_layer_kept) {
+      ++kept_frames;
+      layered_vertices += stats.vertices;
+      plain_vertices += plain->stats().vertices;
+    }
+  }
+  // Kept from the second still frame on, except right after the block and the camera changed.
+  EXPECT_GE(kept_frames, 16);
+  EXPECT_LT(layered_vertices, plain_vertices);
   device->bind_target(nullptr);
 }
 

@@ -220,6 +220,30 @@ TEST_F(OrganiserTest, FailuresByCode) {
   }
 }
 
+TEST_F(OrganiserTest, TheGamesNumberedChaptersShowInThePlayersLanguageAuthorsTitlesAsWritten) {
+  // The server keeps the game's own chapters titled "Capítulo <id>"; a title that only looks
+  // like one (another number) or an author's title stays as written.
+  snapshot = catalogue(3, Json::array({Json{{"id", 1}, {"title", "Capítulo 1"}, {"order", 1}},
+                                       Json{{"id", 2}, {"title", "Capítulo 7"}, {"order", 2}},
+                                       Json{{"id", 3}, {"title", "Cais"}, {"order", 3}}}));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"en", {"Chapter 1", "Capítulo 7", "Cais"}},
+      {"fr_FR", {"Chapitre 1", "Capítulo 7", "Cais"}},
+      {"pt_BR", {"Capítulo 1", "Capítulo 7", "Cais"}}};
+  for (const auto& [locale, shown] : cases) {
+    Localization::apply(locale);
+    EditorCampaignPanel* panel = open();
+    ASSERT_NE(panel, nullptr) << locale;
+    for (const char* mode : {"classic", "oneshot", "delivery_window"}) {
+      EditorPicker* picker = chapter(mode);
+      ASSERT_EQ(picker->item_count(), 4) << locale;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(picker->item_text(i + 1), shown[i]) << locale << mode;
+    }
+    panel->close_panel();
+    frame();
+  }
+}
+
 TEST_F(OrganiserTest, AReplyAfterTheCloseTouchesNothing) {
   open("porto");
   button("CampaignSavePlacements")->activate();

@@ -203,6 +203,11 @@ TEST_F(HudRules, QueueLineAndStatusLine) {
     EXPECT_EQ(hud::queue_line(one).text, p.text) << p.locale;
   }
   Localization::apply("pt_BR");
+  // On an upright phone the line wraps between its pieces, never inside one.
+  EXPECT_EQ(hud::pieces_held_whole("2 mov · −2 L · sobram 38 L"),
+            "2\u00A0mov · −2\u00A0L · sobram\u00A038\u00A0L");
+  EXPECT_EQ(hud::pieces_held_whole("Em movimento"), "Em\u00A0movimento");
+  EXPECT_EQ(hud::pieces_held_whole(""), "");
 
   Planned shield(strip_level(
       6, {{"pickups", Json::array({pickup({0, 1}, "shield"), pickup({0, 2}, "collectible"),

@@ -86,5 +86,38 @@ TEST(PlayScreensTool, EveryLayoutClassDrawsItsBars) {
   }
 }
 
+// "Show traffic routes" draws circuits a player can see: over the finale's night board the shown
+// routes add a clear share of route-red dashes to the board, on a desktop and on a phone.
+TEST(PlayScreensTool, ShownTrafficRoutesStandOutOnTheBoard) {
+  auto route_red = [](const Image& frame) {
+    int hits = 0, all = 0;
+    for (int y = int(0.12f * frame.height()); y < int(0.78f * frame.height()); y += 2)
+      for (int x = int(0.2f * frame.width()); x < int(0.8f * frame.width()); x += 2, ++all) {
+        const Color c = frame.pixel(x, y);
+        hits += c.r > 0.75f && c.g < 0.55f && c.b < 0.59f && c.r - c.g > 0.31f;
+      }
+    return all ? double(hits) / all : 0.0;
+  };
+  testing::TempDir dir;
+  for (const char* size : {"--size 1280x800", "--size 412x915 --platform android"}) {
+    SCOPED_TRACE(size);
+    double share_of[2] = {0, 0};
+    for (int shown = 0; shown < 2; ++shown) {
+      std::filesystem::path out = dir / "routes.png";
+      testing::ProgramRun run = testing::run_screenshot_tool(
+          "screens", out,
+          std::string("--screen play --level biomas_anel_da_meia_noite --locale en --state ") +
+              (shown ? "routes " : "planning ") + size);
+      ASSERT_EQ(run.exit_code, 0) << run.output;
+      Image frame;
+      std::string error;
+      ASSERT_TRUE(Image::load_file(out, frame, &error)) << error;
+      share_of[shown] = route_red(frame);
+    }
+    EXPECT_GT(share_of[1] - share_of[0], 0.004)
+        << "hidden " << share_of[0] << ", shown " << share_of[1];
+  }
+}
+
 }  // namespace
 }  // namespace velmor

@@ -294,8 +294,15 @@ TEST_F(ResultScreensTest, TheCampaignsLastDeliveryIsAMomentThatLeadsBackToTheMap
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->heading->text(), "Campanha concluída!");
   ASSERT_TRUE(notice->action_button->is_visible_in_tree());
+  // The result screen dims behind it while it shows, and no longer once it has gone.
+  EXPECT_NE(find("CampaignCompleteShade"), nullptr);
   notice->action_button->pressed.emit();
   EXPECT_EQ(menus, 1);
+  notice->dismiss();
+  frame();
+  frame();
+  EXPECT_EQ(find(GameUiResult::CAMPAIGN_COMPLETE_NAME), nullptr);
+  EXPECT_EQ(find("CampaignCompleteShade"), nullptr);
 }
 
 TEST_F(ResultScreensTest, RankStatusSurvivesAReflowAndALanguageChangeAndANewAttemptClearsIt) {

@@ -260,6 +260,28 @@ TEST(ResultShareCardFiles, WithoutDownloadsThePictureGoesToPicturesOrHome) {
   EXPECT_EQ(ResultShareCard::system_save_folder(), home.path() / "Baixados");
 }
 
+TEST(ResultShareCardFiles, TheCardNamesAFolderOfTheHomeFromTheHome) {
+  struct Case {
+    const char* home;
+    const char* folder;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/home/rita", "/home/rita/Imagens", "~/Imagens"},
+      {"/home/rita/", "/home/rita/a/b/Baixados", "~/a/b/Baixados"},
+      {"/home/rita", "/home/rita", "~"},
+      {"/home/rita", "/home/ritax/Imagens", "/home/ritax/Imagens"},
+      {"/home/rita", "/srv/partilha", "/srv/partilha"},
+      {"relative", "/home/rita/Imagens", "/home/rita/Imagens"},
+      {nullptr, "/home/rita/Imagens", "/home/rita/Imagens"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(ResultShareCard::shown_folder(c.folder), c.shown)
+        << (c.home ? c.home : "no home") << " " << c.folder;
+  }
+}
+
 class ResultShareCardSend : public ::testing::Test {
  protected:
   void TearDown() override { ResultShareCard::set_services({}); }

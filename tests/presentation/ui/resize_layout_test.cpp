@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,41 @@ TEST_F(ResizeLayoutTest, EveryScreenKeepsItsControlsInTheWindowThroughResizes) {
         }
       }
     }
+  }
+}
+
+// A window dragged to a size of the same shape gets the canvas it would have started with: the
+// desktop's larger UI on small windows follows the window, not only a change of the canvas's
+// shape (1280 x 800 dragged to 800 x 500 kept the big window's scale, its captions 8 px high).
+TEST_F(ResizeLayoutTest, AResizedWindowGetsTheCanvasItWouldStartWith) {
+  struct Case {
+    glm::ivec2 from, to;
+  };
+  const Case cases[] = {{{1280, 800}, {800, 500}},
+                        {{800, 500}, {1280, 800}},
+                        {{1920, 1200}, {960, 600}},
+                        {{1280, 800}, {1600, 1000}}};
+  auto canvas_at = [this](std::optional<glm::ivec2> first, glm::ivec2 size) {
+    make_ui();
+    ui->set_levels(levels);
+    ui_root->set_base_size(ui::Vec2(ui::UiRoot::BASE_WIDTH, ui::UiRoot::BASE_HEIGHT));
+    ui_root->set_content_scale_factor(1.0f);
+    window(first.value_or(size), true);
+    ui->show_menu();
+    frame();
+    window(size, true);
+    const ui::Vec2 canvas = ui_root->canvas_size();
+    ui->queue_free();
+    frame();
+    return canvas;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from.x) + "x" + std::to_string(c.from.y) + " to " +
+                 std::to_string(c.to.x) + "x" + std::to_string(c.to.y));
+    const ui::Vec2 fresh = canvas_at(std::nullopt, c.to);
+    const ui::Vec2 resized = canvas_at(c.from, c.to);
+    EXPECT_NEAR(resized.x, fresh.x, 1.0f);
+    EXPECT_NEAR(resized.y, fresh.y, 1.0f);
   }
 }
 
