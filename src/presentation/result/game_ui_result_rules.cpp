@@ -38,6 +38,15 @@ std::string keep_parts_whole(std::string_view line) {
     size_t end = line.find(JOIN, start);
     std::string_view part =
         line.substr(start, end == std::string_view::npos ? line.npos : end - start);
+    // A lead-in sentence before the first figure ("Merit points in the score: items +67") may
+    // wrap between its words; held whole, it is wider than a phone's card and breaks mid-number.
+    if (size_t lead = part.rfind(": "); lead != std::string_view::npos) {
+      // French sets a space before the colon: it stays with the word it follows.
+      bool spaced = lead > 0 && part[lead - 1] == ' ';
+      out += part.substr(0, spaced ? lead - 1 : lead);
+      out += spaced ? "\u00A0: " : ": ";
+      part.remove_prefix(lead + 2);
+    }
     for (char c : part) {
       if (c == ' ')
         out += "\u00A0";

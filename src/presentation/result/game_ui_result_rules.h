@@ -35,7 +35,8 @@ PauseCard pause_card(ui::Vec2 viewport);
 bool result_short_wide(ui::Vec2 viewport, bool short_touch_landscape);
 
 // A wrapped line of figures ("Itens 2/3 · Vidas 3/3 · …") breaks only between its " · " parts,
-// never between a label and its number: the spaces inside each part become no-break spaces.
+// never between a label and its number: the spaces inside each part become no-break spaces
+// (a lead-in ending in ": " keeps its own spaces).
 std::string keep_parts_whole(std::string_view line);
 
 }  // namespace result_rules

@@ -48,9 +48,13 @@ TEST(ResultRules, FigureLinesBreakOnlyBetweenTheirParts) {
     const char* line;
     const char* kept;
   };
-  for (const Case& c : {Case{"Itens 2/3 · Vidas 3/3", "Itens\u00A02/3 · Vidas\u00A03/3"},
-                        Case{"Normal · 5×5 · ~1 min", "Normal · 5×5 · ~1\u00A0min"},
-                        Case{"Pace 0", "Pace\u00A00"}, Case{"", ""}})
+  for (const Case& c :
+       {Case{"Itens 2/3 · Vidas 3/3", "Itens\u00A02/3 · Vidas\u00A03/3"},
+        Case{"Normal · 5×5 · ~1 min", "Normal · 5×5 · ~1\u00A0min"}, Case{"Pace 0", "Pace\u00A00"},
+        Case{"", ""},
+        Case{"Merit points in the score: items +67 · route +100",
+             "Merit points in the score: items\u00A0+67 · route\u00A0+100"},
+        Case{"Points du score : objets +67", "Points du score\u00A0: objets\u00A0+67"}})
     EXPECT_EQ(result_rules::keep_parts_whole(c.line), c.kept) << c.line;
 }
 
