@@ -134,9 +134,9 @@ std::vector<ScreenMode> endless_modes() {
          EndlessPilot& pilot = open_pilot(ui);
          if (EndlessSeedPicker* seeds = pilot.seed_picker()) {
            seeds->choose_item(EndlessSeedPicker::MANUAL_ITEM);
-           seeds->input()->select_all();
-           seeds->input()->delete_selection();
-           seeds->input()->insert_text("31415");
+           seeds->seed_field()->select_all();
+           seeds->seed_field()->delete_selection();
+           seeds->seed_field()->insert_text("31415");
          }
        }},
       {"weekly-calendar", "the archive of past weeks on the real calendar, back to the first",

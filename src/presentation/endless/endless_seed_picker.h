@@ -67,7 +67,7 @@ class EndlessSeedPicker : public ui::VBoxContainer {
   // ---- the controls (tests, tools, the screen that places the picker)
   ui::Label* heading() const { return _heading; }
   ui::DropDown* choice() const { return _choice; }
-  ui::LineEdit* input() const { return _input; }
+  ui::LineEdit* seed_field() const { return _input; }
   ui::Button* reroll() const { return _reroll; }
   ui::Label* error_line() const { return _error; }
   int64_t random_seed() const { return _random_seed; }

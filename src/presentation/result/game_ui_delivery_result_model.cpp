@@ -22,7 +22,6 @@ constexpr Color MARK_GOLD{0.80f, 0.52f, 0.05f, 1.0f};
 // Met criteria and the pickup note.
 constexpr Color MET_GREEN{0.24f, 0.45f, 0.16f, 1.0f};
 
-constexpr std::string_view SPARE_DETAIL = "%d L · %d s";
 constexpr std::string_view JOIN = " \u00B7 ";
 
 Model::Line text_line(std::string name, std::string text, bool key, float size, Color color,

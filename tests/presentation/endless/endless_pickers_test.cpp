@@ -39,9 +39,9 @@ struct Pickers : ::testing::Test {
   void TearDown() override { Localization::apply("pt_BR"); }
   // Clears the field and types, as a player does.
   static void type(EndlessSeedPicker& picker, const std::string& text) {
-    picker.input()->select_all();
-    picker.input()->delete_selection();
-    picker.input()->insert_text(text);
+    picker.seed_field()->select_all();
+    picker.seed_field()->delete_selection();
+    picker.seed_field()->insert_text(text);
   }
   void settle() {
     root->update_layout();
@@ -190,7 +190,7 @@ TEST_F(Pickers, ATypedSeedIsDigitsOnlyWithinTheRange) {
   }
   // A tenth character cannot be typed.
   type(*picker, "1234567890");
-  EXPECT_EQ(picker->input()->text(), "123456789");
+  EXPECT_EQ(picker->seed_field()->text(), "123456789");
   EXPECT_EQ(picker->value(), 123456789);
 }
 
@@ -201,17 +201,17 @@ TEST_F(Pickers, TheItemsAndWhatEachShows) {
   EXPECT_EQ(picker->value(), 184273);
   EXPECT_EQ(picker->choice()->item_text(1),
             text::fill(Localization::text("ENDLESS_PRESET_2"), {int64_t{527946}}));
-  EXPECT_FALSE(picker->input()->is_visible_in_tree());
+  EXPECT_FALSE(picker->seed_field()->is_visible_in_tree());
   EXPECT_FALSE(picker->reroll()->is_visible_in_tree());
   EXPECT_FALSE(picker->error_line()->is_visible_in_tree());
   EXPECT_FALSE(picker->choice()->fit_to_longest_item());
   picker->choose_item(EndlessSeedPicker::MANUAL_ITEM);
   settle();
-  EXPECT_TRUE(picker->input()->is_visible_in_tree());
+  EXPECT_TRUE(picker->seed_field()->is_visible_in_tree());
   EXPECT_TRUE(picker->error_line()->is_visible_in_tree());  // empty: not a seed
   picker->choose_item(EndlessSeedPicker::RANDOM_ITEM);
   settle();
-  EXPECT_FALSE(picker->input()->is_visible_in_tree());
+  EXPECT_FALSE(picker->seed_field()->is_visible_in_tree());
   EXPECT_TRUE(picker->reroll()->is_visible_in_tree());
 }
 
@@ -288,7 +288,7 @@ TEST_F(Pickers, SharedAndEarlierSeeds) {
   EXPECT_EQ(picker->value(), 527946);
   picker->set_practice_seed(42, false);
   EXPECT_EQ(picker->choice()->selected(), EndlessSeedPicker::MANUAL_ITEM);
-  EXPECT_EQ(picker->input()->text(), "42");
+  EXPECT_EQ(picker->seed_field()->text(), "42");
   EXPECT_EQ(picker->value(), 42);
   picker->set_practice_seed(7, true);
   EXPECT_EQ(picker->choice()->selected(), EndlessSeedPicker::RANDOM_ITEM);
@@ -302,20 +302,20 @@ TEST_F(Pickers, EnterSubmitsOnlyAValidTypedSeed) {
   picker->submitted.connect_forever([&] { ++submits; });
   picker->choose_item(EndlessSeedPicker::MANUAL_ITEM);
   settle();
-  picker->input()->grab_focus();
+  picker->seed_field()->grab_focus();
   auto enter = [&] {
     tree.push_input(InputEvent::key_event(Key::ENTER, true));
     tree.push_input(InputEvent::key_event(Key::ENTER, false));
     settle();
   };
   enter();
-  picker->input()->insert_text("00");
+  picker->seed_field()->insert_text("00");
   enter();
-  picker->input()->insert_text("x");
+  picker->seed_field()->insert_text("x");
   enter();
   EXPECT_EQ(submits, 0);
-  picker->input()->set_text("");
-  picker->input()->insert_text("31415");
+  picker->seed_field()->set_text("");
+  picker->seed_field()->insert_text("31415");
   enter();
   EXPECT_EQ(submits, 1);
 }

@@ -123,20 +123,20 @@ TEST_F(Results, ALocalRunPlaysTheSeedTypedOnItsChooser) {
   seeds->choose_item(0);
   EXPECT_EQ(p.seed(), 184273);
   seeds->choose_item(EndlessSeedPicker::MANUAL_ITEM);
-  seeds->input()->grab_focus();
+  seeds->seed_field()->grab_focus();
   frame();
   // Backspace, letters and arrows are the field's while it has the keyboard.
   for (int i = 0; i < 6; ++i) key(Key::BACKSPACE);
   key(Key::LEFT);
   frame();
   EXPECT_EQ(p.state, "choose");
-  EXPECT_EQ(seeds->input()->text(), "");
+  EXPECT_EQ(seeds->seed_field()->text(), "");
   EXPECT_EQ(p.seed(), 0);
   EXPECT_TRUE(p.view().chooser.start->disabled());
   key(Key::ENTER);  // not a seed: nothing starts
   frame();
   EXPECT_EQ(p.state, "choose");
-  seeds->input()->insert_text("31415");
+  seeds->seed_field()->insert_text("31415");
   EXPECT_FALSE(p.view().chooser.start->disabled());
   EXPECT_EQ(p.view().status->text(), EndlessTexts::seed(31415));
   key(Key::ENTER);
