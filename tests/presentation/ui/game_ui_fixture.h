@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "domain/level_catalog.h"
 #include "engine/core/files.h"
+#include "engine/core/package_root.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/fake_device_queries.h"
 #include "engine/ui/button.h"
@@ -22,6 +24,15 @@
 #include "support/test_support.h"
 
 namespace velmor::testing {
+
+// The packaged campaign's level records, empty when the package has none.
+inline Json campaign_levels() {
+  auto path = find_packaged_file(VelmorLevelCatalog::PACKAGED_PATH);
+  if (!path) return Json::array();
+  auto text = files::read_text(*path, 32u << 20);
+  auto doc = text ? json::parse(*text, json::ParseLimits{32u << 20, 64}) : std::nullopt;
+  return doc ? json::get_array(*doc, "levels") : Json::array();
+}
 
 // Every call of the screens' sound service, in order ("mode menu", "click", "cue stage_tip",
 // "music 0.5"), and the volumes it holds.

@@ -22,14 +22,6 @@ namespace {
 
 using namespace velmor::testing;
 
-Json campaign_levels() {
-  auto path = find_packaged_file(VelmorLevelCatalog::PACKAGED_PATH);
-  if (!path) return Json::array();
-  auto text = files::read_text(*path, 32u << 20);
-  auto doc = text ? json::parse(*text, json::ParseLimits{32u << 20, 64}) : std::nullopt;
-  return doc ? json::get_array(*doc, "levels") : Json::array();
-}
-
 std::string path_of(const Node& node) {
   std::string path = node.name();
   for (const Node* p = node.parent(); p && p->name() != "UIRoot"; p = p->parent())
