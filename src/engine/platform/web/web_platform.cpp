@@ -156,9 +156,11 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* user) {
   return EM_TRUE;
 }
 
-EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void* user) {
+// A page that loses the focus or is hidden lets go of every key and finger; one that comes back
+// says so.
+EM_BOOL focus_changed(void* user, bool lost) {
   auto* platform = static_cast<WebPlatform*>(user);
-  if (type == EMSCRIPTEN_EVENT_BLUR) {
+  if (lost) {
     platform->focus_lost();
   } else {
     InputEvent ev;
@@ -168,16 +170,12 @@ EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void* user) {
   return EM_FALSE;
 }
 
+EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void* user) {
+  return focus_changed(user, type == EMSCRIPTEN_EVENT_BLUR);
+}
+
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-  auto* platform = static_cast<WebPlatform*>(user);
-  if (e->hidden) {
-    platform->focus_lost();
-  } else {
-    InputEvent ev;
-    ev.type = InputEventType::FOCUS_IN;
-    platform->queue(ev);
-  }
-  return EM_FALSE;
+  return focus_changed(user, e->hidden);
 }
 
 }  // namespace
